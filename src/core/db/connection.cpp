@@ -1,0 +1,206 @@
+#include "connection.h"
+
+#include <ibase.h>
+
+#include <QVector>
+
+#include "fbapi.h"
+#include "statement.h"
+#include "win1250.h"
+
+namespace olvex::db {
+
+namespace fb {
+
+Firebird::IMaster* master()
+{
+    static Firebird::IMaster* instance = Firebird::fb_get_master_interface();
+    return instance;
+}
+
+Firebird::IUtil* util()
+{
+    return master()->getUtilInterface();
+}
+
+Status::Status() : m_wrapper(master()->getStatus()) {}
+Status::~Status() { m_wrapper.dispose(); }
+
+void rethrow(const Firebird::FbException& e)
+{
+    const Firebird::IStatus* status = e.getStatus();
+    const ISC_STATUS* vector = status->getErrors();
+    char text[2048] = {};
+    util()->formatStatus(text, sizeof text - 1, const_cast<Firebird::IStatus*>(status));
+    const long gds = (vector && vector[0] == isc_arg_gds) ? static_cast<long>(vector[1]) : 0;
+    const int sqlCode = static_cast<int>(isc_sqlcode(vector));
+    throw DbError(sqlCode, gds, Win1250::decode(text, static_cast<qsizetype>(strlen(text))).trimmed());
+}
+
+Firebird::ITransaction* startTransaction(Firebird::IAttachment* attachment)
+{
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_nowait, isc_tpb_write};
+    Status status;
+    try {
+        return attachment->startTransaction(&status, sizeof tpb, tpb);
+    } catch (const Firebird::FbException& e) {
+        rethrow(e);
+    }
+}
+
+void commit(Firebird::ITransaction*& transaction)
+{
+    Status status;
+    try {
+        transaction->commit(&status);
+        transaction = nullptr;  // a committed transaction releases itself
+    } catch (const Firebird::FbException& e) {
+        rollbackQuietly(transaction);
+        rethrow(e);
+    }
+}
+
+void rollbackQuietly(Firebird::ITransaction*& transaction)
+{
+    if (!transaction)
+        return;
+    Status status;
+    try {
+        transaction->rollback(&status);
+    } catch (const Firebird::FbException&) {
+        transaction->release();
+    }
+    transaction = nullptr;
+}
+
+}  // namespace fb
+
+QString ConnectionParams::connectionString() const
+{
+    if (host.isEmpty())
+        return database;
+    return QStringLiteral("%1/%2:%3").arg(host).arg(port).arg(database);
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const ConnectionParams& params)
+{
+    attach(params, false, 0);
+}
+
+void Connection::create(const ConnectionParams& params, int pageSize)
+{
+    attach(params, true, pageSize);
+}
+
+void Connection::attach(const ConnectionParams& params, bool create, int pageSize)
+{
+    close();
+    fb::Status status;
+    Firebird::IXpbBuilder* dpb = nullptr;
+    try {
+        dpb = fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_user_name, Win1250::encode(params.user).constData());
+        dpb->insertString(&status, isc_dpb_password, Win1250::encode(params.password).constData());
+        dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1250");
+        dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+        if (create) {
+            dpb->insertString(&status, isc_dpb_set_db_charset, "WIN1250");
+            dpb->insertInt(&status, isc_dpb_page_size, pageSize);
+        }
+        Firebird::IProvider* provider = fb::master()->getDispatcher();
+        const QByteArray target = Win1250::encode(params.connectionString());
+        const unsigned length = dpb->getBufferLength(&status);
+        const unsigned char* buffer = dpb->getBuffer(&status);
+        try {
+            m_attachment = create ? provider->createDatabase(&status, target.constData(), length, buffer)
+                                  : provider->attachDatabase(&status, target.constData(), length, buffer);
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+        provider->release();
+        dpb->dispose();
+        dpb = nullptr;
+    } catch (const Firebird::FbException& e) {
+        if (dpb)
+            dpb->dispose();
+        fb::rethrow(e);
+    }
+    m_params = params;
+}
+
+void Connection::close()
+{
+    if (!m_attachment)
+        return;
+    fb::Status status;
+    try {
+        m_attachment->detach(&status);
+    } catch (const Firebird::FbException&) {
+        m_attachment->release();
+    }
+    m_attachment = nullptr;
+}
+
+void Connection::drop()
+{
+    if (!m_attachment)
+        return;
+    fb::Status status;
+    try {
+        m_attachment->dropDatabase(&status);
+        m_attachment = nullptr;
+    } catch (const Firebird::FbException& e) {
+        fb::rethrow(e);
+    }
+}
+
+bool Connection::isOpen() const
+{
+    return m_attachment != nullptr;
+}
+
+int Connection::execute(const QString& sql, const QVariantMap& params)
+{
+    Statement statement(*this, sql);
+    statement.setParams(params);
+    if (statement.isSelect()) {
+        int rows = 0;
+        statement.fetch([&](const unsigned char*) { ++rows; });
+        return rows;
+    }
+    return statement.execute();
+}
+
+QList<QVariantList> Connection::selectRows(const QString& sql, const QVariantMap& params)
+{
+    Statement statement(*this, sql);
+    statement.setParams(params);
+    QList<QVariantList> rows;
+    const int columns = static_cast<int>(statement.columns().size());
+    statement.fetch([&](const unsigned char* message) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << statement.value(message, c);
+        rows << row;
+    });
+    return rows;
+}
+
+QVariant Connection::selectValue(const QString& sql, const QVariantMap& params)
+{
+    const auto rows = selectRows(sql, params);
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return {};
+    return rows.first().first();
+}
+
+}  // namespace olvex::db

@@ -1,0 +1,467 @@
+#include "statement.h"
+
+#include <ibase.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+#include <cstring>
+
+#include "connection.h"
+#include "fbapi.h"
+#include "sqlparams.h"
+#include "win1250.h"
+
+namespace olvex::db {
+
+namespace {
+
+constexpr unsigned kCharSetOctets = 1;
+constexpr qint64 kJulianDayOfIscZero = 2400001;  // ISC_DATE 0 is 17 November 1858
+
+template <typename T>
+T load(const unsigned char* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <typename T>
+void store(unsigned char* at, T value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
+QDate dateFromIsc(ISC_DATE d) { return QDate::fromJulianDay(d + kJulianDayOfIscZero); }
+QTime timeFromIsc(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10)); }
+ISC_DATE iscFromDate(const QDate& d) { return static_cast<ISC_DATE>(d.toJulianDay() - kJulianDayOfIscZero); }
+ISC_TIME iscFromTime(const QTime& t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
+
+bool isTextType(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
+
+QByteArray bytesOf(const QVariant& value, unsigned charSet)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    if (charSet == kCharSetOctets)
+        return value.toString().toLatin1();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    default:
+        return Win1250::encode(value.toString());
+    }
+}
+
+}  // namespace
+
+ValueKind valueKind(const Column& column)
+{
+    switch (column.type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return column.charSet == kCharSetOctets ? ValueKind::Binary : ValueKind::Text;
+    case SQL_SHORT:
+    case SQL_LONG:
+        return column.scale < 0 ? ValueKind::Float : ValueKind::Integer;
+    case SQL_INT64:
+        return column.scale < 0 ? ValueKind::Float : ValueKind::BigInteger;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return ValueKind::Float;
+    case SQL_TYPE_DATE:
+        return ValueKind::Date;
+    case SQL_TYPE_TIME:
+        return ValueKind::Time;
+    case SQL_TIMESTAMP:
+        return ValueKind::DateTime;
+    case SQL_BLOB:
+        return column.subType == isc_blob_text ? ValueKind::Memo : ValueKind::Binary;
+    case SQL_BOOLEAN:
+        return ValueKind::Boolean;
+    default:
+        return ValueKind::Text;
+    }
+}
+
+template <typename Body>
+void Statement::inTransaction(Body body)
+{
+    Firebird::ITransaction* transaction = fb::startTransaction(m_connection.attachment());
+    try {
+        body(transaction);
+    } catch (const Firebird::FbException& e) {
+        m_activeTransaction = nullptr;
+        fb::rollbackQuietly(transaction);
+        fb::rethrow(e);
+    } catch (...) {
+        m_activeTransaction = nullptr;
+        fb::rollbackQuietly(transaction);
+        throw;
+    }
+    m_activeTransaction = nullptr;
+    fb::commit(transaction);
+}
+
+Statement::Statement(Connection& connection, const QString& sql) : m_connection(connection), m_sql(sql)
+{
+    if (!connection.isOpen())
+        throw DbError(-901, 0, QStringLiteral("Brak połączenia z bazą danych."));
+    const PositionalSql positional = toPositional(sql);
+    m_paramNames = positional.names;
+    for (const QString& name : m_paramNames) {
+        int index = static_cast<int>(m_distinctNames.indexOf(name));
+        if (index < 0) {
+            index = static_cast<int>(m_distinctNames.size());
+            m_distinctNames << name;
+        }
+        m_slotToName.push_back(index);
+    }
+    m_paramValues.resize(m_distinctNames.size());
+    const QByteArray text = Win1250::encode(positional.sql);
+    inTransaction([&](Firebird::ITransaction* transaction) {
+        fb::Status status;
+        m_statement = connection.attachment()->prepare(&status, transaction, 0, text.constData(), 3,
+                                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        const unsigned type = m_statement->getType(&status);
+        m_isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+        m_inputMeta = m_statement->getInputMetadata(&status);
+        m_outputMeta = m_statement->getOutputMetadata(&status);
+        const unsigned count = m_outputMeta->getCount(&status);
+        m_columns.reserve(count);
+        for (unsigned i = 0; i < count; ++i) {
+            Column c;
+            c.name = Win1250::decode(QByteArray(m_outputMeta->getAlias(&status, i)));
+            c.relation = Win1250::decode(QByteArray(m_outputMeta->getRelation(&status, i)));
+            c.type = m_outputMeta->getType(&status, i) & ~1u;
+            c.subType = m_outputMeta->getSubType(&status, i);
+            c.scale = m_outputMeta->getScale(&status, i);
+            c.length = m_outputMeta->getLength(&status, i);
+            c.charSet = m_outputMeta->getCharSet(&status, i);
+            c.offset = m_outputMeta->getOffset(&status, i);
+            c.nullOffset = m_outputMeta->getNullOffset(&status, i);
+            m_columns.push_back(c);
+        }
+        m_outputBuffer.assign(m_outputMeta->getMessageLength(&status), 0);
+    });
+    if (m_inputMeta) {
+        fb::Status status;
+        try {
+            if (m_inputMeta->getCount(&status) != static_cast<unsigned>(m_paramNames.size()))
+                throw DbError(-804, 0, QStringLiteral("Liczba parametrów zapytania nie zgadza się z jego treścią."));
+        } catch (const Firebird::FbException& e) {
+            fb::rethrow(e);
+        }
+    }
+}
+
+Statement::~Statement()
+{
+    fb::Status status;
+    if (m_inputMeta)
+        m_inputMeta->release();
+    if (m_outputMeta)
+        m_outputMeta->release();
+    if (m_statement) {
+        try {
+            m_statement->free(&status);
+        } catch (const Firebird::FbException&) {
+            m_statement->release();
+        }
+    }
+}
+
+bool Statement::hasParam(const QString& name) const
+{
+    return m_distinctNames.contains(name.toUpper());
+}
+
+void Statement::setParam(const QString& name, const QVariant& value)
+{
+    const qsizetype index = m_distinctNames.indexOf(name.toUpper());
+    if (index >= 0)
+        m_paramValues[index] = value;
+}
+
+void Statement::setParams(const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        setParam(it.key(), it.value());
+}
+
+void Statement::clearParams()
+{
+    for (QVariant& v : m_paramValues)
+        v = QVariant();
+}
+
+int Statement::columnIndex(const QString& name) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<unsigned char> Statement::buildInput(Firebird::ITransaction* transaction,
+                                                 Firebird::IMessageMetadata** inputMeta)
+{
+    fb::Status status;
+    const unsigned count = m_inputMeta->getCount(&status);
+    Firebird::IMetadataBuilder* builder = m_inputMeta->getBuilder(&status);
+    std::vector<QByteArray> texts(count);
+    try {
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant& value = m_paramValues[m_slotToName[i]];
+            const unsigned original = m_inputMeta->getType(&status, i) & ~1u;
+            if (value.isNull() || !value.isValid() || original == SQL_BLOB)
+                continue;  // keep the server's own type; nulls need no conversion
+            if (original == SQL_BOOLEAN) {
+                continue;
+            }
+            unsigned type = 0;
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                type = SQL_INT64;
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                type = SQL_DOUBLE;
+                break;
+            case QMetaType::QDate:
+                type = SQL_TYPE_DATE;
+                break;
+            case QMetaType::QTime:
+                type = SQL_TYPE_TIME;
+                break;
+            case QMetaType::QDateTime:
+                type = SQL_TIMESTAMP;
+                break;
+            default: {
+                type = SQL_VARYING;
+                const unsigned charSet = isTextType(original) ? m_inputMeta->getCharSet(&status, i) : 0;
+                texts[i] = bytesOf(value, charSet);
+                builder->setType(&status, i, SQL_VARYING | 1);
+                builder->setCharSet(&status, i, charSet);
+                builder->setLength(&status, i, static_cast<unsigned>(std::max<qsizetype>(1, texts[i].size())));
+                builder->setScale(&status, i, 0);
+                builder->setSubType(&status, i, 0);
+                continue;
+            }
+            }
+            builder->setType(&status, i, type | 1);
+            builder->setScale(&status, i, 0);
+            builder->setSubType(&status, i, 0);
+            const unsigned lengths[] = {SQL_INT64, 8, SQL_DOUBLE, 8, SQL_TYPE_DATE, 4, SQL_TYPE_TIME, 4, SQL_TIMESTAMP, 8};
+            for (size_t k = 0; k < std::size(lengths); k += 2)
+                if (lengths[k] == type)
+                    builder->setLength(&status, i, lengths[k + 1]);
+        }
+        *inputMeta = builder->getMetadata(&status);
+        builder->release();
+        builder = nullptr;
+
+        Firebird::IMessageMetadata* meta = *inputMeta;
+        std::vector<unsigned char> buffer(meta->getMessageLength(&status), 0);
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant& value = m_paramValues[m_slotToName[i]];
+            unsigned char* at = buffer.data() + meta->getOffset(&status, i);
+            const bool isNull = value.isNull() || !value.isValid();
+            store<ISC_SHORT>(buffer.data() + meta->getNullOffset(&status, i), isNull ? -1 : 0);
+            if (isNull)
+                continue;
+            const unsigned type = meta->getType(&status, i) & ~1u;
+            switch (type) {
+            case SQL_VARYING: {
+                const QByteArray& bytes = texts[i];
+                store<ISC_USHORT>(at, static_cast<ISC_USHORT>(bytes.size()));
+                std::memcpy(at + 2, bytes.constData(), static_cast<size_t>(bytes.size()));
+                break;
+            }
+            case SQL_INT64:
+                store<ISC_INT64>(at, value.toLongLong());
+                break;
+            case SQL_DOUBLE:
+                store<double>(at, value.toDouble());
+                break;
+            case SQL_TYPE_DATE:
+                store<ISC_DATE>(at, iscFromDate(value.toDate()));
+                break;
+            case SQL_TYPE_TIME:
+                store<ISC_TIME>(at, iscFromTime(value.toTime()));
+                break;
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = value.toDateTime();
+                store<ISC_DATE>(at, iscFromDate(dt.date()));
+                store<ISC_TIME>(at + 4, iscFromTime(dt.time()));
+                break;
+            }
+            case SQL_BOOLEAN:
+                store<unsigned char>(at, value.toBool() ? 1 : 0);
+                break;
+            case SQL_BLOB: {
+                const int subType = meta->getSubType(&status, i);
+                const QByteArray bytes = subType == isc_blob_text ? bytesOf(value, meta->getCharSet(&status, i))
+                                                                  : value.toByteArray();
+                ISC_QUAD id{};
+                Firebird::IBlob* blob = m_connection.attachment()->createBlob(&status, transaction, &id, 0, nullptr);
+                for (qsizetype done = 0; done < bytes.size();) {
+                    const unsigned chunk = static_cast<unsigned>(std::min<qsizetype>(32768, bytes.size() - done));
+                    blob->putSegment(&status, chunk, bytes.constData() + done);
+                    done += chunk;
+                }
+                blob->close(&status);
+                store<ISC_QUAD>(at, id);
+                break;
+            }
+            default:
+                throw DbError(-804, 0, QStringLiteral("Nieobsługiwany typ parametru %1.").arg(m_paramNames.value(i)));
+            }
+        }
+        return buffer;
+    } catch (...) {
+        if (builder)
+            builder->release();
+        throw;
+    }
+}
+
+int Statement::execute()
+{
+    int affected = 0;
+    inTransaction([&](Firebird::ITransaction* transaction) {
+        fb::Status status;
+        Firebird::IMessageMetadata* input = nullptr;
+        std::vector<unsigned char> buffer = buildInput(transaction, &input);
+        const bool hasOutput = !m_columns.empty();
+        try {
+            m_statement->execute(&status, transaction, input, buffer.empty() ? nullptr : buffer.data(),
+                                 hasOutput ? m_outputMeta : nullptr, hasOutput ? m_outputBuffer.data() : nullptr);
+            affected = static_cast<int>(m_statement->getAffectedRecords(&status));
+        } catch (...) {
+            input->release();
+            throw;
+        }
+        input->release();
+    });
+    return affected;
+}
+
+void Statement::fetch(const std::function<void(const unsigned char*)>& onRow)
+{
+    if (!m_isSelect) {
+        execute();
+        return;
+    }
+    inTransaction([&](Firebird::ITransaction* transaction) {
+        fb::Status status;
+        Firebird::IMessageMetadata* input = nullptr;
+        std::vector<unsigned char> buffer = buildInput(transaction, &input);
+        Firebird::IResultSet* cursor = nullptr;
+        try {
+            cursor = m_statement->openCursor(&status, transaction, input, buffer.empty() ? nullptr : buffer.data(),
+                                             m_outputMeta, 0);
+            m_activeTransaction = transaction;
+            while (cursor->fetchNext(&status, m_outputBuffer.data()) == Firebird::IStatus::RESULT_OK)
+                onRow(m_outputBuffer.data());
+            cursor->close(&status);
+            cursor = nullptr;
+        } catch (...) {
+            if (cursor)
+                cursor->release();
+            input->release();
+            throw;
+        }
+        input->release();
+    });
+}
+
+QByteArray Statement::readBlob(const unsigned char* message, const Column& column)
+{
+    if (!m_activeTransaction)
+        throw DbError(-901, 0, QStringLiteral("Odczyt pola typu blob poza odczytem wierszy."));
+    if (load<ISC_SHORT>(message + column.nullOffset))
+        return {};
+    ISC_QUAD id = load<ISC_QUAD>(message + column.offset);
+    QByteArray result;
+    fb::Status status;
+    try {
+        Firebird::IBlob* blob = m_connection.attachment()->openBlob(&status, m_activeTransaction, &id, 0, nullptr);
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int state = blob->getSegment(&status, sizeof chunk, chunk, &got);
+            if (state != Firebird::IStatus::RESULT_OK && state != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            result.append(chunk, got);
+        }
+        blob->close(&status);
+    } catch (const Firebird::FbException& e) {
+        fb::rethrow(e);
+    }
+    return result;
+}
+
+QVariant Statement::value(const unsigned char* message, int index)
+{
+    const Column& c = m_columns[static_cast<size_t>(index)];
+    if (load<ISC_SHORT>(message + c.nullOffset))
+        return {};
+    const unsigned char* at = message + c.offset;
+    const double scale = c.scale < 0 ? std::pow(10.0, -c.scale) : 1.0;
+    switch (c.type) {
+    case SQL_TEXT:
+        if (c.charSet == kCharSetOctets)
+            return QByteArray(reinterpret_cast<const char*>(at), c.length);
+        return Win1250::decode(reinterpret_cast<const char*>(at), c.length);
+    case SQL_VARYING: {
+        const auto length = load<ISC_USHORT>(at);
+        if (c.charSet == kCharSetOctets)
+            return QByteArray(reinterpret_cast<const char*>(at + 2), length);
+        return Win1250::decode(reinterpret_cast<const char*>(at + 2), length);
+    }
+    case SQL_SHORT:
+        return c.scale < 0 ? QVariant(load<ISC_SHORT>(at) / scale) : QVariant(int(load<ISC_SHORT>(at)));
+    case SQL_LONG:
+        return c.scale < 0 ? QVariant(load<ISC_LONG>(at) / scale) : QVariant(int(load<ISC_LONG>(at)));
+    case SQL_INT64:
+        return c.scale < 0 ? QVariant(double(load<ISC_INT64>(at)) / scale) : QVariant(qlonglong(load<ISC_INT64>(at)));
+    case SQL_FLOAT:
+        return double(load<float>(at));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return load<double>(at);
+    case SQL_TYPE_DATE:
+        return dateFromIsc(load<ISC_DATE>(at));
+    case SQL_TYPE_TIME:
+        return timeFromIsc(load<ISC_TIME>(at));
+    case SQL_TIMESTAMP:
+        return QDateTime(dateFromIsc(load<ISC_DATE>(at)), timeFromIsc(load<ISC_TIME>(at + 4)));
+    case SQL_BOOLEAN:
+        return bool(*at);
+    case SQL_BLOB: {
+        const QByteArray bytes = readBlob(message, c);
+        if (c.subType == isc_blob_text && c.charSet != kCharSetOctets)
+            return Win1250::decode(bytes);
+        return bytes;
+    }
+    default:
+        return {};
+    }
+}
+
+}  // namespace olvex::db

@@ -1,0 +1,87 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+namespace Firebird {
+class IStatement;
+class IMessageMetadata;
+class ITransaction;
+}
+
+namespace olvex::db {
+
+class Connection;
+
+// One column of a select's output message.
+struct Column {
+    QString name;      // the alias, as the server reports it (upper case unless quoted)
+    QString relation;  // table the column comes from, when it comes from one
+    unsigned type = 0; // SQL_* type code without the nullable bit
+    int subType = 0;
+    int scale = 0;
+    unsigned length = 0;
+    unsigned charSet = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+// Kinds of value the layer hands out, derived from the column's type.
+enum class ValueKind { Text, Integer, BigInteger, Float, Date, Time, DateTime, Memo, Binary, Boolean };
+ValueKind valueKind(const Column& column);
+
+// A prepared statement with named parameters. Each execute or fetch runs in its own
+// transaction, committed when the statement has completed (a select: when its rows are read).
+class Statement {
+public:
+    Statement(Connection& connection, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    const QStringList& paramNames() const { return m_paramNames; }
+    bool hasParam(const QString& name) const;
+    // Sets every occurrence of the named parameter (case-insensitive).
+    void setParam(const QString& name, const QVariant& value);
+    void setParams(const QVariantMap& values);
+    void clearParams();
+
+    bool isSelect() const { return m_isSelect; }
+    const std::vector<Column>& columns() const { return m_columns; }
+    int columnIndex(const QString& name) const;  // -1 when absent; case-insensitive
+
+    // Runs a statement that returns no rows; returns the number of rows changed.
+    int execute();
+    // Runs a select; onRow gets each row's raw output message, valid during the call only.
+    // Blobs of the row can be read inside the callback with readBlob().
+    void fetch(const std::function<void(const unsigned char* message)>& onRow);
+    QByteArray readBlob(const unsigned char* message, const Column& column);
+
+    // The value of one column of a raw row as a QVariant (null for SQL NULL). Text blobs
+    // are read through the running fetch, so this too is only valid inside onRow.
+    QVariant value(const unsigned char* message, int column);
+
+private:
+    std::vector<unsigned char> buildInput(Firebird::ITransaction* transaction, Firebird::IMessageMetadata** inputMeta);
+    template <typename Body> void inTransaction(Body body);
+
+    Connection& m_connection;
+    QString m_sql;
+    Firebird::IStatement* m_statement = nullptr;
+    Firebird::IMessageMetadata* m_outputMeta = nullptr;
+    Firebird::IMessageMetadata* m_inputMeta = nullptr;
+    Firebird::ITransaction* m_activeTransaction = nullptr;
+    QStringList m_paramNames;
+    QVariantList m_paramValues;  // per distinct name index in m_distinctNames
+    QStringList m_distinctNames;
+    std::vector<int> m_slotToName;
+    std::vector<Column> m_columns;
+    std::vector<unsigned char> m_outputBuffer;
+    bool m_isSelect = false;
+};
+
+}  // namespace olvex::db

@@ -1,0 +1,85 @@
+#include "win1250.h"
+
+#include <iconv.h>
+#include <stdexcept>
+
+namespace olvex::db {
+
+const Win1250::Tables& Win1250::tables()
+{
+    static const Tables built = [] {
+        Tables t;
+        iconv_t cd = iconv_open("UTF-16LE", "CP1250");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv does not know code page CP1250");
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            char out[4] = {};
+            char* inp = &in;
+            char* outp = out;
+            size_t inLeft = 1, outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) || outLeft != 2)
+                t.toUnicode[b] = 0xFFFD;  // the few unassigned bytes
+            else
+                t.toUnicode[b] = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                                       (static_cast<unsigned char>(out[1]) << 8));
+        }
+        iconv_close(cd);
+        for (int b = 0; b < 256; ++b)
+            if (t.toUnicode[b] != 0xFFFD)
+                t.fromUnicode[t.toUnicode[b]] = static_cast<unsigned char>(b);
+        for (int b = 0; b < 256; ++b) {
+            const QChar up = QChar(t.toUnicode[b]).toUpper();
+            const unsigned char ub = t.fromUnicode[up.unicode()];
+            t.toUpper[b] = (ub != 0 || up.unicode() == 0) ? ub : static_cast<unsigned char>(b);
+        }
+        return t;
+    }();
+    return built;
+}
+
+QString Win1250::decode(const char* bytes, qsizetype length)
+{
+    const auto& map = tables().toUnicode;
+    QString result(length, Qt::Uninitialized);
+    QChar* out = result.data();
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QChar(map[static_cast<unsigned char>(bytes[i])]);
+    return result;
+}
+
+QByteArray Win1250::encode(const QString& text, bool* ok)
+{
+    const auto& map = tables().fromUnicode;
+    QByteArray result(text.size(), Qt::Uninitialized);
+    bool all = true;
+    char* out = result.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const unsigned char b = map[c];
+        if (b == 0 && c != 0) {
+            out[i] = '?';
+            all = false;
+        } else {
+            out[i] = static_cast<char>(b);
+        }
+    }
+    if (ok)
+        *ok = all;
+    return result;
+}
+
+bool Win1250::canEncode(const QString& text)
+{
+    bool ok = true;
+    encode(text, &ok);
+    return ok;
+}
+
+unsigned char Win1250::upper(unsigned char byte)
+{
+    return tables().toUpper[byte];
+}
+
+}  // namespace olvex::db

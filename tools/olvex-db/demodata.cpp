@@ -1,0 +1,19 @@
+#include "demodata.h"
+
+#include "core/db/connection.h"
+
+namespace olvex::dbtools {
+
+void fillDemoData(db::Connection& connection, int scale)
+{
+    Q_UNUSED(scale);
+    // A second user, so that the first-start state is over and the login can be tried.
+    connection.execute(QStringLiteral(
+        "UPDATE OR INSERT INTO app_users (au_id, au_login, au_pw, au_first_name, au_last_name, au_active, "
+        "au_administrator, au_note, au_business_role) VALUES (2, 'SEKRETARKA', :pw, 'Anna', 'Nowak', 1, 0, "
+        "NULL, 'Sekretarka biura parafialnego') MATCHING (au_id)"),
+        {{QStringLiteral("pw"), QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709")}});
+    connection.execute(QStringLiteral("SET GENERATOR g_app_users TO 2"));
+}
+
+}  // namespace olvex::dbtools

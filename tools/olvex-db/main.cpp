@@ -1,0 +1,94 @@
+// olvex-db: creates an olvex database and fills demo data.
+//   olvex-db create DATABASE [--user U] [--password P] [--admin-password A]
+//   olvex-db demo DATABASE [--scale N] [--user U] [--password P]
+// DATABASE is a file path (embedded) or host[/port]:path on a Firebird server.
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "dbcreate.h"
+#include "demodata.h"
+
+using namespace olvex;
+
+namespace {
+
+int usage()
+{
+    QTextStream(stderr) << "Użycie:\n"
+                           "  olvex-db create BAZA [--user U] [--password P] [--admin-password A]\n"
+                           "  olvex-db demo BAZA [--scale N] [--user U] [--password P]\n"
+                           "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n";
+    return 2;
+}
+
+db::ConnectionParams parseTarget(const QString& target)
+{
+    db::ConnectionParams params;
+    static const QRegularExpression server(QStringLiteral(R"(^([^/:\\]{2,})(?:/(\d+))?:(.+)$)"));
+    const auto match = server.match(target);
+    if (match.hasMatch()) {
+        params.host = match.captured(1);
+        if (!match.captured(2).isEmpty())
+            params.port = match.captured(2).toInt();
+        params.database = match.captured(3);
+    } else {
+        params.database = target;
+    }
+    params.user = QStringLiteral("SYSDBA");
+    return params;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() < 2)
+        return usage();
+    const QString command = args.takeFirst();
+    db::ConnectionParams target = parseTarget(args.takeFirst());
+    QString adminPassword;
+    int scale = 1;
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (args.isEmpty())
+            return usage();
+        const QString value = args.takeFirst();
+        if (option == QLatin1String("--user"))
+            target.user = value;
+        else if (option == QLatin1String("--password"))
+            target.password = value;
+        else if (option == QLatin1String("--admin-password") && command == QLatin1String("create"))
+            adminPassword = value;
+        else if (option == QLatin1String("--scale") && command == QLatin1String("demo"))
+            scale = value.toInt();
+        else
+            return usage();
+    }
+    if (scale < 1)
+        return usage();
+    try {
+        if (command == QLatin1String("create")) {
+            dbtools::createDatabase({target, adminPassword});
+            QTextStream(stdout) << "Utworzono bazę danych: " << target.connectionString() << "\n";
+        } else if (command == QLatin1String("demo")) {
+            db::Connection connection;
+            connection.open(target);
+            dbtools::fillDemoData(connection, scale);
+            QTextStream(stdout) << "Dodano dane przykładowe: " << target.connectionString() << "\n";
+        } else {
+            return usage();
+        }
+    } catch (const db::DbError& e) {
+        QTextStream(stderr) << "Błąd: " << e.message() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "Błąd: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
