@@ -1,0 +1,976 @@
+#include "dataset.h"
+
+#include <ibase.h>
+
+#include <QCollator>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <numeric>
+
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/db/statement.h"
+#include "core/db/win1250.h"
+#include "core/text/formats.h"
+#include "datasetstore.h"
+
+namespace olvex {
+
+namespace {
+
+FieldType fieldTypeOf(const db::Column& column)
+{
+    switch (db::valueKind(column)) {
+    case db::ValueKind::Text:
+        return FieldType::String;
+    case db::ValueKind::Integer:
+        return column.type == SQL_SHORT ? FieldType::SmallInt : FieldType::Integer;
+    case db::ValueKind::BigInteger:
+        return FieldType::BigInt;
+    case db::ValueKind::Float:
+        return FieldType::Float;
+    case db::ValueKind::Date:
+        return FieldType::Date;
+    case db::ValueKind::Time:
+        return FieldType::Time;
+    case db::ValueKind::DateTime:
+        return FieldType::DateTime;
+    case db::ValueKind::Memo:
+        return FieldType::Memo;
+    case db::ValueKind::Binary:
+        return FieldType::Blob;
+    case db::ValueKind::Boolean:
+        return FieldType::Boolean;
+    }
+    return FieldType::String;
+}
+
+bool isIntegerType(FieldType type)
+{
+    return type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::BigInt;
+}
+
+// Order of two values of one field: nulls first, text by Polish collation.
+int compareValues(const QVariant& a, const QVariant& b, FieldType type, const QCollator& collator)
+{
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return collator.compare(a.toString(), b.toString());
+    case FieldType::Float: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::Time:
+        return QVariant::compare(a, b) == QPartialOrdering::Less ? -1 : (a == b ? 0 : 1);
+    default: {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    }
+}
+
+const QCollator& polishCollator()
+{
+    static const QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
+    return collator;
+}
+
+}  // namespace
+
+Dataset::Dataset(db::Connection* connection, QObject* parent) : QObject(parent), m_connection(connection) {}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setSql(const QString& sql)
+{
+    if (isActive())
+        close();
+    m_sql = sql;
+}
+
+void Dataset::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+QVariant Dataset::param(const QString& name) const
+{
+    return m_params.value(name.toUpper());
+}
+
+FieldDef& Dataset::fieldDef(const QString& name)
+{
+    const int index = fieldIndex(name);
+    if (index >= 0)
+        return m_fields[static_cast<size_t>(index)];
+    const QString key = name.toUpper();
+    auto it = m_pendingDefs.find(key);
+    if (it == m_pendingDefs.end()) {
+        FieldDef def;
+        def.name = key;
+        it = m_pendingDefs.emplace(key, def).first;
+    }
+    return it->second;
+}
+
+void Dataset::addCalcField(const QString& name, FieldType type, const QString& caption, int size)
+{
+    FieldDef def;
+    def.name = name.toUpper();
+    def.type = type;
+    def.caption = caption;
+    def.size = size;
+    def.calculated = true;
+    def.readOnly = true;
+    m_calcDefs.push_back(def);
+    if (isActive()) {
+        m_fields.push_back(def);
+        m_storeColumn.push_back(-1);
+        invalidateCalc();
+    }
+}
+
+int Dataset::fieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int Dataset::requireField(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DatasetError(QStringLiteral("Field '%1' not found").arg(name));
+    return index;
+}
+
+// ---- opening ----------------------------------------------------------------------------
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    if (!m_connection)
+        throw DatasetError(QStringLiteral("Brak połączenia z bazą danych."));
+    if (beforeOpen)
+        beforeOpen(*this);
+    fetchRows();
+    m_nextNewId = m_store->size();
+    m_order.resize(static_cast<size_t>(m_store->size()));
+    std::iota(m_order.begin(), m_order.end(), RowId(0));
+    sortOrder();
+    m_current = m_order.empty() ? -1 : 0;
+    setState(DatasetState::Browse);
+    emit opened();
+    emit currentChanged(m_current);
+    if (afterOpen)
+        afterOpen(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::fetchRows()
+{
+    db::Statement statement(*m_connection, m_sql);
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        statement.setParam(it.key(), it.value());
+    auto store = std::make_unique<DatasetStore>(statement.columns());
+    statement.fetch([&](const unsigned char* message) { store->appendRow(statement, message); });
+    store->shrinkToFit();
+
+    // Fields: the columns of the select, keeping what was configured for them, then the
+    // calculated ones.
+    std::vector<FieldDef> fields;
+    std::vector<int> storeColumn;
+    const auto& columns = statement.columns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const QString name = columns[c].name.toUpper();
+        FieldDef def;
+        const int previous = fieldIndex(name);
+        if (previous >= 0 && !m_fields[static_cast<size_t>(previous)].calculated)
+            def = m_fields[static_cast<size_t>(previous)];
+        else if (auto it = m_pendingDefs.find(name); it != m_pendingDefs.end())
+            def = it->second;
+        def.name = name;
+        def.type = fieldTypeOf(columns[c]);
+        if (def.size == 0 && def.type == FieldType::String)
+            def.size = static_cast<int>(columns[c].length);
+        fields.push_back(def);
+        storeColumn.push_back(static_cast<int>(c));
+    }
+    for (const FieldDef& def : m_calcDefs) {
+        fields.push_back(def);
+        storeColumn.push_back(-1);
+    }
+    m_fields = std::move(fields);
+    m_storeColumn = std::move(storeColumn);
+    m_store = std::move(store);
+    m_saved.clear();
+    invalidateCalc();
+}
+
+void Dataset::close()
+{
+    if (!isActive())
+        return;
+    m_buffer.clear();
+    m_original.clear();
+    m_order.clear();
+    m_saved.clear();
+    m_store.reset();
+    m_current = -1;
+    m_modified = false;
+    invalidateCalc();
+    setState(DatasetState::Inactive);
+    emit closed();
+}
+
+void Dataset::refresh()
+{
+    if (!isActive()) {
+        open();
+        return;
+    }
+    if (!leaveEditing())
+        return;
+    const int row = m_current;
+    fetchRows();
+    m_nextNewId = m_store->size();
+    m_order.resize(static_cast<size_t>(m_store->size()));
+    std::iota(m_order.begin(), m_order.end(), RowId(0));
+    sortOrder();
+    m_current = m_order.empty() ? -1 : std::clamp(row, 0, rowCount() - 1);
+    emit opened();
+    emit currentChanged(m_current);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::setState(DatasetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+// ---- cursor -----------------------------------------------------------------------------
+
+void Dataset::first() { moveTo(0); }
+void Dataset::last() { moveTo(rowCount() - 1); }
+void Dataset::next() { moveTo(std::min(m_current + 1, rowCount() - 1)); }
+void Dataset::prior() { moveTo(std::max(m_current - 1, 0)); }
+
+void Dataset::moveTo(int row)
+{
+    if (!isActive() || m_order.empty())
+        return;
+    row = std::clamp(row, 0, rowCount() - 1);
+    if (row == m_current && !isEditing())
+        return;
+    if (isEditing()) {
+        if (row == m_current)
+            return;
+        const RowId target = idAt(row);
+        if (!leaveEditing())
+            return;
+        const auto it = std::find(m_order.begin(), m_order.end(), target);
+        row = it == m_order.end() ? std::min(row, rowCount() - 1) : static_cast<int>(it - m_order.begin());
+    }
+    setCurrent(row);
+}
+
+void Dataset::setCurrent(int row)
+{
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit currentChanged(row);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+bool Dataset::leaveEditing()
+{
+    if (!isEditing())
+        return true;
+    if (m_modified)
+        return post();
+    cancel();
+    return true;
+}
+
+// ---- values -----------------------------------------------------------------------------
+
+QVariant Dataset::storedValue(RowId id, int field) const
+{
+    if (const auto it = m_saved.find(id); it != m_saved.end())
+        return it->second[static_cast<size_t>(field)];
+    return m_store->value(id, m_storeColumn[static_cast<size_t>(field)]);
+}
+
+void Dataset::calculate(std::vector<QVariant>& target, RowId source) const
+{
+    if (!calcFields)
+        return;
+    auto* self = const_cast<Dataset*>(this);
+    const auto* savedBuffer = m_calcSourceBuffer;
+    const RowId savedId = m_calcSourceId;
+    auto* savedTarget = m_calcTarget;
+    m_calcSourceBuffer = source < 0 ? &m_buffer : nullptr;
+    m_calcSourceId = source;
+    m_calcTarget = &target;
+    try {
+        calcFields(*self);
+    } catch (...) {
+        m_calcSourceBuffer = savedBuffer;
+        m_calcSourceId = savedId;
+        m_calcTarget = savedTarget;
+        throw;
+    }
+    m_calcSourceBuffer = savedBuffer;
+    m_calcSourceId = savedId;
+    m_calcTarget = savedTarget;
+}
+
+QVariant Dataset::calcValue(RowId id, int field) const
+{
+    if (m_calcCacheId != id) {
+        m_calcCache.assign(m_fields.size(), QVariant());
+        calculate(m_calcCache, id);
+        m_calcCacheId = id;
+    }
+    return m_calcCache[static_cast<size_t>(field)];
+}
+
+void Dataset::recalcBuffer()
+{
+    if (!calcFields)
+        return;
+    for (size_t f = 0; f < m_fields.size(); ++f)
+        if (m_fields[f].calculated)
+            m_buffer[f] = QVariant();
+    calculate(m_buffer, -1);
+}
+
+QVariant Dataset::value(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        throw DatasetError(QStringLiteral("Field index %1 out of range").arg(field));
+    if (m_calcTarget) {  // inside the calculated-fields handler
+        if (m_fields[static_cast<size_t>(field)].calculated)
+            return (*m_calcTarget)[static_cast<size_t>(field)];
+        return m_calcSourceBuffer ? (*m_calcSourceBuffer)[static_cast<size_t>(field)]
+                                  : storedValue(m_calcSourceId, field);
+    }
+    if (isEditing())
+        return m_buffer[static_cast<size_t>(field)];
+    if (m_current < 0)
+        return {};
+    return valueAt(m_current, field);
+}
+
+QVariant Dataset::value(const QString& name) const
+{
+    return value(requireField(name));
+}
+
+QString Dataset::text(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QVariant Dataset::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
+        return {};
+    if (isEditing() && row == m_current)
+        return m_buffer[static_cast<size_t>(field)];
+    const RowId id = idAt(row);
+    if (m_fields[static_cast<size_t>(field)].calculated)
+        return calcValue(id, field);
+    return storedValue(id, field);
+}
+
+QString Dataset::displayText(int row, int field) const
+{
+    return formatFieldValue(valueAt(row, field), m_fields[static_cast<size_t>(field)]);
+}
+
+QVariant Dataset::oldValue(const QString& name) const
+{
+    const int field = requireField(name);
+    if (isEditing())
+        return m_original[static_cast<size_t>(field)];
+    return value(field);
+}
+
+QVariant Dataset::normalized(int field, const QVariant& value) const
+{
+    const FieldDef& def = m_fields[static_cast<size_t>(field)];
+    if (value.isNull() || !value.isValid())
+        return {};
+    const auto invalid = [&] {
+        return DatasetError(QStringLiteral("'%1' is not a valid value for field '%2'")
+                                .arg(value.toString(), def.displayName()));
+    };
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        const QString text = value.toString();
+        if (text.isEmpty())
+            return {};
+        return text;
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt: {
+        if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return {};
+        bool ok = false;
+        const qlonglong v = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
+                                                                 : value.toLongLong(&ok);
+        if (!ok)
+            throw invalid();
+        return def.type == FieldType::BigInt ? QVariant(v) : QVariant(int(v));
+    }
+    case FieldType::Float: {
+        if (value.typeId() == QMetaType::QString) {
+            QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            t.remove(QChar(0xA0)).remove(u' ').replace(u',', u'.');
+            bool ok = false;
+            const double v = t.toDouble(&ok);
+            if (!ok)
+                throw invalid();
+            return v;
+        }
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok)
+            throw invalid();
+        return v;
+    }
+    case FieldType::Date: {
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().date();
+        if (value.typeId() == QMetaType::QString) {
+            const QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            QDate d = QDate::fromString(t, Qt::ISODate);
+            if (!d.isValid())
+                d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+            if (!d.isValid())
+                throw invalid();
+            return d;
+        }
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            throw invalid();
+        return d;
+    }
+    case FieldType::DateTime: {
+        if (value.typeId() == QMetaType::QDate)
+            return QDateTime(value.toDate(), QTime(0, 0));
+        const QDateTime d = value.toDateTime();
+        if (!d.isValid())
+            throw invalid();
+        return d;
+    }
+    case FieldType::Time: {
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().time();
+        const QTime t = value.typeId() == QMetaType::QString ? QTime::fromString(value.toString().trimmed())
+                                                              : value.toTime();
+        if (!t.isValid())
+            throw invalid();
+        return t;
+    }
+    case FieldType::Boolean:
+        return value.toBool();
+    case FieldType::Blob:
+        return value.toByteArray();
+    }
+    return value;
+}
+
+void Dataset::setValue(const QString& name, const QVariant& value)
+{
+    setValue(requireField(name), value);
+}
+
+void Dataset::setValue(int field, const QVariant& value)
+{
+    if (field < 0 || field >= fieldCount())
+        throw DatasetError(QStringLiteral("Field index %1 out of range").arg(field));
+    const FieldDef& def = m_fields[static_cast<size_t>(field)];
+    if (m_calcTarget) {
+        if (!def.calculated)
+            throw DatasetError(QStringLiteral("Field '%1' cannot be modified").arg(def.displayName()));
+        (*m_calcTarget)[static_cast<size_t>(field)] = value;
+        return;
+    }
+    if (!isEditing())
+        throw DatasetError(QStringLiteral("Dataset not in edit or insert mode"));
+    m_buffer[static_cast<size_t>(field)] = normalized(field, value);
+    if (!def.calculated) {
+        m_modified = true;
+        recalcBuffer();
+    }
+    emit fieldValueChanged(field);
+    emit rowChanged(m_current);
+    if (const auto it = fieldChanged.find(def.name); it != fieldChanged.end() && it->second)
+        it->second(*this);
+    else
+        for (const auto& [name, handler] : fieldChanged)
+            if (handler && name.compare(def.name, Qt::CaseInsensitive) == 0)
+                handler(*this);
+}
+
+// ---- editing ----------------------------------------------------------------------------
+
+void Dataset::edit()
+{
+    if (!isActive())
+        throw DatasetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (isEditing())
+        return;
+    if (isReadOnly())
+        throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (m_order.empty()) {  // editing an empty dataset starts a new row
+        insert();
+        return;
+    }
+    try {
+        if (beforeEdit)
+            beforeEdit(*this);
+    } catch (const AbortOperation&) {
+        return;
+    }
+    m_buffer.assign(m_fields.size(), QVariant());
+    for (int f = 0; f < fieldCount(); ++f)
+        m_buffer[static_cast<size_t>(f)] = valueAt(m_current, f);
+    m_original = m_buffer;
+    m_modified = false;
+    setState(DatasetState::Edit);
+}
+
+void Dataset::append()
+{
+    if (!isActive())
+        throw DatasetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!leaveEditing())
+        return;
+    if (isReadOnly())
+        throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+    m_rowBeforeInsert = m_current;
+    const int row = rowCount();
+    m_current = row;  // set before the views hear of the row, so that they show the buffer
+    m_buffer.assign(m_fields.size(), QVariant());
+    m_original = m_buffer;
+    m_order.push_back(m_nextNewId++);
+    setState(DatasetState::Insert);
+    emit rowInserted(row);
+    emit currentChanged(row);
+    if (m_master && !m_linkField.isEmpty() && m_master->isActive())
+        m_buffer[static_cast<size_t>(requireField(m_linkField))] = m_master->value(m_masterKeyField);
+    if (afterInsert)
+        afterInsert(*this);
+    recalcBuffer();
+    m_modified = false;
+    emit rowChanged(row);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::insert()
+{
+    if (!isActive())
+        throw DatasetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!leaveEditing())
+        return;
+    if (isReadOnly())
+        throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+    m_rowBeforeInsert = m_current;
+    const int row = std::max(m_current, 0);
+    m_current = row;
+    m_buffer.assign(m_fields.size(), QVariant());
+    m_original = m_buffer;
+    m_order.insert(m_order.begin() + row, m_nextNewId++);
+    setState(DatasetState::Insert);
+    emit rowInserted(row);
+    emit currentChanged(row);
+    if (m_master && !m_linkField.isEmpty() && m_master->isActive())
+        m_buffer[static_cast<size_t>(requireField(m_linkField))] = m_master->value(m_masterKeyField);
+    if (afterInsert)
+        afterInsert(*this);
+    recalcBuffer();
+    m_modified = false;
+    emit rowChanged(row);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Dataset::checkRequired() const
+{
+    for (size_t f = 0; f < m_fields.size(); ++f) {
+        const FieldDef& def = m_fields[f];
+        if (!def.required || def.calculated || def.readOnly)
+            continue;
+        if (def.filledByDatabase && m_state == DatasetState::Insert)
+            continue;
+        if (m_buffer[f].isNull())
+            throw DatasetError(QStringLiteral("Field %1 is required, but not supplied.").arg(def.displayName()));
+    }
+}
+
+void Dataset::runUpdate(const QString& sql, const std::vector<QVariant>& values, const std::vector<QVariant>& old)
+{
+    db::Statement statement(*m_connection, sql);
+    for (const QString& name : statement.paramNames()) {
+        int field = fieldIndex(name);
+        if (field >= 0) {
+            statement.setParam(name, values[static_cast<size_t>(field)]);
+        } else if (name.startsWith(QLatin1String("OLD_")) && (field = fieldIndex(name.mid(4))) >= 0) {
+            statement.setParam(name, old[static_cast<size_t>(field)]);
+        }
+    }
+    statement.execute();
+}
+
+bool Dataset::post()
+{
+    if (!isEditing())
+        throw DatasetError(QStringLiteral("Dataset not in edit or insert mode"));
+    const bool inserting = m_state == DatasetState::Insert;
+    try {
+        checkRequired();
+        if (beforePost)
+            beforePost(*this);
+        const QString& sql = inserting ? m_insertSql : m_modifySql;
+        if (sql.isEmpty())
+            throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+        runUpdate(sql, m_buffer, m_original);
+    } catch (const AbortOperation&) {
+        return false;
+    } catch (const std::exception& error) {
+        const ErrorAction action = postError ? postError(*this, error) : ErrorAction::Fail;
+        if (action == ErrorAction::Abort)
+            return false;
+        throw;
+    }
+    m_saved[idAt(m_current)] = m_buffer;
+    m_buffer.clear();
+    m_original.clear();
+    m_modified = false;
+    invalidateCalc();
+    setState(DatasetState::Browse);
+    emit rowChanged(m_current);
+    if (afterPost)
+        afterPost(*this);
+    return true;
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == DatasetState::Insert;
+    m_buffer.clear();
+    m_original.clear();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    if (inserting) {
+        const int row = m_current;
+        m_order.erase(m_order.begin() + row);
+        m_current = m_order.empty() ? -1 : std::clamp(m_rowBeforeInsert, 0, rowCount() - 1);
+        emit rowRemoved(row);
+        emit currentChanged(m_current);
+    } else {
+        invalidateCalc();
+        emit rowChanged(m_current);
+    }
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+bool Dataset::remove()
+{
+    if (!isActive())
+        throw DatasetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return true;
+    }
+    if (m_order.empty())
+        throw DatasetError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (m_state == DatasetState::Edit)
+        cancel();
+    if (m_deleteSql.isEmpty())
+        throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+    std::vector<QVariant> values(m_fields.size());
+    for (int f = 0; f < fieldCount(); ++f)
+        values[static_cast<size_t>(f)] = valueAt(m_current, f);
+    try {
+        if (beforeDelete)
+            beforeDelete(*this);
+        runUpdate(m_deleteSql, values, values);
+    } catch (const AbortOperation&) {
+        return false;
+    } catch (const std::exception& error) {
+        const ErrorAction action = deleteError ? deleteError(*this, error) : ErrorAction::Fail;
+        if (action == ErrorAction::Abort)
+            return false;
+        throw;
+    }
+    const int row = m_current;
+    m_saved.erase(idAt(row));
+    m_order.erase(m_order.begin() + row);
+    m_current = m_order.empty() ? -1 : std::min(row, rowCount() - 1);
+    invalidateCalc();
+    emit rowRemoved(row);
+    emit currentChanged(m_current);
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+// ---- sorting ----------------------------------------------------------------------------
+
+void Dataset::setSort(const std::vector<SortKey>& keys)
+{
+    m_sort = keys;
+    if (!isActive() || isEditing())
+        return;
+    const RowId current = m_current >= 0 ? idAt(m_current) : -1;
+    sortOrder();
+    const auto it = std::find(m_order.begin(), m_order.end(), current);
+    m_current = it == m_order.end() ? (m_order.empty() ? -1 : 0) : static_cast<int>(it - m_order.begin());
+    emit opened();
+    emit currentChanged(m_current);
+}
+
+void Dataset::setSortedFields(const QString& spec)
+{
+    std::vector<SortKey> keys;
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
+    for (const QString& part : spec.split(separators, Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(u' ');
+        if (words.isEmpty() || words.first().isEmpty())
+            continue;
+        SortKey key;
+        key.field = words.first();
+        key.descending = words.size() > 1 && words.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        keys.push_back(key);
+    }
+    setSort(keys);
+}
+
+void Dataset::sortOrder()
+{
+    if (m_sort.empty() || m_order.size() < 2)
+        return;
+    struct Key {
+        int field;
+        bool descending;
+        FieldType type;
+        std::vector<QVariant> values;            // numbers, dates
+        std::vector<QCollatorSortKey> textKeys;  // text, by Polish collation
+        std::vector<char> nulls;
+    };
+    std::vector<Key> keys;
+    const QCollator& collator = polishCollator();
+    // The keys are computed once per row, indexed by row id.
+    const size_t idSpan = static_cast<size_t>(m_nextNewId);
+    for (const SortKey& s : m_sort) {
+        const int field = fieldIndex(s.field);
+        if (field < 0)
+            continue;
+        Key key{field, s.descending, m_fields[static_cast<size_t>(field)].type, {}, {}, {}};
+        key.nulls.assign(idSpan, 1);
+        const bool text = key.type == FieldType::String || key.type == FieldType::Memo;
+        if (!text)
+            key.values.resize(idSpan);
+        else
+            key.textKeys.reserve(idSpan);
+        std::vector<QString> texts;
+        if (text)
+            texts.resize(idSpan);
+        for (int row = 0; row < rowCount(); ++row) {
+            const RowId id = idAt(row);
+            const QVariant v = m_fields[static_cast<size_t>(field)].calculated ? calcValue(id, field)
+                                                                             : storedValue(id, field);
+            key.nulls[static_cast<size_t>(id)] = v.isNull();
+            if (text)
+                texts[static_cast<size_t>(id)] = v.toString();
+            else
+                key.values[static_cast<size_t>(id)] = v;
+        }
+        if (text)
+            for (const QString& t : texts)
+                key.textKeys.push_back(collator.sortKey(t));
+        keys.push_back(std::move(key));
+    }
+    std::stable_sort(m_order.begin(), m_order.end(), [&](RowId a, RowId b) {
+        for (const Key& k : keys) {
+            const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
+            int c;
+            if (k.nulls[ia] || k.nulls[ib])
+                c = int(!k.nulls[ia]) - int(!k.nulls[ib]);
+            else if (!k.textKeys.empty())
+                c = k.textKeys[ia].compare(k.textKeys[ib]);
+            else
+                c = compareValues(k.values[ia], k.values[ib], k.type, collator);
+            if (c != 0)
+                return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+// ---- searching --------------------------------------------------------------------------
+
+bool Dataset::matches(RowId id, int field, const QVariant& target, LocateOptions options,
+                      const QByteArray& upperBytes) const
+{
+    const FieldDef& def = m_fields[static_cast<size_t>(field)];
+    const bool text = def.isText();
+    const int column = m_storeColumn[static_cast<size_t>(field)];
+    if (text && options.caseInsensitive && column >= 0 && !m_saved.count(id) && !upperBytes.isNull()) {
+        // Raw comparison of code page 1250 bytes: no string is made for rows that differ.
+        if (m_store->isNull(id, column))
+            return upperBytes.isEmpty() && options.partialKey;
+        const auto [data, length] = m_store->bytes(id, column);
+        const size_t wanted = static_cast<size_t>(upperBytes.size());
+        if (options.partialKey ? length < wanted : length != wanted)
+            return false;
+        for (size_t i = 0; i < wanted; ++i)
+            if (db::Win1250::upper(static_cast<unsigned char>(data[i])) != static_cast<unsigned char>(upperBytes[i]))
+                return false;
+        return true;
+    }
+    const QVariant v = def.calculated ? calcValue(id, field) : storedValue(id, field);
+    if (text || options.partialKey) {
+        const QString have = v.toString();
+        const QString want = target.toString();
+        const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        return options.partialKey ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
+    }
+    if (v.isNull() || target.isNull())
+        return v.isNull() && target.isNull();
+    return compareValues(v, target, def.type, polishCollator()) == 0;
+}
+
+int Dataset::find(const QString& name, const QVariant& value, LocateOptions options) const
+{
+    if (!isActive())
+        return -1;
+    const int field = requireField(name);
+    const FieldDef& def = m_fields[static_cast<size_t>(field)];
+    QVariant target = value;
+    if (!def.isText() && !options.partialKey)
+        target = normalized(field, value);
+    QByteArray upperBytes;
+    if (def.isText() && options.caseInsensitive) {
+        bool encodable = true;
+        upperBytes = db::Win1250::encode(value.toString(), &encodable);
+        if (!encodable)
+            upperBytes = QByteArray();  // compare as strings instead
+        else
+            for (char& c : upperBytes)
+                c = static_cast<char>(db::Win1250::upper(static_cast<unsigned char>(c)));
+        if (encodable && upperBytes.isNull())
+            upperBytes = QByteArray("");
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        if (isEditing() && row == m_current) {
+            const QVariant v = m_buffer[static_cast<size_t>(field)];
+            const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            if (options.partialKey ? v.toString().startsWith(value.toString(), cs)
+                                   : (def.isText() ? v.toString().compare(value.toString(), cs) == 0 : v == target))
+                return row;
+            continue;
+        }
+        if (matches(idAt(row), field, target, options, upperBytes))
+            return row;
+    }
+    return -1;
+}
+
+bool Dataset::locate(const QString& name, const QVariant& value, LocateOptions options)
+{
+    const int row = find(name, value, options);
+    if (row < 0)
+        return false;
+    moveTo(row);
+    return m_current == row || (m_current >= 0 && find(name, value, options) == m_current);
+}
+
+Dataset::Bookmark Dataset::bookmark() const
+{
+    return m_current >= 0 ? idAt(m_current) : -1;
+}
+
+bool Dataset::gotoBookmark(Bookmark mark)
+{
+    const auto it = std::find(m_order.begin(), m_order.end(), mark);
+    if (it == m_order.end())
+        return false;
+    moveTo(static_cast<int>(it - m_order.begin()));
+    return true;
+}
+
+// ---- master and detail ------------------------------------------------------------------
+
+void Dataset::setMaster(Dataset* master, const QString& masterKeyField, const QString& paramName,
+                        const QString& linkField)
+{
+    for (const auto& c : m_masterConnections)
+        disconnect(c);
+    m_masterConnections.clear();
+    m_master = master;
+    m_masterKeyField = masterKeyField;
+    m_masterParam = paramName;
+    m_linkField = linkField;
+    if (!master)
+        return;
+    m_masterConnections.push_back(connect(master, &Dataset::currentChanged, this, [this] { followMaster(); }));
+    m_masterConnections.push_back(connect(master, &Dataset::opened, this, [this] { followMaster(); }));
+    m_masterConnections.push_back(connect(master, &Dataset::closed, this, [this] { close(); }));
+    m_masterConnections.push_back(connect(master, &Dataset::stateChanged, this, [this](DatasetState state) {
+        if (state == DatasetState::Browse)
+            followMaster();  // a saved master row may have a new key
+    }));
+}
+
+void Dataset::followMaster()
+{
+    if (!m_master || isEditing())
+        return;
+    QVariant key;
+    if (m_master->isActive() && m_master->currentRow() >= 0)
+        key = m_master->value(m_masterKeyField);
+    if (isActive() && param(m_masterParam) == key && key.typeId() == param(m_masterParam).typeId())
+        return;
+    setParam(m_masterParam, key);
+    close();
+    if (m_master->isActive())
+        open();
+}
+
+}  // namespace olvex

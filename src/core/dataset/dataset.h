@@ -1,0 +1,248 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <stdexcept>
+#include <vector>
+
+namespace olvex::db {
+class Connection;
+}
+
+namespace olvex {
+
+enum class FieldType { String, SmallInt, Integer, BigInt, Float, Date, Time, DateTime, Memo, Blob, Boolean };
+
+// A field of a dataset: a column of its select, or a calculated display field (clc_...).
+struct FieldDef {
+    QString name;  // upper case, as the select names the column
+    FieldType type = FieldType::String;
+    QString caption;  // shown in messages and grid titles; the name when empty
+    bool required = false;
+    bool readOnly = false;
+    bool calculated = false;
+    bool filledByDatabase = false;  // a new row may leave it empty (default value, trigger)
+    int size = 0;                   // characters of a string field
+    QString displayFormat;          // ",0.00", "0.0", "yyyy-mm-dd", "HH:mm", "dddd"
+    QString editFormat;
+
+    QString displayName() const { return caption.isEmpty() ? name : caption; }
+    bool isText() const { return type == FieldType::String || type == FieldType::Memo; }
+};
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// What a save or delete failure handler answers: Abort ends the operation quietly,
+// Fail lets the error go on to the caller (and from there to the general error display).
+enum class ErrorAction { Abort, Fail };
+
+// A failure of the dataset itself (a required field left empty, an edit of a read-only query...).
+class DatasetError : public std::runtime_error {
+public:
+    explicit DatasetError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Thrown by an event handler to end the current operation without a message
+// (a before-post check that has already told the user what is wrong).
+class AbortOperation : public std::exception {
+public:
+    const char* what() const noexcept override { return "operation aborted"; }
+};
+
+struct SortKey {
+    QString field;
+    bool descending = false;
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;  // the field's value begins with the given one
+};
+
+class DatasetStore;
+
+// An editable or read-only query over the one connection: named parameters, the whole
+// result fetched at open, a cursor, client-side sorting with Polish collation, and the
+// insert/modify/delete statements that save a row (":FIELD" = new value, ":OLD_FIELD" =
+// value as read). A save or delete sends its statement at once; nothing is cached.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    explicit Dataset(db::Connection* connection = nullptr, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    void setConnection(db::Connection* connection) { m_connection = connection; }
+    db::Connection* connection() const { return m_connection; }
+
+    // Statements
+    void setSql(const QString& sql);
+    void setSql(const QStringList& lines) { setSql(lines.join(QLatin1Char('\n'))); }
+    QString sql() const { return m_sql; }
+    void setInsertSql(const QString& sql) { m_insertSql = sql; }
+    void setModifySql(const QString& sql) { m_modifySql = sql; }
+    void setDeleteSql(const QString& sql) { m_deleteSql = sql; }
+    bool isReadOnly() const { return m_insertSql.isEmpty() && m_modifySql.isEmpty() && m_deleteSql.isEmpty(); }
+
+    // Parameters of the select
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+
+    // Fields. Columns of the select become fields at open; fieldDef() configures one by
+    // name before or after open (caption, required, formats); calculated fields are added.
+    FieldDef& fieldDef(const QString& name);
+    void addCalcField(const QString& name, FieldType type, const QString& caption = {}, int size = 0);
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    const FieldDef& field(int index) const { return m_fields[static_cast<size_t>(index)]; }
+    int fieldIndex(const QString& name) const;  // -1 when absent; case-insensitive
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // Opening
+    void open();
+    void close();
+    bool isActive() const { return m_state != DatasetState::Inactive; }
+    void refresh();  // runs the select again, keeps the sort and, as far as it can, the position
+    DatasetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
+
+    // Cursor
+    int rowCount() const { return static_cast<int>(m_order.size()); }
+    bool isEmpty() const { return m_order.empty(); }
+    int currentRow() const { return m_current; }  // -1 when empty
+    // At the first or last row (also when empty): what enables the navigation actions.
+    bool bof() const { return m_current <= 0; }
+    bool eof() const { return m_current < 0 || m_current >= rowCount() - 1; }
+    // True once a field of the row being edited was set after the edit began.
+    bool isModified() const { return m_modified; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int row);
+
+    // Values of the current row (the edit buffer while editing)
+    QVariant value(const QString& name) const;
+    QVariant value(int field) const;
+    QString text(const QString& name) const;  // empty for null
+    int intValue(const QString& name) const { return value(name).toInt(); }
+    bool isNull(const QString& name) const { return value(name).isNull(); }
+    // Value of any row, by position in the current order (what a grid shows).
+    QVariant valueAt(int row, int field) const;
+    QString displayText(int row, int field) const;
+    // Sets a field of the row being edited or inserted (calculated fields only while
+    // the calculated-fields handler runs). An empty text is stored as null.
+    void setValue(const QString& name, const QVariant& value);
+    void setValue(int field, const QVariant& value);
+    // The value as it was read, before this edit.
+    QVariant oldValue(const QString& name) const;
+
+    // Editing
+    void edit();
+    void append();  // a new row at the end
+    void insert();  // a new row before the current one
+    // Saves the row being edited; returns false when a failure handler aborted the save.
+    // The row stays in editing on any failure.
+    bool post();
+    void cancel();
+    // Deletes the current row; returns false when the delete-failure handler aborted it.
+    bool remove();
+
+    // Sorting (client side, Polish collation for text); an empty list keeps the order read.
+    void setSort(const std::vector<SortKey>& keys);
+    // "FIELD1 ASC; FIELD2 DESC" (commas also separate)
+    void setSortedFields(const QString& spec);
+    const std::vector<SortKey>& sort() const { return m_sort; }
+
+    // Searching
+    bool locate(const QString& field, const QVariant& value, LocateOptions options = {});
+    // Row of the first match in the current order, or -1; the cursor does not move.
+    int find(const QString& field, const QVariant& value, LocateOptions options = {}) const;
+
+    // Bookmarks stay valid across sorting, saving and refresh of unchanged rows.
+    using Bookmark = qint64;
+    Bookmark bookmark() const;
+    bool gotoBookmark(Bookmark mark);
+
+    // Master and detail: the detail's select takes the master's key as the parameter
+    // paramName, re-opens when the master moves, and a new detail row gets the key in
+    // linkField.
+    void setMaster(Dataset* master, const QString& masterKeyField, const QString& paramName,
+                   const QString& linkField);
+    Dataset* master() const { return m_master; }
+
+    // Event handlers (the data module sets these)
+    std::function<void(Dataset&)> beforeOpen, afterOpen, afterInsert, beforePost, afterPost, afterCancel,
+        beforeDelete, afterDelete, afterScroll, beforeEdit, calcFields;
+    std::function<ErrorAction(Dataset&, const std::exception&)> postError, deleteError, editError;
+    // Field change handlers by field name: run after setValue changed the field.
+    std::map<QString, std::function<void(Dataset&)>> fieldChanged;
+
+signals:
+    void opened();       // rows were (re-)read or the order changed: views reset
+    void closed();
+    void stateChanged(olvex::DatasetState state);
+    void currentChanged(int row);
+    void rowChanged(int row);  // values of one row changed (editing, saving, calculating)
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void fieldValueChanged(int field);  // in the current row
+
+private:
+    using RowId = qint64;
+    void fetchRows();
+    void sortOrder();
+    void setState(DatasetState state);
+    void setCurrent(int row);
+    bool leaveEditing();  // posts a changed row, drops an untouched one; false if the save failed
+    RowId idAt(int row) const { return m_order[static_cast<size_t>(row)]; }
+    QVariant storedValue(RowId id, int field) const;
+    QVariant calcValue(RowId id, int field) const;
+    void calculate(std::vector<QVariant>& target, RowId source) const;
+    void recalcBuffer();
+    void runUpdate(const QString& sql, const std::vector<QVariant>& values, const std::vector<QVariant>& old);
+    void checkRequired() const;
+    void followMaster();
+    QVariant normalized(int field, const QVariant& value) const;
+    bool matches(RowId id, int field, const QVariant& target, LocateOptions options, const QByteArray& upperBytes) const;
+    int requireField(const QString& name) const;
+    void invalidateCalc() const { m_calcCacheId = -1; }
+
+    db::Connection* m_connection = nullptr;
+    QString m_sql, m_insertSql, m_modifySql, m_deleteSql;
+    QVariantMap m_params;
+    std::vector<FieldDef> m_fields;
+    std::vector<int> m_storeColumn;             // per field: column of the store, -1 if calculated
+    std::map<QString, FieldDef> m_pendingDefs;  // configured before the column exists
+    std::vector<FieldDef> m_calcDefs;
+    std::unique_ptr<DatasetStore> m_store;
+    std::unordered_map<RowId, std::vector<QVariant>> m_saved;  // rows changed or added since read
+    std::vector<RowId> m_order;
+    std::vector<SortKey> m_sort;
+    DatasetState m_state = DatasetState::Inactive;
+    int m_current = -1;
+    bool m_modified = false;
+    std::vector<QVariant> m_buffer;  // every field of the row being edited
+    std::vector<QVariant> m_original;
+    RowId m_nextNewId = 0;
+    int m_rowBeforeInsert = -1;
+    mutable RowId m_calcCacheId = -1;
+    mutable std::vector<QVariant> m_calcCache;
+    // While the calculated-fields handler runs: the row it reads and the values it fills.
+    mutable const std::vector<QVariant>* m_calcSourceBuffer = nullptr;
+    mutable RowId m_calcSourceId = -1;
+    mutable std::vector<QVariant>* m_calcTarget = nullptr;
+    Dataset* m_master = nullptr;
+    QString m_masterKeyField, m_masterParam, m_linkField;
+    std::vector<QMetaObject::Connection> m_masterConnections;
+};
+
+}  // namespace olvex

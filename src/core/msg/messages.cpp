@@ -1,0 +1,57 @@
+#include "messages.h"
+
+#include <cstdio>
+
+namespace olvex {
+
+namespace {
+
+// Without a window layer (command-line tools) the messages go to the error stream
+// and questions are answered No.
+bool presentOnConsole(const MessageRequest& request)
+{
+    std::fprintf(stderr, "%s: %s\n", request.title.toUtf8().constData(), request.text.toUtf8().constData());
+    return false;
+}
+
+MessagePresenter& presenter()
+{
+    static MessagePresenter current = presentOnConsole;
+    return current;
+}
+
+bool present(const MessageRequest& request)
+{
+    return presenter()(request);
+}
+
+}  // namespace
+
+MessagePresenter SetMessagePresenter(MessagePresenter next)
+{
+    MessagePresenter previous = presenter();
+    presenter() = next ? std::move(next) : MessagePresenter(presentOnConsole);
+    return previous;
+}
+
+bool AskYesNo(const QString& text)
+{
+    return present({QStringLiteral("Decyzja"), text, MessageIcon::Warning, MessageButtons::YesNo});
+}
+
+void ShowError(const QString& text)
+{
+    present({QStringLiteral("Błąd"), text, MessageIcon::Error, MessageButtons::Ok});
+}
+
+void ShowErrorTitled(const QString& text, const QString& title)
+{
+    present({title, text, MessageIcon::Error, MessageButtons::Ok});
+}
+
+void ShowInfo(const QString& text)
+{
+    present({QStringLiteral("Komunikat"), text, MessageIcon::Information, MessageButtons::Ok});
+}
+
+}  // namespace olvex

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace olvex {
+
+// The program's message boxes. Every box goes through one replaceable presenter, so that
+// tests can answer them; the window layer installs the real one at start-up.
+enum class MessageIcon { Warning, Error, Information, Question };
+enum class MessageButtons { Ok, YesNo };
+
+struct MessageRequest {
+    QString title;
+    QString text;
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+// Returns true for Yes (or OK).
+using MessagePresenter = std::function<bool(const MessageRequest&)>;
+
+// Installs a presenter and returns the previous one.
+MessagePresenter SetMessagePresenter(MessagePresenter presenter);
+
+bool AskYesNo(const QString& text);                          // "Decyzja", warning, Yes/No
+void ShowError(const QString& text);                         // "Błąd", error
+void ShowErrorTitled(const QString& text, const QString& title);
+void ShowInfo(const QString& text);                          // "Komunikat", information
+
+}  // namespace olvex
