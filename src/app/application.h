@@ -1,0 +1,18 @@
+#pragma once
+#include <QApplication>
+
+namespace olvex {
+
+// The application object. An exception that leaves an event handler reaches the general
+// error display, which shows the error's own text; the program goes on.
+class OlvexApplication : public QApplication {
+    Q_OBJECT
+public:
+    OlvexApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows an exception's text as the general error display does.
+void ShowException(const std::exception& error);
+
+}  // namespace olvex

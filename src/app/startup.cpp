@@ -1,0 +1,121 @@
+#include "startup.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTextStream>
+#include <QTimer>
+#include <cstring>
+
+#include "app/application.h"
+#include "app/config.h"
+#include "app/mainwindow.h"
+#include "app/session.h"
+#include "app/splash.h"
+#include "core/db/dberror.h"
+#include "core/msg/messages.h"
+#include "forms/messagebox.h"
+
+namespace olvex {
+
+namespace {
+
+constexpr int kSplashMilliseconds = 2000;
+
+bool hasArgument(int argc, char** argv, const char* name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int RunCheck()
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QString documents = ReadDocumentsFolder();
+    if (!documents.isEmpty()) {
+        err << documents << "\n";
+        return 1;
+    }
+    const QString missing = CheckIniFile();
+    if (!missing.isEmpty()) {
+        err << missing << "\n";
+        return 1;
+    }
+    const TRConProp prop = ReadConProp(IniFileName());
+    db::ConnectionParams params;
+    try {
+        ApplyConProp(prop, params);
+    } catch (const ConfigError& e) {
+        err << e.message() << "\n";
+        return 1;
+    }
+    out << "tryb: " << (prop.Embedded ? "wbudowany" : "serwer") << "\n"
+        << "host: " << params.host << "\n"
+        << "port: " << params.port << "\n"
+        << "baza: " << params.database << "\n"
+        << "użytkownik: " << params.user << "\n"
+        << "dokumenty: " << DocumentsFolder() << "\n";
+    out.flush();
+    db::Connection connection;
+    try {
+        connection.open(params);
+    } catch (const db::DbError& e) {
+        err << ConnectionFailedMessage(e.message()) << "\n";
+        return 1;
+    }
+    try {
+        out << "wersja schematu: " << GetDbVersion(connection) << "\n";
+    } catch (const db::DbError&) {
+        out << "wersja schematu: \n";
+    }
+    return 0;
+}
+
+int RunOlvex(int argc, char** argv)
+{
+    if (hasArgument(argc, argv, "--check")) {
+        QCoreApplication app(argc, argv);
+        return RunCheck();
+    }
+
+    OlvexApplication app(argc, argv);
+    InstallMessageBoxes();
+
+    // 1. The document folder, before any window.
+    const QString documents = ReadDocumentsFolder();
+    if (!documents.isEmpty()) {
+        ShowError(documents);
+        return 1;
+    }
+    // 2. The splash window, painted at once.
+    auto* splash = new TSplashScreen;
+    splash->show();
+    app.processEvents();
+    QElapsedTimer shown;
+    shown.start();
+    // 3. The application's title.
+    QApplication::setApplicationDisplayName(QString());
+    app.setApplicationName(QStringLiteral("System Obsługi Biura Parafialnego"));
+    // 4. The session.
+    TdmfDB session;
+    if (!session.DataModuleCreate()) {
+        delete splash;
+        return 1;
+    }
+    // 5.–6. The main window (the dictionary module follows it).
+    TMain mainWindow;
+    // 7. The splash stays 2000 ms, then goes.
+    QEventLoop wait;
+    QTimer::singleShot(kSplashMilliseconds, &wait, &QEventLoop::quit);
+    wait.exec();
+    delete splash;
+    // 8. The message loop.
+    mainWindow.show();
+    return app.exec();
+}
+
+}  // namespace olvex
