@@ -921,6 +921,11 @@ bool Dataset::locate(const QString& name, const QVariant& value, LocateOptions o
     return m_current == row || (m_current >= 0 && find(name, value, options) == m_current);
 }
 
+size_t Dataset::rowMemoryBytes() const
+{
+    return (m_store ? m_store->memoryBytes() : 0) + m_order.capacity() * sizeof(RowId);
+}
+
 Dataset::Bookmark Dataset::bookmark() const
 {
     return m_current >= 0 ? idAt(m_current) : -1;

@@ -162,6 +162,9 @@ public:
     void setSortedFields(const QString& spec);
     const std::vector<SortKey>& sort() const { return m_sort; }
 
+    // Memory held by the rows as read (for measurements).
+    size_t rowMemoryBytes() const;
+
     // Searching
     bool locate(const QString& field, const QVariant& value, LocateOptions options = {});
     // Row of the first match in the current order, or -1; the cursor does not move.

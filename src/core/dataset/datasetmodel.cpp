@@ -225,20 +225,19 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const int field = fieldIndex(index.column());
     try {
         if (index.row() != ds.currentRow()) {
-            if (ds.isEditing() && !ds.post())
-                return false;
-            if (index.row() >= ds.rowCount())
-                return false;
             ds.moveTo(index.row());
+            if (ds.isEditing())
+                return false;  // the row being edited could not be saved
         }
         if (!ds.isEditing()) {
             // Opening an editor and leaving it unchanged does not start an edit.
             if (sameValue(ds.value(field), value))
                 return true;
             ds.edit();
+            if (!ds.isEditing())
+                return false;  // refused by the dataset's before-edit check
         }
         ds.setValue(field, value);
-        m_rowTyped = true;
         return true;
     } catch (const std::exception& failure) {
         ShowFailure(failure);
@@ -299,7 +298,6 @@ void DatasetModel::resetFromDataset()
     const bool active = m_dataset && m_dataset->isActive();
     m_rowCount = active ? m_dataset->rowCount() : 0;
     m_markedRow = active ? m_dataset->currentRow() : -1;
-    m_rowTyped = false;
     endResetModel();
 }
 
@@ -347,8 +345,6 @@ void DatasetModel::onCurrentChanged(int row)
 
 void DatasetModel::onStateChanged()
 {
-    if (!m_dataset || !m_dataset->isEditing())
-        m_rowTyped = false;
     if (m_markedRow >= 0 && m_markedRow < m_rowCount)
         emit headerDataChanged(Qt::Vertical, m_markedRow, m_markedRow);
 }

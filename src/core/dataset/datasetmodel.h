@@ -28,8 +28,9 @@ void ShowFailure(const std::exception& failure);
 // A table model over a Dataset: one row per row of the dataset in its current order, one
 // column per GridColumn. It reads the dataset on demand (nothing is copied at reset, so a
 // list of 100,000 rows resets at once) and follows the dataset's signals. In-place editing
-// changes the dataset's current row: a change on another row first saves the row being
-// edited, moves the cursor there and starts editing.
+// changes the dataset's current row: a change on another row first moves the cursor there
+// (which saves the row being edited, or drops it when nothing was changed in it) and then
+// starts editing.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -55,9 +56,6 @@ public:
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
     bool isColumnEditable(int column) const;
-    // True once setData changed the row being edited or inserted; false again when the
-    // dataset leaves editing (so a view can drop a new row into which nothing was typed).
-    bool rowTyped() const { return m_rowTyped; }
 
     // The column marked as the sort column (-1: none); views mark its title and cells.
     void setSortColumn(int column);
@@ -93,7 +91,6 @@ private:
     int m_markedRow = -1;               // row whose vertical title shows the cursor
     int m_sortColumn = -1;
     bool m_editable = false;
-    bool m_rowTyped = false;
     std::vector<QMetaObject::Connection> m_connections;
 };
 

@@ -34,31 +34,7 @@ DatasetStore::DatasetStore(const std::vector<db::Column>& columns)
         ColumnData data;
         data.column = c;
         data.kind = db::valueKind(c);
-        data.ends.clear();
         m_columns.push_back(std::move(data));
-    }
-}
-
-void DatasetStore::reserve(size_t rows)
-{
-    for (ColumnData& c : m_columns) {
-        c.nulls.reserve(rows / 64 + 1);
-        switch (c.kind) {
-        case db::ValueKind::Text:
-        case db::ValueKind::Memo:
-        case db::ValueKind::Binary:
-            c.ends.reserve(rows);
-            break;
-        case db::ValueKind::BigInteger:
-        case db::ValueKind::DateTime:
-            c.i64.reserve(rows);
-            break;
-        case db::ValueKind::Float:
-            c.f64.reserve(rows);
-            break;
-        default:
-            c.i32.reserve(rows);
-        }
     }
 }
 
@@ -79,16 +55,16 @@ void DatasetStore::appendRow(db::Statement& statement, const unsigned char* mess
             if (!null) {
                 if (c.column.type == SQL_VARYING) {
                     const auto length = load<ISC_USHORT>(at);
-                    c.arena.insert(c.arena.end(), at + 2, at + 2 + length);
+                    c.arena.append(reinterpret_cast<const char*>(at + 2), length);
                 } else if (c.column.type == SQL_TEXT) {
                     size_t length = c.column.length;
                     if (c.kind == db::ValueKind::Text)  // fixed-length text loses its padding
                         while (length > 0 && at[length - 1] == ' ')
                             --length;
-                    c.arena.insert(c.arena.end(), at, at + length);
+                    c.arena.append(reinterpret_cast<const char*>(at), length);
                 } else {
                     const QByteArray blob = statement.readBlob(message, c.column);
-                    c.arena.insert(c.arena.end(), blob.constData(), blob.constData() + blob.size());
+                    c.arena.append(blob.constData(), static_cast<size_t>(blob.size()));
                 }
             }
             c.ends.push_back(static_cast<uint32_t>(c.arena.size()));

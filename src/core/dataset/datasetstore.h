@@ -1,11 +1,81 @@
 #pragma once
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "core/db/statement.h"
 
 namespace olvex {
+
+// A growing array of plain values on realloc: large blocks grow by remapping pages
+// instead of copying, which keeps reading a long list free of repeated copies.
+template <typename T>
+class GrowBuffer {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    GrowBuffer() = default;
+    GrowBuffer(const GrowBuffer&) = delete;
+    GrowBuffer& operator=(const GrowBuffer&) = delete;
+    GrowBuffer(GrowBuffer&& other) noexcept { swap(other); }
+    GrowBuffer& operator=(GrowBuffer&& other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~GrowBuffer() { std::free(m_data); }
+
+    void push_back(T value)
+    {
+        if (m_size == m_capacity)
+            grow(m_size + 1);
+        m_data[m_size++] = value;
+    }
+    void append(const T* values, size_t count)
+    {
+        if (m_size + count > m_capacity)
+            grow(m_size + count);
+        std::memcpy(m_data + m_size, values, count * sizeof(T));
+        m_size += count;
+    }
+    void shrink_to_fit() { resizeStorage(m_size); }
+    T& back() { return m_data[m_size - 1]; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    const T* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
+
+private:
+    void swap(GrowBuffer& other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+    }
+    void grow(size_t needed) { resizeStorage(std::max<size_t>({needed, m_capacity * 2, 4096 / sizeof(T)})); }
+    void resizeStorage(size_t capacity)
+    {
+        if (capacity == 0) {
+            std::free(m_data);
+            m_data = nullptr;
+            m_capacity = 0;
+            return;
+        }
+        T* data = static_cast<T*>(std::realloc(m_data, capacity * sizeof(T)));
+        if (!data)
+            throw std::bad_alloc();
+        m_data = data;
+        m_capacity = capacity;
+    }
+    T* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
 
 // The rows of a select as read, kept column by column in their raw form: numbers as
 // numbers and text as code page 1250 bytes in one block per column. Text becomes a
@@ -17,7 +87,6 @@ public:
 
     // Copies one fetched row (blobs are read through the statement's running fetch).
     void appendRow(db::Statement& statement, const unsigned char* message);
-    void reserve(size_t rows);
     void shrinkToFit();  // after the last row
 
     qint64 size() const { return m_rows; }
@@ -35,12 +104,12 @@ private:
     struct ColumnData {
         db::Column column;
         db::ValueKind kind;
-        std::vector<uint64_t> nulls;  // one bit a row
-        std::vector<int32_t> i32;     // Integer, Date (Julian day), Time (ms), Boolean
-        std::vector<int64_t> i64;     // BigInteger, DateTime (ms since Julian day 0)
-        std::vector<double> f64;      // Float
-        std::vector<char> arena;      // Text, Memo, Binary bytes
-        std::vector<uint32_t> ends;   // end offset of each row's bytes in arena
+        GrowBuffer<uint64_t> nulls;  // one bit a row
+        GrowBuffer<int32_t> i32;     // Integer, Date (Julian day), Time (ms), Boolean
+        GrowBuffer<int64_t> i64;     // BigInteger, DateTime (ms since Julian day 0)
+        GrowBuffer<double> f64;      // Float
+        GrowBuffer<char> arena;      // Text, Memo, Binary bytes
+        GrowBuffer<uint32_t> ends;   // end offset of each row's bytes in arena
     };
     std::vector<ColumnData> m_columns;
     qint64 m_rows = 0;

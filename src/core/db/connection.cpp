@@ -179,6 +179,12 @@ int Connection::execute(const QString& sql, const QVariantMap& params)
     return statement.execute();
 }
 
+void Connection::executeRaw(const QString& sql)
+{
+    Statement statement(*this, sql, Statement::Params::None);
+    statement.execute();
+}
+
 QList<QVariantList> Connection::selectRows(const QString& sql, const QVariantMap& params)
 {
     Statement statement(*this, sql);

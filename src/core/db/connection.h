@@ -48,6 +48,8 @@ public:
 
     // Runs one statement (DDL or DML) and commits; returns the number of rows changed.
     int execute(const QString& sql, const QVariantMap& params = {});
+    // Runs one statement exactly as written (PSQL blocks, triggers, procedures).
+    void executeRaw(const QString& sql);
     // Runs a select and returns every row as values in column order.
     QList<QVariantList> selectRows(const QString& sql, const QVariantMap& params = {});
     // The first column of the first row, or a null value when there is no row.

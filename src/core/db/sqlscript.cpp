@@ -55,7 +55,7 @@ QStringList splitSqlScript(const QString& script)
 void runSqlScript(Connection& connection, const QString& script)
 {
     for (const QString& statement : splitSqlScript(script))
-        connection.execute(statement);
+        connection.executeRaw(statement);
 }
 
 }  // namespace olvex::db

@@ -111,11 +111,12 @@ void Statement::inTransaction(Body body)
     fb::commit(transaction);
 }
 
-Statement::Statement(Connection& connection, const QString& sql) : m_connection(connection), m_sql(sql)
+Statement::Statement(Connection& connection, const QString& sql, Params params)
+    : m_connection(connection), m_sql(sql)
 {
     if (!connection.isOpen())
         throw DbError(-901, 0, QStringLiteral("Brak połączenia z bazą danych."));
-    const PositionalSql positional = toPositional(sql);
+    const PositionalSql positional = params == Params::Named ? toPositional(sql) : PositionalSql{sql, {}};
     m_paramNames = positional.names;
     for (const QString& name : m_paramNames) {
         int index = static_cast<int>(m_distinctNames.indexOf(name));

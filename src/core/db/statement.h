@@ -38,7 +38,10 @@ ValueKind valueKind(const Column& column);
 // transaction, committed when the statement has completed (a select: when its rows are read).
 class Statement {
 public:
-    Statement(Connection& connection, const QString& sql);
+    enum class Params { Named, None };
+    // With Params::None the text goes to the server as written: for PSQL blocks and
+    // triggers, whose ":name" are variables, not parameters.
+    Statement(Connection& connection, const QString& sql, Params params = Params::Named);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;

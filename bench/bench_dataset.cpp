@@ -1,0 +1,276 @@
+// A parish of 100,000 persons: a 70-column table of text with Polish letters, numbers,
+// dates and a mostly empty memo. Measures, on the same rows:
+//   RawFetch     the client interface fetching into its buffer, no conversion (the limit)
+//   QtDriverFetch Qt's own Firebird driver reading every value
+//   DatasetOpen  our dataset opening the list
+//   DatasetSort  re-sorting it by surname with Polish collation
+//   DatasetLocate one case-insensitive prefix search
+// Database: $OLVEX_BENCH_DB or /tmp/olvex-bench-persons.fdb (made on first run).
+// Server mode: OLVEX_BENCH_SERVER=host/port and OLVEX_BENCH_PASSWORD (SYSDBA).
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <fstream>
+#include <string>
+
+#include "core/dataset/dataset.h"
+#include "core/db/connection.h"
+#include "core/db/statement.h"
+#include "dbcreate.h"
+
+using namespace olvex;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+QString databasePath()
+{
+    const QString path = qEnvironmentVariable("OLVEX_BENCH_DB");
+    return path.isEmpty() ? QStringLiteral("/tmp/olvex-bench-persons.fdb") : path;
+}
+
+db::ConnectionParams params()
+{
+    db::ConnectionParams p;
+    p.database = databasePath();
+    p.user = QStringLiteral("SYSDBA");
+    p.password = qEnvironmentVariable("OLVEX_BENCH_PASSWORD", QStringLiteral("masterkey"));
+    const QString server = qEnvironmentVariable("OLVEX_BENCH_SERVER");
+    if (!server.isEmpty()) {
+        p.host = server.section(u'/', 0, 0);
+        p.port = server.section(u'/', 1, 1).toInt();
+    }
+    return p;
+}
+
+// 40 text columns, 10 integers, 10 small integers, 6 dates, 2 amounts, a time stamp and a memo.
+QString tableDdl()
+{
+    QStringList columns{QStringLiteral("o_id INTEGER NOT NULL PRIMARY KEY")};
+    for (int i = 1; i <= 40; ++i)
+        columns << QStringLiteral("o_t%1 VARCHAR(%2)").arg(i).arg(i <= 4 ? 40 : 24);
+    for (int i = 1; i <= 10; ++i)
+        columns << QStringLiteral("o_i%1 INTEGER").arg(i);
+    for (int i = 1; i <= 10; ++i)
+        columns << QStringLiteral("o_s%1 SMALLINT").arg(i);
+    for (int i = 1; i <= 6; ++i)
+        columns << QStringLiteral("o_d%1 DATE").arg(i);
+    columns << QStringLiteral("o_k1 NUMERIC(15,2)") << QStringLiteral("o_k2 DOUBLE PRECISION")
+            << QStringLiteral("o_ts TIMESTAMP") << QStringLiteral("o_uwagi BLOB SUB_TYPE 1");
+    return QStringLiteral("CREATE TABLE osoby_bench (") + columns.join(QStringLiteral(", ")) + u')';
+}
+
+QString fillBlock(int from, int to)
+{
+    QStringList texts;
+    texts << QStringLiteral(
+        "DECODE(MOD(:i, 8), 0, 'Kowalski', 1, 'Żółkiewski', 2, 'Nowak', 3, 'Ćwiek', 4, 'Łukasiewicz', 5, 'Śliwa', "
+        "6, 'Zając', 'Wiśniewska') || ' ' || (:i / 8)");
+    texts << QStringLiteral("DECODE(MOD(:i, 5), 0, 'Józef', 1, 'Małgorzata', 2, 'Bożena', 3, 'Łucja', 'Grzegorz')");
+    texts << QStringLiteral("'Świętochłowice ' || MOD(:i, 97)");
+    texts << QStringLiteral("'ul. Żeromskiego ' || MOD(:i, 211)");
+    for (int i = 5; i <= 40; ++i)
+        texts << (i % 3 == 0 ? QStringLiteral("NULL") : QStringLiteral("'pole %1 ąę ' || MOD(:i, %2)").arg(i).arg(i * 7));
+    QStringList all{QStringLiteral(":i")};
+    all << texts;
+    for (int i = 1; i <= 10; ++i)
+        all << QStringLiteral("MOD(:i * %1, 100000)").arg(i);
+    for (int i = 1; i <= 10; ++i)
+        all << QStringLiteral("MOD(:i, %1)").arg(i + 1);
+    for (int i = 1; i <= 6; ++i)
+        all << QStringLiteral("DATEADD(MOD(:i, 20000) + %1 DAY TO DATE '1940-01-01')").arg(i);
+    all << QStringLiteral(":i * 1.25") << QStringLiteral(":i / 3.0") << QStringLiteral("CURRENT_TIMESTAMP")
+        << QStringLiteral("IIF(MOD(:i, 50) = 0, 'Uwagi o osobie ' || :i, NULL)");
+    return QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = %1; BEGIN WHILE (:i <= %2) DO BEGIN "
+                          "INSERT INTO osoby_bench VALUES (%3); i = i + 1; END END")
+        .arg(from)
+        .arg(to)
+        .arg(all.join(QStringLiteral(", ")));
+}
+
+void ensureDatabase()
+{
+    static bool ready = false;
+    if (ready)
+        return;
+    db::ConnectionParams p = params();
+    if (p.host.isEmpty() && QFile::exists(p.database)) {
+        ready = true;
+        return;
+    }
+    dbtools::createDatabase({p, QString()});
+    db::Connection c;
+    c.open(p);
+    c.execute(tableDdl());
+    for (int from = 1; from <= kRows; from += 20000)
+        c.executeRaw(fillBlock(from, std::min(kRows, from + 19999)));
+    ready = true;
+}
+
+const char* kSelect = "SELECT * FROM osoby_bench";
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+void RawFetch(benchmark::State& state)
+{
+    ensureDatabase();
+    db::Connection c;
+    c.open(params());
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper status(master->getStatus());
+    for (auto _ : state) {
+        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_nowait};
+        ITransaction* tra = c.attachment()->startTransaction(&status, sizeof tpb, tpb);
+        IStatement* stmt = c.attachment()->prepare(&status, tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* meta = stmt->getOutputMetadata(&status);
+        std::vector<unsigned char> buffer(meta->getMessageLength(&status));
+        IResultSet* rs = stmt->openCursor(&status, tra, nullptr, nullptr, meta, 0);
+        long rows = 0;
+        while (rs->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK)
+            ++rows;
+        rs->close(&status);
+        meta->release();
+        stmt->free(&status);
+        tra->commit(&status);
+        state.counters["rows"] = double(rows);
+    }
+    status.dispose();
+}
+
+void QtDriverFetch(benchmark::State& state)
+{
+    ensureDatabase();
+    const db::ConnectionParams p = params();
+    {
+        QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench"));
+        qdb.setDatabaseName(p.connectionString());
+        qdb.setUserName(p.user);
+        qdb.setPassword(p.password);
+        if (!qdb.open()) {
+            state.SkipWithError("Qt's Firebird driver cannot open the database");
+            return;
+        }
+        for (auto _ : state) {
+            QSqlQuery q(qdb);
+            q.setForwardOnly(true);
+            q.exec(QString::fromLatin1(kSelect));
+            const int columns = q.record().count();
+            long rows = 0;
+            while (q.next()) {
+                for (int i = 0; i < columns; ++i)
+                    benchmark::DoNotOptimize(q.value(i));
+                ++rows;
+            }
+            state.counters["rows"] = double(rows);
+        }
+        qdb.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+}
+
+void DatasetOpen(benchmark::State& state)
+{
+    ensureDatabase();
+    db::Connection c;
+    c.open(params());
+    for (auto _ : state) {
+        const long before = residentKb();
+        Dataset d(&c);
+        d.setSql(QString::fromLatin1(kSelect));
+        d.open();
+        const long after = residentKb();
+        state.counters["rows"] = d.rowCount();
+        state.counters["store_MB"] = double(d.rowMemoryBytes()) / 1e6;
+        state.counters["rss_delta_MB"] = double(after - before) / 1e3;
+    }
+}
+
+// The bytes of the values themselves: text as stored, numbers and dates at their size.
+void ValueBytes(benchmark::State& state)
+{
+    ensureDatabase();
+    db::Connection c;
+    c.open(params());
+    for (auto _ : state) {
+        QStringList sums;
+        for (int i = 1; i <= 40; ++i)
+            sums << QStringLiteral("COALESCE(SUM(OCTET_LENGTH(o_t%1)), 0)").arg(i);
+        const QVariant text = c.selectValue(QStringLiteral("SELECT ") + sums.join(u'+') +
+                                            QStringLiteral(" + COALESCE(SUM(OCTET_LENGTH(o_uwagi)), 0) FROM osoby_bench"));
+        // id 4, 10 integers 4, 10 small integers 2, 6 dates 4, numeric 8, double 8, time stamp 8
+        const double fixed = double(kRows) * (4 + 40 + 20 + 24 + 8 + 8 + 8);
+        state.counters["values_MB"] = (text.toDouble() + fixed) / 1e6;
+    }
+}
+
+struct OpenList {
+    db::Connection connection;
+    Dataset dataset{&connection};
+    OpenList()
+    {
+        connection.open(params());
+        dataset.setSql(QString::fromLatin1(kSelect));
+        dataset.open();
+    }
+};
+
+void DatasetSort(benchmark::State& state)
+{
+    ensureDatabase();
+    OpenList list;
+    bool descending = false;
+    for (auto _ : state) {
+        list.dataset.setSort({{QStringLiteral("O_T1"), descending}});
+        descending = !descending;
+    }
+}
+
+void DatasetLocate(benchmark::State& state)
+{
+    ensureDatabase();
+    OpenList list;
+    list.dataset.setSort({{QStringLiteral("O_T1"), false}});
+    int found = -1;
+    for (auto _ : state)
+        found = list.dataset.find(QStringLiteral("O_T1"), QStringLiteral("wiśniewska 1249"), {true, true});
+    state.counters["row"] = found;
+}
+
+}  // namespace
+
+BENCHMARK(RawFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(QtDriverFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(DatasetOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(ValueBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DatasetSort)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(DatasetLocate)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
