@@ -1,0 +1,318 @@
+// The dataset layer on a real embedded database: saving through update statements,
+// failures that leave the row in editing, sorting, searching, calculated fields,
+// master and detail.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "core/dataset/dataset.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/msg/messages.h"
+#include "core/records/records.h"
+#include "fixture.h"
+
+using namespace olvex;
+
+namespace {
+
+class DatasetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = std::make_unique<DatasetDb>();
+        auto& c = db->connection();
+        c.execute(QStringLiteral("CREATE TABLE zawody (zaw_id INTEGER NOT NULL PRIMARY KEY, zaw_nazwa VARCHAR(40) "
+                                 "NOT NULL, zaw_lp INTEGER, zaw_f_aktualny SMALLINT NOT NULL, zaw_uwagi BLOB SUB_TYPE 1)"));
+        c.execute(QStringLiteral("CREATE TABLE ludzie (l_id INTEGER NOT NULL PRIMARY KEY, l_nazwisko VARCHAR(40), "
+                                 "l_zaw_id INTEGER REFERENCES zawody (zaw_id), l_dt DATE)"));
+    }
+    static void TearDownTestSuite() { db.reset(); }
+
+    void SetUp() override
+    {
+        auto& c = db->connection();
+        c.execute(QStringLiteral("DELETE FROM ludzie"));
+        c.execute(QStringLiteral("DELETE FROM zawody"));
+        messages.install();
+    }
+
+    // An editable dictionary-like query over zawody.
+    std::unique_ptr<Dataset> professions()
+    {
+        auto d = std::make_unique<Dataset>(&db->connection());
+        d->setSql(QStringLiteral("SELECT * FROM zawody WHERE zaw_f_aktualny = :f_aktualny_1 OR zaw_f_aktualny = :f_aktualny_2"));
+        d->setInsertSql(QStringLiteral("INSERT INTO zawody VALUES (:zaw_id, :zaw_nazwa, :zaw_lp, :zaw_f_aktualny, :zaw_uwagi)"));
+        d->setModifySql(QStringLiteral("UPDATE zawody SET zaw_id = :zaw_id, zaw_nazwa = :zaw_nazwa, zaw_lp = :zaw_lp, "
+                                       "zaw_f_aktualny = :zaw_f_aktualny, zaw_uwagi = :zaw_uwagi WHERE zaw_id = :OLD_zaw_id"));
+        d->setDeleteSql(QStringLiteral("DELETE FROM zawody WHERE zaw_id = :OLD_zaw_id"));
+        d->fieldDef(QStringLiteral("zaw_nazwa")).caption = QStringLiteral("Nazwa zawodu");
+        d->fieldDef(QStringLiteral("zaw_nazwa")).required = true;
+        d->addCalcField(QStringLiteral("clc_f_aktualny"), FieldType::String, QStringLiteral("Akt."), 1);
+        d->calcFields = [](Dataset& ds) {
+            ds.setValue(QStringLiteral("clc_f_aktualny"), PlusMinus(ds.value(QStringLiteral("zaw_f_aktualny"))));
+        };
+        SetEntityNames(d.get(), QStringLiteral("Zawodu"), QStringLiteral("Zawód"));
+        SetActiveFilter(d.get(), 3);
+        return d;
+    }
+
+    void addProfession(int id, const QString& name, int active = 1)
+    {
+        db->connection().execute(QStringLiteral("INSERT INTO zawody VALUES (:id, :n, :lp, :a, NULL)"),
+                                 {{QStringLiteral("id"), id}, {QStringLiteral("n"), name}, {QStringLiteral("lp"), id * 10},
+                                  {QStringLiteral("a"), active}});
+    }
+
+    QStringList column(const Dataset& d, const QString& field)
+    {
+        QStringList values;
+        for (int row = 0; row < d.rowCount(); ++row)
+            values << d.valueAt(row, d.fieldIndex(field)).toString();
+        return values;
+    }
+
+    static std::unique_ptr<DatasetDb> db;
+    RecordedMessages messages;
+};
+
+std::unique_ptr<DatasetDb> DatasetTest::db;
+
+TEST_F(DatasetTest, SavesThroughUpdateStatementsWithOldValues)
+{
+    addProfession(1, QStringLiteral("Rolnik"));
+    auto d = professions();
+    d->open();
+    ASSERT_EQ(d->rowCount(), 1);
+    EXPECT_EQ(d->text(QStringLiteral("clc_f_aktualny")), QStringLiteral("+"));
+
+    // The key itself changes: the row is found by its old key.
+    d->edit();
+    d->setValue(QStringLiteral("zaw_id"), 7);
+    d->setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("Górnik żółty"));
+    d->setValue(QStringLiteral("zaw_uwagi"), QString(70000, u'ą'));
+    ASSERT_TRUE(d->post());
+    auto& c = db->connection();
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT zaw_nazwa FROM zawody WHERE zaw_id = 7")).toString(),
+              QStringLiteral("Górnik żółty"));
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody")).toInt(), 1);
+
+    d->append();
+    d->setValue(QStringLiteral("zaw_id"), 8);
+    d->setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("Kowal"));
+    d->setValue(QStringLiteral("zaw_f_aktualny"), 0);
+    ASSERT_TRUE(d->post());
+    EXPECT_EQ(d->text(QStringLiteral("clc_f_aktualny")), QStringLiteral("-"));
+
+    d->refresh();
+    EXPECT_EQ(d->rowCount(), 2);
+    ASSERT_TRUE(d->locate(QStringLiteral("zaw_id"), 7));
+    EXPECT_EQ(d->text(QStringLiteral("zaw_uwagi")).size(), 70000);
+    ASSERT_TRUE(d->remove());
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody")).toInt(), 1);
+    EXPECT_EQ(d->rowCount(), 1);
+}
+
+TEST_F(DatasetTest, RequiredFieldKeepsTheRowInEditingWithWhatWasTyped)
+{
+    auto d = professions();
+    d->open();
+    d->append();
+    d->setValue(QStringLiteral("zaw_id"), 3);
+    d->setValue(QStringLiteral("zaw_nazwa"), QString());  // an empty text is no value
+    d->setValue(QStringLiteral("zaw_f_aktualny"), 1);
+    try {
+        d->post();
+        FAIL() << "saved without the required name";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Field Nazwa zawodu is required, but not supplied."));
+    }
+    EXPECT_EQ(d->state(), DatasetState::Insert);
+    EXPECT_EQ(d->value(QStringLiteral("zaw_id")).toInt(), 3);
+    EXPECT_EQ(db->connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody")).toInt(), 0);
+
+    d->setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("Stolarz"));
+    EXPECT_TRUE(d->post());
+}
+
+TEST_F(DatasetTest, FailuresShowTheirMessageAndLoseNothing)
+{
+    addProfession(1, QStringLiteral("Rolnik"));
+    db->connection().execute(QStringLiteral("INSERT INTO ludzie VALUES (1, 'Nowak', 1, NULL)"));
+    auto d = professions();
+    d->open();
+
+    // A duplicate key: the nominative name, the row stays in insert with its values.
+    d->append();
+    d->setValue(QStringLiteral("zaw_id"), 1);
+    d->setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("Drugi rolnik"));
+    d->setValue(QStringLiteral("zaw_f_aktualny"), 1);
+    EXPECT_FALSE(d->post());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Błąd zapisu do bazy danych"));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Zawód o takim kluczu już istnieje."));
+    EXPECT_EQ(d->state(), DatasetState::Insert);
+    EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Drugi rolnik"));
+    d->setValue(QStringLiteral("zaw_id"), 2);
+    EXPECT_TRUE(d->post());
+
+    // A row still referred to: the genitive name, the row stays.
+    ASSERT_TRUE(d->locate(QStringLiteral("zaw_id"), 1));
+    EXPECT_FALSE(d->remove());
+    EXPECT_EQ(messages.last().title, QStringLiteral("Błąd usuwania zapisu"));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Nie można usunąć Zawodu ponieważ jest w użyciu"));
+    EXPECT_EQ(d->rowCount(), 2);
+    EXPECT_EQ(d->value(QStringLiteral("zaw_id")).toInt(), 1);
+
+    // Any other failure goes on to the general error display, the row stays in edit.
+    d->edit();
+    d->setValue(QStringLiteral("zaw_nazwa"), QString(41, u'x'));
+    EXPECT_THROW(d->post(), db::DbError);
+    EXPECT_EQ(d->state(), DatasetState::Edit);
+    EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")).size(), 41);
+    d->cancel();
+    EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Rolnik"));
+}
+
+TEST_F(DatasetTest, SortsThePolishWay)
+{
+    const QStringList names{QStringLiteral("Żak"), QStringLiteral("Zając"), QStringLiteral("Ćwik"),
+                            QStringLiteral("Cebula"), QStringLiteral("Łoś"), QStringLiteral("Lis"),
+                            QStringLiteral("Śliwa"), QStringLiteral("Sowa"), QStringLiteral("Ąbek"),
+                            QStringLiteral("Azja")};
+    for (int i = 0; i < names.size(); ++i)
+        addProfession(i + 1, names[i]);
+    auto d = professions();
+    d->open();
+    struct Case {
+        QString spec;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("zaw_nazwa"),
+         {QStringLiteral("Azja"), QStringLiteral("Ąbek"), QStringLiteral("Cebula"), QStringLiteral("Ćwik"),
+          QStringLiteral("Lis"), QStringLiteral("Łoś"), QStringLiteral("Sowa"), QStringLiteral("Śliwa"),
+          QStringLiteral("Zając"), QStringLiteral("Żak")}},
+        {QStringLiteral("zaw_nazwa DESC"),
+         {QStringLiteral("Żak"), QStringLiteral("Zając"), QStringLiteral("Śliwa"), QStringLiteral("Sowa"),
+          QStringLiteral("Łoś"), QStringLiteral("Lis"), QStringLiteral("Ćwik"), QStringLiteral("Cebula"),
+          QStringLiteral("Ąbek"), QStringLiteral("Azja")}},
+        {QStringLiteral("zaw_lp DESC"),
+         {QStringLiteral("Azja"), QStringLiteral("Ąbek"), QStringLiteral("Sowa"), QStringLiteral("Śliwa"),
+          QStringLiteral("Lis"), QStringLiteral("Łoś"), QStringLiteral("Cebula"), QStringLiteral("Ćwik"),
+          QStringLiteral("Zając"), QStringLiteral("Żak")}},
+    };
+    for (const Case& c : cases) {
+        d->setSortedFields(c.spec);
+        EXPECT_EQ(column(*d, QStringLiteral("zaw_nazwa")), c.expected) << c.spec.toStdString();
+    }
+    // The cursor stays on its row across a re-sort; a bookmark finds it too.
+    ASSERT_TRUE(d->locate(QStringLiteral("zaw_nazwa"), QStringLiteral("Łoś")));
+    const auto mark = d->bookmark();
+    d->setSortedFields(QStringLiteral("zaw_nazwa"));
+    EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Łoś"));
+    d->first();
+    ASSERT_TRUE(d->gotoBookmark(mark));
+    EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Łoś"));
+}
+
+TEST_F(DatasetTest, LocatesByCaseInsensitivePrefixInTheCurrentOrder)
+{
+    addProfession(1, QStringLiteral("Kowalski"));
+    addProfession(2, QStringLiteral("KOWAL"));
+    addProfession(3, QStringLiteral("Nowak"));
+    addProfession(4, QStringLiteral("Żółw"));
+    auto d = professions();
+    d->open();
+    const LocateOptions prefix{true, true};
+    struct Case {
+        QString sort, search, found;
+    } cases[] = {
+        {QStringLiteral("zaw_id"), QStringLiteral("kow"), QStringLiteral("Kowalski")},
+        {QStringLiteral("zaw_nazwa"), QStringLiteral("kow"), QStringLiteral("KOWAL")},
+        {QStringLiteral("zaw_nazwa"), QStringLiteral("kowa"), QStringLiteral("KOWAL")},
+        {QStringLiteral("zaw_nazwa"), QStringLiteral("żó"), QStringLiteral("Żółw")},
+        {QStringLiteral("zaw_nazwa"), QStringLiteral("ŻÓŁW"), QStringLiteral("Żółw")},
+    };
+    for (const Case& c : cases) {
+        d->setSortedFields(c.sort);
+        d->last();
+        ASSERT_TRUE(d->locate(QStringLiteral("zaw_nazwa"), c.search, prefix)) << c.search.toStdString();
+        EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), c.found) << c.search.toStdString();
+    }
+    // Nothing matches: the cursor does not move.
+    d->first();
+    const int row = d->currentRow();
+    EXPECT_FALSE(d->locate(QStringLiteral("zaw_nazwa"), QStringLiteral("kowx"), prefix));
+    EXPECT_EQ(d->currentRow(), row);
+    // Exact match is exact.
+    EXPECT_FALSE(d->locate(QStringLiteral("zaw_nazwa"), QStringLiteral("kowal")));
+    EXPECT_TRUE(d->locate(QStringLiteral("zaw_nazwa"), QStringLiteral("KOWAL")));
+}
+
+TEST_F(DatasetTest, CancelRestoresTheRowAndThePosition)
+{
+    addProfession(1, QStringLiteral("Rolnik"));
+    addProfession(2, QStringLiteral("Kowal"));
+    auto d = professions();
+    d->open();
+    d->last();
+    d->append();
+    EXPECT_EQ(d->rowCount(), 3);
+    d->cancel();
+    EXPECT_EQ(d->rowCount(), 2);
+    EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Kowal"));
+
+    d->edit();
+    d->setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("Zmieniony"));
+    EXPECT_EQ(d->oldValue(QStringLiteral("zaw_nazwa")).toString(), QStringLiteral("Kowal"));
+    d->cancel();
+    EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Kowal"));
+
+    // Moving away from an untouched new row drops it; from a changed one saves it.
+    d->append();
+    d->first();
+    EXPECT_EQ(d->rowCount(), 2);
+    EXPECT_EQ(d->state(), DatasetState::Browse);
+}
+
+TEST_F(DatasetTest, DetailFollowsItsMaster)
+{
+    addProfession(1, QStringLiteral("Rolnik"));
+    addProfession(2, QStringLiteral("Kowal"));
+    auto& c = db->connection();
+    c.execute(QStringLiteral("INSERT INTO ludzie VALUES (1, 'Nowak', 1, DATE '2020-02-29')"));
+    c.execute(QStringLiteral("INSERT INTO ludzie VALUES (2, 'Kos', 2, NULL)"));
+    c.execute(QStringLiteral("INSERT INTO ludzie VALUES (3, 'Wróbel', 2, NULL)"));
+    auto master = professions();
+    master->setSortedFields(QStringLiteral("zaw_id"));
+    Dataset detail(&c);
+    detail.setSql(QStringLiteral("SELECT * FROM ludzie WHERE l_zaw_id = :zaw_id"));
+    detail.setInsertSql(QStringLiteral("INSERT INTO ludzie VALUES (:l_id, :l_nazwisko, :l_zaw_id, :l_dt)"));
+    detail.setMaster(master.get(), QStringLiteral("zaw_id"), QStringLiteral("zaw_id"), QStringLiteral("l_zaw_id"));
+    master->open();
+    EXPECT_EQ(detail.rowCount(), 1);
+    EXPECT_EQ(detail.value(QStringLiteral("l_dt")).toDate(), QDate(2020, 2, 29));
+    master->next();
+    EXPECT_EQ(detail.rowCount(), 2);
+    detail.append();
+    EXPECT_EQ(detail.value(QStringLiteral("l_zaw_id")).toInt(), 2);
+    detail.setValue(QStringLiteral("l_id"), 4);
+    ASSERT_TRUE(detail.post());
+    master->first();
+    master->next();
+    EXPECT_EQ(detail.rowCount(), 3);
+    master->close();
+    EXPECT_FALSE(detail.isActive());
+}
+
+TEST_F(DatasetTest, ReadOnlyQueryRefusesChanges)
+{
+    Dataset d(&db->connection());
+    d.setSql(QStringLiteral("SELECT * FROM zawody"));
+    d.open();
+    EXPECT_TRUE(d.isReadOnly());
+    EXPECT_THROW(d.append(), DatasetError);
+    EXPECT_THROW(d.setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("x")), DatasetError);
+}
+
+}  // namespace
