@@ -1,0 +1,145 @@
+#include "dbdateedit.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace olvex {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+}  // namespace
+
+DbDateEdit::DbDateEdit(QWidget* parent)
+    : QLineEdit(parent),
+      m_dropDown(addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition)),
+      m_popup(new QFrame(this, Qt::Popup)),
+      m_calendar(new QCalendarWidget(m_popup))
+{
+    // Digits and dashes in the shape of yyyy-MM-dd, also while half typed.
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(R"(\d{0,4}(-\d{0,2}(-\d{0,2})?)?)")), this));
+    setMaxLength(10);
+    m_popup->setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(m_popup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(m_calendar);
+    m_calendar->setGridVisible(true);
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DbDateEdit::chooseDate);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DbDateEdit::chooseDate);
+    connect(m_dropDown, &QAction::triggered, this, &DbDateEdit::showCalendar);
+    connect(this, &QLineEdit::textEdited, this, &DbDateEdit::onTextEdited);
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (!text().isEmpty() && !date().isValid())
+            m_link.refresh();
+    });
+    m_link.refresh();
+}
+
+DbDateEdit::DbDateEdit(Dataset* dataset, const QString& field, QWidget* parent) : DbDateEdit(parent)
+{
+    setDataField(dataset, field);
+}
+
+QDate DbDateEdit::date() const
+{
+    const QString typed = text().trimmed();
+    return typed.size() == 10 ? QDate::fromString(typed, kDateFormat) : QDate();
+}
+
+void DbDateEdit::showCalendar()
+{
+    if (isReadOnly())
+        return;
+    const QDate shown = date().isValid() ? date() : QDate::currentDate();
+    m_calendar->setSelectedDate(shown);
+    m_popup->adjustSize();
+    m_popup->move(mapToGlobal(rect().bottomLeft()));
+    m_popup->show();
+    m_calendar->setFocus();
+}
+
+void DbDateEdit::hideCalendar()
+{
+    m_popup->hide();
+}
+
+void DbDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    if (ctrl && event->key() == Qt::Key_E) {
+        if (!isReadOnly())
+            m_link.write(QVariant());
+        m_link.refresh();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F4 || (alt && event->key() == Qt::Key_Down)) {
+        showCalendar();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DbDateEdit::focusOutEvent(QFocusEvent* event)
+{
+    // A half-typed date is not kept: the field's own date comes back.
+    if (!text().isEmpty() && !date().isValid() && !m_popup->isVisible())
+        m_link.refresh();
+    QLineEdit::focusOutEvent(event);
+}
+
+void DbDateEdit::displayValue()
+{
+    const QVariant value = m_link.value();
+    const QDate shownDate = value.isNull() ? QDate() : value.toDate();
+    const QString shown = shownDate.isValid() ? shownDate.toString(kDateFormat) : QString();
+    if (text() != shown)
+        setText(shown);
+}
+
+void DbDateEdit::applyReadOnly(bool readOnly)
+{
+    QLineEdit::setReadOnly(readOnly);
+    m_dropDown->setVisible(!readOnly);
+    if (readOnly)
+        m_popup->hide();
+}
+
+void DbDateEdit::onTextEdited(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        m_link.write(QVariant());
+    else if (date().isValid())
+        writeDate(date());
+}
+
+void DbDateEdit::chooseDate(const QDate& chosen)
+{
+    m_popup->hide();
+    setFocus();
+    if (chosen.isValid() && !isReadOnly()) {
+        writeDate(chosen);
+        m_link.refresh();
+    }
+}
+
+void DbDateEdit::writeDate(const QDate& date)
+{
+    const FieldDef* def = m_link.fieldDef();
+    if (def && def->type == FieldType::DateTime)
+        m_link.write(QDateTime(date, QTime(0, 0)));
+    else
+        m_link.write(date);
+}
+
+}  // namespace olvex

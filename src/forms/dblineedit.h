@@ -1,0 +1,32 @@
+#pragma once
+#include <QLineEdit>
+
+#include "forms/fieldlink.h"
+
+namespace olvex {
+
+// A one-line edit of a field. Its length is limited to the field's size; in upper-case
+// mode (logins) whatever is typed becomes capitals.
+class DbLineEdit : public QLineEdit, public DataAware {
+    Q_OBJECT
+public:
+    explicit DbLineEdit(QWidget* parent = nullptr);
+    DbLineEdit(Dataset* dataset, const QString& field, QWidget* parent = nullptr);
+
+    using DataAware::isReadOnly;
+    using DataAware::setReadOnly;
+
+    void setUpperCase(bool upperCase) { m_upperCase = upperCase; }
+    bool isUpperCase() const { return m_upperCase; }
+
+protected:
+    void displayValue() override;
+    void applyReadOnly(bool readOnly) override;
+
+private:
+    void onTextEdited(const QString& text);
+
+    bool m_upperCase = false;
+};
+
+}  // namespace olvex
