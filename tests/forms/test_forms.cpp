@@ -640,6 +640,27 @@ TEST_F(GridTest, InPlaceEditingWritesWhileTypingAndSavesOnLeavingTheRow)
     EXPECT_EQ(people->state(), DatasetState::Browse);
 }
 
+TEST_F(GridTest, RowThatCannotBeSavedKeepsTheCursorAndTheGrid)
+{
+    grid->setEditable(true);
+    RecordingPresenter messages;
+    clickCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);  // the required surname emptied
+    QTest::keyClick(editor, Qt::Key_Enter);
+    ASSERT_EQ(people->state(), DatasetState::Edit);
+
+    clickCell(0, 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Field Nazwisko is required, but not supplied."));
+    EXPECT_EQ(people->state(), DatasetState::Edit);
+    EXPECT_EQ(people->currentRow(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(stored(QStringLiteral("os_nazwisko"), 3).toString(), QStringLiteral("Żak"));
+}
+
 TEST_F(GridTest, NewRowWithNothingTypedIsDroppedWhenTheGridLosesFocus)
 {
     grid->setEditable(true);
