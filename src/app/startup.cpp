@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/application.h"
+#include "app/appusers.h"
 #include "app/config.h"
 #include "app/mainwindow.h"
 #include "app/session.h"
@@ -106,15 +107,20 @@ int RunOlvex(int argc, char** argv)
         delete splash;
         return 1;
     }
-    // 5.–6. The main window (the dictionary module follows it).
+    // 5.–6. The windows the menu opens, then the main window (the dictionary module
+    // follows it).
+    RegisterAppUsersForms();
     TMain mainWindow;
+    // A failed or cancelled login at the first activation ends the program.
+    QObject::connect(&mainWindow, &TMain::loginFailed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // 7. The splash stays 2000 ms, then goes.
     QEventLoop wait;
     QTimer::singleShot(kSplashMilliseconds, &wait, &QEventLoop::quit);
     wait.exec();
     delete splash;
-    // 8. The message loop.
+    // 8. The message loop; the main window's first activation runs the login.
     mainWindow.show();
+    mainWindow.activateWindow();
     return app.exec();
 }
 
