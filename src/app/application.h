@@ -12,7 +12,4 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Shows an exception's text as the general error display does.
-void ShowException(const std::exception& error);
-
 }  // namespace olvex

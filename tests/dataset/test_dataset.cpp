@@ -258,7 +258,14 @@ TEST_F(DatasetTest, CancelRestoresTheRowAndThePosition)
     d->last();
     d->append();
     EXPECT_EQ(d->rowCount(), 3);
+    // Whoever hears of the state change reads only rows that exist.
+    QStringList seen;
+    QObject::connect(d.get(), &Dataset::stateChanged, [&] {
+        for (int row = 0; row < d->rowCount(); ++row)
+            seen << d->displayText(row, d->fieldIndex(QStringLiteral("clc_f_aktualny")));
+    });
     d->cancel();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("+"), QStringLiteral("+")}));
     EXPECT_EQ(d->rowCount(), 2);
     EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Kowal"));
 

@@ -692,17 +692,22 @@ void Dataset::cancel()
     m_buffer.clear();
     m_original.clear();
     m_modified = false;
-    setState(DatasetState::Browse);
+    // The new row leaves the order before anyone hears of the state, so that nothing reads
+    // a row that was never stored.
+    const int row = m_current;
     if (inserting) {
-        const int row = m_current;
         m_order.erase(m_order.begin() + row);
         m_current = m_order.empty() ? -1 : std::clamp(m_rowBeforeInsert, 0, rowCount() - 1);
+    }
+    m_state = DatasetState::Browse;
+    if (inserting) {
         emit rowRemoved(row);
         emit currentChanged(m_current);
     } else {
         invalidateCalc();
         emit rowChanged(m_current);
     }
+    emit stateChanged(m_state);
     if (afterCancel)
         afterCancel(*this);
 }

@@ -5,18 +5,6 @@
 
 namespace olvex {
 
-void ShowFailure(const std::exception& failure)
-{
-    if (dynamic_cast<const AbortOperation*>(&failure))
-        return;
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&failure))
-        ShowError(dbError->message());
-    else if (const auto* datasetError = dynamic_cast<const DatasetError*>(&failure))
-        ShowError(datasetError->message());
-    else
-        ShowError(QString::fromUtf8(failure.what()));
-}
-
 namespace {
 
 bool isNumeric(FieldType type)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/msg/messages.h"  // ShowFailure, for the users of the model
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QString>
@@ -23,7 +24,8 @@ struct GridColumn {
 // Shows the failure of a dataset operation that the user started from a view (typing,
 // moving to another row): the database's or the dataset's own text in the error box.
 // An aborted operation (AbortOperation) has already told the user and shows nothing.
-void ShowFailure(const std::exception& failure);
+
+
 
 // A table model over a Dataset: one row per row of the dataset in its current order, one
 // column per GridColumn. It reads the dataset on demand (nothing is copied at reset, so a

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "core/dataset/dataset.h"
+#include "core/db/dberror.h"
+
 namespace olvex {
 
 namespace {
@@ -52,6 +55,18 @@ void ShowErrorTitled(const QString& text, const QString& title)
 void ShowInfo(const QString& text)
 {
     present({QStringLiteral("Komunikat"), text, MessageIcon::Information, MessageButtons::Ok});
+}
+
+void ShowFailure(const std::exception& failure)
+{
+    if (dynamic_cast<const AbortOperation*>(&failure))
+        return;
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&failure))
+        ShowError(dbError->message());
+    else if (const auto* datasetError = dynamic_cast<const DatasetError*>(&failure))
+        ShowError(datasetError->message());
+    else
+        ShowError(QString::fromUtf8(failure.what()));
 }
 
 }  // namespace olvex

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace olvex {
@@ -26,5 +27,9 @@ bool AskYesNo(const QString& text);                          // "Decyzja", warni
 void ShowError(const QString& text);                         // "Błąd", error
 void ShowErrorTitled(const QString& text, const QString& title);
 void ShowInfo(const QString& text);                          // "Komunikat", information
+
+// The general error display: a failure's own text in the error box; an aborted
+// operation (the user was told already) shows nothing.
+void ShowFailure(const std::exception& failure);
 
 }  // namespace olvex
