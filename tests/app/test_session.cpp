@@ -1,0 +1,126 @@
+// Opening the session from the configuration file beside the program, and what the
+// program says when it cannot.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "../dataset/fixture.h"
+#include "app/cipher.h"
+#include "app/config.h"
+#include "app/session.h"
+#include "core/db/dberror.h"
+
+using namespace olvex;
+
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        messages.install();
+        SetProgramPathForTesting(dir.filePath(QStringLiteral("olvex")));
+    }
+    void TearDown() override { SetProgramPathForTesting(QString()); }
+
+    void writeIni(const QString& database, const QString& extra = {})
+    {
+        QFile ini(dir.filePath(QStringLiteral("olvex.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[database]\nembedded=YES\ndatabase=%1\nuser=SYSDBA\n%2\n[documents]\ndocuments=${APP_DIR}dok\n")
+                      .arg(database, extra)
+                      .toUtf8());
+    }
+
+    QTemporaryDir dir;
+    RecordedMessages messages;
+};
+
+TEST_F(SessionTest, MissingConfigurationFileIsNamed)
+{
+    TdmfDB session;
+    EXPECT_FALSE(session.DataModuleCreate());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Błąd"));
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Nie odnaleziono pliku konfiguracyjnego aplikacji: ") + dir.filePath(QStringLiteral("olvex.ini")));
+}
+
+TEST_F(SessionTest, WrongDatabaseGivesTheFourLineMessageWithTheServersText)
+{
+    writeIni(QStringLiteral("${APP_DIR}nie-ma-takiej.fdb"));
+    TdmfDB session;
+    EXPECT_FALSE(session.DataModuleCreate());
+    ASSERT_EQ(messages.count(), 1);
+    const QStringList lines = messages.last().text.split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Połączenie do bazy danych nie powiodło się. "));
+    EXPECT_EQ(lines[1], QStringLiteral("Aplikacja zostanie zamknięta. "));
+    EXPECT_EQ(lines[2], QStringLiteral("Szczegóły błędu: "));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("nie-ma-takiej.fdb"))) << lines[3].toStdString();
+}
+
+TEST_F(SessionTest, ConnectsAndReadsTheSchemaVersion)
+{
+    DatasetDb database;
+    writeIni(database.params().database, QStringLiteral("password=") + QString::fromLatin1(EncryptText("tajne")));
+    TdmfDB session;
+    ASSERT_TRUE(session.DataModuleCreate()) << messages.last().text.toStdString();
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(session.DbVersion(), 1);
+    EXPECT_EQ(&cnMain(), &session.cnMain);
+
+    // A database without db_ver still works; only the version cannot be read.
+    session.cnMain.execute(QStringLiteral("DROP TABLE db_ver"));
+    EXPECT_THROW(session.DbVersion(), db::DbError);
+    EXPECT_EQ(session.cnMain.selectValue(QStringLiteral("SELECT COUNT(*) FROM app_users")).toInt(), 1);
+}
+
+TEST_F(SessionTest, BadPortInServerModeIsNamed)
+{
+    QFile ini(dir.filePath(QStringLiteral("olvex.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[database]\nhost=localhost\nport=trzy\ndatabase=x.fdb\n[documents]\ndocuments=/tmp\n");
+    ini.close();
+    TdmfDB session;
+    EXPECT_FALSE(session.DataModuleCreate());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("port"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(IniFileName())) << messages.last().text.toStdString();
+}
+
+// "olvex --check" beside a configuration file: what start-up would use, never the password.
+TEST_F(SessionTest, CheckPrintsTheSettingsAndTheSchemaVersion)
+{
+    const QString program = dir.filePath(QStringLiteral("olvex"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("OLVEX_BUILD_DIR") + QStringLiteral("/olvex"), program));
+    QProcess check;
+    check.start(program, {QStringLiteral("--check")});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_NE(check.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(check.readAllStandardError()).contains(QStringLiteral("Plik konfiguracyjny: ") + dir.filePath(QStringLiteral("olvex.ini"))));
+
+    DatasetDb database;
+    database.connection().close();  // an embedded database is opened by one process at a time
+    writeIni(database.params().database, QStringLiteral("password=") + QString::fromLatin1(EncryptText("sekret-xyz")));
+    check.start(program, {QStringLiteral("--check")});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    const QString out = QString::fromUtf8(check.readAllStandardOutput());
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("tryb: wbudowany")));
+    EXPECT_TRUE(out.contains(QStringLiteral("baza: ") + database.params().database));
+    EXPECT_TRUE(out.contains(QStringLiteral("wersja schematu: 1")));
+    EXPECT_FALSE(out.contains(QStringLiteral("sekret-xyz")));
+
+    writeIni(dir.filePath(QStringLiteral("brak.fdb")));
+    check.start(program, {QStringLiteral("--check")});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_NE(check.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(check.readAllStandardError()).startsWith(QStringLiteral("Połączenie do bazy danych nie powiodło się.")));
+}
+
+}  // namespace
