@@ -187,20 +187,6 @@ QImage TKvInfoArea::Picture(const QSize& size)
     glow.setColorAt(1.0, QColor(255, 255, 255, 0));
     p.fillRect(image.rect(), glow);
 
-    // The church stands on the lower part, centred, faint.
-    const qreal unit = qMin(w, h * 1.6);
-    const QRectF church(w / 2 - unit * 0.30, h * 0.96 - unit * 0.42, unit * 0.60, unit * 0.42);
-    QPainterPath building = churchOutline(church).subtracted(churchOpenings(church));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x8b, 0x76, 0x57, 46));
-    p.drawPath(building);
-    p.setPen(QPen(QColor(0x8b, 0x76, 0x57, 90), qMax<qreal>(1.0, unit / 500)));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(building);
-    // Ground line.
-    p.setPen(QPen(QColor(0x8b, 0x76, 0x57, 70), qMax<qreal>(1.0, unit / 400)));
-    p.drawLine(QPointF(w * 0.12, h * 0.96), QPointF(w * 0.88, h * 0.96));
-
     // The product's name and line.
     QFont title(QStringLiteral("Liberation Serif"));
     title.setStyleHint(QFont::Serif);
@@ -225,11 +211,28 @@ QImage TKvInfoArea::Picture(const QSize& size)
     // A thin rule with a small cross between the name and the line.
     const qreal ruleY = titleBox.bottom() + line.pixelSize() * 0.15;
     const qreal half = w * 0.16;
-    p.setPen(QPen(QColor(0xa8, 0x8c, 0x5c, 160), qMax<qreal>(1.0, unit / 900)));
+    p.setPen(QPen(QColor(0xa8, 0x8c, 0x5c, 160), qMax<qreal>(1.0, qMin(w, h) / 600)));
     p.drawLine(QPointF(w / 2 - half, ruleY), QPointF(w / 2 - 10, ruleY));
     p.drawLine(QPointF(w / 2 + 10, ruleY), QPointF(w / 2 + half, ruleY));
     p.drawLine(QPointF(w / 2, ruleY - 6), QPointF(w / 2, ruleY + 6));
     p.drawLine(QPointF(w / 2 - 4, ruleY - 2), QPointF(w / 2 + 4, ruleY - 2));
+
+    // The church stands on the lower part, centred, faint.
+    // It fills the room below the name, never reaching into it.
+    const qreal room = h * 0.96 - (lineBox.bottom() + h * 0.06);
+    const qreal unit = qMax<qreal>(1.0, qMin(w * 0.8 / 0.60, room / 0.42));
+    const QRectF church(w / 2 - unit * 0.30, h * 0.96 - unit * 0.42, unit * 0.60, unit * 0.42);
+    QPainterPath building = churchOutline(church).subtracted(churchOpenings(church));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x8b, 0x76, 0x57, 46));
+    p.drawPath(building);
+    p.setPen(QPen(QColor(0x8b, 0x76, 0x57, 90), qMax<qreal>(1.0, unit / 500)));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(building);
+    // Ground line.
+    p.setPen(QPen(QColor(0x8b, 0x76, 0x57, 70), qMax<qreal>(1.0, unit / 400)));
+    p.drawLine(QPointF(w * 0.12, h * 0.96), QPointF(w * 0.88, h * 0.96));
+
     p.end();
     return image;
 }
@@ -273,7 +276,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), m_mdi(new TKvInfoArea(this)
     buildMenus();
 
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TMain::onSubWindowActivated);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         watchFocusedEditor(now);
         updateEditActions();
     });
@@ -290,6 +293,10 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), m_mdi(new TKvInfoArea(this)
 
 TMain::~TMain()
 {
+    // Hiding the widgets while they are destroyed moves the focus; nothing of this window
+    // may follow it any more.
+    disconnect(m_focusConnection);
+    disconnect(m_mdi, nullptr, this, nullptr);
     for (const auto& connection : m_editorConnections)
         disconnect(connection);
     if (MainFormWidget() == this)

@@ -96,6 +96,7 @@ private:
     QPointer<QMenu> m_merged;
     QPointer<QWidget> m_watchedEditor;
     std::vector<QMetaObject::Connection> m_editorConnections;
+    QMetaObject::Connection m_focusConnection;
 };
 
 }  // namespace olvex

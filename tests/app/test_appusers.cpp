@@ -222,7 +222,10 @@ TEST_F(AppUsersTest, TogglingAPermissionRecordsWhoAndWhen)
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Uprawnienia użytkownika Adam Kos"));
         Dataset* rights = w.Module()->qryUprawn;
         EXPECT_EQ(rights->sort().front().field, QStringLiteral("UF_NR")) << "ordered by the third column";
-        ASSERT_TRUE(rights->locate(QStringLiteral("UF_NR"), 30));
+        if (!rights->locate(QStringLiteral("UF_NR"), 30)) {
+            ADD_FAILURE() << "no function number 30";
+            return int(QDialog::Rejected);
+        }
         const QVariant function = rights->value(QStringLiteral("UF_ID"));
         EXPECT_EQ(rights->text(QStringLiteral("CLC_MA_UPRAWN")), QStringLiteral("-"));
 

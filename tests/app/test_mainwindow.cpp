@@ -215,7 +215,9 @@ class AdminModeTest : public AppTest {};
 
 TEST_F(AdminModeTest, MarkerFileWhoseFirstLineHashesToTheDigest)
 {
-    ASSERT_EQ(AdminKeyDigest(), HashString(QStringLiteral("OLVEX-ADMIN"))) << "the shipped installation setting";
+    // The cases use the key of the shipped installation setting.
+    if (AdminKeyDigest() != HashString(QStringLiteral("OLVEX-ADMIN")))
+        GTEST_SKIP() << "built with an administrator key digest of its own";
     const struct {
         const char* name;
         const char* content;  // null: no file
