@@ -1,0 +1,466 @@
+// The database layer on a real embedded database made from the project's schema.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
+#include <chrono>
+#include <memory>
+
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/db/sqlparams.h"
+#include "core/db/sqlscript.h"
+#include "core/db/statement.h"
+#include "core/text/hashstring.h"
+#include "dbcreate.h"
+#include "support/heldtransaction.h"
+#include "support/programs.h"
+#include "support/tempdatabase.h"
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << (v.isNull() ? "null " : "") << v.typeName() << "(" << v.toString().left(60).toStdString()
+        << (v.toString().size() > 60 ? "..." : "") << ")";
+}
+
+namespace {
+
+using namespace olvex;
+using namespace std::chrono_literals;
+using db::DbError;
+
+// ISC codes as the server reports them.
+constexpr long kUniqueKeyViolation = 335544665;  // isc_unique_key_violation
+constexpr long kForeignKey = 335544466;          // isc_foreign_key
+constexpr long kUpdateConflict = 335544336;      // isc_deadlock: "update conflicts with concurrent update"
+
+const QString kPolish = QStringLiteral("Zażółć gęślą jaźń – ZAŻÓŁĆ GĘŚLĄ JAŹŃ „cytat” €");
+const QString kEmptyHash = QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");  // SHA-1 of nothing
+
+QString sha1OfFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex());
+}
+
+class DbLayer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = std::make_unique<test::TempDatabase>();
+        database->connection().execute(QStringLiteral(
+            "CREATE TABLE t_types ("
+            "  id INTEGER NOT NULL PRIMARY KEY,"
+            "  v_varchar VARCHAR(60), v_char CHAR(8), v_smallint SMALLINT, v_integer INTEGER,"
+            "  v_bigint BIGINT, v_numeric NUMERIC(15,2), v_double DOUBLE PRECISION,"
+            "  v_date DATE, v_time TIME, v_timestamp TIMESTAMP, v_memo BLOB SUB_TYPE TEXT)"));
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    static db::Connection& conn() { return database->connection(); }
+    static int nextId() { return ++lastId; }
+
+    static std::unique_ptr<test::TempDatabase> database;
+    static int lastId;
+};
+
+std::unique_ptr<test::TempDatabase> DbLayer::database;
+int DbLayer::lastId = 0;
+
+// --- values through parameters and back -------------------------------------------------------
+
+TEST_F(DbLayer, ValuesSurviveTheRoundTripThroughParameters)
+{
+    QString longMemo;
+    while (longMemo.size() < 100'000)  // well past 64 KiB, in several blob segments
+        longMemo += kPolish + QStringLiteral("\n");
+
+    struct Case {
+        const char* column;
+        QVariant in;
+        QVariant out;
+    };
+    const Case cases[] = {
+        {"v_varchar", kPolish, kPolish},
+        {"v_varchar", QString(""), QString("")},  // empty text is not NULL
+        {"v_varchar", QStringLiteral("O'Brien: :x -- /* */ ?"), QStringLiteral("O'Brien: :x -- /* */ ?")},
+        {"v_char", QStringLiteral("Łódź"), QStringLiteral("Łódź    ")},  // CHAR comes back padded
+        {"v_smallint", -32768, -32768},
+        {"v_smallint", true, 1},
+        {"v_integer", 2147483647, 2147483647},
+        {"v_integer", QStringLiteral("42"), 42},  // the server converts text
+        {"v_bigint", Q_INT64_C(9223372036854775807), qlonglong(Q_INT64_C(9223372036854775807))},
+        {"v_bigint", Q_INT64_C(-9223372036854775807), qlonglong(Q_INT64_C(-9223372036854775807))},
+        {"v_numeric", 0.29, 0.29},  // 0.29 * 100 is 28.999... as a double
+        {"v_numeric", -1.15, -1.15},
+        {"v_numeric", 9999999999999.99, 9999999999999.99},
+        {"v_numeric", QStringLiteral("1234.5"), 1234.5},
+        {"v_double", 3.141592653589793, 3.141592653589793},
+        {"v_double", -1e-300, -1e-300},
+        {"v_date", QDate(2024, 2, 29), QDate(2024, 2, 29)},
+        {"v_date", QDate(1858, 11, 17), QDate(1858, 11, 17)},  // day 0 of the server's calendar
+        {"v_date", QDate(1795, 1, 6), QDate(1795, 1, 6)},      // registers reach back centuries
+        {"v_date", QDate(1, 1, 1), QDate(1, 1, 1)},
+        {"v_date", QDate(9999, 12, 31), QDate(9999, 12, 31)},
+        {"v_time", QTime(23, 59, 59, 999), QTime(23, 59, 59, 999)},
+        {"v_time", QTime(0, 0), QTime(0, 0)},
+        {"v_timestamp", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 123)),
+         QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 123))},
+        {"v_timestamp", QDate(2024, 5, 1), QDateTime(QDate(2024, 5, 1), QTime(0, 0))},
+        {"v_memo", kPolish, kPolish},
+        {"v_memo", longMemo, longMemo},
+        {"v_memo", QString(""), QString("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " <- " + c.in.toString().left(40).toStdString());
+        const int id = nextId();
+        const QString column = QLatin1String(c.column);
+        try {
+            conn().execute(QStringLiteral("INSERT INTO t_types (id, %1) VALUES (:id, :value)").arg(column),
+                           {{"id", id}, {"value", c.in}});
+            const QVariant got =
+                conn().selectValue(QStringLiteral("SELECT %1 FROM t_types WHERE id = :id").arg(column), {{"id", id}});
+            EXPECT_EQ(got.typeId(), c.out.typeId()) << got.typeName();
+            EXPECT_EQ(got, c.out);
+            EXPECT_FALSE(got.isNull());
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.sqlCode() << " " << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(DbLayer, NullGoesInAndComesBackInEveryColumn)
+{
+    const int id = nextId();
+    const QStringList columns = {"v_varchar", "v_char",   "v_smallint", "v_integer", "v_bigint",    "v_numeric",
+                                 "v_double",  "v_date",   "v_time",     "v_memo",    "v_timestamp"};
+    QStringList params;
+    QVariantMap values{{"id", id}};
+    for (const QString& c : columns) {
+        params << QLatin1Char(':') + c;
+        values[c] = QVariant();
+    }
+    conn().execute(QStringLiteral("INSERT INTO t_types (id, %1) VALUES (:id, %2)")
+                       .arg(columns.join(QLatin1String(", ")), params.join(QLatin1String(", "))),
+                   values);
+    const auto rows = conn().selectRows(
+        QStringLiteral("SELECT %1 FROM t_types WHERE id = :id").arg(columns.join(QLatin1String(", "))), {{"id", id}});
+    ASSERT_EQ(rows.size(), 1);
+    for (int i = 0; i < columns.size(); ++i)
+        EXPECT_TRUE(rows[0][i].isNull()) << columns[i].toStdString() << " gave " << rows[0][i].toString().toStdString();
+}
+
+TEST_F(DbLayer, ParameterUsedTwiceTakesOneValue)
+{
+    const int id = nextId();
+    db::Statement insert(conn(), QStringLiteral("INSERT INTO t_types (id, v_integer, v_bigint, v_varchar) "
+                                                "VALUES (:id, :n, :N, :text || ' / ' || :Text)"));
+    EXPECT_EQ(insert.paramNames(), QStringList({"ID", "N", "N", "TEXT", "TEXT"}));
+    insert.setParams({{"id", id}, {"n", 7}, {"text", QStringLiteral("Łąka")}});
+    EXPECT_EQ(insert.execute(), 1);
+    const auto rows = conn().selectRows(
+        QStringLiteral("SELECT v_integer, v_bigint, v_varchar FROM t_types WHERE id = :id AND v_integer = :id - :id + 7"),
+        {{"id", id}});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], QVariantList({7, qlonglong(7), QStringLiteral("Łąka / Łąka")}));
+}
+
+TEST_F(DbLayer, PreparedStatementRunsAgainWithNewValues)
+{
+    db::Statement insert(conn(), QStringLiteral("INSERT INTO t_types (id, v_varchar) VALUES (:id, :v)"));
+    const int first = nextId(), second = nextId();
+    insert.setParams({{"id", first}, {"v", QStringLiteral("pierwszy")}});
+    insert.execute();
+    insert.setParams({{"id", second}, {"v", QStringLiteral("drugi")}});
+    insert.execute();
+    insert.clearParams();  // a value left unset travels as NULL
+    insert.setParam("id", nextId());
+    insert.execute();
+    const auto rows = conn().selectRows(
+        QStringLiteral("SELECT v_varchar FROM t_types WHERE id >= :first AND id <= :first + 2 ORDER BY id"),
+        {{"first", first}});
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0][0], QStringLiteral("pierwszy"));
+    EXPECT_EQ(rows[1][0], QStringLiteral("drugi"));
+    EXPECT_TRUE(rows[2][0].isNull());
+}
+
+TEST_F(DbLayer, ColonsInLiteralsCommentsAndQuotedNamesAreNotParameters)
+{
+    db::Statement select(conn(), QStringLiteral("SELECT ':nie' || ' 12:30' || CAST(:p AS VARCHAR(10)) AS \"a:b\" "
+                                                "/* :komentarz */ FROM rdb$database -- :koniec"));
+    EXPECT_EQ(select.paramNames(), QStringList({"P"}));
+    ASSERT_EQ(select.columns().size(), 1u);
+    EXPECT_EQ(select.columns()[0].name, QStringLiteral("a:b"));
+    select.setParam("p", QStringLiteral("X"));
+    QVariant got;
+    select.fetch([&](const unsigned char* row) { got = select.value(row, 0); });
+    EXPECT_EQ(got, QStringLiteral(":nie 12:30X"));
+}
+
+// --- the named-parameter rewriting and the script splitter on their own ----------------------
+
+TEST(SqlText, NamedParametersBecomePositional)
+{
+    struct Case {
+        const char* in;
+        const char* sql;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM t WHERE a = :a AND b = :B_2", "SELECT * FROM t WHERE a = ? AND b = ?", {"A", "B_2"}},
+        {"UPDATE t SET x = :x WHERE x = :OLD_x", "UPDATE t SET x = ? WHERE x = ?", {"X", "OLD_X"}},
+        {"VALUES (:v, :V)", "VALUES (?, ?)", {"V", "V"}},
+        {"WHERE d = '12:30:00' AND s = 'it''s :no' AND t = :t", "WHERE d = '12:30:00' AND s = 'it''s :no' AND t = ?", {"T"}},
+        {"SELECT \"col:x\" FROM t WHERE y = :y", "SELECT \"col:x\" FROM t WHERE y = ?", {"Y"}},
+        {"-- :a line comment\nWHERE z = :z", "-- :a line comment\nWHERE z = ?", {"Z"}},
+        {"/* :block\n :comment */ :z", "/* :block\n :comment */ ?", {"Z"}},
+        {"WHERE a = :1 OR b = : c", "WHERE a = :1 OR b = : c", {}},  // not names
+        {"SELECT 'unterminated :p", "SELECT 'unterminated :p", {}},
+        {"WHERE a=:a1,b=:b$", "WHERE a=?,b=?", {"A1", "B$"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        const db::PositionalSql out = db::toPositional(QString::fromUtf8(c.in));
+        EXPECT_EQ(out.sql, QString::fromUtf8(c.sql));
+        EXPECT_EQ(out.names, c.names);
+    }
+}
+
+TEST(SqlText, ScriptSplitsAtTheTerminator)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        QStringList statements;
+    };
+    const Case cases[] = {
+        {"plain", "CREATE TABLE a (x INTEGER);\n\nINSERT INTO a VALUES (1) ;", {"CREATE TABLE a (x INTEGER)", "INSERT INTO a VALUES (1)"}},
+        {"last one without terminator", "SELECT 1 FROM rdb$database", {"SELECT 1 FROM rdb$database"}},
+        {"terminator in a literal", "INSERT INTO a VALUES ('x;y', 'it''s;');", {"INSERT INTO a VALUES ('x;y', 'it''s;')"}},
+        {"terminator in comments", "-- first; second\nSELECT 1 /* ; */ FROM d;", {"SELECT 1  FROM d"}},
+        {"terminator in a quoted name", "SELECT 1 AS \"a;b\" FROM d;", {"SELECT 1 AS \"a;b\" FROM d"}},
+        {"SET TERM around a procedure",
+         "SET TERM ^ ;\n"
+         "CREATE PROCEDURE p RETURNS (n INTEGER) AS\nBEGIN\n  n = 1;\n  SUSPEND;\nEND^\n"
+         "SET TERM ; ^\n"
+         "GRANT EXECUTE ON PROCEDURE p TO PUBLIC;",
+         {"CREATE PROCEDURE p RETURNS (n INTEGER) AS\nBEGIN\n  n = 1;\n  SUSPEND;\nEND",
+          "GRANT EXECUTE ON PROCEDURE p TO PUBLIC"}},
+        {"set term in lower case, two-character terminator",
+         "set term !! ;\nEXECUTE BLOCK AS BEGIN END!!\nset term ; !!\nSELECT 2 FROM d;",
+         {"EXECUTE BLOCK AS BEGIN END", "SELECT 2 FROM d"}},
+        {"only comments and blanks", "-- nothing here;\n  /* ; */ \n;;", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(db::splitSqlScript(QString::fromUtf8(c.script)), c.statements);
+    }
+}
+
+// A script's procedures and triggers refer to their variables as :name; those are PSQL, not
+// parameters of ours, and must reach the server as written.
+TEST_F(DbLayer, ScriptWithProcedureVariablesRuns)
+{
+    db::runSqlScript(conn(), QStringLiteral("SET TERM ^ ;\n"
+                                            "CREATE PROCEDURE p_max_fun RETURNS (m INTEGER) AS\n"
+                                            "BEGIN\n"
+                                            "  SELECT MAX(uf_nr) FROM upr_fun WHERE uf_id <= 10 INTO :m;\n"
+                                            "  SUSPEND;\n"
+                                            "END^\n"
+                                            "SET TERM ; ^\n"));
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT m FROM p_max_fun")), 90);
+}
+
+// --- errors -------------------------------------------------------------------------------
+
+TEST_F(DbLayer, ServerErrorsCarryCodeAndText)
+{
+    conn().execute(QStringLiteral("INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (50, 500, 'Używana')"));
+    conn().execute(QStringLiteral("INSERT INTO ap_uf (apuf_id, apuf_au_id, apuf_uf_id) VALUES (1, 1, 50)"));
+
+    struct Case {
+        const char* name;
+        const char* sql;
+        int sqlCode;
+        long gdsCode;  // 0: not checked
+        const char* text;
+    };
+    const Case cases[] = {
+        {"duplicate primary key", "INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (1, 999, 'Druga')", -803,
+         kUniqueKeyViolation, "violation of PRIMARY or UNIQUE KEY constraint \"PK_UPR_FUN\""},
+        {"duplicate unique login",
+         "INSERT INTO app_users (au_id, au_login, au_last_name, au_active, au_administrator) "
+         "VALUES (77, 'ADMIN', 'Kowalski', 1, 0)",
+         -803, kUniqueKeyViolation, "UQ_APP_USERS_LOGIN"},
+        {"reference to a missing row", "INSERT INTO ap_uf (apuf_id, apuf_au_id, apuf_uf_id) VALUES (2, 1, 999)", -530,
+         kForeignKey, "violation of FOREIGN KEY constraint \"FK_AP_UF_UPR_FUN\""},
+        {"delete of a row in use", "DELETE FROM upr_fun WHERE uf_id = 50", -530, kForeignKey,
+         "violation of FOREIGN KEY constraint \"FK_AP_UF_UPR_FUN\""},
+        {"required column missing",
+         "INSERT INTO app_users (au_id, au_login, au_active, au_administrator) VALUES (78, 'X', 1, 0)", -625, 0,
+         "AU_LAST_NAME"},
+        {"text too long", "UPDATE app_users SET au_login = 'ABCDEFGHIJKLMNOPQ' WHERE au_id = 1", -802, 0,
+         "string right truncation"},
+        {"unknown table", "SELECT * FROM nie_ma_takiej", -204, 0, "NIE_MA_TAKIEJ"},
+        {"syntax", "SELEKT 1 FROM rdb$database", -104, 0, "Token unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            conn().execute(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.sqlCode(), c.sqlCode) << e.message().toStdString();
+            if (c.gdsCode)
+                EXPECT_EQ(e.gdsCode(), c.gdsCode);
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.text))) << e.message().toStdString();
+        }
+    }
+    // Nothing of the failed statements stayed, and the connection goes on working.
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT COUNT(*) FROM upr_fun WHERE uf_id = 50")), qlonglong(1));
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT au_login FROM app_users WHERE au_id = 1")), QStringLiteral("ADMIN"));
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT COUNT(*) FROM app_users")), qlonglong(1));
+}
+
+// Another workstation in the middle of a save holds the row; ours must fail at once instead
+// of waiting for it, while reading the row stays possible.
+TEST_F(DbLayer, LockedRowFailsAtOnceInsteadOfWaiting)
+{
+    db::Connection other;
+    other.open(database->params());
+    test::HeldTransaction held(other);
+    held.execute(QStringLiteral("UPDATE upr_fun SET uf_nazwa = 'Zmiana w toku' WHERE uf_id = 3"));
+    held.rollbackAfter(15s);  // should the layer wait after all, the test ends and fails
+
+    const auto started = std::chrono::steady_clock::now();
+    for (const char* sql : {"UPDATE upr_fun SET uf_nazwa = 'Nasza zmiana' WHERE uf_id = 3",
+                            "DELETE FROM upr_fun WHERE uf_id = 3"}) {
+        SCOPED_TRACE(sql);
+        try {
+            conn().execute(QString::fromUtf8(sql));
+            ADD_FAILURE() << "the locked row was changed";
+        } catch (const DbError& e) {
+            // A no-wait snapshot transaction meeting another's uncommitted version of the row.
+            EXPECT_EQ(e.sqlCode(), -913) << e.message().toStdString();
+            EXPECT_EQ(e.gdsCode(), kUpdateConflict);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("update conflicts with concurrent update")))
+                << e.message().toStdString();
+        }
+    }
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(held.wasRolledBackByTimer());
+    EXPECT_LT(waited, 3s) << "a lock conflict must not wait";
+
+    // Readers are not blocked: they see the row as last committed.
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT uf_nazwa FROM upr_fun WHERE uf_id = 3")),
+              QStringLiteral("Intencje mszalne"));
+
+    held.rollback();
+    EXPECT_EQ(conn().execute(QStringLiteral("UPDATE upr_fun SET uf_nazwa = 'Nasza zmiana' WHERE uf_id = 3")), 1);
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT uf_nazwa FROM upr_fun WHERE uf_id = 3")),
+              QStringLiteral("Nasza zmiana"));
+}
+
+TEST_F(DbLayer, CommittedChangeIsSeenByAnotherConnectionAtOnce)
+{
+    db::Connection other;
+    other.open(database->params());
+    conn().execute(QStringLiteral("UPDATE upr_fun SET uf_nazwa = 'Słowniki parafialne' WHERE uf_id = 10"));
+    EXPECT_EQ(other.selectValue(QStringLiteral("SELECT uf_nazwa FROM upr_fun WHERE uf_id = 10")),
+              QStringLiteral("Słowniki parafialne"));
+}
+
+TEST(DbConnection, FailedConnectionReportsTheServersText)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notADatabase = dir.filePath(QStringLiteral("notatki.txt"));
+    {
+        QFile f(notADatabase);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    struct Case {
+        QString path;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("brak/baza.fdb")),
+         {QStringLiteral("I/O error during \"open\" operation for file"), dir.filePath(QStringLiteral("brak/baza.fdb")),
+          QStringLiteral("No such file or directory")}},
+        {notADatabase, {QStringLiteral("is not a valid database"), notADatabase}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        db::Connection connection;
+        try {
+            connection.open({QString(), 3050, c.path, QStringLiteral("SYSDBA"), QString()});
+            ADD_FAILURE() << "opened";
+        } catch (const DbError& e) {
+            EXPECT_NE(e.sqlCode(), 0);
+            for (const QString& text : c.texts)
+                EXPECT_TRUE(e.message().contains(text)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(connection.isOpen());
+        EXPECT_THROW(connection.execute(QStringLiteral("SELECT 1 FROM rdb$database")), DbError);
+    }
+}
+
+// --- a database as createDatabase and olvex-db make it ---------------------------------------
+
+TEST_F(DbLayer, NewDatabaseHasTheBuiltInAdministratorWithoutPassword)
+{
+    const auto rows = conn().selectRows(QStringLiteral(
+        "SELECT au_id, au_login, au_pw, au_active, au_administrator FROM app_users WHERE au_login = 'ADMIN'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0], QVariantList({1, QStringLiteral("ADMIN"), kEmptyHash, 1, 1}));
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT metadata FROM db_ver")), 1);
+}
+
+TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("parafia.fdb"));
+    const QString password = QStringLiteral("Świętość ąę 1");
+
+    const test::ProgramRun made = test::runProgram(QStringLiteral("olvex-db"),
+                                                   {"create", path, "--admin-password", password});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+
+    const QString notADatabase = dir.filePath(QStringLiteral("kronika.fdb"));
+    {
+        QFile f(notADatabase);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nie baza danych");
+    }
+    for (const QString& existing : {path, notADatabase}) {
+        SCOPED_TRACE(existing.toStdString());
+        const QString before = sha1OfFile(existing);
+        const test::ProgramRun refused = test::runProgram(QStringLiteral("olvex-db"), {"create", existing});
+        EXPECT_NE(refused.exitCode, 0);
+        EXPECT_TRUE(refused.err.contains(existing)) << refused.err.toStdString();
+        EXPECT_EQ(sha1OfFile(existing), before) << "the existing file was touched";
+    }
+
+    db::Connection connection;
+    connection.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
+    EXPECT_EQ(connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")),
+              HashString(password));
+    EXPECT_NE(HashString(password), kEmptyHash);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The database layer over a real Firebird server of the test's own, as workstations reach it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <chrono>
+#include <memory>
+
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/text/hashstring.h"
+#include "dbcreate.h"
+#include "support/firebirdserver.h"
+#include "support/heldtransaction.h"
+#include "support/programs.h"
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << (v.isNull() ? "null " : "") << v.typeName() << "(" << v.toString().toStdString() << ")";
+}
+
+namespace {
+
+using namespace olvex;
+using namespace std::chrono_literals;
+using db::DbError;
+
+constexpr long kUniqueKeyViolation = 335544665;  // isc_unique_key_violation
+constexpr long kUpdateConflict = 335544336;      // isc_deadlock: "update conflicts with concurrent update"
+constexpr int kWin1250 = 51;                     // the server's id of the character set
+
+class ServerMode : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        OLVEX_SKIP_WITHOUT_FIREBIRD_SERVER();
+        try {
+            server = std::make_unique<test::FirebirdServer>();
+            path = QDir(server->dataFolder()).filePath(QStringLiteral("parafia.fdb"));
+            dbtools::createDatabase({server->params(path), QString()});
+            connection = std::make_unique<db::Connection>();
+            connection->open(server->params(path));
+        } catch (const std::exception& e) {
+            setUpError = QString::fromStdString(e.what());
+            connection.reset();
+            server.reset();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        connection.reset();
+        server.reset();
+    }
+    void SetUp() override
+    {
+        OLVEX_SKIP_WITHOUT_FIREBIRD_SERVER();
+        ASSERT_TRUE(connection) << setUpError.toStdString();
+    }
+
+    static db::Connection& conn() { return *connection; }
+
+    static std::unique_ptr<test::FirebirdServer> server;
+    static std::unique_ptr<db::Connection> connection;
+    static QString path;
+    static QString setUpError;
+};
+
+std::unique_ptr<test::FirebirdServer> ServerMode::server;
+std::unique_ptr<db::Connection> ServerMode::connection;
+QString ServerMode::path;
+QString ServerMode::setUpError;
+
+TEST_F(ServerMode, CreatedDatabaseIsReachedOverTcpInCodePage1250)
+{
+    const auto rows = conn().selectRows(QStringLiteral(
+        "SELECT a.mon$remote_protocol, a.mon$remote_address, a.mon$character_set_id, a.mon$user, d.metadata "
+        "FROM mon$attachments a CROSS JOIN db_ver d WHERE a.mon$attachment_id = CURRENT_CONNECTION"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString().trimmed(), QStringLiteral("TCPv4"));
+    EXPECT_TRUE(rows[0][1].toString().startsWith(QStringLiteral("127.0.0.1"))) << rows[0][1].toString().toStdString();
+    EXPECT_EQ(rows[0][2], kWin1250);
+    EXPECT_EQ(rows[0][3].toString().trimmed(), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(rows[0][4], 1);
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_login = 'ADMIN'")),
+              HashString(QString()));
+}
+
+TEST_F(ServerMode, PolishTextIsStoredComparedAndSortedByTheServer)
+{
+    const QStringList names = {QStringLiteral("Mak"), QStringLiteral("Łoś"), QStringLiteral("Lis"),
+                               QStringLiteral("Żuraw"), QStringLiteral("Zając"), QStringLiteral("Ćma")};
+    int id = 200;
+    for (const QString& name : names)
+        conn().execute(QStringLiteral("INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (:id, :id, :nazwa)"),
+                       {{"id", id++}, {"nazwa", name}});
+
+    // The parameter reaches the server as the same text the column holds, and the server
+    // knows the letters: its UPPER turns ż into Ż.
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT UPPER(uf_nazwa) FROM upr_fun WHERE uf_nazwa = :n"),
+                                 {{"n", QStringLiteral("Żuraw")}}),
+              QStringLiteral("ŻURAW"));
+    // Polish collation: Ł after L, Ż after Z, Ć after C.
+    QStringList sorted;
+    for (const auto& row : conn().selectRows(
+             QStringLiteral("SELECT uf_nazwa FROM upr_fun WHERE uf_id BETWEEN 200 AND 299 ORDER BY uf_nazwa")))
+        sorted << row[0].toString();
+    EXPECT_EQ(sorted, QStringList({"Ćma", "Lis", "Łoś", "Mak", "Zając", "Żuraw"}));
+}
+
+TEST_F(ServerMode, DuplicateKeyIsReportedWithTheServersText)
+{
+    try {
+        conn().execute(QStringLiteral("INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (1, 1, 'Druga')"));
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlCode(), -803);
+        EXPECT_EQ(e.gdsCode(), kUniqueKeyViolation);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"PK_UPR_FUN\"")))
+            << e.message().toStdString();
+    }
+}
+
+// Two workstations: one holds a row in an open transaction, the other's save fails at once.
+TEST_F(ServerMode, LockedRowFailsAtOnceAcrossWorkstations)
+{
+    db::Connection other;
+    other.open(server->params(path));
+    test::HeldTransaction held(other);
+    held.execute(QStringLiteral("UPDATE upr_fun SET uf_nazwa = 'W toku' WHERE uf_id = 4"));
+    held.rollbackAfter(15s);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        conn().execute(QStringLiteral("UPDATE upr_fun SET uf_nazwa = 'Nasza' WHERE uf_id = 4"));
+        ADD_FAILURE() << "the locked row was changed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlCode(), -913) << e.message().toStdString();
+        EXPECT_EQ(e.gdsCode(), kUpdateConflict);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("update conflicts with concurrent update")))
+            << e.message().toStdString();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_FALSE(held.wasRolledBackByTimer());
+}
+
+TEST_F(ServerMode, RefusedConnectionsCarryTheServersText)
+{
+    struct Case {
+        const char* name;
+        db::ConnectionParams params;
+        QString text;
+    };
+    db::ConnectionParams wrongPassword = server->params(path);
+    wrongPassword.password += QStringLiteral("x");
+    db::ConnectionParams unknownUser = server->params(path);
+    unknownUser.user = QStringLiteral("KOSCIELNY");
+    db::ConnectionParams missingFile = server->params(QDir(server->dataFolder()).filePath(QStringLiteral("brak.fdb")));
+    db::ConnectionParams noServer = server->params(path);
+    noServer.port = 1;  // nothing listens there
+    const Case cases[] = {
+        {"wrong password", wrongPassword, QStringLiteral("Your user name and password are not defined")},
+        {"unknown user", unknownUser, QStringLiteral("Your user name and password are not defined")},
+        {"missing database file", missingFile, QStringLiteral("No such file or directory")},
+        {"nothing listening", noServer, QStringLiteral("Unable to complete network request to host \"127.0.0.1\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Connection connection;
+        try {
+            connection.open(c.params);
+            ADD_FAILURE() << "connected";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(c.text)) << e.message().toStdString();
+            EXPECT_NE(e.sqlCode(), 0);
+        }
+        EXPECT_FALSE(connection.isOpen());
+    }
+}
+
+TEST_F(ServerMode, OlvexDbCreatesThroughTheServer)
+{
+    const QString made = QDir(server->dataFolder()).filePath(QStringLiteral("z-programu.fdb"));
+    const QString target = server->target(made);
+    ASSERT_TRUE(target.startsWith(QStringLiteral("127.0.0.1/%1:/").arg(server->port())));
+
+    const test::ProgramRun run = test::runProgram(
+        QStringLiteral("olvex-db"), {"create", target, "--user", server->user(), "--password", server->password(),
+                                     "--admin-password", QStringLiteral("Pleban")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    {
+        db::Connection connection;
+        connection.open(server->params(made));
+        EXPECT_EQ(connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")),
+                  HashString(QStringLiteral("Pleban")));
+    }
+
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString text;
+    };
+    const Case refusals[] = {
+        {"existing database", {"create", target, "--user", server->user(), "--password", server->password()},
+         QStringLiteral("z-programu.fdb")},
+        {"wrong password",
+         {"create", server->target(QDir(server->dataFolder()).filePath(QStringLiteral("inna.fdb"))), "--user",
+          server->user(), "--password", QStringLiteral("zle")},
+         QStringLiteral("Your user name and password are not defined")},
+    };
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.name);
+        const test::ProgramRun refused = test::runProgram(QStringLiteral("olvex-db"), c.arguments);
+        EXPECT_NE(refused.exitCode, 0);
+        EXPECT_TRUE(refused.err.contains(c.text)) << refused.err.toStdString();
+    }
+    // The refused second creation left the first database as it was.
+    db::Connection connection;
+    connection.open(server->params(made));
+    EXPECT_EQ(connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")),
+              HashString(QStringLiteral("Pleban")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(server->dataFolder()).filePath(QStringLiteral("inna.fdb"))));
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "programs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <unistd.h>
+
+namespace olvex::test {
+
+QString buildDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("OLVEX_BUILD_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    QDir dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    dir.cdUp();
+    dir.cdUp();
+    return dir.path();
+}
+
+ProgramRun runProgram(const QString& name, const QStringList& arguments)
+{
+    ProgramRun run;
+    QProcess process;
+    // The program gets none of our descriptors: the embedded engine of this process holds
+    // lock files and databases open (and flock()ed).
+    process.setChildProcessModifier([] { ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
+    process.start(QDir(buildDir()).filePath(name), arguments);
+    if (!process.waitForStarted(10'000)) {
+        run.err = process.errorString();
+        return run;
+    }
+    if (!process.waitForFinished(60'000)) {
+        process.kill();
+        process.waitForFinished(5'000);
+        run.err = QStringLiteral("did not finish within a minute");
+        return run;
+    }
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    return run;
+}
+
+}  // namespace olvex::test

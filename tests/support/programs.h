@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace olvex::test {
+
+// The build folder: $OLVEX_BUILD_DIR as CTest sets it, else the parent of the test program's folder.
+QString buildDir();
+
+struct ProgramRun {
+    int exitCode = -1;  // -1 when the program crashed or did not finish in time
+    QString out;
+    QString err;
+};
+
+// Runs one of the project's programs (build/olvex-db, ...) to its end, bounded by a minute.
+ProgramRun runProgram(const QString& name, const QStringList& arguments);
+
+}  // namespace olvex::test
