@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/appuser.h"
@@ -145,10 +146,6 @@ TUprawnUzytkow::TUprawnUzytkow(int userId, const QString& firstName, const QStri
     prior->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
     next->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
     last->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
-    for (QAction* a : {first, prior, next, last}) {
-        a->setToolTip(a->text());
-        a->setIconText(QString());
-    }
     refresh->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
     search->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
     toggle->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
@@ -173,6 +170,10 @@ TUprawnUzytkow::TUprawnUzytkow(int userId, const QString& firstName, const QStri
     tlbrMain->addSeparator();
     tlbrMain->addAction(close);
     pmGrid->addAction(toggle);
+    // The record navigation shows only its pictures.
+    for (QAction* a : {first, prior, next, last})
+        if (auto* button = qobject_cast<QToolButton*>(tlbrMain->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     grdMain->setRowSelect(true);
     grdMain->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -199,7 +200,7 @@ TUprawnUzytkow::TUprawnUzytkow(int userId, const QString& firstName, const QStri
     layout->setSpacing(0);
     layout->addWidget(tlbrMain);
     layout->addWidget(grdMain, 1);
-    resize(560, 380);
+    resize(640, 400);
 }
 
 QAction* TUprawnUzytkow::makeAction(const QString& name, const QString& caption, const QString& shortcut)

@@ -148,11 +148,17 @@ QWidget* OpenChildForm(const QString& className, TWindowState state, QWidget* ma
         QWidget* content = CreateFormByClassName(className, argument);
         if (!content)
             return nullptr;
+        // The size the window gave itself is that of its content; the frame comes around it.
+        const QSize wanted = content->testAttribute(Qt::WA_Resized) ? content->size() : QSize();
         // The window frees itself (and what it owns) when it is closed.
         QMdiSubWindow* sub = area->addSubWindow(content);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(content->windowIcon());
         sub->show();
+        if (wanted.isValid()) {
+            const QSize frame = sub->size() - content->size();
+            sub->resize((wanted + frame).boundedTo(area->viewport()->size()).expandedTo(sub->minimumSizeHint()));
+        }
         applyState(sub, state);
         area->setActiveSubWindow(sub);
         content->setFocus();

@@ -15,6 +15,7 @@
 #include "app/config.h"
 #include "appfixture.h"
 #include "forms/childforms.h"
+#include "forms/dbgrid.h"
 
 using namespace olvex;
 using namespace olvex::test;
@@ -163,6 +164,22 @@ TEST_F(MainWindowTest, UserListIsForAdministratorsOnlyAndBringsItsMenu)
     EXPECT_EQ(menuBarCaptions(*main).mid(1, 3),
               (QStringList{"&Edycja", "&Użytkownicy", "&Duszpasterstwo"}))
         << "the child's menu follows \"&Edycja\"";
+
+    // The list's keys work in its grid; Ctrl+V there views the user (pasting needs an edit field).
+    bool viewed = false;
+    modal.then([&](QDialog& dialog) {
+        viewed = dialog.objectName() == QLatin1String("TAppUser");
+        return int(QDialog::Rejected);
+    });
+    auto* list = static_cast<TAppUsers*>(users->widget());
+    QApplication::setActiveWindow(main.get());
+    list->grdMain->setFocus();
+    QTest::keyClick(list->grdMain, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(viewed);
+    modal.then([&](QDialog& dialog) { return dialog.objectName() == QLatin1String("TSearchDLG") ? 0 : 1; });
+    QTest::keyClick(list->grdMain, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(modal.seen().mid(modal.seen().size() - 2), (QStringList{"TAppUser", "TSearchDLG"}));
 
     // Another child window brings its own menu instead; the list, once active again, its own.
     main->action(QStringLiteral("actOsoby"))->trigger();
