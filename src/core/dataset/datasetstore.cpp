@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "core/db/win1250.h"
 
 namespace olvex {
@@ -26,6 +28,24 @@ T load(const unsigned char* at)
 }
 
 }  // namespace
+
+void prefaultPages(void* data, size_t fromBytes, size_t toBytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t kPage = 4096;
+    if (toBytes - fromBytes < 64 * kPage)
+        return;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (base + fromBytes + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (base + toBytes) & ~(kPage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);  // best effort
+#else
+    (void)data;
+    (void)fromBytes;
+    (void)toBytes;
+#endif
+}
 
 DatasetStore::DatasetStore(const std::vector<db::Column>& columns)
 {

@@ -12,6 +12,10 @@
 
 namespace olvex {
 
+// Makes the pages of a freshly grown block present in one call, instead of one fault
+// per page as the rows are written (tens of thousands for a long list).
+void prefaultPages(void* data, size_t fromBytes, size_t toBytes);
+
 // A growing array of plain values on realloc: large blocks grow by remapping pages
 // instead of copying, which keeps reading a long list free of repeated copies.
 template <typename T>
@@ -70,6 +74,8 @@ private:
         if (!data)
             throw std::bad_alloc();
         m_data = data;
+        if (capacity > m_capacity)
+            prefaultPages(m_data, m_size * sizeof(T), capacity * sizeof(T));
         m_capacity = capacity;
     }
     T* m_data = nullptr;
