@@ -6,7 +6,8 @@
 //   DatasetSort  re-sorting it by surname with Polish collation
 //   DatasetLocate one case-insensitive prefix search
 // Database: $OLVEX_BENCH_DB or /tmp/olvex-bench-persons.fdb (made on first run).
-// Server mode: OLVEX_BENCH_SERVER=host/port and OLVEX_BENCH_PASSWORD (SYSDBA).
+// Server mode: --server starts a private Firebird server on a loopback port and reaches the
+// same file through it (the database is then made anew in the server's folder).
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
@@ -23,6 +24,7 @@
 #include "core/db/connection.h"
 #include "core/db/statement.h"
 #include "dbcreate.h"
+#include "support/firebirdserver.h"
 
 using namespace olvex;
 
@@ -36,17 +38,15 @@ QString databasePath()
     return path.isEmpty() ? QStringLiteral("/tmp/olvex-bench-persons.fdb") : path;
 }
 
+std::unique_ptr<test::FirebirdServer> g_server;
+
 db::ConnectionParams params()
 {
+    if (g_server)
+        return g_server->params(g_server->dataFolder() + QStringLiteral("/persons.fdb"));
     db::ConnectionParams p;
     p.database = databasePath();
     p.user = QStringLiteral("SYSDBA");
-    p.password = qEnvironmentVariable("OLVEX_BENCH_PASSWORD", QStringLiteral("masterkey"));
-    const QString server = qEnvironmentVariable("OLVEX_BENCH_SERVER");
-    if (!server.isEmpty()) {
-        p.host = server.section(u'/', 0, 0);
-        p.port = server.section(u'/', 1, 1).toInt();
-    }
     return p;
 }
 
@@ -269,8 +269,16 @@ BENCHMARK(DatasetLocate)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetit
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--server") {
+            g_server = std::make_unique<test::FirebirdServer>();
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_server.reset();
     return 0;
 }
