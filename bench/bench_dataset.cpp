@@ -206,6 +206,28 @@ void DatasetOpen(benchmark::State& state)
     }
 }
 
+// The same list without its memo column: what the memo's blobs cost.
+void DatasetOpenWithoutMemo(benchmark::State& state)
+{
+    ensureDatabase();
+    db::Connection c;
+    c.open(params());
+    QStringList columns{QStringLiteral("o_id")};
+    for (int i = 1; i <= 40; ++i)
+        columns << QStringLiteral("o_t%1").arg(i);
+    for (int i = 1; i <= 10; ++i)
+        columns << QStringLiteral("o_i%1").arg(i) << QStringLiteral("o_s%1").arg(i);
+    for (int i = 1; i <= 6; ++i)
+        columns << QStringLiteral("o_d%1").arg(i);
+    columns << QStringLiteral("o_k1") << QStringLiteral("o_k2") << QStringLiteral("o_ts");
+    for (auto _ : state) {
+        Dataset d(&c);
+        d.setSql(QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM osoby_bench"));
+        d.open();
+        state.counters["rows"] = d.rowCount();
+    }
+}
+
 // The bytes of the values themselves: text as stored, numbers and dates at their size.
 void ValueBytes(benchmark::State& state)
 {
@@ -262,6 +284,7 @@ void DatasetLocate(benchmark::State& state)
 BENCHMARK(RawFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(QtDriverFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(DatasetOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(DatasetOpenWithoutMemo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(ValueBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(DatasetSort)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(DatasetLocate)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);

@@ -22,30 +22,30 @@ protected:
     {
         db = std::make_unique<DatasetDb>();
         auto& c = db->connection();
-        c.execute(QStringLiteral("CREATE TABLE zawody (zaw_id INTEGER NOT NULL PRIMARY KEY, zaw_nazwa VARCHAR(40) "
+        c.execute(QStringLiteral("CREATE TABLE zawody_proba (zaw_id INTEGER NOT NULL PRIMARY KEY, zaw_nazwa VARCHAR(40) "
                                  "NOT NULL, zaw_lp INTEGER, zaw_f_aktualny SMALLINT NOT NULL, zaw_uwagi BLOB SUB_TYPE 1)"));
-        c.execute(QStringLiteral("CREATE TABLE ludzie (l_id INTEGER NOT NULL PRIMARY KEY, l_nazwisko VARCHAR(40), "
-                                 "l_zaw_id INTEGER REFERENCES zawody (zaw_id), l_dt DATE)"));
+        c.execute(QStringLiteral("CREATE TABLE ludzie_proba (l_id INTEGER NOT NULL PRIMARY KEY, l_nazwisko VARCHAR(40), "
+                                 "l_zaw_id INTEGER REFERENCES zawody_proba (zaw_id), l_dt DATE)"));
     }
     static void TearDownTestSuite() { db.reset(); }
 
     void SetUp() override
     {
         auto& c = db->connection();
-        c.execute(QStringLiteral("DELETE FROM ludzie"));
-        c.execute(QStringLiteral("DELETE FROM zawody"));
+        c.execute(QStringLiteral("DELETE FROM ludzie_proba"));
+        c.execute(QStringLiteral("DELETE FROM zawody_proba"));
         messages.install();
     }
 
-    // An editable dictionary-like query over zawody.
+    // An editable dictionary-like query over zawody_proba.
     std::unique_ptr<Dataset> professions()
     {
         auto d = std::make_unique<Dataset>(&db->connection());
-        d->setSql(QStringLiteral("SELECT * FROM zawody WHERE zaw_f_aktualny = :f_aktualny_1 OR zaw_f_aktualny = :f_aktualny_2"));
-        d->setInsertSql(QStringLiteral("INSERT INTO zawody VALUES (:zaw_id, :zaw_nazwa, :zaw_lp, :zaw_f_aktualny, :zaw_uwagi)"));
-        d->setModifySql(QStringLiteral("UPDATE zawody SET zaw_id = :zaw_id, zaw_nazwa = :zaw_nazwa, zaw_lp = :zaw_lp, "
+        d->setSql(QStringLiteral("SELECT * FROM zawody_proba WHERE zaw_f_aktualny = :f_aktualny_1 OR zaw_f_aktualny = :f_aktualny_2"));
+        d->setInsertSql(QStringLiteral("INSERT INTO zawody_proba VALUES (:zaw_id, :zaw_nazwa, :zaw_lp, :zaw_f_aktualny, :zaw_uwagi)"));
+        d->setModifySql(QStringLiteral("UPDATE zawody_proba SET zaw_id = :zaw_id, zaw_nazwa = :zaw_nazwa, zaw_lp = :zaw_lp, "
                                        "zaw_f_aktualny = :zaw_f_aktualny, zaw_uwagi = :zaw_uwagi WHERE zaw_id = :OLD_zaw_id"));
-        d->setDeleteSql(QStringLiteral("DELETE FROM zawody WHERE zaw_id = :OLD_zaw_id"));
+        d->setDeleteSql(QStringLiteral("DELETE FROM zawody_proba WHERE zaw_id = :OLD_zaw_id"));
         d->fieldDef(QStringLiteral("zaw_nazwa")).caption = QStringLiteral("Nazwa zawodu");
         d->fieldDef(QStringLiteral("zaw_nazwa")).required = true;
         d->addCalcField(QStringLiteral("clc_f_aktualny"), FieldType::String, QStringLiteral("Akt."), 1);
@@ -59,7 +59,7 @@ protected:
 
     void addProfession(int id, const QString& name, int active = 1)
     {
-        db->connection().execute(QStringLiteral("INSERT INTO zawody VALUES (:id, :n, :lp, :a, NULL)"),
+        db->connection().execute(QStringLiteral("INSERT INTO zawody_proba VALUES (:id, :n, :lp, :a, NULL)"),
                                  {{QStringLiteral("id"), id}, {QStringLiteral("n"), name}, {QStringLiteral("lp"), id * 10},
                                   {QStringLiteral("a"), active}});
     }
@@ -93,9 +93,9 @@ TEST_F(DatasetTest, SavesThroughUpdateStatementsWithOldValues)
     d->setValue(QStringLiteral("zaw_uwagi"), QString(70000, u'ą'));
     ASSERT_TRUE(d->post());
     auto& c = db->connection();
-    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT zaw_nazwa FROM zawody WHERE zaw_id = 7")).toString(),
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT zaw_nazwa FROM zawody_proba WHERE zaw_id = 7")).toString(),
               QStringLiteral("Górnik żółty"));
-    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody")).toInt(), 1);
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody_proba")).toInt(), 1);
 
     d->append();
     d->setValue(QStringLiteral("zaw_id"), 8);
@@ -109,7 +109,7 @@ TEST_F(DatasetTest, SavesThroughUpdateStatementsWithOldValues)
     ASSERT_TRUE(d->locate(QStringLiteral("zaw_id"), 7));
     EXPECT_EQ(d->text(QStringLiteral("zaw_uwagi")).size(), 70000);
     ASSERT_TRUE(d->remove());
-    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody")).toInt(), 1);
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody_proba")).toInt(), 1);
     EXPECT_EQ(d->rowCount(), 1);
 }
 
@@ -129,7 +129,7 @@ TEST_F(DatasetTest, RequiredFieldKeepsTheRowInEditingWithWhatWasTyped)
     }
     EXPECT_EQ(d->state(), DatasetState::Insert);
     EXPECT_EQ(d->value(QStringLiteral("zaw_id")).toInt(), 3);
-    EXPECT_EQ(db->connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody")).toInt(), 0);
+    EXPECT_EQ(db->connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody_proba")).toInt(), 0);
 
     d->setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("Stolarz"));
     EXPECT_TRUE(d->post());
@@ -138,7 +138,7 @@ TEST_F(DatasetTest, RequiredFieldKeepsTheRowInEditingWithWhatWasTyped)
 TEST_F(DatasetTest, FailuresShowTheirMessageAndLoseNothing)
 {
     addProfession(1, QStringLiteral("Rolnik"));
-    db->connection().execute(QStringLiteral("INSERT INTO ludzie VALUES (1, 'Nowak', 1, NULL)"));
+    db->connection().execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (1, 'Nowak', 1, NULL)"));
     auto d = professions();
     d->open();
 
@@ -287,14 +287,14 @@ TEST_F(DatasetTest, DetailFollowsItsMaster)
     addProfession(1, QStringLiteral("Rolnik"));
     addProfession(2, QStringLiteral("Kowal"));
     auto& c = db->connection();
-    c.execute(QStringLiteral("INSERT INTO ludzie VALUES (1, 'Nowak', 1, DATE '2020-02-29')"));
-    c.execute(QStringLiteral("INSERT INTO ludzie VALUES (2, 'Kos', 2, NULL)"));
-    c.execute(QStringLiteral("INSERT INTO ludzie VALUES (3, 'Wróbel', 2, NULL)"));
+    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (1, 'Nowak', 1, DATE '2020-02-29')"));
+    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (2, 'Kos', 2, NULL)"));
+    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (3, 'Wróbel', 2, NULL)"));
     auto master = professions();
     master->setSortedFields(QStringLiteral("zaw_id"));
     Dataset detail(&c);
-    detail.setSql(QStringLiteral("SELECT * FROM ludzie WHERE l_zaw_id = :zaw_id"));
-    detail.setInsertSql(QStringLiteral("INSERT INTO ludzie VALUES (:l_id, :l_nazwisko, :l_zaw_id, :l_dt)"));
+    detail.setSql(QStringLiteral("SELECT * FROM ludzie_proba WHERE l_zaw_id = :zaw_id"));
+    detail.setInsertSql(QStringLiteral("INSERT INTO ludzie_proba VALUES (:l_id, :l_nazwisko, :l_zaw_id, :l_dt)"));
     detail.setMaster(master.get(), QStringLiteral("zaw_id"), QStringLiteral("zaw_id"), QStringLiteral("l_zaw_id"));
     master->open();
     EXPECT_EQ(detail.rowCount(), 1);
@@ -315,7 +315,7 @@ TEST_F(DatasetTest, DetailFollowsItsMaster)
 TEST_F(DatasetTest, ReadOnlyQueryRefusesChanges)
 {
     Dataset d(&db->connection());
-    d.setSql(QStringLiteral("SELECT * FROM zawody"));
+    d.setSql(QStringLiteral("SELECT * FROM zawody_proba"));
     d.open();
     EXPECT_TRUE(d.isReadOnly());
     EXPECT_THROW(d.append(), DatasetError);

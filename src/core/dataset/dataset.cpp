@@ -184,8 +184,8 @@ void Dataset::fetchRows()
     db::Statement statement(*m_connection, m_sql);
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         statement.setParam(it.key(), it.value());
-    auto store = std::make_unique<DatasetStore>(statement.columns());
-    statement.fetch([&](const unsigned char* message) { store->appendRow(statement, message); });
+    auto store = std::make_unique<DatasetStore>(statement.columns(), m_connection);
+    statement.fetch([&](const unsigned char* message) { store->appendRow(message); });
     store->shrinkToFit();
 
     // Fields: the columns of the select, keeping what was configured for them, then the

@@ -10,6 +10,7 @@
 
 #include <sys/mman.h>
 
+#include "core/db/connection.h"
 #include "core/db/win1250.h"
 
 namespace olvex {
@@ -47,7 +48,8 @@ void prefaultPages(void* data, size_t fromBytes, size_t toBytes)
 #endif
 }
 
-DatasetStore::DatasetStore(const std::vector<db::Column>& columns)
+DatasetStore::DatasetStore(const std::vector<db::Column>& columns, db::Connection* connection)
+    : m_connection(connection)
 {
     m_columns.reserve(columns.size());
     for (const db::Column& c : columns) {
@@ -58,7 +60,7 @@ DatasetStore::DatasetStore(const std::vector<db::Column>& columns)
     }
 }
 
-void DatasetStore::appendRow(db::Statement& statement, const unsigned char* message)
+void DatasetStore::appendRow(const unsigned char* message)
 {
     const qint64 row = m_rows;
     for (ColumnData& c : m_columns) {
@@ -82,12 +84,12 @@ void DatasetStore::appendRow(db::Statement& statement, const unsigned char* mess
                         while (length > 0 && at[length - 1] == ' ')
                             --length;
                     c.arena.append(reinterpret_cast<const char*>(at), length);
-                } else {
-                    const QByteArray blob = statement.readBlob(message, c.column);
-                    c.arena.append(blob.constData(), static_cast<size_t>(blob.size()));
                 }
             }
-            c.ends.push_back(static_cast<uint32_t>(c.arena.size()));
+            if (c.column.type == SQL_BLOB)  // the id only; the text is read when needed
+                c.i64.push_back(null ? 0 : load<int64_t>(at));
+            else
+                c.ends.push_back(static_cast<uint32_t>(c.arena.size()));
             break;
         }
         case db::ValueKind::Integer:
@@ -162,6 +164,17 @@ std::pair<const char*, size_t> DatasetStore::bytes(qint64 row, int column) const
 {
     const ColumnData& c = m_columns[static_cast<size_t>(column)];
     const size_t r = static_cast<size_t>(row);
+    if (c.column.type == SQL_BLOB) {
+        if (isNull(row, column))
+            return {nullptr, 0};
+        const qint64 key = row * columnCount() + column;
+        auto it = m_blobs.find(key);
+        if (it == m_blobs.end()) {
+            int64_t id = c.i64[r];
+            it = m_blobs.emplace(key, m_connection->readBlob(&id)).first;
+        }
+        return {it->second.constData(), static_cast<size_t>(it->second.size())};
+    }
     const uint32_t begin = r == 0 ? 0 : c.ends[r - 1];
     return {c.arena.data() + begin, c.ends[r] - begin};
 }
@@ -205,6 +218,8 @@ QVariant DatasetStore::value(qint64 row, int column) const
 size_t DatasetStore::memoryBytes() const
 {
     size_t total = 0;
+    for (const auto& [key, blob] : m_blobs)
+        total += static_cast<size_t>(blob.capacity()) + 32;
     for (const ColumnData& c : m_columns)
         total += c.nulls.capacity() * 8 + c.i32.capacity() * 4 + c.i64.capacity() * 8 + c.f64.capacity() * 8 +
                  c.arena.capacity() + c.ends.capacity() * 4;

@@ -6,11 +6,16 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/db/statement.h"
 
 namespace olvex {
+
+namespace db {
+class Connection;
+}
 
 // Makes the pages of a freshly grown block present in one call, instead of one fault
 // per page as the rows are written (tens of thousands for a long list).
@@ -89,10 +94,13 @@ private:
 // thousand persons small and quick to read.
 class DatasetStore {
 public:
-    explicit DatasetStore(const std::vector<db::Column>& columns);
+    // Memos and other blobs are kept as their ids and read through the connection the
+    // first time they are needed: a list whose rows carry a memo then costs no round trip
+    // per row to a server.
+    DatasetStore(const std::vector<db::Column>& columns, db::Connection* connection);
 
-    // Copies one fetched row (blobs are read through the statement's running fetch).
-    void appendRow(db::Statement& statement, const unsigned char* message);
+    // Copies one fetched row.
+    void appendRow(const unsigned char* message);
     void shrinkToFit();  // after the last row
 
     qint64 size() const { return m_rows; }
@@ -112,13 +120,15 @@ private:
         db::ValueKind kind;
         GrowBuffer<uint64_t> nulls;  // one bit a row
         GrowBuffer<int32_t> i32;     // Integer, Date (Julian day), Time (ms), Boolean
-        GrowBuffer<int64_t> i64;     // BigInteger, DateTime (ms since Julian day 0)
+        GrowBuffer<int64_t> i64;     // BigInteger, DateTime (ms since Julian day 0), blob id
         GrowBuffer<double> f64;      // Float
         GrowBuffer<char> arena;      // Text, Memo, Binary bytes
         GrowBuffer<uint32_t> ends;   // end offset of each row's bytes in arena
     };
     std::vector<ColumnData> m_columns;
     qint64 m_rows = 0;
+    db::Connection* m_connection;
+    mutable std::unordered_map<qint64, QByteArray> m_blobs;  // by row * columns + column
 };
 
 }  // namespace olvex

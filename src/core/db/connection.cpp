@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <QVector>
+#include <cstring>
 
 #include "fbapi.h"
 #include "statement.h"
@@ -183,6 +184,34 @@ void Connection::executeRaw(const QString& sql)
 {
     Statement statement(*this, sql, Statement::Params::None);
     statement.execute();
+}
+
+QByteArray Connection::readBlob(const void* blobId)
+{
+    if (!m_attachment)
+        throw DbError(-901, 0, QStringLiteral("Brak połączenia z bazą danych."));
+    ISC_QUAD id;
+    std::memcpy(&id, blobId, sizeof id);
+    Firebird::ITransaction* transaction = fb::startTransaction(m_attachment);
+    QByteArray result;
+    fb::Status status;
+    try {
+        Firebird::IBlob* blob = m_attachment->openBlob(&status, transaction, &id, 0, nullptr);
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int state = blob->getSegment(&status, sizeof chunk, chunk, &got);
+            if (state != Firebird::IStatus::RESULT_OK && state != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            result.append(chunk, got);
+        }
+        blob->close(&status);
+    } catch (const Firebird::FbException& e) {
+        fb::rollbackQuietly(transaction);
+        fb::rethrow(e);
+    }
+    fb::commit(transaction);
+    return result;
 }
 
 QList<QVariantList> Connection::selectRows(const QString& sql, const QVariantMap& params)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -54,6 +55,9 @@ public:
     QList<QVariantList> selectRows(const QString& sql, const QVariantMap& params = {});
     // The first column of the first row, or a null value when there is no row.
     QVariant selectValue(const QString& sql, const QVariantMap& params = {});
+
+    // Reads a blob by the id a select gave (8 bytes), in a transaction of its own.
+    QByteArray readBlob(const void* blobId);
 
     Firebird::IAttachment* attachment() const { return m_attachment; }
 
