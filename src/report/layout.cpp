@@ -1,0 +1,465 @@
+#include "layout.h"
+
+#include <QHash>
+#include <cmath>
+
+#include "core/dataset/dataset.h"
+#include "core/text/formats.h"
+#include "report/textmetrics.h"
+
+namespace olvex::report {
+
+namespace {
+
+constexpr double kEpsilon = 0.001;  // mm
+// Stand-ins for the page number and page count until the number of pages is known.
+constexpr char16_t kPageMark = 0xE000;
+constexpr char16_t kTotalMark = 0xE001;
+
+QString formatValue(const QVariant& value, const QString& format)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return format.isEmpty() ? shortDateText(value.toDate()) : formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), format);
+    case QMetaType::QDateTime:
+        return format.isEmpty() ? shortDateText(value.toDateTime().date()) : formatDateTime(value.toDateTime(), format);
+    case QMetaType::QTime:
+        return formatDateTime(QDateTime(QDate(2000, 1, 1), value.toTime()),
+                              format.isEmpty() ? QStringLiteral("HH:nn") : format);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return format.isEmpty() ? value.toString() : formatNumber(value.toDouble(), format);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return formatNumber(value.toDouble(), format);
+    default:
+        return value.toString();
+    }
+}
+
+struct LaidCell {
+    const TemplateObject* object = nullptr;
+    QRectF rect;  // within its row
+    WrappedText text;
+    bool pageNumbers = false;
+};
+
+struct LaidRow {
+    double height = 0;
+    std::vector<LaidCell> cells;
+};
+
+struct LaidBand {
+    std::vector<LaidRow> rows;
+    double height() const
+    {
+        double h = 0;
+        for (const LaidRow& r : rows)
+            h += r.height;
+        return h;
+    }
+};
+
+double textHeight(const LaidCell& cell)
+{
+    return cell.text.lines.size() * Face(cell.object->font).lineHeight + 2 * kTextPadY;
+}
+
+class Layouter {
+public:
+    Layouter(const ReportTemplate& report, const ReportData& data) : m_report(report), m_data(data)
+    {
+        m_out.name = report.name;
+        resolveFields();
+    }
+
+    PreparedReport run()
+    {
+        for (const TemplatePage& page : m_report.pages)
+            layPage(page);
+        finishPageNumbers();
+        return std::move(m_out);
+    }
+
+private:
+    void resolveFields()
+    {
+        for (const QString& name : m_report.fieldNames()) {
+            const int index = m_data.dataset ? m_data.dataset->fieldIndex(name) : -1;
+            if (index < 0)
+                throw TemplateError(QStringLiteral("%1: the data has no field \"%2\"").arg(m_report.source, name));
+            m_fields.insert(name, index);
+        }
+    }
+
+    int rowCount() const { return m_data.dataset ? m_data.dataset->rowCount() : 0; }
+
+    const QVariant& variable(const QString& name)
+    {
+        auto found = m_variables.find(name);
+        if (found == m_variables.end()) {
+            QVariant value;
+            if (!m_data.variables || !m_data.variables(name, value))
+                value = QVariant();
+            found = m_variables.insert(name, value);
+        }
+        return *found;
+    }
+
+    QString evaluate(const TemplateObject& o, bool& pageNumbers)
+    {
+        QString s;
+        for (const TextPart& p : o.parts) {
+            switch (p.kind) {
+            case TextPart::Kind::Literal:
+                s += p.text;
+                break;
+            case TextPart::Kind::Field:
+                if (m_row >= 0 && m_row < rowCount()) {
+                    const int field = m_fields.value(p.text);
+                    s += o.format.isEmpty() ? m_data.dataset->displayText(m_row, field)
+                                            : formatValue(m_data.dataset->valueAt(m_row, field), o.format);
+                }
+                break;
+            case TextPart::Kind::Variable:
+                s += formatValue(variable(p.text), o.format);
+                break;
+            case TextPart::Kind::LineNo:
+                s += QString::number(m_lineNo);
+                break;
+            case TextPart::Kind::Page:
+                s += QChar(kPageMark);
+                pageNumbers = true;
+                break;
+            case TextPart::Kind::TotalPages:
+                s += QChar(kTotalMark);
+                pageNumbers = true;
+                break;
+            case TextPart::Kind::Date:
+                s += o.format.isEmpty() ? shortDateText(m_data.printedAt.date()) : formatDateTime(m_data.printedAt, o.format);
+                break;
+            case TextPart::Kind::Time:
+                s += m_data.printedAt.toString(QStringLiteral("HH:mm"));
+                break;
+            }
+        }
+        return s;
+    }
+
+    LaidBand layBand(const TemplateBand& band)
+    {
+        LaidBand laid;
+        laid.rows.reserve(band.rows.size());
+        for (const TemplateRow& row : band.rows) {
+            LaidRow lr;
+            lr.height = row.height;
+            lr.cells.reserve(row.objects.size());
+            for (const TemplateObject& o : row.objects) {
+                LaidCell cell{&o, o.rect, {}, false};
+                if (o.kind == TemplateObject::Kind::Text) {
+                    const QString text = evaluate(o, cell.pageNumbers);
+                    const FontFace& face = Face(o.font);
+                    cell.text = WrapText(text, face, o.rect.width() - 2 * kTextPadX - o.indent, o.wordWrap);
+                    if (row.stretch)
+                        lr.height = std::max(lr.height, o.rect.top() + textHeight(cell));
+                }
+                lr.cells.push_back(std::move(cell));
+            }
+            // The cells reaching the row's foot grow with it; rules along the foot move down.
+            if (const double grow = lr.height - row.height; grow > kEpsilon)
+                for (LaidCell& cell : lr.cells)
+                    if (cell.rect.bottom() >= row.height - kEpsilon) {
+                        if (cell.object->kind == TemplateObject::Kind::Line && cell.rect.height() == 0)
+                            cell.rect.translate(0, grow);
+                        else
+                            cell.rect.setHeight(cell.rect.height() + grow);
+                    }
+            laid.rows.push_back(std::move(lr));
+        }
+        return laid;
+    }
+
+    int fontIndex(const FontSpec& spec)
+    {
+        for (size_t i = 0; i < m_out.fonts.size(); ++i)
+            if (m_out.fonts[i] == spec)
+                return static_cast<int>(i);
+        m_out.fonts.push_back(spec);
+        return static_cast<int>(m_out.fonts.size() - 1);
+    }
+
+    void emitRow(const LaidRow& row, double y)
+    {
+        PreparedPage& page = m_out.pages.back();
+        const QPointF origin(m_page->margins.left(), m_page->margins.top() + y);
+        for (const LaidCell& cell : row.cells) {
+            const TemplateObject& o = *cell.object;
+            PreparedItem item;
+            item.rect = cell.rect.translated(origin);
+            switch (o.kind) {
+            case TemplateObject::Kind::Text: {
+                bool blank = true;
+                for (const QString& l : cell.text.lines)
+                    blank = blank && l.isEmpty();
+                if (blank && o.frame == FrameNone)
+                    continue;
+                item.kind = PreparedItem::Kind::Text;
+                if (!blank) {
+                    item.lines = cell.text.lines;
+                    if (o.halign == HAlign::Justify)
+                        item.justify = cell.text.justify;
+                }
+                item.font = fontIndex(o.font);
+                item.halign = o.halign;
+                item.valign = o.valign;
+                item.indent = o.indent;
+                item.frame = o.frame;
+                item.frameWidth = o.frameWidth;
+                if (cell.pageNumbers)
+                    m_numbered.push_back({m_out.pages.size() - 1, page.items.size()});
+                break;
+            }
+            case TemplateObject::Kind::Line:
+                item.kind = PreparedItem::Kind::Line;
+                item.lineWidth = o.lineWidth;
+                break;
+            case TemplateObject::Kind::Rect:
+                item.kind = PreparedItem::Kind::Rect;
+                item.lineWidth = o.lineWidth;
+                break;
+            }
+            page.items.push_back(std::move(item));
+        }
+    }
+
+    void emitBand(const LaidBand& band, double y)
+    {
+        for (const LaidRow& row : band.rows) {
+            emitRow(row, y);
+            y += row.height;
+        }
+    }
+
+    // -- pages
+
+    bool atTop() const { return m_y <= m_top + kEpsilon; }
+
+    void startPage()
+    {
+        m_out.pages.push_back(PreparedPage{m_page->paper, {}});
+        m_y = 0;
+        for (const TemplateBand& band : m_page->bands)
+            if (band.kind == BandKind::PageHeader) {
+                const LaidBand laid = layBand(band);
+                emitBand(laid, m_y);
+                m_y += laid.height();
+            }
+        m_top = m_y;
+        m_footers.clear();
+        double footerHeight = 0;
+        for (const TemplateBand& band : m_page->bands)
+            if (band.kind == BandKind::PageFooter) {
+                m_footers.push_back(layBand(band));
+                footerHeight += m_footers.back().height();
+            }
+        m_bottom = m_page->printable().height() - footerHeight;
+        m_gap = 0;
+    }
+
+    void finishPage()
+    {
+        double y = m_bottom;
+        for (const LaidBand& footer : m_footers) {
+            emitBand(footer, y);
+            y += footer.height();
+        }
+        m_footers.clear();
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    void placeBand(const TemplateBand& band)
+    {
+        const LaidBand laid = layBand(band);
+        const double height = laid.height();
+        double gap = atTop() ? 0 : m_gap;
+        // A band that fits on a page starts a new one rather than be cut; one taller than
+        // a page is cut anyway and starts where it comes.
+        const bool fitsOnAPage = height <= m_bottom - m_top + kEpsilon;
+        if (m_y + gap + height > m_bottom + kEpsilon && !atTop() && fitsOnAPage) {
+            newPage();
+            gap = 0;
+        }
+        m_y += gap;
+        if (m_y + height > m_bottom + kEpsilon)
+            placeTall(laid);
+        else {
+            emitBand(laid, m_y);
+            m_y += height;
+        }
+        m_gap = band.gap;
+    }
+
+    // A band taller than a page: whole rows where they fit, a row taller than a page cut
+    // between its lines.
+    void placeTall(const LaidBand& band)
+    {
+        for (const LaidRow& row : band.rows) {
+            const bool fitsOnAPage = row.height <= m_bottom - m_top + kEpsilon;
+            if (m_y + row.height > m_bottom + kEpsilon && !atTop() && fitsOnAPage)
+                newPage();
+            if (m_y + row.height <= m_bottom + kEpsilon) {
+                emitRow(row, m_y);
+                m_y += row.height;
+            } else {
+                placeCut(row);
+            }
+        }
+    }
+
+    void placeCut(LaidRow rest)
+    {
+        for (;;) {
+            const double room = m_bottom - m_y;
+            if (rest.height <= room + kEpsilon) {
+                emitRow(rest, m_y);
+                m_y += rest.height;
+                return;
+            }
+            LaidRow head, tail;
+            head.height = room;
+            tail.height = rest.height - room;
+            bool progress = false;
+            for (const LaidCell& cell : rest.cells) {
+                if (cell.rect.top() >= room - kEpsilon) {  // wholly below the cut
+                    LaidCell moved = cell;
+                    moved.rect.translate(0, -room);
+                    tail.cells.push_back(std::move(moved));
+                    continue;
+                }
+                LaidCell upper = cell;
+                upper.rect.setBottom(std::min(cell.rect.bottom(), room));
+                if (cell.object->kind == TemplateObject::Kind::Text) {
+                    const double lineHeight = Face(cell.object->font).lineHeight;
+                    const qsizetype fit = qBound<qsizetype>(
+                        0, static_cast<qsizetype>(std::floor((room - cell.rect.top() - 2 * kTextPadY + kEpsilon) / lineHeight)),
+                        cell.text.lines.size());
+                    progress = progress || fit > 0;
+                    upper.text.lines = cell.text.lines.mid(0, fit);
+                    upper.text.justify.assign(cell.text.justify.begin(), cell.text.justify.begin() + fit);
+                    if (cell.rect.bottom() > room + kEpsilon) {
+                        LaidCell lower = cell;
+                        lower.text.lines = cell.text.lines.mid(fit);
+                        lower.text.justify.assign(cell.text.justify.begin() + fit, cell.text.justify.end());
+                        lower.rect = QRectF(cell.rect.left(), 0, cell.rect.width(), cell.rect.bottom() - room);
+                        tail.height = std::max(tail.height, textHeight(lower));
+                        tail.cells.push_back(std::move(lower));
+                    }
+                } else if (cell.rect.bottom() > room + kEpsilon) {
+                    LaidCell lower = cell;
+                    lower.rect = QRectF(cell.rect.left(), 0, cell.rect.width(), cell.rect.bottom() - room);
+                    tail.cells.push_back(std::move(lower));
+                }
+                head.cells.push_back(std::move(upper));
+            }
+            if (!progress) {
+                if (!atTop()) {  // not even one line fits here: start afresh
+                    newPage();
+                    continue;
+                }
+                // Not one line fits on a whole page: print what the page holds, clipped.
+                emitRow(rest, m_y);
+                m_y = m_bottom;
+                return;
+            }
+            // Cells reaching the foot of the rest reach the foot of the taller remainder.
+            const double oldBottom = rest.height - room;
+            for (LaidCell& cell : tail.cells)
+                if (cell.rect.bottom() >= oldBottom - kEpsilon && cell.object->kind != TemplateObject::Kind::Line)
+                    cell.rect.setBottom(tail.height);
+            emitRow(head, m_y);
+            m_y += head.height;
+            newPage();
+            rest = std::move(tail);
+        }
+    }
+
+    void placeAll(BandKind kind)
+    {
+        for (const TemplateBand& band : m_page->bands)
+            if (band.kind == kind)
+                placeBand(band);
+    }
+
+    void layPage(const TemplatePage& page)
+    {
+        m_page = &page;
+        m_row = rowCount() > 0 ? 0 : -1;
+        m_lineNo = 0;
+        startPage();
+        placeAll(BandKind::Header);
+        placeAll(BandKind::Title);
+        if (page.hasData()) {
+            const int rows = rowCount();
+            for (int row = 0; row < rows; ++row) {
+                m_row = row;
+                m_lineNo = row + 1;
+                placeAll(BandKind::Data);
+            }
+        }
+        placeAll(BandKind::Summary);
+        finishPage();
+    }
+
+    void finishPageNumbers()
+    {
+        const QString total = QString::number(m_out.pageCount());
+        for (const auto& [page, item] : m_numbered) {
+            const QString number = QString::number(page + 1);
+            for (QString& line : m_out.pages[page].items[item].lines)
+                line.replace(QChar(kPageMark), number).replace(QChar(kTotalMark), total);
+        }
+    }
+
+    const ReportTemplate& m_report;
+    const ReportData& m_data;
+    PreparedReport m_out;
+    QHash<QString, int> m_fields;
+    QHash<QString, QVariant> m_variables;
+    const TemplatePage* m_page = nullptr;
+    int m_row = -1;
+    int m_lineNo = 0;
+    double m_y = 0, m_top = 0, m_bottom = 0, m_gap = 0;
+    std::vector<LaidBand> m_footers;
+    std::vector<std::pair<size_t, size_t>> m_numbered;  // page, item
+};
+
+}  // namespace
+
+QString PreparedReport::pageText(int page) const
+{
+    QStringList texts;
+    if (page < 0 || page >= pageCount())
+        return {};
+    for (const PreparedItem& item : pages[static_cast<size_t>(page)].items)
+        if (item.kind == PreparedItem::Kind::Text && !item.lines.isEmpty())
+            texts << item.lines.join(u'\n');
+    return texts.join(u'\n');
+}
+
+PreparedReport PrepareReport(const ReportTemplate& report, const ReportData& data)
+{
+    return Layouter(report, data).run();
+}
+
+}  // namespace olvex::report

@@ -1,0 +1,246 @@
+#include "printcommand.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QTextStream>
+#include <cstring>
+#include <memory>
+#include <termios.h>
+#include <unistd.h>
+
+#include "app/config.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/msg/messages.h"
+#include "core/records/records.h"
+#include "core/text/hashstring.h"
+#include "forms/printdlg.h"
+
+namespace olvex {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const QString kUsageText = QStringLiteral(
+    "Użycie: olvex --print NAZWA --pdf PLIK [--rok ROK | --data0 RRRR-MM-DD --data1 RRRR-MM-DD | --id KLUCZ] "
+    "--user LOGIN\nHasło użytkownika jest czytane ze standardowego wejścia.");
+
+struct Options {
+    QString name, pdf, user, rok, data0, data1, id;
+};
+
+class CommandError {
+public:
+    CommandError(int status, QString message) : status(status), message(std::move(message)) {}
+    int status;
+    QString message;
+};
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    const std::pair<const char*, QString*> known[] = {{"--print", &o.name}, {"--pdf", &o.pdf},     {"--user", &o.user},
+                                                      {"--rok", &o.rok},    {"--data0", &o.data0}, {"--data1", &o.data1},
+                                                      {"--id", &o.id}};
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString* target = nullptr;
+        for (const auto& [name, slot] : known)
+            if (args[i] == QLatin1String(name))
+                target = slot;
+        if (!target)
+            throw CommandError(kUsage, QStringLiteral("Nieznany argument: %1\n%2").arg(args[i], kUsageText));
+        if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
+            throw CommandError(kUsage, QStringLiteral("Brak wartości argumentu %1\n%2").arg(args[i], kUsageText));
+        *target = args[++i];
+    }
+    if (o.name.isEmpty() || o.pdf.isEmpty() || o.user.isEmpty())
+        throw CommandError(kUsage, kUsageText);
+    return o;
+}
+
+QDate isoDate(const QString& text, const char* argument)
+{
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid())
+        throw CommandError(kUsage, QStringLiteral("%1: niepoprawna data \"%2\" (RRRR-MM-DD)").arg(QLatin1String(argument), text));
+    return date;
+}
+
+// One line of standard input, not echoed when typed at a terminal.
+QString readPassword()
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        QTextStream(stderr) << "Hasło: " << Qt::flush;
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QFile in;
+    QByteArray line;
+    if (in.open(stdin, QIODevice::ReadOnly))
+        line = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        QTextStream(stderr) << "\n";
+    }
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromLocal8Bit(line);
+}
+
+// The check of the login dialog: the login (in capitals) must exist and be active, and the
+// password's hash must equal the stored one.
+void logIn(const QString& typedLogin, const QString& typedPassword)
+{
+    const QString login = typedLogin.trimmed().toUpper();
+    const QList<QVariantList> rows = cnMain().selectRows(
+        QStringList{QStringLiteral("SELECT au_id, au_pw, au_active"), QStringLiteral("FROM app_users"),
+                    QStringLiteral("WHERE au_login = :au_login")}
+            .join(QLatin1Char('\n')),
+        {{QStringLiteral("au_login"), login}});
+    const QString wrong = QStringLiteral("Błędna nazwa użytkownika lub hasło.");
+    if (rows.isEmpty())
+        throw CommandError(kFailed, wrong);
+    const QVariantList& row = rows.first();
+    if (row.value(2).isNull() || row.value(2).toInt() == 0)
+        throw CommandError(kFailed, QStringLiteral("Użytkownik %1 ma status \"nieaktywny\".").arg(login));
+    if (HashString(typedPassword.trimmed()) != row.value(1).toString())
+        throw CommandError(kFailed, wrong);
+}
+
+// The print window's parameters from the command line.
+void handOver(TbcPrintDlg& form, const Options& o)
+{
+    const bool year = !o.rok.isEmpty();
+    const bool range = !o.data0.isEmpty() || !o.data1.isEmpty();
+    const bool key = !o.id.isEmpty();
+    auto refuse = [&](const QString& wanted) {
+        throw CommandError(kUsage, QStringLiteral("Wydruk %1 %2").arg(o.name, wanted));
+    };
+    switch (form.ParamStyle()) {
+    case TPrintParams::Year: {
+        if (!year || range || key)
+            refuse(QStringLiteral("wymaga argumentu --rok"));
+        bool ok = false;
+        const int rok = o.rok.toInt(&ok);
+        if (!ok)
+            throw CommandError(kUsage, QStringLiteral("--rok: niepoprawny rok \"%1\"").arg(o.rok));
+        form.SetYear(rok);
+        form.FillYearList();
+        break;
+    }
+    case TPrintParams::DateRange:
+        if (o.data0.isEmpty() || o.data1.isEmpty() || year || key)
+            refuse(QStringLiteral("wymaga argumentów --data0 i --data1"));
+        form.SetDateRange(isoDate(o.data0, "--data0"), isoDate(o.data1, "--data1"));
+        break;
+    case TPrintParams::Key: {
+        if (!key || year || range)
+            refuse(QStringLiteral("wymaga argumentu --id"));
+        bool numeric = false;
+        const qlonglong id = o.id.toLongLong(&numeric);
+        form.SetKey(numeric ? QVariant(id) : QVariant(o.id));
+        break;
+    }
+    case TPrintParams::None:
+        if (year || range || key)
+            refuse(QStringLiteral("nie przyjmuje parametrów"));
+        break;
+    }
+}
+
+int run(const QStringList& args)
+{
+    const Options o = parse(args);
+    if (!PrintFormNames().contains(o.name))
+        throw CommandError(kUsage, QStringLiteral("Nieznany wydruk: %1").arg(o.name));
+
+    const QString missing = CheckIniFile();
+    if (!missing.isEmpty())
+        throw CommandError(kFailed, missing);
+    db::ConnectionParams params;
+    SetupConnection(params);
+    db::Connection connection;
+    try {
+        connection.open(params);
+    } catch (const db::DbError& e) {
+        throw CommandError(kFailed, QStringLiteral("Połączenie do bazy danych nie powiodło się. Szczegóły błędu: %1").arg(e.message()));
+    }
+    struct MainConnection {
+        explicit MainConnection(db::Connection* c) { SetMainConnection(c); }
+        ~MainConnection() { SetMainConnection(nullptr); }
+    } main(&connection);
+
+    logIn(o.user, readPassword());
+
+    const std::unique_ptr<TbcPrintDlg> form(CreatePrintForm(o.name));
+    handOver(*form, o);
+    if (form->ParamStyle() == TPrintParams::Year && form->SelectedYear() != o.rok.toInt()) {
+        ShowInfo(TbcPrint::NoDataMessage);  // the register has no such year
+        return kFailed;
+    }
+    QString error;
+    switch (form->ExportPdf(o.pdf, &error)) {
+    case TbcPrint::TExportResult::Saved:
+        return kDone;
+    case TbcPrint::TExportResult::NoData:
+        return kFailed;
+    case TbcPrint::TExportResult::Failed:
+        throw CommandError(kFailed, QStringLiteral("Nie można zapisać pliku %1: %2").arg(o.pdf, error));
+    }
+    return kFailed;
+}
+
+}  // namespace
+
+bool IsPrintCommand(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--print") == 0)
+            return true;
+    return false;
+}
+
+int RunPrintCommand(int argc, char** argv)
+{
+    // No display is needed: without one the windows of the print stay off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RunPrintCommand(app.arguments());
+}
+
+int RunPrintCommand(const QStringList& args)
+{
+    QTextStream err(stderr);
+    // Every message box of the way is a line on standard error.
+    const MessagePresenter previous = SetMessagePresenter([&err](const MessageRequest& request) {
+        err << request.text << "\n" << Qt::flush;
+        return false;
+    });
+    int status = kFailed;
+    try {
+        status = run(args);
+    } catch (const CommandError& e) {
+        err << e.message << "\n";
+        status = e.status;
+    } catch (const ConfigError& e) {
+        err << e.message() << "\n";
+    } catch (const db::DbError& e) {
+        err << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << QString::fromLocal8Bit(e.what()) << "\n";
+    }
+    err.flush();
+    SetMessagePresenter(previous);
+    return status;
+}
+
+}  // namespace olvex

@@ -1,0 +1,733 @@
+// The report engine and the print windows over a real register table: prints are saved as
+// PDF (through the preview's own action, the print dialog or the command line) and read
+// back with pdftotext.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+#include "../dataset/fixture.h"
+#include "core/dataset/dataset.h"
+#include "core/text/hashstring.h"
+#include "forms/printdlg.h"
+#include "forms/testing/modalscript.h"
+#include "pdftext.h"
+#include "report/layout.h"
+#include "report/parishheading.h"
+#include "report/preview.h"
+#include "report/render.h"
+#include "support/programs.h"
+#include "testprints.h"
+
+using namespace olvex;
+using namespace olvex::test;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_report";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
+
+[[maybe_unused]] ::testing::Environment* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+struct Act {
+    int id;
+    int rok;
+    int lp;
+    QString nazwisko;
+    QString imiona;
+    QDate data;
+    QDateTime dt;
+    double kwota = 0;
+    QString uwagi;
+};
+
+class ReportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = std::make_unique<DatasetDb>();
+        db->connection().execute(QString::fromLatin1(kActsTable));
+        RegisterTestPrints();
+        report::SetParishHeadingProvider(TestParishHeading);
+    }
+    static void TearDownTestSuite()
+    {
+        report::SetParishHeadingProvider({});
+        db.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+    }
+
+    // With OLVEX_REPORT_OUTPUT set, the PDF files of each test are kept there to be looked at.
+    void TearDown() override
+    {
+        const QString keep = qEnvironmentVariable("OLVEX_REPORT_OUTPUT");
+        if (keep.isEmpty())
+            return;
+        QDir().mkpath(keep);
+        const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            const QString target = QDir(keep).filePath(test + u'-' + name);
+            QFile::remove(target);
+            QFile::copy(dir.filePath(name), target);
+        }
+    }
+
+    static void add(const Act& a)
+    {
+        db->connection().execute(
+            QStringLiteral("INSERT INTO t_akty (a_id, a_rok, a_lp, a_nazwisko, a_imiona, a_data, a_dt, a_kwota, a_uwagi) "
+                           "VALUES (:a_id, :a_rok, :a_lp, :a_nazwisko, :a_imiona, :a_data, :a_dt, :a_kwota, :a_uwagi)"),
+            {{QStringLiteral("a_id"), a.id},
+             {QStringLiteral("a_rok"), a.rok},
+             {QStringLiteral("a_lp"), a.lp},
+             {QStringLiteral("a_nazwisko"), a.nazwisko},
+             {QStringLiteral("a_imiona"), a.imiona},
+             {QStringLiteral("a_data"), a.data.isValid() ? QVariant(a.data) : QVariant()},
+             {QStringLiteral("a_dt"), a.dt.isValid() ? QVariant(a.dt) : QVariant()},
+             {QStringLiteral("a_kwota"), a.kwota},
+             {QStringLiteral("a_uwagi"), a.uwagi.isEmpty() ? QVariant() : QVariant(a.uwagi)}});
+    }
+
+    // n acts of one year, numbered from 1, one a day from 2 January.
+    static void addYear(int rok, int n, int firstId = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            add({firstId + i, rok, i + 1, QStringLiteral("Nowak"), QStringLiteral("Jan"), QDate(rok, 1, 2).addDays(i % 360),
+                 QDateTime(QDate(rok, 1, 2).addDays(i % 360), QTime(10, 0)), 10.0 * (i + 1), QString()});
+    }
+
+    template <typename T>
+    static std::unique_ptr<T> form(const QString& name)
+    {
+        TbcPrintDlg* made = CreatePrintForm(name);
+        auto* typed = dynamic_cast<T*>(made);
+        if (!typed)
+            delete made;
+        return std::unique_ptr<T>(typed);
+    }
+
+    // The next preview is saved through its "save as PDF" action into file; the pages it
+    // shows are kept in *shown.
+    void savePreviewAs(const QString& file, std::shared_ptr<const report::PreparedReport>* shown = nullptr)
+    {
+        modal.then([this, file, shown](QDialog& dialog) {
+            auto& preview = dynamic_cast<report::TReportPreview&>(dialog);
+            if (shown)
+                *shown = std::make_shared<report::PreparedReport>(preview.report());
+            modal.then([file](QDialog& chooser) {
+                auto& files = dynamic_cast<QFileDialog&>(chooser);
+                files.selectFile(file);
+                return int(QDialog::Accepted);
+            });
+            preview.actSavePdf->trigger();
+            return int(QDialog::Rejected);
+        });
+    }
+
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+    static std::unique_ptr<DatasetDb> db;
+    QTemporaryDir dir;
+    RecordedMessages messages;
+    ModalScript modal;
+};
+
+std::unique_ptr<DatasetDb> ReportTest::db;
+
+// ---------------------------------------------------------------------------------------
+
+TEST_F(ReportTest, EveryBandKindPrintsInItsPlace)
+{
+    add({1, 2024, 1, QStringLiteral("Żółkiewska"), QStringLiteral("Łucja Gęślą"), QDate(2024, 3, 5), {}, 12345.5, QStringLiteral("bliźnięta")});
+    add({2, 2024, 2, QStringLiteral("Śliwiński"), QStringLiteral("Jędrzej"), QDate(2024, 4, 1), {}, 0, QString()});
+    add({3, 2024, 3, QStringLiteral("Ćwik"), QStringLiteral("Źdźisław"), QDate(2024, 12, 31), {}, 7, QString()});
+    add({4, 2023, 9, QStringLiteral("Poza Zakresem"), QStringLiteral("Adam"), QDate(2023, 12, 31), {}, 1, QString()});
+    auto wykaz = form<TprtTestWykaz>(QStringLiteral("TprtTestWykaz"));
+    wykaz->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    savePreviewAs(file(QStringLiteral("wykaz.pdf")));
+    wykaz->btnShowPreview->click();
+
+    EXPECT_EQ(modal.seen(), (QStringList{QStringLiteral("TReportPreview"), QStringLiteral("dlgSavePdf")}));
+    EXPECT_TRUE(messages.empty());
+    const PdfText pdf = ReadPdf(file(QStringLiteral("wykaz.pdf")));
+    ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+    QString missing;
+    EXPECT_TRUE(InOrder(pdf.pages[0], {
+                                          QStringLiteral("Wykaz próbny parafii Najświętszego Serca Pana Jezusa"),  // page header
+                                          QStringLiteral("Parafia rzymskokatolicka"),                               // list header
+                                          QStringLiteral("pw. Najświętszego Serca Pana Jezusa"),
+                                          QStringLiteral("ul. Źródlana 5, 33-300 Nowy Sącz"),
+                                          QStringLiteral("WCIĄG Z KSIĘGI TESTOWEJ"),  // title block
+                                          QStringLiteral("ZA OKRES OD 01.01.2024 DO 31.12.2024"),
+                                          QStringLiteral("Rok/nr aktu"),
+                                          QStringLiteral("Nazwisko i imiona"),
+                                          QStringLiteral("Uwagi"),
+                                          QStringLiteral("2024/1"),  // rows, in number order
+                                          QStringLiteral("Żółkiewska Łucja Gęślą"),
+                                          QStringLiteral("2024-03-05"),
+                                          QStringLiteral("bliźnięta"),
+                                          QStringLiteral("2024/2"),
+                                          QStringLiteral("Śliwiński Jędrzej"),
+                                          QStringLiteral("2024/3"),
+                                          QStringLiteral("Ćwik Źdźisław"),
+                                          QStringLiteral("2024-12-31"),
+                                          QStringLiteral("Razem aktów chrztu: 3"),  // summary
+                                          QStringLiteral("Data wydruku: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+                                          QStringLiteral("System: Olvex"),  // page footer
+                                          QStringLiteral("Strona 1 z 1"),
+                                      },
+                        &missing))
+        << missing.toStdString() << "\n"
+        << pdf.pages[0].toStdString();
+    // Amounts with two decimals and the thousands separated.
+    EXPECT_TRUE(pdf.pages[0].contains(QRegularExpression(QStringLiteral("12[\\s\\x{00A0}]345,50")))) << pdf.pages[0].toStdString();
+    EXPECT_TRUE(pdf.pages[0].contains(QStringLiteral("0,00")));
+    EXPECT_FALSE(pdf.all().contains(QStringLiteral("Poza Zakresem")));
+    EXPECT_FALSE(wykaz->qryMain->isActive()) << "the query is closed after the preview";
+}
+
+TEST_F(ReportTest, EveryPageHasItsHeaderAndFooterAndTheRowsRunOn)
+{
+    addYear(2024, 80);
+    auto wykaz = form<TprtTestWykaz>(QStringLiteral("TprtTestWykaz"));
+    wykaz->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    ASSERT_EQ(wykaz->ExportPdf(file(QStringLiteral("dlugi.pdf"))), TbcPrint::TExportResult::Saved);
+
+    const PdfText pdf = ReadPdf(file(QStringLiteral("dlugi.pdf")));
+    const int n = pdf.pageCount();
+    ASSERT_GE(n, 2) << pdf.error.toStdString();
+    for (int p = 0; p < n; ++p) {
+        SCOPED_TRACE(p + 1);
+        EXPECT_TRUE(pdf.pages[p].contains(QStringLiteral("Wykaz próbny parafii")));
+        EXPECT_TRUE(pdf.pages[p].contains(QStringLiteral("Strona %1 z %2").arg(p + 1).arg(n)));
+        EXPECT_TRUE(pdf.pages[p].contains(QStringLiteral("System: Olvex")));
+        EXPECT_EQ(pdf.pages[p].contains(QStringLiteral("Parafia rzymskokatolicka")), p == 0) << "the list header is printed once";
+        EXPECT_EQ(pdf.pages[p].contains(QStringLiteral("WCIĄG Z KSIĘGI TESTOWEJ")), p == 0) << "the title block is printed once";
+        EXPECT_EQ(pdf.pages[p].contains(QStringLiteral("Razem aktów chrztu:")), p == n - 1) << "the summary follows the last row";
+    }
+    QStringList rows;
+    for (int lp = 1; lp <= 80; ++lp)
+        rows << QStringLiteral("2024/%1 ").arg(lp);
+    QString missing;
+    EXPECT_TRUE(InOrder(pdf.all(), rows, &missing)) << missing.toStdString();
+    EXPECT_TRUE(pdf.pages[n - 1].contains(QStringLiteral("Razem aktów chrztu: 80")));
+}
+
+// A stretched row is never cut by a page break, unless it is taller than a page.
+TEST_F(ReportTest, StretchedRowsMoveWholeToTheNextPage)
+{
+    struct Case {
+        const char* name;
+        int rowsBefore;  // one-line rows ahead of the long one
+        int words;       // words in the long row's notes column
+        bool fitsOnAPage;
+    };
+    const Case cases[] = {
+        {"a long row at the foot of a full page", 38, 90, true},
+        {"a long row on a fresh page", 0, 90, true},
+        {"a row taller than a page", 5, 700, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+        addYear(2024, c.rowsBefore);
+        QStringList words;
+        for (int w = 1; w <= c.words; ++w)
+            words << QStringLiteral("ś%1").arg(w, 3, 10, QLatin1Char('0'));
+        add({1000, 2024, 500, QStringLiteral("Długi"), QStringLiteral("Wpis"), QDate(2024, 6, 1), {}, 0, words.join(u' ')});
+        add({1001, 2024, 501, QStringLiteral("Następny"), QStringLiteral("Wpis"), QDate(2024, 6, 2), {}, 0, QString()});
+        auto wykaz = form<TprtTestWykaz>(QStringLiteral("TprtTestWykaz"));
+        wykaz->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+        ASSERT_EQ(wykaz->ExportPdf(file(QStringLiteral("dlugi.pdf"))), TbcPrint::TExportResult::Saved);
+        const PdfText pdf = ReadPdf(file(QStringLiteral("dlugi.pdf")));
+
+        QString missing;
+        EXPECT_TRUE(InOrder(pdf.all(), words, &missing)) << "every word, in order: " << missing.toStdString();
+        const int first = pdf.pageOf(words.first());
+        const int last = pdf.pageOf(words.last());
+        EXPECT_EQ(pdf.pageOf(QStringLiteral("2024/500")), first) << "the row's cells start together";
+        if (c.fitsOnAPage) {
+            EXPECT_EQ(first, last) << "the row is on one page";
+            if (c.rowsBefore > 0)
+                EXPECT_EQ(first, pdf.pageOf(QStringLiteral("2024/%1 ").arg(c.rowsBefore)) + 1)
+                    << "it moved on from the page it did not fit";
+        } else {
+            EXPECT_GT(last, first) << "the row is cut between its lines";
+            EXPECT_EQ(first, pdf.pageOf(QStringLiteral("2024/%1 ").arg(c.rowsBefore))) << "and starts where it comes";
+        }
+        EXPECT_GE(pdf.pageOf(QStringLiteral("2024/501")), last);
+    }
+}
+
+TEST_F(ReportTest, YearbookHasTitlePageAndWholeBlocks)
+{
+    for (int i = 1; i <= 12; ++i)
+        add({i, 2024, i, QStringLiteral("Żółtowski"), QStringLiteral("Jan %1").arg(i), QDate(2024, 2, i), {}, 0,
+             i % 4 == 0 ? QStringLiteral("Uwaga dłuższa, która zajmie kilka wierszy w swojej komórce i rozciągnie cały wiersz "
+                                         "bloku razem z sąsiednimi komórkami.")
+                        : QString()});
+    add({13, 2023, 1, QStringLiteral("Inny"), QStringLiteral("Rok"), QDate(2023, 2, 1), {}, 0, QString()});
+    auto rocznik = form<TprtTestRocznik>(QStringLiteral("TprtTestRocznik"));
+    rocznik->SetYear(2024);
+    rocznik->FillYearList();
+    ASSERT_EQ(rocznik->ExportPdf(file(QStringLiteral("rocznik.pdf"))), TbcPrint::TExportResult::Saved);
+
+    const PdfText pdf = ReadPdf(file(QStringLiteral("rocznik.pdf")));
+    const int n = pdf.pageCount();
+    ASSERT_GE(n, 3) << pdf.error.toStdString();
+    QString missing;
+    EXPECT_TRUE(InOrder(pdf.pages[0], {QStringLiteral("Parafia rzymskokatolicka"), QStringLiteral("pw. Najświętszego Serca Pana Jezusa"),
+                                       QStringLiteral("KSIĘGA TESTOWA"), QStringLiteral("ROCZNIK 2024"), QStringLiteral("Akty próbne"),
+                                       QStringLiteral("Strona 1 z %1").arg(n)},
+                        &missing))
+        << missing.toStdString();
+    EXPECT_FALSE(pdf.pages[0].contains(QStringLiteral("Imię i nazwisko"))) << "the acts start on the next page";
+    QStringList acts;
+    for (int i = 1; i <= 12; ++i)
+        acts << QStringLiteral("Jan %1 Żółtowski").arg(i);
+    EXPECT_TRUE(InOrder(pdf.all(), acts, &missing)) << missing.toStdString();
+    EXPECT_FALSE(pdf.all().contains(QStringLiteral("Inny")));
+    EXPECT_TRUE(pdf.pages[n - 1].contains(QStringLiteral("Razem aktów: 12")));
+    int blocks = 0;
+    for (int p = 1; p < n; ++p) {
+        SCOPED_TRACE(p + 1);
+        const int heads = static_cast<int>(pdf.pages[p].count(QStringLiteral("Imię i nazwisko")));
+        EXPECT_EQ(heads, pdf.pages[p].count(QStringLiteral("ks. Józef Ślązak"))) << "a block is not split";
+        EXPECT_TRUE(pdf.pages[p].contains(QStringLiteral("Strona %1 z %2").arg(p + 1).arg(n)));
+        blocks += heads;
+    }
+    EXPECT_EQ(blocks, 12);
+}
+
+TEST_F(ReportTest, NoRowsGiveTheMessageAndNoPreview)
+{
+    addYear(2023, 2);
+    struct Case {
+        const char* name;
+        QString form;
+        std::function<void(TbcPrintDlg&)> handOver;
+    };
+    const Case cases[] = {
+        {"a range without acts", QStringLiteral("TprtTestWykaz"),
+         [](TbcPrintDlg& f) { f.SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31)); }},
+        {"a range ending before it starts", QStringLiteral("TprtTestWykaz"),
+         [](TbcPrintDlg& f) { f.SetDateRange(QDate(2023, 12, 31), QDate(2023, 1, 1)); }},
+        {"a key of no record", QStringLiteral("TprtTestKarta"), [](TbcPrintDlg& f) { f.SetKey(999); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TbcPrintDlg> window(CreatePrintForm(c.form));
+        c.handOver(*window);
+        for (QPushButton* button : {window->btnShowPreview, window->btnDrukuj}) {
+            messages.clear();
+            button->click();
+            ASSERT_EQ(messages.count(), 1) << button->objectName().toStdString();
+            EXPECT_EQ(messages.last().text, QStringLiteral("Nie znaleziono danych dla zadanych parametrów wydruku."));
+            EXPECT_EQ(messages.last().title, QStringLiteral("Komunikat"));
+            EXPECT_FALSE(window->qryMain->isActive());
+        }
+    }
+    EXPECT_TRUE(modal.seen().isEmpty()) << "neither preview nor print dialog: " << modal.seen().join(u',').toStdString();
+}
+
+TEST_F(ReportTest, PreviewingTwiceShowsWhatWasSavedInBetween)
+{
+    add({1, 2024, 1, QStringLiteral("Pierwszy"), QStringLiteral("Adam"), QDate(2024, 5, 1), {}, 0, QString()});
+    auto wykaz = form<TprtTestWykaz>(QStringLiteral("TprtTestWykaz"));
+    wykaz->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+
+    std::shared_ptr<const report::PreparedReport> first, second;
+    savePreviewAs(file(QStringLiteral("1.pdf")), &first);
+    wykaz->btnShowPreview->click();
+    add({2, 2024, 2, QStringLiteral("Drugi"), QStringLiteral("Bartłomiej"), QDate(2024, 5, 2), {}, 0, QString()});
+    db->connection().execute(QStringLiteral("UPDATE t_akty SET a_nazwisko = 'Poprawiony' WHERE a_id = 1"));
+    savePreviewAs(file(QStringLiteral("2.pdf")), &second);
+    wykaz->btnShowPreview->click();
+
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->pageText(0).contains(QStringLiteral("Pierwszy Adam")));
+    EXPECT_TRUE(first->pageText(0).contains(QStringLiteral("Razem aktów chrztu: 1")));
+    const PdfText again = ReadPdf(file(QStringLiteral("2.pdf")));
+    ASSERT_EQ(again.pageCount(), 1);
+    EXPECT_FALSE(again.pages[0].contains(QStringLiteral("Pierwszy")));
+    EXPECT_TRUE(InOrder(again.pages[0], {QStringLiteral("Poprawiony Adam"), QStringLiteral("Drugi Bartłomiej"),
+                                         QStringLiteral("Razem aktów chrztu: 2")}));
+}
+
+TEST_F(ReportTest, OneDayRangeHoldsTheWholeDay)
+{
+    const QDate day(2024, 6, 15);
+    add({1, 2024, 1, QStringLiteral("Dzień Przed"), QString(), day.addDays(-1), QDateTime(day.addDays(-1), QTime(23, 59, 59)), 0, {}});
+    add({2, 2024, 2, QStringLiteral("Północ"), QString(), day, QDateTime(day, QTime(0, 0)), 0, {}});
+    add({3, 2024, 3, QStringLiteral("Południe"), QString(), day, QDateTime(day, QTime(12, 30)), 0, {}});
+    add({4, 2024, 4, QStringLiteral("Przed Północą"), QString(), day, QDateTime(day, QTime(23, 59, 59)), 0, {}});
+    add({5, 2024, 5, QStringLiteral("Dzień Po"), QString(), day.addDays(1), QDateTime(day.addDays(1), QTime(0, 0)), 0, {}});
+    // A date column and a time-stamp column, both selected with BETWEEN :data0 AND :data1.
+    for (const QString& name : {QStringLiteral("TprtTestWykaz"), QStringLiteral("TprtTestWykazWpisu")}) {
+        SCOPED_TRACE(name.toStdString());
+        auto wykaz = form<TprtTestWykaz>(name);
+        wykaz->SetDateRange(day, day);
+        std::shared_ptr<const report::PreparedReport> shown;
+        savePreviewAs(file(QStringLiteral("dzien.pdf")), &shown);
+        wykaz->btnShowPreview->click();
+        ASSERT_TRUE(shown);
+        const QString text = shown->pageText(0);
+        EXPECT_TRUE(InOrder(text, {QStringLiteral("Północ"), QStringLiteral("Południe"), QStringLiteral("Przed Północą"),
+                                   QStringLiteral("Razem aktów chrztu: 3")}))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Dzień Przed")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Dzień Po")));
+        EXPECT_TRUE(text.contains(QStringLiteral("ZA OKRES OD 15.06.2024 DO 15.06.2024")));
+    }
+}
+
+TEST_F(ReportTest, YearListOffersTheRegistersYears)
+{
+    struct Case {
+        const char* name;
+        QList<int> years;  // of the acts in the register
+        int callerYear;
+        QStringList listed;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {"the caller's year is chosen", {2006, 2008, 2008, 2010}, 2008, {"2010", "2008", "2006"}, "2008"},
+        {"a year without acts chooses nothing", {2006, 2010}, 2008, {"2010", "2006"}, ""},
+        {"an empty register offers nothing", {}, 2008, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+        int id = 0;
+        for (int year : c.years)
+            add({++id, year, id, QStringLiteral("X"), QString(), QDate(year, 1, 1), {}, 0, {}});
+        auto rocznik = form<TprtTestRocznik>(QStringLiteral("TprtTestRocznik"));
+        rocznik->SetYear(c.callerYear);
+        QStringList listed;
+        QString chosen;
+        bool enabled = false;
+        modal.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            for (int i = 0; i < rocznik->cbxRocznik->count(); ++i)
+                listed << rocznik->cbxRocznik->itemText(i);
+            chosen = rocznik->cbxRocznik->currentText();
+            enabled = rocznik->btnShowPreview->isEnabled();
+            EXPECT_EQ(rocznik->btnDrukuj->isEnabled(), enabled);
+            return int(QDialog::Rejected);
+        });
+        ExecModal(*rocznik);
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_EQ(enabled, !c.chosen.isEmpty()) << "preview and print need a year";
+        EXPECT_EQ(rocznik->lblRocznik->text(), QStringLiteral("Rocznik Księgi Testowej:"));
+        EXPECT_TRUE(rocznik->cbxRocznik->font().bold());
+        EXPECT_EQ(rocznik->cbxRocznik->toolTip(), QStringLiteral("Kliknij aby wybrać rocznik"));
+        EXPECT_EQ(rocznik->width(), 450);
+        if (!c.listed.isEmpty() && c.chosen.isEmpty()) {
+            // Choosing from the drop-down list enables the buttons when it closes.
+            rocznik->cbxRocznik->setCurrentIndex(0);
+            rocznik->cbxRocznik->hidePopup();
+            EXPECT_TRUE(rocznik->btnShowPreview->isEnabled());
+            EXPECT_TRUE(rocznik->btnDrukuj->isEnabled());
+        }
+    }
+}
+
+TEST_F(ReportTest, DateRangeStartsWithTheCurrentYearOrMonth)
+{
+    const QDate today = QDate::currentDate();
+    struct Case {
+        QString form;
+        QString label0;
+        QDate data0, data1;
+    };
+    const Case cases[] = {
+        {QStringLiteral("TprtTestWykaz"), QStringLiteral("Data chrztu od:"), QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)},
+        {QStringLiteral("TprtTestWykazWpisu"), QStringLiteral("Data wpisu do księgi od:"),
+         QDate(today.year(), today.month(), 1), QDate(today.year(), today.month(), today.daysInMonth())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form.toStdString());
+        auto wykaz = form<TprtTestWykaz>(c.form);
+        EXPECT_EQ(wykaz->lblData0->text(), c.label0);
+        EXPECT_EQ(wykaz->lblData1->text(), QStringLiteral("do:"));
+        EXPECT_EQ(wykaz->dtpkrData0->date(), c.data0);
+        EXPECT_EQ(wykaz->dtpkrData1->date(), c.data1);
+        EXPECT_TRUE(wykaz->btnShowPreview->isEnabled());
+    }
+}
+
+TEST_F(ReportTest, WindowHasItsThreeButtons)
+{
+    auto karta = form<TprtTestKarta>(QStringLiteral("TprtTestKarta"));
+    struct Expected {
+        QPushButton* button;
+        const char* caption;
+        const char* hint;
+    };
+    for (const Expected& e : {Expected{karta->btnShowPreview, "&Przeglądaj wydruk", "Podgląd wyduku"},
+                              Expected{karta->btnDrukuj, "&Drukuj", "Drukuj "},
+                              Expected{karta->btnZamknij, "&Zamknij", "Zamknij formularz "}}) {
+        EXPECT_EQ(e.button->text(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(e.button->toolTip(), QString::fromUtf8(e.hint));
+    }
+    modal.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        EXPECT_LT(karta->btnShowPreview->x(), karta->btnDrukuj->x());
+        EXPECT_LT(karta->btnDrukuj->x(), karta->btnZamknij->x());
+        EXPECT_GT(karta->btnShowPreview->y(), 0);
+        EXPECT_EQ(karta->width(), 450);
+        karta->btnZamknij->click();
+        return dialog.result();
+    });
+    EXPECT_EQ(ExecModal(*karta), int(QDialog::Rejected));
+    EXPECT_EQ(modal.unexpected(), 0);
+}
+
+TEST_F(ReportTest, HandedOverKeyPrintsItsRecord)
+{
+    add({41, 2024, 1, QStringLiteral("Kluczowa"), QStringLiteral("Bożena"), QDate(2024, 1, 1), {}, 0, {}});
+    add({42, 2024, 2, QStringLiteral("Obok"), QStringLiteral("Ewa"), QDate(2024, 1, 1), {}, 0, {}});
+    auto karta = form<TprtTestKarta>(QStringLiteral("TprtTestKarta"));
+    karta->SetKey(41);
+    ASSERT_EQ(karta->ExportPdf(file(QStringLiteral("karta.pdf"))), TbcPrint::TExportResult::Saved);
+    const PdfText pdf = ReadPdf(file(QStringLiteral("karta.pdf")));
+    EXPECT_TRUE(InOrder(pdf.all(), {QStringLiteral("KARTA AKTU"), QStringLiteral("Nazwisko:"), QStringLiteral("Kluczowa Bożena")}));
+    EXPECT_FALSE(pdf.all().contains(QStringLiteral("Obok")));
+}
+
+TEST_F(ReportTest, PrintDialogPrintsTheChosenPages)
+{
+    addYear(2024, 120);
+    auto wykaz = form<TprtTestWykaz>(QStringLiteral("TprtTestWykaz"));
+    wykaz->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    const QString printed = file(QStringLiteral("drukarka.pdf"));
+    int offered = 0;
+    modal.then([&](QDialog& dialog) {
+        auto& print = dynamic_cast<QPrintDialog&>(dialog);
+        offered = print.maxPage();
+        QPrinter* printer = print.printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(printed);
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(2, 3);
+        return int(QDialog::Accepted);
+    });
+    wykaz->btnDrukuj->click();
+
+    EXPECT_EQ(modal.seen(), QStringList{QStringLiteral("dlgPrint")});
+    const PdfText pdf = ReadPdf(printed);
+    ASSERT_EQ(pdf.pageCount(), 2) << pdf.error.toStdString();
+    EXPECT_GE(offered, 3);
+    EXPECT_TRUE(pdf.pages[0].contains(QStringLiteral("Strona 2 z %1").arg(offered)));
+    EXPECT_TRUE(pdf.pages[1].contains(QStringLiteral("Strona 3 z %1").arg(offered)));
+}
+
+TEST_F(ReportTest, PreviewPaintsPagesAsTheyComeIntoView)
+{
+    addYear(2024, 300);
+    auto wykaz = form<TprtTestWykaz>(QStringLiteral("TprtTestWykaz"));
+    wykaz->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    int pages = 0, paintedAtFirst = 0, lastShown = -1;
+    bool found = false;
+    modal.then([&](QDialog& dialog) {
+        auto& preview = dynamic_cast<report::TReportPreview&>(dialog);
+        ModalScript::show(preview);
+        pages = preview.report().pageCount();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview.view()->pagesPainted() > 0; }));
+        paintedAtFirst = preview.view()->pagesPainted();
+        EXPECT_EQ(preview.view()->zoom(), 1.0) << "the preview starts at 100 %";
+        EXPECT_EQ(preview.lblPages->text().trimmed(), QStringLiteral("z %1").arg(pages));
+        EXPECT_FALSE(preview.actPrior->isEnabled());
+        preview.actLast->trigger();
+        lastShown = preview.view()->currentPage();
+        EXPECT_EQ(preview.spnPage->value(), pages);
+        preview.actFirst->trigger();
+        found = preview.FindText(QStringLiteral("2024/200"));
+        EXPECT_TRUE(preview.report().pageText(preview.view()->currentPage()).contains(QStringLiteral("2024/200")));
+        return int(QDialog::Rejected);
+    });
+    wykaz->btnShowPreview->click();
+    ASSERT_GT(pages, 5);
+    EXPECT_LT(paintedAtFirst, pages) << "the first page shows before the others are painted";
+    EXPECT_EQ(lastShown, pages - 1);
+    EXPECT_TRUE(found);
+}
+
+// The command line writes the file the preview saves, for the logged-in user only.
+TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
+{
+    add({1, 2024, 1, QStringLiteral("Wiśniewska"), QStringLiteral("Małgorzata"), QDate(2024, 3, 1), {}, 99.9, {}});
+    add({2, 2024, 2, QStringLiteral("Kąkol"), QStringLiteral("Żaneta"), QDate(2024, 3, 2), {}, 0, {}});
+    db->connection().execute(QStringLiteral("INSERT INTO app_users (au_id, au_login, au_pw, au_last_name, au_active, au_administrator) "
+                                            "VALUES (:id, :login, :pw, 'Testowy', :active, 0)"),
+                             {{QStringLiteral("id"), 50},
+                              {QStringLiteral("login"), QStringLiteral("JAN")},
+                              {QStringLiteral("pw"), HashString(QStringLiteral("ąę tajne"))},
+                              {QStringLiteral("active"), 1}});
+    db->connection().execute(QStringLiteral("INSERT INTO app_users (au_id, au_login, au_pw, au_last_name, au_active, au_administrator) "
+                                            "VALUES (51, 'PIOTR', :pw, 'Nieaktywny', 0, 0)"),
+                             {{QStringLiteral("pw"), HashString(QStringLiteral("x"))}});
+
+    // The program and its configuration in a folder of their own.
+    const QString program = file(QStringLiteral("olvex"));
+    ASSERT_TRUE(QFile::copy(QDir(buildDir()).filePath(QStringLiteral("tests/olvex_print_cli")), program));
+    QFile ini(file(QStringLiteral("olvex.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[database]\nembedded=YES\nuser=SYSDBA\ndatabase=" + db->path().toLocal8Bit() + "\n[documents]\ndocuments=/tmp\n");
+    ini.close();
+
+    auto run = [&](const QStringList& args, const QByteArray& input) {
+        QProcess process;
+        process.setChildProcessModifier([] { ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+        process.start(program, args);
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60'000));
+        return ProgramRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    };
+    const QStringList range{QStringLiteral("--data0"), QStringLiteral("2024-03-01"), QStringLiteral("--data1"), QStringLiteral("2024-03-31")};
+    auto args = [&](const QString& pdf, const QString& user, const QStringList& params) {
+        return QStringList{QStringLiteral("--print"), QStringLiteral("TprtTestWykaz"), QStringLiteral("--pdf"), pdf,
+                           QStringLiteral("--user"), user} +
+               params;
+    };
+
+    struct Case {
+        const char* name;
+        QStringList args;
+        QByteArray password;
+        int status;
+        QString message;  // on standard error
+        bool written;
+    };
+    const QString pdf = file(QStringLiteral("cli.pdf"));
+    const Case cases[] = {
+        {"unknown user", args(pdf, QStringLiteral("NIKT"), range), "ąę tajne\n", 1, QStringLiteral("Błędna nazwa użytkownika lub hasło."), false},
+        {"wrong password", args(pdf, QStringLiteral("JAN"), range), "tajne\n", 1, QStringLiteral("Błędna nazwa użytkownika lub hasło."), false},
+        {"inactive user", args(pdf, QStringLiteral("PIOTR"), range), "x\n", 1, QStringLiteral("Użytkownik PIOTR ma status \"nieaktywny\"."), false},
+        {"no rows", args(pdf, QStringLiteral("JAN"), {QStringLiteral("--data0"), QStringLiteral("2020-01-01"), QStringLiteral("--data1"), QStringLiteral("2020-12-31")}),
+         "ąę tajne\n", 1, QStringLiteral("Nie znaleziono danych dla zadanych parametrów wydruku."), false},
+        {"a parameter of another style", args(pdf, QStringLiteral("JAN"), {QStringLiteral("--rok"), QStringLiteral("2024")}), "ąę tajne\n", 2,
+         QStringLiteral("--data0"), false},
+        {"unknown print", {QStringLiteral("--print"), QStringLiteral("TprtNieMa"), QStringLiteral("--pdf"), pdf, QStringLiteral("--user"), QStringLiteral("JAN")},
+         "ąę tajne\n", 2, QStringLiteral("TprtNieMa"), false},
+        {"login in small letters, password with blanks", args(pdf, QStringLiteral("jan"), range), "  ąę tajne \n", 0, QString(), true},
+    };
+    // The program opens the database file itself: this process lets go of it meanwhile.
+    db->connection().close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pdf);
+        const ProgramRun result = run(c.args, c.password);
+        EXPECT_EQ(result.exitCode, c.status) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_EQ(QFile::exists(pdf), c.written);
+    }
+
+    db->connection().open(db->params());
+
+    // The same file as the preview's "save as PDF" (the time of printing aside).
+    auto wykaz = form<TprtTestWykaz>(QStringLiteral("TprtTestWykaz"));
+    wykaz->SetDateRange(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    savePreviewAs(file(QStringLiteral("podglad.pdf")));
+    wykaz->btnShowPreview->click();
+    auto withoutTime = [](QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("Data wydruku: [^\\n]*")));
+    };
+    const PdfText fromCommand = ReadPdf(pdf);
+    const PdfText fromPreview = ReadPdf(file(QStringLiteral("podglad.pdf")));
+    ASSERT_EQ(fromCommand.pageCount(), 1);
+    EXPECT_EQ(withoutTime(fromCommand.all()).toStdString(), withoutTime(fromPreview.all()).toStdString());
+    EXPECT_TRUE(InOrder(fromCommand.all(), {QStringLiteral("Wiśniewska Małgorzata"), QStringLiteral("Kąkol Żaneta"),
+                                            QStringLiteral("Razem aktów chrztu: 2")}));
+}
+
+// A template that cannot work says where and why when it is read.
+TEST(ReportTemplateTest, BrokenTemplatesAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* name;
+        const char* xml;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not XML", "<report><page>", "t.xml:1"},
+        {"unknown fragment", "<report><page><include fragment=\"nie-ma\"/></page></report>", "unknown fragment \"nie-ma\""},
+        {"misspelt parameter", "<report><page><include fragment=\"summary\" lable=\"x\"/></page></report>", "has no parameter \"lable\""},
+        {"missing parameter", "<report><page><include fragment=\"summary\"/></page></report>", "needs \"label\""},
+        {"undeclared variable", "<report><page><band kind=\"data\"><text>[Wezwnie]</text></band></page></report>",
+         "[Wezwnie] is not declared"},
+        {"unknown band", "<report><page><band kind=\"detail\"/></page></report>", "unknown band kind \"detail\""},
+        {"unknown attribute", "<report><page><band kind=\"data\"><text colour=\"red\">x</text></band></page></report>",
+         "no attribute \"colour\""},
+        {"unknown expression", "<report><page><band kind=\"data\"><text>[1 + 2]</text></band></page></report>",
+         "unknown expression [1 + 2]"},
+        {"no page", "<report/>", "no page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            report::ReportTemplate::parse(c.xml, QStringLiteral("t.xml"));
+            ADD_FAILURE() << "accepted";
+        } catch (const report::TemplateError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportTest, FieldMissingFromTheQueryIsNamed)
+{
+    addYear(2024, 1);
+    auto karta = form<TprtTestKarta>(QStringLiteral("TprtTestKarta"));
+    karta->frxMain = report::ReportTemplate::parse(
+        "<report><page><band kind=\"data\"><text>[frxdbMain.\"A_BRAK\"]</text></band></page></report>", QStringLiteral("brak.xml"));
+    karta->SetKey(1);
+    karta->btnShowPreview->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("A_BRAK"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(modal.seen().isEmpty());
+    EXPECT_FALSE(karta->qryMain->isActive());
+}
+
+}  // namespace
