@@ -570,33 +570,15 @@ void Dataset::edit()
 
 void Dataset::append()
 {
-    if (!isActive())
-        throw DatasetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    if (!leaveEditing())
-        return;
-    if (isReadOnly())
-        throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
-    m_rowBeforeInsert = m_current;
-    const int row = rowCount();
-    m_current = row;  // set before the views hear of the row, so that they show the buffer
-    m_buffer.assign(m_fields.size(), QVariant());
-    m_original = m_buffer;
-    m_order.push_back(m_nextNewId++);
-    setState(DatasetState::Insert);
-    emit rowInserted(row);
-    emit currentChanged(row);
-    if (m_master && !m_linkField.isEmpty() && m_master->isActive())
-        m_buffer[static_cast<size_t>(requireField(m_linkField))] = m_master->value(m_masterKeyField);
-    if (afterInsert)
-        afterInsert(*this);
-    recalcBuffer();
-    m_modified = false;
-    emit rowChanged(row);
-    if (afterScroll)
-        afterScroll(*this);
+    startNewRow(true);
 }
 
 void Dataset::insert()
+{
+    startNewRow(false);
+}
+
+void Dataset::startNewRow(bool atEnd)
 {
     if (!isActive())
         throw DatasetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
@@ -605,8 +587,8 @@ void Dataset::insert()
     if (isReadOnly())
         throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
     m_rowBeforeInsert = m_current;
-    const int row = std::max(m_current, 0);
-    m_current = row;
+    const int row = atEnd ? rowCount() : std::max(m_current, 0);
+    m_current = row;  // set before the views hear of the row, so that they show the buffer
     m_buffer.assign(m_fields.size(), QVariant());
     m_original = m_buffer;
     m_order.insert(m_order.begin() + row, m_nextNewId++);

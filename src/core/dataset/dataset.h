@@ -205,6 +205,7 @@ private:
     void sortOrder();
     void setState(DatasetState state);
     void setCurrent(int row);
+    void startNewRow(bool atEnd);
     bool leaveEditing();  // posts a changed row, drops an untouched one; false if the save failed
     RowId idAt(int row) const { return m_order[static_cast<size_t>(row)]; }
     QVariant storedValue(RowId id, int field) const;
