@@ -212,6 +212,7 @@ private:
                 item.kind = PreparedItem::Kind::Text;
                 if (!blank) {
                     item.lines = cell.text.lines;
+                    item.widths = cell.text.widths;
                     if (o.halign == HAlign::Justify)
                         item.justify = cell.text.justify;
                 }
@@ -357,10 +358,12 @@ private:
                     progress = progress || fit > 0;
                     upper.text.lines = cell.text.lines.mid(0, fit);
                     upper.text.justify.assign(cell.text.justify.begin(), cell.text.justify.begin() + fit);
+                    upper.text.widths.assign(cell.text.widths.begin(), cell.text.widths.begin() + fit);
                     if (cell.rect.bottom() > room + kEpsilon) {
                         LaidCell lower = cell;
                         lower.text.lines = cell.text.lines.mid(fit);
                         lower.text.justify.assign(cell.text.justify.begin() + fit, cell.text.justify.end());
+                        lower.text.widths.assign(cell.text.widths.begin() + fit, cell.text.widths.end());
                         lower.rect = QRectF(cell.rect.left(), 0, cell.rect.width(), cell.rect.bottom() - room);
                         tail.height = std::max(tail.height, textHeight(lower));
                         tail.cells.push_back(std::move(lower));
@@ -426,8 +429,13 @@ private:
         const QString total = QString::number(m_out.pageCount());
         for (const auto& [page, item] : m_numbered) {
             const QString number = QString::number(page + 1);
-            for (QString& line : m_out.pages[page].items[item].lines)
+            PreparedItem& numbered = m_out.pages[page].items[item];
+            const FontFace& face = Face(m_out.fonts[static_cast<size_t>(numbered.font)]);
+            for (qsizetype i = 0; i < numbered.lines.size(); ++i) {
+                QString& line = numbered.lines[i];
                 line.replace(QChar(kPageMark), number).replace(QChar(kTotalMark), total);
+                numbered.widths[static_cast<size_t>(i)] = TextWidth(face, line);
+            }
         }
     }
 

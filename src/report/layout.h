@@ -24,6 +24,7 @@ struct PreparedItem {
     // Text
     QStringList lines;
     std::vector<bool> justify;
+    std::vector<double> widths;  // mm of each line
     int font = 0;  // index into PreparedReport::fonts
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Top;

@@ -69,8 +69,9 @@ void paintText(QPainter& painter, const PreparedReport& report, const PreparedIt
     bool clip = height > inner.height() + 1;
     std::vector<double> widths(static_cast<size_t>(item.lines.size()));
     for (qsizetype i = 0; i < item.lines.size(); ++i) {
-        widths[static_cast<size_t>(i)] = fm.horizontalAdvance(item.lines[i]);
-        clip = clip || widths[static_cast<size_t>(i)] > inner.width() + 1;
+        const size_t at = static_cast<size_t>(i);
+        widths[at] = at < item.widths.size() ? toUnits(item.widths[at]) : fm.horizontalAdvance(item.lines[i]);
+        clip = clip || widths[at] > inner.width() + 1;
     }
     if (clip) {
         painter.save();

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <memory>
+#include <vector>
 
 namespace olvex::report {
 
@@ -29,16 +30,12 @@ QString ResolveFamily(const QString& family)
 
 const FontFace& Face(const FontSpec& spec)
 {
-    static QHash<QString, std::shared_ptr<FontFace>> faces;
-    const QString key = QStringLiteral("%1|%2|%3%4%5")
-                            .arg(spec.family)
-                            .arg(spec.size)
-                            .arg(int(spec.bold))
-                            .arg(int(spec.italic))
-                            .arg(int(spec.underline));
-    if (const auto found = faces.constFind(key); found != faces.constEnd())
-        return **found;
-    auto face = std::make_shared<FontFace>();
+    // A report uses a handful of fonts: a short list searched in order is the quickest.
+    static std::vector<std::pair<FontSpec, std::unique_ptr<FontFace>>> faces;
+    for (const auto& [known, face] : faces)
+        if (known == spec)
+            return *face;
+    auto face = std::make_unique<FontFace>();
     QFont font(ResolveFamily(spec.family));
     font.setPixelSize(qMax(1, qRound(spec.size * 10)));  // a point is ten units
     font.setBold(spec.bold);
@@ -51,8 +48,9 @@ const FontFace& Face(const FontSpec& spec)
     face->metrics = QFontMetricsF(font);
     face->lineHeight = toMm(face->metrics.lineSpacing());
     face->ascent = toMm(face->metrics.ascent());
-    faces.insert(key, face);
-    return *face;
+    face->space = toMm(face->metrics.horizontalAdvance(u' '));
+    faces.emplace_back(spec, std::move(face));
+    return *faces.back().second;
 }
 
 double TextWidth(const FontFace& face, const QString& text)
@@ -65,41 +63,52 @@ WrappedText WrapText(const QString& text, const FontFace& face, double width, bo
     WrappedText out;
     if (text.isEmpty())
         return out;
-    const QStringList paragraphs = text.split(u'\n');
-    for (const QString& paragraph : paragraphs) {
-        if (!wordWrap || TextWidth(face, paragraph) <= width) {
-            out.lines << paragraph;
-            out.justify.push_back(false);
+    auto push = [&out](const QString& line, bool justify, double lineWidth) {
+        out.lines << line;
+        out.justify.push_back(justify);
+        out.widths.push_back(lineWidth);
+    };
+    for (QStringView paragraph : QStringView(text).split(u'\n')) {
+        const QString whole = paragraph.toString();
+        const double wholeWidth = TextWidth(face, whole);
+        if (!wordWrap || wholeWidth <= width) {
+            push(whole, false, wholeWidth);
             continue;
         }
-        const QStringList words = paragraph.split(u' ', Qt::SkipEmptyParts);
+        // Without kerning the width of a line is the sum of its words and blanks.
         QString line;
-        auto push = [&out](const QString& l) {
-            out.lines << l;
-            out.justify.push_back(true);
-        };
-        for (QString word : words) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (TextWidth(face, candidate) <= width) {
-                line = candidate;
+        double lineWidth = 0;
+        for (QStringView piece : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            QString word = piece.toString();
+            auto known = face.wordWidths.constFind(word);
+            if (known == face.wordWidths.constEnd()) {
+                if (face.wordWidths.size() > 50000)
+                    face.wordWidths.clear();
+                known = face.wordWidths.insert(word, TextWidth(face, word));
+            }
+            double wordWidth = *known;
+            if (!line.isEmpty() && lineWidth + face.space + wordWidth <= width) {
+                line += u' ';
+                line += word;
+                lineWidth += face.space + wordWidth;
                 continue;
             }
             if (!line.isEmpty())
-                push(line);
-            line.clear();
+                push(line, true, lineWidth);
             // A word wider than the column goes on in pieces.
-            while (TextWidth(face, word) > width && word.size() > 1) {
+            while (wordWidth > width && word.size() > 1) {
                 qsizetype fit = 1;
                 while (fit < word.size() && TextWidth(face, word.left(fit + 1)) <= width)
                     ++fit;
-                out.lines << word.left(fit);
-                out.justify.push_back(false);
+                const QString head = word.left(fit);
+                push(head, false, TextWidth(face, head));
                 word = word.mid(fit);
+                wordWidth = TextWidth(face, word);
             }
             line = word;
+            lineWidth = wordWidth;
         }
-        out.lines << line;
-        out.justify.push_back(false);
+        push(line, false, lineWidth);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -25,6 +26,9 @@ struct FontFace {
     QFontMetricsF metrics{QFont()};
     double lineHeight = 0;  // mm from one line to the next
     double ascent = 0;      // mm from a line's top to its baseline
+    double space = 0;       // mm of a blank
+    // Widths of the words measured so far: lists repeat their names and words.
+    mutable QHash<QString, double> wordWidths;
 };
 
 // The installed family a template's family prints with: Arial, Times New Roman and
@@ -42,6 +46,7 @@ double TextWidth(const FontFace& face, const QString& text);
 struct WrappedText {
     QStringList lines;
     std::vector<bool> justify;
+    std::vector<double> widths;  // mm of each line
 };
 
 // Breaks at line breaks and, with wordWrap, between words; a word wider than the width is
