@@ -1,5 +1,6 @@
 #include "dmdict.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QPointer>
 #include <QStringList>
@@ -63,7 +64,7 @@ TdmfDict* dmfDict()
 TdmfDict& DictModule()
 {
     if (!theModule())
-        new TdmfDict(nullptr, nullptr);
+        new TdmfDict(nullptr, QCoreApplication::instance());
     return *theModule();
 }
 

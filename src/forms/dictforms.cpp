@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMenu>
+#include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -15,6 +16,24 @@
 #include "forms/modal.h"
 
 namespace olvex {
+
+namespace {
+
+// A green plus, where the desktop's theme has no icon for adding.
+QIcon AddIcon()
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x2e, 0x7d, 0x32), 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(12, 4), QPointF(12, 20));
+    painter.drawLine(QPointF(4, 12), QPointF(20, 12));
+    painter.end();
+    return QIcon(picture);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // TbcDictList
@@ -90,7 +109,7 @@ TbcDictList::TbcDictList(QWidget* parent) : QWidget(parent)
     DataSetNext1->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
     DataSetLast1->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
     actSearch->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
-    actDodaj->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    actDodaj->setIcon(QIcon::fromTheme(QStringLiteral("list-add"), AddIcon()));
     actPopraw->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     actUstawAktywny->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
     actAUUsun->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
@@ -247,6 +266,20 @@ void TbcDictList::HideEditActions()
     m_editActionsHidden = true;
     for (QAction* a : {actDodaj, actPopraw, actUstawAktywny, actAUUsun, DataSetPost1, DataSetCancel1})
         a->setVisible(false);
+    // No separator is left standing at an end or beside another.
+    for (QWidget* holder : {static_cast<QWidget*>(tlbrMain), static_cast<QWidget*>(mnuSlownik)}) {
+        QAction* previous = nullptr;
+        for (QAction* a : holder->actions()) {
+            if (!a->isVisible() && !a->isSeparator())
+                continue;
+            if (a->isSeparator())
+                a->setVisible(previous && !previous->isSeparator());
+            if (a->isVisible())
+                previous = a;
+        }
+        if (previous && previous->isSeparator())
+            previous->setVisible(false);
+    }
     UpdateActions();
 }
 
