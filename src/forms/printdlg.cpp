@@ -163,6 +163,7 @@ TbcPrintDlg::TbcPrintDlg(QWidget* parent) : TbcPrint(parent)
     loParams = new QFormLayout(pnlParams);
     loParams->setContentsMargins(16, 16, 16, 12);
     loParams->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    loParams->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
 
     pnlButtons = new QWidget(this);
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
@@ -226,6 +227,7 @@ void TbcPrintDlg::UseDateRangeStyle(const QString& dateWord, TDefaultRange range
         edit->setObjectName(QLatin1String(name));
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setMinimumWidth(120);
         return edit;
     };
     dtpkrData0 = dateEdit("dtpkrData0");

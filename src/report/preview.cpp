@@ -213,8 +213,14 @@ TReportPreview::TReportPreview(std::shared_ptr<const PreparedReport> report, QWi
     actPrior = action("actPrior", QStringLiteral("Poprzednia strona"), QStyle::SP_MediaSeekBackward, Qt::Key_PageUp);
     actNext = action("actNext", QStringLiteral("Następna strona"), QStyle::SP_MediaSeekForward, Qt::Key_PageDown);
     actLast = action("actLast", QStringLiteral("Ostatnia strona"), QStyle::SP_MediaSkipForward, Qt::CTRL | Qt::Key_End);
-    actZoomOut = action("actZoomOut", QStringLiteral("Pomniejsz"), QStyle::SP_ArrowDown, QKeySequence::ZoomOut);
-    actZoomIn = action("actZoomIn", QStringLiteral("Powiększ"), QStyle::SP_ArrowUp, QKeySequence::ZoomIn);
+    actZoomOut = new QAction(QStringLiteral("−"), this);
+    actZoomOut->setObjectName(QStringLiteral("actZoomOut"));
+    actZoomOut->setShortcut(QKeySequence::ZoomOut);
+    actZoomOut->setToolTip(QStringLiteral("Pomniejsz"));
+    actZoomIn = new QAction(QStringLiteral("+"), this);
+    actZoomIn->setObjectName(QStringLiteral("actZoomIn"));
+    actZoomIn->setShortcut(QKeySequence::ZoomIn);
+    actZoomIn->setToolTip(QStringLiteral("Powiększ"));
     actFind = action("actFind", QStringLiteral("Znajdź"), QStyle::SP_FileDialogContentsView, QKeySequence::FindNext);
     actClose = action("actClose", QStringLiteral("&Zamknij"), QStyle::SP_DialogCloseButton, QKeySequence());
 
@@ -256,9 +262,12 @@ TReportPreview::TReportPreview(std::shared_ptr<const PreparedReport> report, QWi
     tlbrMain->addSeparator();
     tlbrMain->addAction(actClose);
     // The page buttons show only their pictures.
-    for (QAction* a : {actFirst, actPrior, actNext, actLast, actZoomOut, actZoomIn, actFind})
+    for (QAction* a : {actFirst, actPrior, actNext, actLast, actFind})
         if (auto* button = qobject_cast<QToolButton*>(tlbrMain->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QAction* a : {actZoomOut, actZoomIn})
+        if (auto* button = qobject_cast<QToolButton*>(tlbrMain->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

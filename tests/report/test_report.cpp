@@ -716,18 +716,40 @@ TEST(ReportTemplateTest, BrokenTemplatesAreRefusedWithTheReason)
     }
 }
 
-TEST_F(ReportTest, FieldMissingFromTheQueryIsNamed)
+// A failure while the report is prepared goes to the error display; the window stays.
+TEST_F(ReportTest, FailuresGoToTheErrorDisplay)
 {
     addYear(2024, 1);
-    auto karta = form<TprtTestKarta>(QStringLiteral("TprtTestKarta"));
-    karta->frxMain = report::ReportTemplate::parse(
-        "<report><page><band kind=\"data\"><text>[frxdbMain.\"A_BRAK\"]</text></band></page></report>", QStringLiteral("brak.xml"));
-    karta->SetKey(1);
-    karta->btnShowPreview->click();
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("A_BRAK"))) << messages.last().text.toStdString();
+    struct Case {
+        const char* name;
+        std::function<void(TbcPrintDlg&)> spoil;
+        QString told;
+    };
+    const Case cases[] = {
+        {"a field the query lacks",
+         [](TbcPrintDlg& f) {
+             f.frxMain = report::ReportTemplate::parse(
+                 "<report><page><band kind=\"data\"><text>[frxdbMain.\"A_BRAK\"]</text></band></page></report>",
+                 QStringLiteral("brak.xml"));
+         },
+         QStringLiteral("A_BRAK")},
+        {"a query the database refuses",
+         [](TbcPrintDlg& f) { f.qryMain->setSql(QStringLiteral("SELECT * FROM t_nie_ma WHERE a_id = :id")); },
+         QStringLiteral("T_NIE_MA")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        auto karta = form<TprtTestKarta>(QStringLiteral("TprtTestKarta"));
+        karta->SetKey(1);
+        c.spoil(*karta);
+        karta->btnShowPreview->click();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().title, QStringLiteral("Błąd"));
+        EXPECT_TRUE(messages.last().text.contains(c.told, Qt::CaseInsensitive)) << messages.last().text.toStdString();
+        EXPECT_FALSE(karta->qryMain->isActive());
+    }
     EXPECT_TRUE(modal.seen().isEmpty());
-    EXPECT_FALSE(karta->qryMain->isActive());
 }
 
 }  // namespace
