@@ -14,7 +14,10 @@
 #include "app/splash.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
+#include "dict/dictwindows.h"
+#include "dict/dmdict.h"
 #include "forms/messagebox.h"
+#include "report/printcommand.h"
 
 namespace olvex {
 
@@ -82,6 +85,8 @@ int RunOlvex(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return RunCheck();
     }
+    if (IsPrintCommand(argc, argv))
+        return RunPrintCommand(argc, argv);
 
     OlvexApplication app(argc, argv);
     InstallMessageBoxes();
@@ -110,7 +115,9 @@ int RunOlvex(int argc, char** argv)
     // 5.–6. The windows the menu opens, then the main window (the dictionary module
     // follows it).
     RegisterAppUsersForms();
+    RegisterDictForms();
     TMain mainWindow;
+    TdmfDict dictionaries(&session.cnMain);
     // A failed or cancelled login at the first activation ends the program.
     QObject::connect(&mainWindow, &TMain::loginFailed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // 7. The splash stays 2000 ms, then goes.
