@@ -104,7 +104,7 @@ void PageView::fitPage()
                      (viewport()->height() - 2 * kPageGap) / paper.height()));
 }
 
-int PageView::currentPage() const
+int PageView::pageInView() const
 {
     if (m_tops.empty())
         return -1;
@@ -114,16 +114,29 @@ int PageView::currentPage() const
     return std::max(0, static_cast<int>(after - m_tops.begin()) - 1);
 }
 
+int PageView::currentPage() const
+{
+    return m_current < 0 ? pageInView() : m_current;
+}
+
+void PageView::setCurrent(int page)
+{
+    if (page == m_current)
+        return;
+    m_current = page;
+    emit currentPageChanged(page);
+}
+
 void PageView::showPage(int page)
 {
     if (page < 0 || page >= static_cast<int>(m_tops.size()))
         return;
+    // The page asked for is the current one, also where the view cannot bring it to the top.
+    m_jumping = true;
     verticalScrollBar()->setValue(m_tops[static_cast<size_t>(page)] - kPageGap);
+    m_jumping = false;
     viewport()->update();
-    if (currentPage() != m_lastCurrent) {
-        m_lastCurrent = currentPage();
-        emit currentPageChanged(m_lastCurrent);
-    }
+    setCurrent(page);
 }
 
 const QImage& PageView::pageImage(int page)
@@ -178,11 +191,8 @@ void PageView::resizeEvent(QResizeEvent* event)
 void PageView::scrollContentsBy(int, int)
 {
     viewport()->update();
-    const int page = currentPage();
-    if (page != m_lastCurrent) {
-        m_lastCurrent = page;
-        emit currentPageChanged(page);
-    }
+    if (!m_jumping)
+        setCurrent(pageInView());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -46,6 +46,8 @@ protected:
 
 private:
     double pixelsPerMm() const;
+    int pageInView() const;
+    void setCurrent(int page);
     QSize pageSize(int page) const;
     void updateGeometry();
     const QImage& pageImage(int page);
@@ -54,7 +56,8 @@ private:
     double m_zoom = 1.0;
     std::vector<int> m_tops;  // content y of each page
     int m_contentWidth = 0;
-    int m_lastCurrent = -1;
+    int m_current = -1;
+    bool m_jumping = false;
     int m_painted = 0;
     std::list<std::pair<int, QImage>> m_cache;  // most recently used first
 };

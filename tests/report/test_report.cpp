@@ -573,7 +573,13 @@ TEST_F(ReportTest, PreviewPaintsPagesAsTheyComeIntoView)
         EXPECT_EQ(preview.view()->zoom(), 1.0) << "the preview starts at 100 %";
         EXPECT_EQ(preview.lblPages->text().trimmed(), QStringLiteral("z %1").arg(pages));
         EXPECT_FALSE(preview.actPrior->isEnabled());
+        // At a quarter of the size several pages are in view; the last one is still the current.
+        preview.actZoomOut->trigger();
+        preview.actZoomOut->trigger();
+        preview.actZoomOut->trigger();
+        EXPECT_EQ(preview.cbxZoom->currentText(), QStringLiteral("25%"));
         preview.actLast->trigger();
+        EXPECT_FALSE(preview.actNext->isEnabled());
         lastShown = preview.view()->currentPage();
         EXPECT_EQ(preview.spnPage->value(), pages);
         preview.actFirst->trigger();
