@@ -6,10 +6,12 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLocale>
 
 #include "core/dataset/dataset.h"
 #include "core/db/dberror.h"
 #include "core/records/records.h"
+#include "core/text/formats.h"
 #include "fixture.h"
 
 using namespace olvex;
@@ -150,6 +152,26 @@ TEST_F(RecordsTest, FlagAndDateTexts)
     EXPECT_EQ(DateOrText(QStringLiteral("brak"), QDateTime(QDate(2026, 3, 5), QTime(0, 0))), QStringLiteral("05.03.2026"));
     EXPECT_EQ(DateOrText(QStringLiteral("brak"), QDateTime(QDate(2026, 3, 5), QTime(9, 30))),
               QStringLiteral("05.03.2026 09:30:00"));
+}
+
+TEST(Formats, MoneyHasThousandsSeparatedFromFourDigits)
+{
+    const QString sep = QLocale(QLocale::Polish).groupSeparator();
+    struct Case {
+        double value;
+        QString format, expected;
+    } cases[] = {
+        {0, QStringLiteral(",0.00"), QStringLiteral("0,00")},
+        {123, QStringLiteral(",0.00"), QStringLiteral("123,00")},
+        {1234.5, QStringLiteral(",0.00"), QStringLiteral("1") + sep + QStringLiteral("234,50")},
+        {-1234.5, QStringLiteral(",0.00"), QStringLiteral("-1") + sep + QStringLiteral("234,50")},
+        {1234567.891, QStringLiteral(",0.00"), QStringLiteral("1") + sep + QStringLiteral("234") + sep + QStringLiteral("567,89")},
+        {-999, QStringLiteral(",0.00"), QStringLiteral("-999,00")},
+        {1234.56, QStringLiteral("0.0"), QStringLiteral("1234,6")},
+        {4.25, QStringLiteral("0.0"), QStringLiteral("4,3")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatNumber(c.value, c.format), c.expected) << c.value << " " << c.format.toStdString();
 }
 
 TEST_F(RecordsTest, StateHelpersDoNothingInTheWrongState)

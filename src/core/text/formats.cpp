@@ -55,14 +55,21 @@ QString qtDateFormat(const QString& format)
 
 QString formatNumber(double value, const QString& format)
 {
-    const qsizetype dot = format.indexOf(u'.');
-    const int decimals = dot < 0 ? 0 : static_cast<int>(format.size() - dot - 1);
     if (format.isEmpty())
         return polish().toString(value, 'g', 15);
-    QLocale locale = polish();
+    const qsizetype dot = format.indexOf(u'.');
+    const int decimals = dot < 0 ? 0 : static_cast<int>(format.size() - dot - 1);
+    QLocale plain = polish();
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = plain.toString(value, 'f', decimals);
     if (!format.contains(u','))
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', decimals);
+        return text;
+    // Thousands are separated from four digits on (the Polish settings would start at five).
+    const qsizetype digitsEnd = decimals > 0 ? text.indexOf(plain.decimalPoint()) : text.size();
+    const qsizetype digitsBegin = text.startsWith(plain.negativeSign()) ? plain.negativeSign().size() : 0;
+    for (qsizetype at = digitsEnd - 3; at > digitsBegin; at -= 3)
+        text.insert(at, polish().groupSeparator());
+    return text;
 }
 
 QString formatDateTime(const QDateTime& value, const QString& format)
