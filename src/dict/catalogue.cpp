@@ -262,7 +262,8 @@ std::vector<TDictEntry> MakeCatalogue()
                                      Calc(u"clc_f_nasza", TDictCalc::PlusMinus, u"f_nasza", u"Nasza", 1)};
                          e.hasLp = false;
                          e.defaults = {{u"f_nasza"_s, 0}};
-                         e.kind = K::Elsewhere;
+                         e.kind = K::Parishes;
+                         e.leadColumn = u"miejscowosc"_s;
                      }));
     c.push_back(With(Plain(u"TRodzNumLok", u"Parafia", u"&Rodzaje numeracji lokali", u"Rodzaje numeracji lokali",
                            u"rodzaje_numeracji_lo", u"rnl", u"qryRodzNumLok", Name(u"nazwa", 16), kAktualny,
@@ -313,10 +314,16 @@ std::vector<GridColumn> TDictEntry::gridColumns() const
         g.width = WidthOf(column);
         grid.push_back(g);
     };
+    auto isLead = [this](const TDictColumn& other) {
+        return !leadColumn.isEmpty() && other.calc == TDictCalc::None && other.name == leadColumn;
+    };
+    for (const TDictColumn& other : others)
+        if (isLead(other))
+            add(column(other.name), other);
     if (!name.name.isEmpty())
         add(nameField(), name);
     for (const TDictColumn& other : others)
-        if (other.visible)
+        if (other.visible && !isLead(other))
             add(other.calc == TDictCalc::None ? column(other.name) : other.name, other);
     if (hasLp && lpVisible)
         add(lpField(), {.type = FieldType::Integer, .title = QStringLiteral("Lp.")});
@@ -350,6 +357,8 @@ const std::vector<TDictPickerSpec>& DictPickers()
          .chooseHint = u"Wybierz urząd pocztowy"_s, .closeOnAnyDoubleClick = true},
         {.picker = u"TMiejscaSpoczynkuZmarlychLW"_s, .window = u"TMiejscaSpoczynkuZmarlych"_s, .activeToggle = 1},
         {.picker = u"TMiejscaPracyLW"_s, .window = u"TMiejscaPracy"_s, .activeToggle = 2},
+        // The parishes as the parishes window lists them: every parish, "Ustaw aktywny" kept.
+        {.picker = u"TParafieLW"_s, .window = u"TParafie"_s, .activeFilter = 3},
         {.picker = u"TTpWpsLW"_s, .window = u"TTpWps"_s, .activeFilter = 0, .activeToggle = 1, .readOnlyGrid = true,
          .hideEditActions = true},
     };

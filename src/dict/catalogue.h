@@ -44,6 +44,7 @@ enum class TDictWindowKind {
     Groups,       // equipment groups: read-only grid with a details panel, and their types
     Types,        // equipment types of one group, shown modally from the groups
     Rooms,        // catechesis rooms: read-only grid and an item dialog
+    Parishes,     // parishes: read-only grid, an item dialog and the "ours" flag
     Elsewhere,    // a window of another subsystem (parishes, accounting books)
 };
 
@@ -68,6 +69,7 @@ struct TDictEntry {
     TDictWindowKind kind = TDictWindowKind::InGrid;
     QString masterWindow;  // a dictionary under another: the master's window
     QString linkColumn;    // and the column (without prefix) holding the master's key
+    QString leadColumn;    // a column of others (without prefix) the grid shows before the name
 
     QString column(const QString& name) const { return prefix + QLatin1Char('_') + name; }
     QString keyField() const { return column(QStringLiteral("id")); }

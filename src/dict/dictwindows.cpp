@@ -12,6 +12,7 @@
 #include "core/records/records.h"
 #include "dict/dmdict.h"
 #include "dict/equipment.h"
+#include "dict/parishes.h"
 #include "forms/childforms.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dbgrid.h"
@@ -73,6 +74,8 @@ TbcDictList* CreateDictList(const TDictEntry& entry, QWidget* parent, Dataset* m
         return new TTpWps(master, parent);
     case TDictWindowKind::Rooms:
         return new TLokaleKtch(parent);
+    case TDictWindowKind::Parishes:
+        return new TParafie(parent);
     case TDictWindowKind::Elsewhere:
         return nullptr;
     }

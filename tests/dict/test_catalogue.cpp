@@ -187,10 +187,22 @@ TEST_F(CatalogueTest, EveryDictionaryOpensFromTheMenuAndTakesANewEntry)
         EXPECT_EQ(ds->rowCount(), count(entry.table)) << "the window lists every entry";
 
         const QString text = QStringLiteral("Próba ") + entry.window;
-        if (entry.kind == TDictWindowKind::Rooms) {
+        if (entry.kind == TDictWindowKind::Rooms || entry.kind == TDictWindowKind::Parishes) {
+            // The item dialog: the text typed into each field a user must fill.
             modal.then([&](QDialog& dialog) {
                 ModalScript::show(dialog);
-                typeText(dialog.findChild<DbLineEdit*>(QStringLiteral("edtNazwa")), text.left(entry.name.size));
+                for (const TDictColumn& column : entry.storedColumns()) {
+                    if (!column.required || column.type != FieldType::String)
+                        continue;
+                    const QString field = entry.column(column.name);
+                    DbLineEdit* edit = nullptr;
+                    for (DbLineEdit* candidate : dialog.findChildren<DbLineEdit*>())
+                        if (candidate->dataField().compare(field, Qt::CaseInsensitive) == 0)
+                            edit = candidate;
+                    EXPECT_NE(edit, nullptr) << field.toStdString();
+                    if (edit)
+                        typeText(edit, text.left(column.size));
+                }
                 dialog.findChild<QPushButton*>(QStringLiteral("btnZapisz"))->click();
                 return dialog.result();
             });

@@ -588,6 +588,8 @@ TEST_F(DictWindowTest, EveryPickerChoosesAnEntry)
                                         " '34-120', NULL, 'wadowicki', 'małopolskie', 0)"));
     connection().execute(QStringLiteral("INSERT INTO miejsca_spocz_zm VALUES (GEN_ID(g_miejsca_spocz_zm, 1),"
                                         " 'Cmentarz parafialny', 10, 1)"));
+    connection().execute(QStringLiteral("INSERT INTO parafie VALUES (GEN_ID(g_parafie, 1), 'św. Wojciecha', 'Gniezno',"
+                                        " NULL, NULL, NULL, NULL, 0, 0)"));
     connection().execute(QStringLiteral("INSERT INTO typy_wyposazenia VALUES (GEN_ID(g_typy_wyposazenia, 1),"
                                         " 'krzesło', 'KRZESłO', NULL, 1, 1)"));
     connection().execute(QStringLiteral("INSERT INTO typy_wyposazenia VALUES (GEN_ID(g_typy_wyposazenia, 1),"
@@ -602,11 +604,15 @@ TEST_F(DictWindowTest, EveryPickerChoosesAnEntry)
             TbcDictList* list = picker.List();
             Dataset* ds = list->DataSet();
             hadRows = ds->rowCount() > 0;
-            // Only entries in use (the types' own query keeps to them).
+            // Only entries in use (the types' own query keeps to them); the parish picker
+            // lists every parish, as the parishes window does.
+            const TDictEntry* entry = FindDictEntry(spec.window);
             if (spec.activeFilter == 1) {
-                const int flag = ds->fieldIndex(FindDictEntry(spec.window)->flagField());
+                const int flag = ds->fieldIndex(entry->flagField());
                 for (int row = 0; row < ds->rowCount(); ++row)
                     EXPECT_EQ(ds->valueAt(row, flag).toInt(), 1);
+            } else if (spec.activeFilter == 3) {
+                EXPECT_EQ(ds->rowCount(), count(entry->table));
             } else {
                 EXPECT_EQ(ds->find(QStringLiteral("TPW_NAZWA"), QStringLiteral("ławka")), -1);
             }
