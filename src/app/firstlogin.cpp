@@ -1,9 +1,13 @@
 #include "firstlogin.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "app/config.h"
+#include "app/rtftext.h"
 #include "forms/childforms.h"
 
 namespace olvex {
@@ -16,7 +20,71 @@ QPointer<TFirstLoginInfo>& windowSlot()
     return window;
 }
 
+Qt::Alignment alignmentOf(TRtfAlign align)
+{
+    switch (align) {
+    case TRtfAlign::Center:
+        return Qt::AlignHCenter;
+    case TRtfAlign::Right:
+        return Qt::AlignRight;
+    case TRtfAlign::Justify:
+        return Qt::AlignJustify;
+    case TRtfAlign::Left:
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+// Puts the paragraphs and runs of a read RTF document into a text document.
+void fillDocument(const TRtfDocument& rtf, QTextDocument& document)
+{
+    document.clear();
+    QTextCursor cursor(&document);
+    const QTextCharFormat base = cursor.charFormat();
+    bool first = true;
+    for (const TRtfParagraph& paragraph : rtf.paragraphs) {
+        QTextBlockFormat block;
+        block.setAlignment(alignmentOf(paragraph.align));
+        block.setBottomMargin(2);
+        if (first)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block);
+        first = false;
+        for (const TRtfRun& run : paragraph.runs) {
+            QTextCharFormat look = base;
+            look.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            look.setFontItalic(run.italic);
+            look.setFontUnderline(run.underline);
+            if (run.halfPoints > 0)
+                look.setFontPointSize(run.halfPoints / 2.0);
+            QString text = run.text;
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            cursor.insertText(text, look);
+        }
+    }
+    cursor.movePosition(QTextCursor::Start);
+}
+
 }  // namespace
+
+QString FirstLoginFileName()
+{
+    return AppDir() + QStringLiteral("FirstTimeLogin.rtf");
+}
+
+bool TFirstLoginInfo::LoadInfo()
+{
+    QFile file(FirstLoginFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<TRtfDocument> rtf = ReadRtf(file.readAll());
+    if (!rtf)
+        return false;
+    fillDocument(*rtf, *reInfo->document());
+    reInfo->moveCursor(QTextCursor::Start);
+    return true;
+}
 
 TFirstLoginInfo::TFirstLoginInfo(QWidget* parent) : QDialog(parent)
 {
@@ -63,6 +131,10 @@ void ShowFirstLoginInfo(TFirstLoginPlace place)
         }
     }
     window->show();
+    if (!window->LoadInfo()) {
+        windowSlot() = nullptr;
+        window->close();  // frees it
+    }
 }
 
 TFirstLoginInfo* FirstLoginInfoWindow()

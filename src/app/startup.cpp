@@ -6,12 +6,15 @@
 #include <QTimer>
 #include <cstring>
 
+#include "app/aboutbox.h"
 #include "app/application.h"
 #include "app/appusers.h"
 #include "app/config.h"
 #include "app/mainwindow.h"
+#include "app/ourparish.h"
 #include "app/session.h"
 #include "app/splash.h"
+#include "app/versioninfo.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
 #include "dict/dictwindows.h"
@@ -81,6 +84,9 @@ int RunCheck()
 
 int RunOlvex(int argc, char** argv)
 {
+    ReadVersionInfo();
+    // Every print names the user's own parish in its heading.
+    InstallParishHeading();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();
@@ -116,7 +122,10 @@ int RunOlvex(int argc, char** argv)
     // follows it).
     RegisterAppUsersForms();
     RegisterDictForms();
+    RegisterHelpForms();
     TMain mainWindow;
+    // After the first login: the user's own parish, when none is recorded yet.
+    mainWindow.EnsureOurParish = [](TMain& main) { EnsureOurParish(&main); };
     TdmfDict dictionaries(&session.cnMain);
     // A failed or cancelled login at the first activation ends the program.
     QObject::connect(&mainWindow, &TMain::loginFailed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
