@@ -1,6 +1,7 @@
 #include "demodata.h"
 
 #include "core/db/connection.h"
+#include "demoplaces.h"
 
 namespace olvex::dbtools {
 
@@ -14,6 +15,7 @@ void fillDemoData(db::Connection& connection, int scale)
         "NULL, 'Sekretarka biura parafialnego') MATCHING (au_id)"),
         {{QStringLiteral("pw"), QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709")}});
     connection.execute(QStringLiteral("SET GENERATOR g_app_users TO 2"));
+    fillDemoPlaces(connection);
 }
 
 }  // namespace olvex::dbtools
