@@ -140,6 +140,7 @@ void RawFetch(benchmark::State& state)
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
     for (auto _ : state) {
+        const long before = residentKb();
         static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_nowait};
         ITransaction* tra = c.attachment()->startTransaction(&status, sizeof tpb, tpb);
         IStatement* stmt = c.attachment()->prepare(&status, tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
@@ -154,6 +155,8 @@ void RawFetch(benchmark::State& state)
         stmt->free(&status);
         tra->commit(&status);
         state.counters["rows"] = double(rows);
+        // What reading costs the process without keeping the rows (client and engine buffers).
+        state.counters["rss_delta_MB"] = double(residentKb() - before) / 1e3;
     }
     status.dispose();
 }

@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 #include "demoplaces.h"
+#include "demoregisters.h"
 
 namespace olvex::dbtools {
 
@@ -16,6 +17,7 @@ void fillDemoData(db::Connection& connection, int scale)
         {{QStringLiteral("pw"), QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709")}});
     connection.execute(QStringLiteral("SET GENERATOR g_app_users TO 2"));
     fillDemoPlaces(connection);
+    fillDemoBaptisms(connection, scale);
 }
 
 }  // namespace olvex::dbtools

@@ -1,0 +1,456 @@
+#include "forms/register.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/msg/messages.h"
+#include "core/records/records.h"
+#include "forms/dbgrid.h"
+#include "forms/fieldlink.h"
+#include "forms/modal.h"
+
+namespace olvex {
+
+namespace {
+
+bool sameName(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void guarded(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const AbortOperation&) {
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The list window
+
+TbcKsiega::TbcKsiega(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Księga"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    tlbrMain = new QToolBar(this);
+    tlbrMain->setObjectName(QStringLiteral("tlbrMain"));
+    tlbrMain->setIconSize(QSize(24, 24));
+    grdMain = new DbGrid(this);
+    grdMain->setObjectName(QStringLiteral("grdMain"));
+    grdMain->setRowSelect(true);
+    grdMain->setEditable(false);
+    grdMain->setSortOnTitleClick(false);
+    layout->addWidget(tlbrMain);
+    layout->addWidget(grdMain, 1);
+
+    auto* st = style();
+    DataSetFirst1 = MakeAction(QStringLiteral("DataSetFirst1"), QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy "),
+                               {}, [this] { m_dataset->first(); });
+    DataSetFirst1->setIcon(st->standardIcon(QStyle::SP_MediaSkipBackward));
+    DataSetPrior1 = MakeAction(QStringLiteral("DataSetPrior1"), QStringLiteral("Poprzedni"),
+                               QStringLiteral("Poprzedni"), {}, [this] { m_dataset->prior(); });
+    DataSetPrior1->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
+    DataSetNext1 = MakeAction(QStringLiteral("DataSetNext1"), QStringLiteral("Napstępny"), QStringLiteral("Następny "),
+                              {}, [this] { m_dataset->next(); });
+    DataSetNext1->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
+    DataSetLast1 = MakeAction(QStringLiteral("DataSetLast1"), QStringLiteral("Ostatni"), QStringLiteral("Ostatni"), {},
+                              [this] { m_dataset->last(); });
+    DataSetLast1->setIcon(st->standardIcon(QStyle::SP_MediaSkipForward));
+    actSearch = MakeAction(QStringLiteral("actSearch"), QStringLiteral("&Szukaj"),
+                           QStringLiteral("Szukaj zadanej frazy"), QStringLiteral("Ctrl+S"),
+                           [this] { ShowSearchDialog(this, m_dataset, SearchColumn); });
+    actSearch->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    actDodaj = MakeAction(QStringLiteral("actDodaj"), QStringLiteral("&Dodaj"), QStringLiteral("Dodaj"),
+                          QStringLiteral("Ctrl+D"), [this] {
+                              if (actDodajExecute)
+                                  actDodajExecute();
+                          });
+    actDodaj->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    actPopraw = MakeAction(QStringLiteral("actPopraw"), QStringLiteral("&Popraw"), QStringLiteral("Popraw"),
+                           QStringLiteral("Ctrl+P"), [this] {
+                               if (actPoprawExecute)
+                                   actPoprawExecute();
+                           });
+    actPopraw->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    actAUUsun = MakeAction(QStringLiteral("actAUUsun"), QStringLiteral("&Usuń"), QStringLiteral("Usuń "),
+                           QStringLiteral("Ctrl+U"), [this] { DeleteWithConfirm(m_dataset); });
+    actAUUsun->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
+    DataSetRefresh1 = MakeAction(QStringLiteral("DataSetRefresh1"), QStringLiteral("&Refresh"),
+                                 QStringLiteral("Pobierz ponownie dane z bazy danych"), QStringLiteral("Ctrl+O"),
+                                 [this] { m_dataset->refresh(); });
+    DataSetRefresh1->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
+
+    tlbrMain->addAction(DataSetFirst1);
+    tlbrMain->addAction(DataSetPrior1);
+    tlbrMain->addAction(DataSetNext1);
+    tlbrMain->addAction(DataSetLast1);
+    tlbrMain->addSeparator();
+    tlbrMain->addAction(actSearch);
+    tlbrMain->addSeparator();
+    tlbrMain->addAction(actDodaj);
+    tlbrMain->addAction(actPopraw);
+    tlbrMain->addAction(actAUUsun);
+    tlbrMain->addSeparator();
+    tlbrMain->addAction(DataSetRefresh1);
+    tlbrMain->addSeparator();
+    pmnPrint = new QMenu(this);
+    pmnPrint->setObjectName(QStringLiteral("pmnPrint"));
+    btnPrint = new QToolButton(tlbrMain);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnPrint->setToolTip(QStringLiteral("Wydruki z Księgi"));
+    btnPrint->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    btnPrint->setIconSize(QSize(24, 24));
+    btnPrint->setMenu(pmnPrint);
+    btnPrint->setPopupMode(QToolButton::InstantPopup);
+    QAction* printButton = tlbrMain->addWidget(btnPrint);
+    printButton->setObjectName(QStringLiteral("actPrintButton"));
+    printButton->setVisible(false);
+    btnPrint->setEnabled(false);
+
+    mnuKsiega = new QMenu(QStringLiteral("&Księga"), this);
+    mnuKsiega->setObjectName(QStringLiteral("mnuKsiega"));
+    mnuKsiega->addAction(DataSetFirst1);
+    mnuKsiega->addAction(DataSetPrior1);
+    mnuKsiega->addAction(DataSetNext1);
+    mnuKsiega->addAction(DataSetLast1);
+    mnuKsiega->addSeparator();
+    mnuKsiega->addAction(actSearch);
+    mnuKsiega->addSeparator();
+    mnuKsiega->addAction(actDodaj);
+    mnuKsiega->addAction(actPopraw);
+    mnuKsiega->addAction(DataSetRefresh1);
+
+    pmnGrid = new QMenu(this);
+    pmnGrid->addAction(actPopraw);
+    pmnGrid->addSeparator();
+    pmnGrid->addAction(actAUUsun);
+    grdMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdMain, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmnGrid->popup(grdMain->viewport()->mapToGlobal(at)); });
+    connect(grdMain, &QAbstractItemView::doubleClicked, this, [this] {
+        if (actPopraw->isEnabled())
+            actPopraw->trigger();
+    });
+    connect(grdMain, &DbGrid::titleClicked, this, [this](int column) {
+        guarded([&] {
+            SortByColumn(column);
+            SearchColumn = SearchDataOfColumn(grdMain, column);
+        });
+    });
+    UpdateActions();
+}
+
+TbcKsiega::~TbcKsiega()
+{
+    for (const auto& c : m_connections)
+        disconnect(c);
+    if (m_dataset)
+        CloseIfActive(m_dataset);
+}
+
+QAction* TbcKsiega::MakeAction(const QString& name, const QString& caption, const QString& hint,
+                               const QString& shortcut, std::function<void()> handler)
+{
+    auto* act = new QAction(caption, this);
+    act->setObjectName(name);
+    act->setToolTip(hint);
+    act->setStatusTip(hint);
+    if (!shortcut.isEmpty()) {
+        act->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
+        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    QWidget::addAction(act);
+    connect(act, &QAction::triggered, this, [this, handler] {
+        if (m_dataset)
+            guarded(handler);
+        UpdateActions();
+    });
+    return act;
+}
+
+QAction* TbcKsiega::Action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void TbcKsiega::SetRegister(QObject* module, Dataset* query)
+{
+    for (const auto& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_module = module;
+    m_dataset = query;
+    grdMain->setDataset(query, m_columns);
+    if (query) {
+        auto update = [this] { UpdateActions(); };
+        m_connections.push_back(connect(query, &Dataset::opened, this, update));
+        m_connections.push_back(connect(query, &Dataset::closed, this, update));
+        m_connections.push_back(connect(query, &Dataset::stateChanged, this, update));
+        m_connections.push_back(connect(query, &Dataset::currentChanged, this, update));
+    }
+    UpdateActions();
+}
+
+void TbcKsiega::AddCenteredField(const QString& field)
+{
+    for (const QString& f : m_centered)
+        if (sameName(f, field))
+            return;
+    m_centered << field;
+    m_centered.sort(Qt::CaseInsensitive);
+}
+
+void TbcKsiega::SetColumns(std::vector<GridColumn> columns)
+{
+    m_columns = std::move(columns);
+    grdMain->setColumns(m_columns);
+}
+
+void TbcKsiega::SetMenuCaption(const QString& caption)
+{
+    mnuKsiega->setTitle(caption);
+}
+
+QAction* TbcKsiega::AddPrintAction(const QString& name, const QString& caption, std::function<void()> handler)
+{
+    QAction* act = MakeAction(name, caption, QString(), {}, std::move(handler));
+    pmnPrint->addAction(act);
+    if (QAction* button = Action(QStringLiteral("actPrintButton")))
+        button->setVisible(true);
+    btnPrint->setEnabled(true);
+    return act;
+}
+
+void TbcKsiega::UpdateActions()
+{
+    Dataset* d = m_dataset;
+    const bool open = d && d->isActive();
+    const bool modifiable = open && !d->isReadOnly();
+    DataSetFirst1->setEnabled(open && !d->bof());
+    DataSetPrior1->setEnabled(open && !d->bof());
+    DataSetNext1->setEnabled(open && !d->eof());
+    DataSetLast1->setEnabled(open && !d->eof());
+    actSearch->setEnabled(open);
+    actDodaj->setEnabled(modifiable);
+    DataSetRefresh1->setEnabled(modifiable);
+    actPopraw->setEnabled(modifiable && !d->isEditing());
+    actAUUsun->setEnabled(modifiable && !d->isEmpty());
+}
+
+void TbcKsiega::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    guarded([this] { FormShow(); });
+}
+
+void TbcKsiega::FormShow()
+{
+    if (!m_dataset)
+        return;
+    GridCenterTitles(grdMain);
+    GridCenterColumns(grdMain, m_centered);
+    OpenIfClosed(m_dataset);
+    SortByColumn(0);
+    SearchColumn = SearchDataOfColumn(grdMain, 0);
+    m_dataset->first();
+    UpdateActions();
+}
+
+std::vector<SortKey> TbcKsiega::SortKeysFor(const QString& field, bool descending) const
+{
+    if (sameName(field, YearField) && !NumberField.isEmpty())
+        return {{YearField.toUpper(), descending}, {NumberField.toUpper(), descending}};
+    if (sameName(field, NumberField) && !YearField.isEmpty())
+        return {{NumberField.toUpper(), descending}, {YearField.toUpper(), descending}};
+    return {{field.toUpper(), descending}};
+}
+
+void TbcKsiega::SortByColumn(int column)
+{
+    Dataset* d = m_dataset;
+    if (!d || d->state() != DatasetState::Browse)
+        return;
+    const QString field = grdMain->gridModel()->column(column).field;
+    const bool descending = !d->sort().empty() && d->sort().front().descending;
+    if (!sameName(field, SortField)) {
+        SortField = field;
+        d->setSort(SortKeysFor(field, descending));
+        GridMarkSortColumn(grdMain, column);
+    } else {
+        d->setSort(SortKeysFor(field, !descending));
+    }
+    d->refresh();
+}
+
+void TbcKsiega::OpenEntryForInsert(TbcKsiegaPozycja* entry)
+{
+    RunEntry(entry, true);
+}
+
+void TbcKsiega::OpenEntryForEdit(TbcKsiegaPozycja* entry)
+{
+    RunEntry(entry, false);
+}
+
+void TbcKsiega::RunEntry(TbcKsiegaPozycja* entry, bool insert)
+{
+    std::unique_ptr<TbcKsiegaPozycja> owned(entry);
+    if (!m_dataset || !entry)
+        return;
+    entry->BindDataSet(m_module, m_dataset);
+    OpenIfClosed(m_dataset);
+    if (insert || m_dataset->isEmpty())
+        m_dataset->append();
+    else
+        m_dataset->edit();
+    ExecModal(*entry);
+    CancelIfEditing(m_dataset);
+    owned.reset();
+    RefreshAndRelocate(m_dataset, KeyField);
+    UpdateActions();
+}
+
+// ---------------------------------------------------------------------------------------
+// The entry window
+
+TbcKsiegaPozycja::TbcKsiegaPozycja(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("Pozycja księgi"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    auto* layout = new QVBoxLayout(this);
+    pnlClient = new QWidget(this);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    pnlBottom = new QWidget(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto* bottom = new QHBoxLayout(pnlBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addStretch(1);
+    btnZapisz = new QPushButton(QStringLiteral("&Zapisz"), pnlBottom);
+    btnZapisz->setObjectName(QStringLiteral("btnZapisz"));
+    btnZapisz->setToolTip(QStringLiteral("Zapisz zmiany i zamknij formularz"));
+    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), pnlBottom);
+    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
+    btnAnuluj->setToolTip(QStringLiteral("Zamknij formularz bez zapisu zmian"));
+    btnZapisz->setAutoDefault(false);
+    btnAnuluj->setAutoDefault(false);
+    bottom->addWidget(btnZapisz);
+    bottom->addWidget(btnAnuluj);
+    layout->addWidget(pnlClient, 1);
+    layout->addWidget(pnlBottom);
+    connect(btnZapisz, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(btnAnuluj, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+TbcKsiegaPozycja::~TbcKsiegaPozycja()
+{
+    CancelIfEditing(m_dataset);
+}
+
+void TbcKsiegaPozycja::MakeReadOnly()
+{
+    btnZapisz->hide();
+    btnAnuluj->setText(QStringLiteral("Zamknij"));
+    btnAnuluj->setToolTip(QStringLiteral("Zamknij formularz"));
+}
+
+void TbcKsiegaPozycja::BindDataSet(QObject* module, Dataset* dataset)
+{
+    m_module = module;
+    m_dataset = dataset;
+}
+
+void TbcKsiegaPozycja::done(int result)
+{
+    if (result == QDialog::Accepted && m_dataset && m_dataset->isEditing()) {
+        // A save that fails keeps the window open with what was typed; the data module's
+        // failure handler has told the user, or the failure is shown here.
+        try {
+            if (!m_dataset->post())
+                return;
+        } catch (const AbortOperation&) {
+            return;
+        } catch (const std::exception& failure) {
+            ShowFailure(failure);
+            return;
+        }
+        if (m_dataset->isEditing())
+            return;
+    }
+    CancelIfEditing(m_dataset);
+    QDialog::done(result);
+}
+
+void TbcKsiegaPozycja::SetReadOnlyLook(QWidget* control)
+{
+    if (auto* aware = dynamic_cast<DataAware*>(control))
+        aware->setReadOnly(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Person links
+
+TPersonLink::TPersonLink(Dataset* own, const QString& linkField, std::vector<TPickerCopy> copies, QWidget* parent)
+    : QWidget(parent), m_own(own), m_link(linkField), m_copies(std::move(copies))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    btnPick = new QToolButton(this);
+    btnPick->setText(QStringLiteral("..."));
+    btnPick->setToolTip(QStringLiteral("Wybierz osobę "));
+    btnClear = new QToolButton(this);
+    btnClear->setText(QStringLiteral("X"));
+    btnClear->setToolTip(QStringLiteral("Usuń dane osoby z dokumentu"));
+    layout->addWidget(btnPick);
+    layout->addWidget(btnClear);
+    connect(btnPick, &QToolButton::clicked, this, [this] { guarded([this] { Pick(); }); });
+    connect(btnClear, &QToolButton::clicked, this, [this] { guarded([this] { Clear(); }); });
+}
+
+bool TPersonLink::Pick()
+{
+    if (!m_own)
+        return false;
+    const int startId = m_own->value(m_link).toInt();
+    const QVariantMap chosen = RunModalForm(PickerName, window(), startId).toMap();
+    if (chosen.isEmpty())
+        return false;
+    EnsureEdit(m_own);
+    m_own->setValue(m_link, chosen.value(QStringLiteral("O_ID")));
+    for (const TPickerCopy& copy : m_copies)
+        m_own->setValue(copy.to, chosen.value(copy.from.toUpper()));
+    return true;
+}
+
+void TPersonLink::Clear()
+{
+    if (!m_own)
+        return;
+    EnsureEdit(m_own);
+    m_own->setValue(m_link, QVariant());
+    for (const TPickerCopy& copy : m_copies)
+        m_own->setValue(copy.to, QVariant());
+}
+
+}  // namespace olvex
