@@ -638,21 +638,26 @@ bool Dataset::post()
     if (!isEditing())
         throw DatasetError(QStringLiteral("Dataset not in edit or insert mode"));
     const bool inserting = m_state == DatasetState::Insert;
-    try {
-        checkRequired();
-        if (beforePost)
-            beforePost(*this);
-        const QString& sql = inserting ? m_insertSql : m_modifySql;
-        if (sql.isEmpty())
-            throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
-        runUpdate(sql, m_buffer, m_original);
-    } catch (const AbortOperation&) {
-        return false;
-    } catch (const std::exception& error) {
-        const ErrorAction action = postError ? postError(*this, error) : ErrorAction::Fail;
-        if (action == ErrorAction::Abort)
+    for (;;) {
+        try {
+            checkRequired();
+            if (beforePost)
+                beforePost(*this);
+            const QString& sql = inserting ? m_insertSql : m_modifySql;
+            if (sql.isEmpty())
+                throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+            runUpdate(sql, m_buffer, m_original);
+            break;
+        } catch (const AbortOperation&) {
             return false;
-        throw;
+        } catch (const std::exception& error) {
+            const ErrorAction action = postError ? postError(*this, error) : ErrorAction::Fail;
+            if (action == ErrorAction::Abort)
+                return false;
+            if (action == ErrorAction::Retry)
+                continue;
+            throw;
+        }
     }
     m_saved[idAt(m_current)] = m_buffer;
     m_buffer.clear();

@@ -39,8 +39,9 @@ struct FieldDef {
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
 // What a save or delete failure handler answers: Abort ends the operation quietly,
-// Fail lets the error go on to the caller (and from there to the general error display).
-enum class ErrorAction { Abort, Fail };
+// Fail lets the error go on to the caller (and from there to the general error display),
+// Retry sends the save again at once (the handler has changed what made it fail).
+enum class ErrorAction { Abort, Fail, Retry };
 
 // A failure of the dataset itself (a required field left empty, an edit of a read-only query...).
 class DatasetError : public std::runtime_error {

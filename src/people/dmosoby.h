@@ -1,0 +1,62 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <exception>
+
+#include "core/dataset/dataset.h"
+
+namespace olvex {
+
+namespace db {
+class Connection;
+}
+
+// The data of the persons and families card index. Every window of persons or families
+// (and every picker of them) makes its own instance and owns it; the dialogs work on the
+// instance of the window that opened them.
+class TdmfOsoby : public QObject {
+    Q_OBJECT
+public:
+    // activeFamiliesOnly: qryRodziny lists only the families still in the parish (the
+    // family picker).
+    explicit TdmfOsoby(QObject* parent = nullptr, bool activeFamiliesOnly = false,
+                       db::Connection* connection = nullptr);
+
+    Dataset* qryOsoby;
+    Dataset* qryRodziny;
+
+    // The stored columns of the two tables, in table order (upper case).
+    static const QStringList& PersonColumns();
+    static const QStringList& FamilyColumns();
+    // The select of qryOsoby (every column and the joined display columns), with an
+    // optional WHERE clause appended (the person card reads one person by it).
+    static QString PersonSelect(const QString& where = {}, const QString& extraColumns = {},
+                                const QString& extraJoins = {});
+
+    void qryOsobyAfterInsert(Dataset& ds);
+    void qryOsobyCalcFields(Dataset& ds);
+    void qryOsobyBeforePost(Dataset& ds);
+    ErrorAction qryOsobyPostError(Dataset& ds, const std::exception& error);
+    // The typed locality and street are linked to the parish locality or street of that
+    // name; a change of the locality's key drops the street.
+    void LocalityChanged(Dataset& ds);
+    void StreetChanged(Dataset& ds);
+
+    void qryRodzinyAfterInsert(Dataset& ds);
+    void qryRodzinyCalcFields(Dataset& ds);
+    void qryRodzinyBeforePost(Dataset& ds);
+
+private:
+    void configurePersons();
+    void configureFamilies(bool activeOnly);
+};
+
+// The key of the user's own parish (the active parish marked as ours, lowest key); 0 when
+// none is recorded.
+int UserParishId();
+// The key of the parish locality / street (in any locality) of that exact name; 0 when none.
+int ParishLocalityIdByName(const QString& name);
+int ParishStreetIdByName(const QString& name);
+
+}  // namespace olvex

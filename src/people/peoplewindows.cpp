@@ -1,0 +1,743 @@
+#include "people/peoplewindows.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/records/records.h"
+#include "core/text/persontext.h"
+#include "dict/dictwindows.h"
+#include "dict/dmdict.h"
+#include "forms/childforms.h"
+#include "forms/dbcheckbox.h"
+#include "forms/dbcomboedit.h"
+#include "forms/dbdateedit.h"
+#include "forms/dbgrid.h"
+#include "forms/dblineedit.h"
+#include "forms/dblookupcombo.h"
+#include "forms/dbmemo.h"
+#include "forms/dbradiogroup.h"
+#include "core/msg/messages.h"
+#include "forms/printdlg.h"
+#include "people/dmosoby.h"
+
+namespace olvex {
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+// The mail program with a new message to the typed address (a failure to start it is
+// not reported).
+void openMail(const QString& address)
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + text::Trimmed(address)));
+}
+
+QToolButton* smallButton(const QString& text, const QString& hint, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    return b;
+}
+
+// A dictionary dataset with active entries only, in order-number order, for a drop-down.
+Dataset* activeDictionary(const QString& name, const QString& orderField)
+{
+    Dataset* ds = DictModule().Query(name);
+    if (ds && !ds->isActive())
+        OpenActiveOnly(ds, orderField);
+    return ds;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Lists
+
+TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
+{
+    setObjectName(QStringLiteral("TOsoby"));
+    dmfOsoby = new TdmfOsoby(this);
+    SetCaption(QStringLiteral("Osoby"));
+    SetMenuCaption(QStringLiteral("&Osoby"));
+    KeyField = QStringLiteral("O_ID");
+    ActiveFilter = afUntouched;
+    CenteredFields = QStringList{QStringLiteral("CLC_ZYJE"), QStringLiteral("CLC_PARAFIANIN")};
+    SetActiveToggleAllowed(false);
+    SetColumns({{QStringLiteral("O_NAZWISKO"), u("Nazwisko"), 120},
+                {QStringLiteral("O_IMIE1"), u("Imię"), 90},
+                {QStringLiteral("O_NAZWISKO_RODOWE"), u("Nazwisko rodowe"), 110},
+                {QStringLiteral("O_DATA_UR"), u("Data ur."), 80},
+                {QStringLiteral("O_MIEJSCE_UR"), u("Miejsce ur."), 100},
+                {QStringLiteral("CLC_A_MIEJSCOWOSC"), u("Miejscowość"), 110},
+                {QStringLiteral("CLC_A_ULICA"), u("Ulica"), 110},
+                {QStringLiteral("WOJ_NAZWA"), u("Województwo"), 100},
+                {QStringLiteral("O_PESEL"), u("PESEL"), 90},
+                {QStringLiteral("WYZ_NAZWA"), u("Wyznanie"), 100},
+                {QStringLiteral("CLC_PARAFIANIN"), u("Parafianin"), 60},
+                {QStringLiteral("CLC_ZYJE"), u("Żyje"), 40},
+                {QStringLiteral("O_ID"), u("Nr sys."), 60}});
+    SetDataSet(dmfOsoby->qryOsoby);
+    RelocateAfterDialog = true;
+    ItemDialog = [this](QWidget* owner) -> QDialog* { return new TOsoba(dmfOsoby, owner); };
+    actWydrukOsoby = MakeAction(QStringLiteral("actWydrukOsoby"), u("&Wydruk informacji o osobie"),
+                                u("Wydruk informacji o osobie"), QString(), [this] {
+                                    Dataset* ds = DataSet();
+                                    if (!ds || !ds->isActive() || ds->isEmpty())
+                                        return;
+                                    const QVariant id = ds->value(QStringLiteral("O_ID"));
+                                    ShowPrintForm(QStringLiteral("TprtOsoba"),
+                                                  [id](TbcPrintDlg& print) { print.SetKey(id); });
+                                });
+    AddOwnAction(actWydrukOsoby, true, true);
+    resize(900, 460);
+}
+
+TRodziny::TRodziny(QWidget* parent, bool activeOnly) : TbcDictT2(parent)
+{
+    setObjectName(QStringLiteral("TRodziny"));
+    dmfOsoby = new TdmfOsoby(this, activeOnly);
+    SetCaption(QStringLiteral("Rodziny"));
+    SetMenuCaption(QStringLiteral("&Rodziny"));
+    KeyField = QStringLiteral("R_ID");
+    ActiveFilter = afUntouched;
+    CenteredFields = QStringList{QStringLiteral("CLC_F_ARCHIWUM")};
+    SetActiveToggleAllowed(false);
+    actUstawAktywny->setVisible(false);
+    SetColumns({{QStringLiteral("R_NAZWISKO"), u("Nazwisko"), 140},
+                {QStringLiteral("MPRF_NAZWA"), u("Miejscowość"), 120},
+                {QStringLiteral("UMP_NAZWA"), u("Ulica"), 120},
+                {QStringLiteral("R_A_NR_DOMU"), u("Nr domu"), 60},
+                {QStringLiteral("R_A_NR_LOKALU"), u("Nr lokalu"), 60},
+                {QStringLiteral("CLC_F_ARCHIWUM"), u("W parafii"), 60, !activeOnly},
+                {QStringLiteral("R_ID"), u("Nr sys."), 60}});
+    SetDataSet(dmfOsoby->qryRodziny);
+    RelocateAfterDialog = true;
+    ItemDialog = [this](QWidget* owner) -> QDialog* { return new TRodzina(dmfOsoby, owner); };
+    resize(640, 420);
+}
+
+TbcPicker* CreateOsobyLW(QWidget* owner)
+{
+    auto* list = new TOsoby;
+    auto* picker = new TbcPicker(list, owner);
+    picker->setObjectName(QStringLiteral("TOsobyLW"));
+    picker->SetActiveToggle(TActiveToggle::Disabled);
+    return picker;
+}
+
+TbcPicker* CreateRodzinyLW(QWidget* owner)
+{
+    auto* list = new TRodziny(nullptr, true);
+    auto* picker = new TbcPicker(list, owner);
+    picker->setObjectName(QStringLiteral("TRodzinyLW"));
+    picker->btnWybierz->setToolTip(QStringLiteral("Wybierz"));
+    picker->SetActiveToggle(TActiveToggle::Hidden);
+    return picker;
+}
+
+// ---------------------------------------------------------------------------------------
+// Parish choice
+
+TParishPickEdit::TParishPickEdit(Dataset* own, const QString& keyField, const QString& localityField,
+                                 const QString& dedicationField, const QString& hint, QWidget* parent)
+    : QWidget(parent), m_own(own), m_key(keyField), m_locality(localityField), m_dedication(dedicationField)
+{
+    auto* lo = new QHBoxLayout(this);
+    lo->setContentsMargins(0, 0, 0, 0);
+    edtMiejscowosc = new DbLineEdit(own, localityField, this);
+    edtMiejscowosc->setReadOnly(true);
+    edtWezwanie = new DbLineEdit(own, dedicationField, this);
+    edtWezwanie->setReadOnly(true);
+    btnPick = smallButton(QStringLiteral("..."), hint, this);
+    btnClear = smallButton(QStringLiteral("X"), u("Usuń dane parafii"), this);
+    lo->addWidget(edtMiejscowosc, 2);
+    lo->addWidget(edtWezwanie, 3);
+    lo->addWidget(btnPick);
+    lo->addWidget(btnClear);
+    connect(btnPick, &QToolButton::clicked, this, [this] { Pick(); });
+    connect(btnClear, &QToolButton::clicked, this, [this] { Clear(); });
+}
+
+bool TParishPickEdit::Pick()
+{
+    if (!m_own || !IsModalFormRegistered(QStringLiteral("TParafieLW")))
+        return false;
+    try {
+        const int startId = m_own->isActive() && !m_own->isEmpty() ? m_own->intValue(m_key) : 0;
+        const QVariant chosen = RunModalForm(QStringLiteral("TParafieLW"), window(), startId);
+        if (chosen.isNull())
+            return false;
+        const QVariantMap row = chosen.toMap();
+        EnsureEdit(m_own);
+        m_own->setValue(m_key, row.value(QStringLiteral("P_ID")));
+        m_own->setValue(m_locality, row.value(QStringLiteral("P_MIEJSCOWOSC")));
+        m_own->setValue(m_dedication, row.value(QStringLiteral("P_WEZWANIE")));
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+void TParishPickEdit::Clear()
+{
+    if (!m_own)
+        return;
+    try {
+        EnsureEdit(m_own);
+        for (const QString& f : {m_key, m_locality, m_dedication})
+            m_own->setValue(f, QVariant());
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Person dialog
+
+namespace {
+
+TPickerEdit* dictPicker(Dataset* own, const QString& picker, const QString& displayField, const QString& startField,
+                        std::vector<TPickerCopy> copies, const QString& hint, QWidget* parent)
+{
+    auto* p = new TPickerEdit(parent);
+    p->SetTarget(own, displayField);
+    p->StartIdField = startField;
+    p->Copies = std::move(copies);
+    p->MakePicker = [picker, p] { return CreateDictPicker(picker, p->window()); };
+    p->btnPick->setToolTip(hint);
+    return p;
+}
+
+}  // namespace
+
+DbLookupCombo* TOsoba::lookup(const QString& field, const QString& dictQuery, const QString& orderField)
+{
+    auto* c = new DbLookupCombo(this);
+    Dataset* list = activeDictionary(dictQuery, orderField);
+    if (list) {
+        const QString prefix = orderField.left(orderField.indexOf(QLatin1Char('_')));
+        QString textField = prefix + QStringLiteral("_nazwa");
+        if (!list->hasField(textField))
+            textField = prefix + QStringLiteral("_okreslenie");
+        c->setLookup(list, prefix + QStringLiteral("_id"), textField);
+    }
+    c->setDataField(m_module->qryOsoby, field);
+    return c;
+}
+
+TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module(module)
+{
+    setObjectName(QStringLiteral("TOsoba"));
+    setWindowTitle(QStringLiteral("Osoba"));
+    Dataset* ds = module->qryOsoby;
+    SetDataSet(ds);
+    btnZapisz->setToolTip(u("Zapisz i zamknij formularz"));
+    btnAnuluj->setToolTip(u("Zamknij formularz bez zapisu zmian"));
+    btnDrukuj = new QPushButton(u("&Drukuj"), pnlBottom);
+    btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
+    btnDrukuj->setToolTip(u("Drukuj informacje o osobie"));
+    m_bottomLayout->insertWidget(0, btnDrukuj);
+    connect(btnDrukuj, &QPushButton::clicked, this, [this] { btnDrukujClick(); });
+
+    auto line = [&](const char* field) { return new DbLineEdit(ds, QString::fromLatin1(field), this); };
+    auto date = [&](const char* field) { return new DbDateEdit(ds, QString::fromLatin1(field), this); };
+    auto check = [&](const char* text, const char* field) {
+        return new DbCheckBox(u(text), ds, QString::fromLatin1(field), this);
+    };
+
+    pgcMain = new QTabWidget(pnlClient);
+    pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    auto* outer = new QVBoxLayout(pnlClient);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(pgcMain);
+
+    // Basic data
+    auto* pgPodst = new QWidget;
+    auto* f1 = new QFormLayout(pgPodst);
+    edtNazwisko = line("O_NAZWISKO");
+    edtNazwisko->setObjectName(QStringLiteral("edtNazwisko"));
+    edtNazwisko->installEventFilter(this);
+    edtImie1 = line("O_IMIE1");
+    edtImie2 = line("O_IMIE2");
+    edtImie3 = line("O_IMIE3");
+    edtNazwiskoRodowe = line("O_NAZWISKO_RODOWE");
+    edtDataUr = date("O_DATA_UR");
+    edtMiejsceUr = line("O_MIEJSCE_UR");
+    edtPesel = line("O_PESEL");
+    cbxObywatelstwo = lookup(QStringLiteral("O_OBW_ID"), QStringLiteral("qryObywatelstwa"), QStringLiteral("obw_lp"));
+    cbxObywatelstwo->setObjectName(QStringLiteral("cbxObywatelstwo"));
+    chkParafianin = check("Parafianin", "O_W_PARAFII");
+    chkZyje = check("Żyje", "O_ZYJE");
+    f1->addRow(u("Nazwisko:"), edtNazwisko);
+    f1->addRow(u("Imię pierwsze:"), edtImie1);
+    f1->addRow(u("Imię drugie:"), edtImie2);
+    f1->addRow(u("Imię trzecie:"), edtImie3);
+    f1->addRow(u("Nazwisko rodowe:"), edtNazwiskoRodowe);
+    f1->addRow(u("Data urodzenia:"), edtDataUr);
+    f1->addRow(u("Miejsce urodzenia:"), edtMiejsceUr);
+    f1->addRow(u("PESEL:"), edtPesel);
+    f1->addRow(u("Obywatelstwo:"), cbxObywatelstwo);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(chkParafianin);
+    flags->addWidget(chkZyje);
+    f1->addRow(QString(), flags);
+    auto* grpDok = new QGroupBox(u("Dokument tożsamości"));
+    auto* fd = new QFormLayout(grpDok);
+    cbxDokTozsamosci = lookup(QStringLiteral("O_DOKTOZ_TDT_ID"), QStringLiteral("qryTypyDokTozsam"),
+                              QStringLiteral("tdt_lp"));
+    edtDokNr = line("O_DOKTOZ_NR");
+    edtDokMiejsce = line("O_DOKTOZ_MIEJSCE");
+    edtDokData = date("O_DOKTOZ_DATA");
+    fd->addRow(u("Rodzaj:"), cbxDokTozsamosci);
+    fd->addRow(u("Numer:"), edtDokNr);
+    fd->addRow(u("Miejsce wydania:"), edtDokMiejsce);
+    fd->addRow(u("Data wydania:"), edtDokData);
+    f1->addRow(grpDok);
+    pgcMain->addTab(pgPodst, u("Dane podstawowe"));
+
+    // Address
+    auto* pgAdres = new QWidget;
+    auto* f2 = new QFormLayout(pgAdres);
+    cbxMiejscowosc = new DbComboEdit(ds, QStringLiteral("O_A_MIEJSCOWOSC"), this);
+    cbxMiejscowosc->setObjectName(QStringLiteral("cbxMiejscowosc"));
+    cbxMiejscowosc->setToolTip(u("Miejscowość zamieszkania osoby"));
+    connect(cbxMiejscowosc, &DbComboEdit::popupAboutToShow, this, [this] {
+        cbxMiejscowosc->setItems(FillActiveNames(QStringLiteral("miejscowosci_parafii"), QStringLiteral("mprf_nazwa"),
+                                                 QStringLiteral("mprf_lp"), QStringLiteral("mprf_f_aktualny")));
+    });
+    cbxUlica = new DbComboEdit(ds, QStringLiteral("O_A_ULICA"), this);
+    cbxUlica->setObjectName(QStringLiteral("cbxUlica"));
+    connect(cbxUlica, &DbComboEdit::popupAboutToShow, this, [this, ds] {
+        const QVariant locality = ds->value(QStringLiteral("O_A_MPRF_ID"));
+        cbxUlica->setItems(locality.isNull() ? QStringList() : FillStreetNames(locality));
+    });
+    edtNrDomu = line("O_A_NR_DOMU");
+    edtNrLokalu = line("O_A_NR_LOKALU");
+    cbxPanstwo = lookup(QStringLiteral("O_A_PNSTW_ID"), QStringLiteral("qryPanstwa"), QStringLiteral("pnstw_lp"));
+    cbxWojewodztwo = lookup(QStringLiteral("O_A_WOJ_ID"), QStringLiteral("qryWojewodztwa"), QStringLiteral("woj_lp"));
+    edtPoczta = line("O_A_POCZTA");
+    edtKodPocztowy = line("O_A_KOD_POCZTOWY");
+    pckPoczta = dictPicker(ds, QStringLiteral("TUrzedyPocztoweLW"), QStringLiteral("O_A_KOD_POCZTOWY"), QString(),
+                           {{QStringLiteral("upt_miejscowosc"), QStringLiteral("O_A_POCZTA")},
+                            {QStringLiteral("upt_kod"), QStringLiteral("O_A_KOD_POCZTOWY")}},
+                           u("Wybierz kod pocztowy ze słownika urzędów pocztowych"), this);
+    edtTelefon = line("O_A_TEL");
+    edtTelKom = line("O_A_TEL_KOM");
+    edtEmail = line("O_A_EMAIL");
+    btnEmail = smallButton(QStringLiteral("@"),
+                           u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję"), this);
+    connect(btnEmail, &QToolButton::clicked, this, [this] { btnEmailClick(); });
+    edtTytul = line("O_TYTUL");
+    f2->addRow(u("Miejscowość:"), cbxMiejscowosc);
+    f2->addRow(u("Ulica:"), cbxUlica);
+    auto* nr = new QHBoxLayout;
+    nr->addWidget(edtNrDomu);
+    nr->addWidget(new QLabel(u("Nr lok.:")));
+    nr->addWidget(edtNrLokalu);
+    f2->addRow(u("Nr domu:"), nr);
+    f2->addRow(u("Państwo:"), cbxPanstwo);
+    f2->addRow(u("Województwo:"), cbxWojewodztwo);
+    f2->addRow(u("Poczta:"), edtPoczta);
+    f2->addRow(u("Kod poczt.:"), pckPoczta);
+    f2->addRow(u("Telefon:"), edtTelefon);
+    f2->addRow(u("Tel. kom.:"), edtTelKom);
+    auto* mail = new QHBoxLayout;
+    mail->addWidget(edtEmail);
+    mail->addWidget(btnEmail);
+    f2->addRow(u("Email:"), mail);
+    f2->addRow(u("Tytuł:"), edtTytul);
+    pgcMain->addTab(pgAdres, u("Adres"));
+
+    // Characteristics
+    auto* pgChar = new QWidget;
+    auto* f3 = new QFormLayout(pgChar);
+    cbxWyznanie = lookup(QStringLiteral("O_WYZ_ID"), QStringLiteral("qryWyznania"), QStringLiteral("wyz_lp"));
+    cbxStanCywilny = lookup(QStringLiteral("O_STC_ID"), QStringLiteral("qryStanyCywilne"), QStringLiteral("stc_lp"));
+    cbxZaangazowanie =
+        lookup(QStringLiteral("O_ZWP_ID"), QStringLiteral("qryZaangazowania"), QStringLiteral("zwp_lp"));
+    cbxPraktykowanie =
+        lookup(QStringLiteral("O_PRK_ID"), QStringLiteral("qryPraktykowania"), QStringLiteral("prk_lp"));
+    cbxZawod = lookup(QStringLiteral("O_ZAW_ID"), QStringLiteral("qryZawody"), QStringLiteral("zaw_lp"));
+    cbxWyksztalcenie =
+        lookup(QStringLiteral("O_WYK_ID"), QStringLiteral("qryWyksztalcenia"), QStringLiteral("wyk_lp"));
+    cbxStatus = lookup(QStringLiteral("O_STO_ID"), QStringLiteral("qryStatusyOsob"), QStringLiteral("sto_lp"));
+    cbxRola = lookup(QStringLiteral("O_ROWR_ID"), QStringLiteral("qryRoleOsobWRodz"), QStringLiteral("rowr_lp"));
+    pckMiejscePracy = dictPicker(ds, QStringLiteral("TMiejscaPracyLW"), QStringLiteral("MPR_NAZWA"),
+                                 QStringLiteral("O_MPR_ID"),
+                                 {{QStringLiteral("mpr_id"), QStringLiteral("O_MPR_ID")},
+                                  {QStringLiteral("mpr_nazwa"), QStringLiteral("MPR_NAZWA")}},
+                                 u("Wybierz miejsce pracy "), this);
+    pckAktParafia = new TParishPickEdit(ds, QStringLiteral("O_AKT_P_ID"), QStringLiteral("AKT_P_MIEJSCOWOSC"),
+                                        QStringLiteral("AKT_P_WEZWANIE"), u("Wybierz parafię"), this);
+    pckPrzybylParafia =
+        new TParishPickEdit(ds, QStringLiteral("O_PRZYBYL_P_ID"), QStringLiteral("PRZYBYL_P_MIEJSCOWOSC"),
+                            QStringLiteral("PRZYBYL_P_WEZWANIE"), u("Wybierz parafię"), this);
+    rgrPlec = new DbRadioGroup(u("Płeć"), ds, QStringLiteral("O_PLEC"), this);
+    rgrPlec->addItem(u("&Kobieta"), QStringLiteral("K"));
+    rgrPlec->addItem(u("&Mężczyzna"), QStringLiteral("M"));
+    f3->addRow(u("Wyznanie:"), cbxWyznanie);
+    f3->addRow(u("Stan cywilny:"), cbxStanCywilny);
+    f3->addRow(u("Zaangażowanie:"), cbxZaangazowanie);
+    f3->addRow(u("Praktykowanie:"), cbxPraktykowanie);
+    f3->addRow(u("Zawód:"), cbxZawod);
+    f3->addRow(u("Wykształcenie:"), cbxWyksztalcenie);
+    f3->addRow(u("Status osoby:"), cbxStatus);
+    f3->addRow(u("Rola w rodzinie:"), cbxRola);
+    f3->addRow(u("Miejsce pracy:"), pckMiejscePracy);
+    f3->addRow(u("Jest w parafii:"), pckAktParafia);
+    f3->addRow(u("Przybył z parafii:"), pckPrzybylParafia);
+    f3->addRow(rgrPlec);
+    auto* grpRodzina = new QGroupBox(u("Rodzina"));
+    auto* fr = new QFormLayout(grpRodzina);
+    pckRodzina = new TPickerEdit(this);
+    pckRodzina->setObjectName(QStringLiteral("pckRodzina"));
+    pckRodzina->SetTarget(ds, QStringLiteral("R_NAZWISKO"));
+    pckRodzina->StartIdField = QStringLiteral("O_R_ID");
+    pckRodzina->Copies = {{QStringLiteral("r_id"), QStringLiteral("O_R_ID")},
+                          {QStringLiteral("r_nazwisko"), QStringLiteral("R_NAZWISKO")},
+                          {QStringLiteral("mprf_nazwa"), QStringLiteral("RODZINA_MPRF_NAZWA")},
+                          {QStringLiteral("ump_nazwa"), QStringLiteral("RODZINA_UMP_NAZWA")},
+                          {QStringLiteral("r_a_nr_domu"), QStringLiteral("R_A_NR_DOMU")},
+                          {QStringLiteral("r_a_nr_lokalu"), QStringLiteral("R_A_NR_LOKALU")}};
+    pckRodzina->MakePicker = [this] { return CreateRodzinyLW(this); };
+    pckRodzina->btnPick->setToolTip(u("Wybierz rodzinę osoby"));
+    pckRodzina->btnClear->setToolTip(u("Usuń dane rodziny z kartoteki osoby"));
+    auto ro = [&](const char* field) {
+        auto* e = line(field);
+        e->setReadOnly(true);
+        return e;
+    };
+    fr->addRow(u("Nazwisko:"), pckRodzina);
+    fr->addRow(u("Miejscowość:"), ro("RODZINA_MPRF_NAZWA"));
+    fr->addRow(u("Ulica:"), ro("RODZINA_UMP_NAZWA"));
+    fr->addRow(u("Nr domu:"), ro("R_A_NR_DOMU"));
+    fr->addRow(u("Nr lok.:"), ro("R_A_NR_LOKALU"));
+    f3->addRow(grpRodzina);
+    pgcMain->addTab(pgChar, u("Charakterystyka"));
+
+    // Events
+    pgcWydarzenia = new QTabWidget;
+    auto* pgNar = new QWidget;
+    auto* fn = new QFormLayout(pgNar);
+    fn->addRow(u("Data urodzenia:"), date("O_DATA_UR"));
+    fn->addRow(u("Miejsce urodzenia:"), line("O_MIEJSCE_UR"));
+    fn->addRow(u("Nr aktu urodzenia:"), line("O_AKTURO_NR"));
+    fn->addRow(u("Data aktu urodzenia:"), date("O_AKTURO_DATA"));
+    auto uscPicker = [&](const char* key, const char* name) {
+        return dictPicker(ds, QStringLiteral("TUrzedyScLW"), QString::fromLatin1(name), QString::fromLatin1(key),
+                          {{QStringLiteral("usc_id"), QString::fromLatin1(key)},
+                           {QStringLiteral("usc_nazwa"), QString::fromLatin1(name)}},
+                          u("Wybierz miejscowość Urzędu Stanu Cywilnego"), this);
+    };
+    fn->addRow(u("USC:"), uscPicker("O_AKTURO_USC_ID", "USC_NAZWA"));
+    pgcWydarzenia->addTab(pgNar, u("Narodziny"));
+    auto* pgChrz = new QWidget;
+    auto* fc = new QFormLayout(pgChrz);
+    fc->addRow(QString(), check("Ochrzczony(a)", "O_CHRZEST_JEST"));
+    fc->addRow(u("Data chrztu:"), date("O_CHRZEST_DATA"));
+    fc->addRow(u("Nr aktu:"), line("O_CHRZEST_NR"));
+    fc->addRow(u("Parafia:"), new TParishPickEdit(ds, QStringLiteral("O_CHRZEST_P_ID"),
+                                                 QStringLiteral("CHR_P_MIEJSCOWOSC"), QStringLiteral("CHR_P_WEZWANIE"),
+                                                 u("Wybierz parafię"), this));
+    pgcWydarzenia->addTab(pgChrz, u("Chrzest"));
+    auto* pg1k = new QWidget;
+    auto* fk = new QFormLayout(pg1k);
+    fk->addRow(QString(), check("Przyjął/przyjęła", "O_1K_JEST"));
+    fk->addRow(u("Data przyjęcia:"), date("O_1K_DATA"));
+    fk->addRow(u("Nr pozycji:"), line("O_1K_NR"));
+    fk->addRow(u("Parafia:"), new TParishPickEdit(ds, QStringLiteral("O_1K_P_ID"), QStringLiteral("O1K_P_MIEJSCOWOSC"),
+                                                 QStringLiteral("O1K_P_WEZWANIE"), u("Wybierz parafię"), this));
+    pgcWydarzenia->addTab(pg1k, u("Pierwsza Komunia"));
+    auto* pgSlub = new QWidget;
+    auto* fs = new QFormLayout(pgSlub);
+    fs->addRow(u("Rodzaj:"),
+               lookup(QStringLiteral("O_SLUB_RSL_ID"), QStringLiteral("qryRodzajeSlubow"), QStringLiteral("rsl_lp")));
+    auto* slubData = new DbDateEdit(ds, QStringLiteral("O_SLUB_DATA"), this);
+    fs->addRow(u("Data ślubu:"), slubData);
+    fs->addRow(u("Parafia:"),
+               new TParishPickEdit(ds, QStringLiteral("O_SLUB_P_ID"), QStringLiteral("SLUB_P_MIEJSCOWOSC"),
+                                   QStringLiteral("SLUB_P_WEZWANIE"),
+                                   u("Wybierz parafię, w której małżonkowie wzięli ślub"), this));
+    fs->addRow(u("USC:"), uscPicker("O_SLUB_USC_ID", "SLUB_USC_NAZWA"));
+    pgcWydarzenia->addTab(pgSlub, u("Ślub"));
+    auto* pgZgon = new QWidget;
+    auto* fz = new QFormLayout(pgZgon);
+    fz->addRow(QString(), check("Żyje", "O_ZYJE"));
+    fz->addRow(u("Data zgonu:"), date("O_ZM_DATA"));
+    fz->addRow(u("Nr pozycji:"), line("O_ZM_NR"));
+    fz->addRow(u("Przyczyna zgonu:"), lookup(QStringLiteral("O_ZM_PZGN_ID"), QStringLiteral("qryPrzyczynyZgonow"),
+                                             QStringLiteral("pzgn_lp")));
+    fz->addRow(u("Data aktu zgonu:"), date("O_ZM_AKTZGUSC_DATA"));
+    fz->addRow(u("Nr aktu zgonu:"), line("O_ZM_AKTZGUSC_NR"));
+    fz->addRow(u("USC:"), uscPicker("O_ZM_AKTZGUSC_USC_ID", "ZGON_USC_NAZWA"));
+    fz->addRow(u("Miejsce spoczynku zmarłego:"),
+               dictPicker(ds, QStringLiteral("TMiejscaSpoczynkuZmarlychLW"), QStringLiteral("MPZ_OKRESLENIE"),
+                          QStringLiteral("O_ZM_MPZ_ID"),
+                          {{QStringLiteral("mpz_id"), QStringLiteral("O_ZM_MPZ_ID")},
+                           {QStringLiteral("mpz_okreslenie"), QStringLiteral("MPZ_OKRESLENIE")}},
+                          u("Wybierz miejsce spoczynku zmarłego"), this));
+    pgcWydarzenia->addTab(pgZgon, u("Zgon"));
+    pgcMain->addTab(pgcWydarzenia, u("Wydarzenia"));
+
+    // Parents
+    auto* pgRodz = new QWidget;
+    auto* vr = new QVBoxLayout(pgRodz);
+    auto religionCombo = [&](const char* field) {
+        auto* c = new DbComboEdit(ds, QString::fromLatin1(field), this);
+        connect(c, &DbComboEdit::popupAboutToShow, this, [c] {
+            c->setItems(FillActiveNames(QStringLiteral("wyznania"), QStringLiteral("wyz_nazwa"), QStringLiteral("wyz_lp"),
+                                        QStringLiteral("wyz_f_aktualny")));
+        });
+        return c;
+    };
+    auto* grpOjciec = new QGroupBox(u("Ojciec"));
+    auto* fo = new QFormLayout(grpOjciec);
+    fo->addRow(u("Imię:"), line("O_OJCIEC_IMIE"));
+    fo->addRow(u("Nazwisko:"), line("O_OJCIEC_NAZWISKO"));
+    fo->addRow(u("Data urodzenia:"), date("O_OJCIEC_DATA_UR"));
+    fo->addRow(u("Miejsce urodzenia:"), line("O_OJCIEC_MIEJSCE_UR"));
+    fo->addRow(u("Wyznanie:"), religionCombo("O_OJCIEC_WYZNANIE"));
+    fo->addRow(QString(), check("Żyje", "O_OJCIEC_ZYJE"));
+    auto* grpMatka = new QGroupBox(u("Matka"));
+    auto* fm = new QFormLayout(grpMatka);
+    fm->addRow(u("Imię:"), line("O_MATKA_IMIE1"));
+    fm->addRow(u("Nazwisko:"), line("O_MATKA_NAZWISKO"));
+    fm->addRow(u("Nazwisko rodowe:"), line("O_MATKA_NAZW_ROD"));
+    fm->addRow(u("Data urodzenia:"), new DbDateEdit(ds, QStringLiteral("O_MATKA_DATA_UR"), this));
+    fm->addRow(u("Miejsce urodzenia:"), line("O_MATKA_MIEJSCE_UR"));
+    fm->addRow(u("Wyznanie:"), religionCombo("O_MATKA_WYZNANIE"));
+    fm->addRow(QString(), check("Żyje", "O_MATKA_ZYJE"));
+    auto* grpSlub = new QGroupBox(u("Ślub"));
+    auto* fps = new QFormLayout(grpSlub);
+    fps->addRow(u("USC:"), uscPicker("O_RODZICE_SLUB_USC_ID", "RODZSLUB_USC_NAZWA"));
+    fps->addRow(u("Data:"), date("O_RODZICE_SLUB_DATA"));
+    fps->addRow(u("Rodzaj:"), lookup(QStringLiteral("O_RODZICE_RSL_ID"), QStringLiteral("qryRodzajeSlubow"),
+                                     QStringLiteral("rsl_lp")));
+    fps->addRow(u("Parafia:"),
+                new TParishPickEdit(ds, QStringLiteral("O_RODZICE_SLUB_P_ID"), QStringLiteral("RODZSLUB_P_MIEJSCOWOSC"),
+                                    QStringLiteral("RODZSLUB_P_WEZWANIE"),
+                                    u("Wybierz parafię, w której rodzice wzięli ślub"), this));
+    auto* parents = new QHBoxLayout;
+    parents->addWidget(grpOjciec);
+    parents->addWidget(grpMatka);
+    vr->addLayout(parents);
+    vr->addWidget(grpSlub);
+    pgcMain->addTab(pgRodz, u("Rodzice"));
+
+    // Note
+    memUwagi = new DbMemo(ds, QStringLiteral("O_UWAGI"), this);
+    pgcMain->addTab(memUwagi, u("Notatka"));
+
+    resize(620, 600);
+}
+
+void TOsoba::showEvent(QShowEvent* event)
+{
+    pgcMain->setCurrentIndex(0);
+    pgcWydarzenia->setCurrentIndex(0);
+    TbcDictItem::showEvent(event);
+}
+
+bool TOsoba::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtNazwisko && event->type() == QEvent::FocusOut)
+        edtNazwiskoExit();
+    return TbcDictItem::eventFilter(watched, event);
+}
+
+void TOsoba::edtNazwiskoExit()
+{
+    Dataset* ds = DataSet();
+    if (!ds || !ds->isEditing())
+        return;
+    if (!ds->text(QStringLiteral("O_NAZWISKO")).isEmpty() && ds->text(QStringLiteral("O_NAZWISKO_RODOWE")).isEmpty())
+        ds->setValue(QStringLiteral("O_NAZWISKO_RODOWE"), ds->value(QStringLiteral("O_NAZWISKO")));
+}
+
+void TOsoba::btnDrukujClick()
+{
+    Dataset* ds = DataSet();
+    const QVariant id = ds ? ds->value(QStringLiteral("O_ID")) : QVariant();
+    ShowPrintForm(QStringLiteral("TprtOsoba"), [id](TbcPrintDlg& print) { print.SetKey(id); });
+}
+
+void TOsoba::btnEmailClick() { openMail(edtEmail->text()); }
+
+// ---------------------------------------------------------------------------------------
+// Family dialog
+
+TRodzina::TRodzina(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module(module)
+{
+    setObjectName(QStringLiteral("TRodzina"));
+    setWindowTitle(QStringLiteral("Rodzina"));
+    Dataset* ds = module->qryRodziny;
+    SetDataSet(ds);
+    auto line = [&](const char* field) { return new DbLineEdit(ds, QString::fromLatin1(field), this); };
+    auto combo = [&](const char* field, const char* query, const char* order, const char* key, const char* text) {
+        auto* c = new DbLookupCombo(this);
+        if (Dataset* list = activeDictionary(QString::fromLatin1(query), QString::fromLatin1(order)))
+            c->setLookup(list, QString::fromLatin1(key), QString::fromLatin1(text));
+        c->setDataField(ds, QString::fromLatin1(field));
+        return c;
+    };
+    auto* f = new QFormLayout(pnlClient);
+    edtNazwisko = line("R_NAZWISKO");
+    edtNazwisko->setObjectName(QStringLiteral("edtNazwisko"));
+    edtNazwisko->setToolTip(u("Nazwisko jakie noszą członkowie rodziny (mianownik, liczba pojedyncza, rodzaj męski)"));
+    chkWParafii = new DbCheckBox(u("W parafii"), ds, QStringLiteral("R_F_ARCHIWUM"), this);
+    chkWParafii->setObjectName(QStringLiteral("chkWParafii"));
+    chkWParafii->setValues(0, 1);
+    chkWParafii->setToolTip(u("Czy rodzina należy do naszej parafii"));
+    chkKoleda = new DbCheckBox(u("Przyjmuje kolędę"), ds, QStringLiteral("R_KOLEDA"), this);
+    cbxStatus = combo("R_STR_ID", "qryStatusyRodzin", "str_lp", "str_id", "str_nazwa");
+    cbxStopa = combo("R_SZR_ID", "qryStopyZycioweRodzin", "szr_lp", "szr_id", "szr_nazwa");
+    cbxMiejscowosc = combo("R_A_MPRF_ID", "qryMiejscParaf", "mprf_lp", "mprf_id", "mprf_nazwa");
+    cbxMiejscowosc->setObjectName(QStringLiteral("cbxMiejscowosc"));
+    // The streets of the locality chosen in the drop-down.
+    m_streets = new Dataset(ds->connection(), this);
+    m_streets->setSql(QStringLiteral("SELECT ump_id, ump_nazwa, ump_lp FROM ulice_miejscow_paraf "
+                                     "WHERE ump_mprf_id = :mprf_id AND ump_f_aktualny = 1"));
+    m_streets->setSortedFields(QStringLiteral("UMP_LP"));
+    cbxUlica = new DbLookupCombo(this);
+    cbxUlica->setObjectName(QStringLiteral("cbxUlica"));
+    cbxUlica->setLookup(m_streets, QStringLiteral("UMP_ID"), QStringLiteral("UMP_NAZWA"));
+    cbxUlica->setDataField(ds, QStringLiteral("R_A_UMP_ID"));
+    edtNrDomu = line("R_A_NR_DOMU");
+    edtNrLokalu = line("R_A_NR_LOKALU");
+    edtPoczta = line("R_A_POCZTA");
+    edtKodPocztowy = line("R_A_KOD_POCZTOWY");
+    pckPoczta = dictPicker(ds, QStringLiteral("TUrzedyPocztoweLW"), QStringLiteral("R_A_KOD_POCZTOWY"), QString(),
+                           {{QStringLiteral("upt_miejscowosc"), QStringLiteral("R_A_POCZTA")},
+                            {QStringLiteral("upt_kod"), QStringLiteral("R_A_KOD_POCZTOWY")}},
+                           u("Wybierz kod pocztowy ze słownika urzędów pocztowych"), this);
+    edtTelefon = line("R_A_TEL");
+    edtTelKom = line("R_A_TEL_KOM");
+    edtEmail = line("R_A_EMAIL");
+    btnEmail = smallButton(QStringLiteral("@"),
+                           u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję do rodziny "), this);
+    connect(btnEmail, &QToolButton::clicked, this, [this] { openMail(edtEmail->text()); });
+    cbxWojewodztwo = combo("R_A_WOJ_ID", "qryWojewodztwa", "woj_lp", "woj_id", "woj_nazwa");
+    pckUsc = dictPicker(ds, QStringLiteral("TUrzedyScLW"), QStringLiteral("USC_NAZWA"), QStringLiteral("R_SLUB_USC_ID"),
+                        {{QStringLiteral("usc_id"), QStringLiteral("R_SLUB_USC_ID")},
+                         {QStringLiteral("usc_nazwa"), QStringLiteral("USC_NAZWA")}},
+                        u("Wybierz miejscowość Urzędu Stanu Cywilnego"), this);
+    pckUsc->btnClear->setToolTip(u("Usuń dane USC "));
+    edtDataSlubu = new DbDateEdit(ds, QStringLiteral("R_SLUB_DATA"), this);
+    edtDataSlubu->setObjectName(QStringLiteral("edtDataSlubu"));
+    cbxRodzajSlubu = combo("R_SLUB_RSL_ID", "qryRodzajeSlubow", "rsl_lp", "rsl_id", "rsl_nazwa");
+    pckParafia = new TParishPickEdit(ds, QStringLiteral("R_SLUB_P_ID"), QStringLiteral("P_MIEJSCOWOSC"),
+                                     QStringLiteral("P_WEZWANIE"), u("Wybierz parafię, w której małżonkowie wzięli ślub"),
+                                     this);
+    pckParafia->btnClear->setToolTip(u("Usuń dane parafii ślubu"));
+    memUwagi = new DbMemo(ds, QStringLiteral("R_UWAGI"), this);
+
+    f->addRow(u("Nazwisko:"), edtNazwisko);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(chkWParafii);
+    flags->addWidget(chkKoleda);
+    f->addRow(QString(), flags);
+    f->addRow(u("Status:"), cbxStatus);
+    f->addRow(u("Stopa życiowa:"), cbxStopa);
+    f->addRow(u("Miejscowość:"), cbxMiejscowosc);
+    f->addRow(u("Ulica:"), cbxUlica);
+    auto* nr = new QHBoxLayout;
+    nr->addWidget(edtNrDomu);
+    nr->addWidget(new QLabel(QStringLiteral("/")));
+    nr->addWidget(edtNrLokalu);
+    f->addRow(u("Nr domu:"), nr);
+    f->addRow(u("Poczta:"), edtPoczta);
+    f->addRow(u("Kod poczt.:"), pckPoczta);
+    f->addRow(u("Telefon:"), edtTelefon);
+    f->addRow(u("Tel. kom.:"), edtTelKom);
+    auto* mail = new QHBoxLayout;
+    mail->addWidget(edtEmail);
+    mail->addWidget(btnEmail);
+    f->addRow(u("Email:"), mail);
+    f->addRow(u("Woj.:"), cbxWojewodztwo);
+    auto* grpSlub = new QGroupBox(u("Ślub"));
+    auto* fs = new QFormLayout(grpSlub);
+    fs->addRow(u("USC:"), pckUsc);
+    fs->addRow(u("Data:"), edtDataSlubu);
+    fs->addRow(u("Rodzaj:"), cbxRodzajSlubu);
+    fs->addRow(u("Parafia:"), pckParafia);
+    f->addRow(grpSlub);
+    f->addRow(u("Notatka:"), memUwagi);
+
+    // "Ustaw wartość pustą" on the drop-downs that may stay empty.
+    for (DbLookupCombo* c : {cbxStatus, cbxStopa, cbxUlica, cbxWojewodztwo, cbxRodzajSlubu}) {
+        c->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* clear = new QAction(u("Ustaw wartość pustą"), c);
+        connect(clear, &QAction::triggered, this, [ds, c] {
+            try {
+                EnsureEdit(ds);
+                ds->setValue(c->dataField(), QVariant());
+            } catch (const std::exception& failure) {
+                ShowFailure(failure);
+            }
+        });
+        c->addAction(clear);
+    }
+
+    auto reloadStreets = [this, ds] {
+        const QVariant locality = ds->isActive() && !ds->isEmpty() ? ds->value(QStringLiteral("R_A_MPRF_ID")) : QVariant();
+        if (m_streets->isActive() && m_streets->param(QStringLiteral("mprf_id")) == locality)
+            return;
+        m_streets->close();
+        m_streets->setParam(QStringLiteral("mprf_id"), locality);
+        m_streets->open();
+    };
+    connect(ds, &Dataset::rowChanged, this, [this, reloadStreets] {
+        reloadStreets();
+        UpdateControls();
+    });
+    connect(ds, &Dataset::currentChanged, this, [this, reloadStreets] {
+        reloadStreets();
+        UpdateControls();
+    });
+    reloadStreets();
+    UpdateControls();
+    resize(520, 640);
+}
+
+void TRodzina::UpdateControls()
+{
+    Dataset* ds = DataSet();
+    edtDataSlubu->setEnabled(ds && ds->isActive() && !ds->isEmpty() && !ds->isNull(QStringLiteral("R_SLUB_RSL_ID")));
+}
+
+void TRodzina::showEvent(QShowEvent* event)
+{
+    TbcDictItem::showEvent(event);
+    if (DataSet() && DataSet()->state() == DatasetState::Insert)
+        edtNazwisko->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+
+void RegisterPeopleForms()
+{
+    RegisterChildForm(QStringLiteral("TOsoby"), [](const QVariant&) -> QWidget* { return new TOsoby; });
+    RegisterChildForm(QStringLiteral("TRodziny"), [](const QVariant&) -> QWidget* { return new TRodziny; });
+    RegisterModalForm(QStringLiteral("TOsobyLW"), [](QWidget* owner, const QVariant& startId) {
+        return RunPicker(CreateOsobyLW(owner), startId.toInt());
+    });
+    RegisterModalForm(QStringLiteral("TRodzinyLW"), [](QWidget* owner, const QVariant& startId) {
+        return RunPicker(CreateRodzinyLW(owner), startId.toInt());
+    });
+}
+
+}  // namespace olvex

@@ -1,0 +1,183 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include "forms/dictforms.h"
+#include "forms/pickers.h"
+#include "forms/recorddialogs.h"
+
+class QAction;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace olvex {
+
+class DbCheckBox;
+class DbComboEdit;
+class DbDateEdit;
+class DbLineEdit;
+class DbLookupCombo;
+class DbMemo;
+class DbRadioGroup;
+class TdmfOsoby;
+
+// Persons: the card index as a list; a person is added or changed in TOsoba. The window
+// owns its own data module.
+class TOsoby : public TbcDictT2 {
+    Q_OBJECT
+public:
+    explicit TOsoby(QWidget* parent = nullptr);
+    TdmfOsoby* dmfOsoby;
+    QAction* actWydrukOsoby;  // "&Wydruk informacji o osobie"
+};
+
+// Families: the list; a family is added or changed in TRodzina. activeOnly: only the
+// families still in the parish (the picker).
+class TRodziny : public TbcDictT2 {
+    Q_OBJECT
+public:
+    explicit TRodziny(QWidget* parent = nullptr, bool activeOnly = false);
+    TdmfOsoby* dmfOsoby;
+};
+
+// The pickers of persons and of families (families still in the parish only).
+TbcPicker* CreateOsobyLW(QWidget* owner = nullptr);
+TbcPicker* CreateRodzinyLW(QWidget* owner = nullptr);
+
+// A parish chosen through the parish picker registered as "TParafieLW": the key and the
+// locality and dedication of the parish are written into the given fields of the record.
+class TParishPickEdit : public QWidget {
+    Q_OBJECT
+public:
+    TParishPickEdit(Dataset* own, const QString& keyField, const QString& localityField,
+                    const QString& dedicationField, const QString& hint, QWidget* parent = nullptr);
+    DbLineEdit* edtMiejscowosc;
+    DbLineEdit* edtWezwanie;
+    QToolButton* btnPick;
+    QToolButton* btnClear;
+    bool Pick();
+    void Clear();
+
+private:
+    QPointer<Dataset> m_own;
+    QString m_key, m_locality, m_dedication;
+};
+
+// The person dialog over the current record of a persons window's qryOsoby.
+class TOsoba : public TbcDictItem {
+    Q_OBJECT
+public:
+    TOsoba(TdmfOsoby* module, QWidget* owner = nullptr);
+
+    QTabWidget* pgcMain;
+    QTabWidget* pgcWydarzenia;
+    QPushButton* btnDrukuj;
+
+    DbLineEdit* edtNazwisko;
+    DbLineEdit* edtImie1;
+    DbLineEdit* edtImie2;
+    DbLineEdit* edtImie3;
+    DbLineEdit* edtNazwiskoRodowe;
+    DbDateEdit* edtDataUr;
+    DbLineEdit* edtMiejsceUr;
+    DbLineEdit* edtPesel;
+    DbLookupCombo* cbxObywatelstwo;
+    DbCheckBox* chkParafianin;
+    DbCheckBox* chkZyje;
+    DbLookupCombo* cbxDokTozsamosci;
+    DbLineEdit* edtDokNr;
+    DbLineEdit* edtDokMiejsce;
+    DbDateEdit* edtDokData;
+
+    DbComboEdit* cbxMiejscowosc;
+    DbComboEdit* cbxUlica;
+    DbLineEdit* edtNrDomu;
+    DbLineEdit* edtNrLokalu;
+    DbLookupCombo* cbxPanstwo;
+    DbLookupCombo* cbxWojewodztwo;
+    DbLineEdit* edtPoczta;
+    DbLineEdit* edtKodPocztowy;
+    TPickerEdit* pckPoczta;
+    DbLineEdit* edtTelefon;
+    DbLineEdit* edtTelKom;
+    DbLineEdit* edtEmail;
+    QToolButton* btnEmail;
+    DbLineEdit* edtTytul;
+
+    DbLookupCombo* cbxWyznanie;
+    DbLookupCombo* cbxStanCywilny;
+    DbLookupCombo* cbxZaangazowanie;
+    DbLookupCombo* cbxPraktykowanie;
+    DbLookupCombo* cbxZawod;
+    DbLookupCombo* cbxWyksztalcenie;
+    DbLookupCombo* cbxStatus;
+    DbLookupCombo* cbxRola;
+    TPickerEdit* pckMiejscePracy;
+    TParishPickEdit* pckAktParafia;
+    TParishPickEdit* pckPrzybylParafia;
+    DbRadioGroup* rgrPlec;
+    TPickerEdit* pckRodzina;
+
+    DbMemo* memUwagi;
+
+    // Leaving the surname: copied into the surname at birth when that is empty.
+    void edtNazwiskoExit();
+    // "&Drukuj": the person card of the current person.
+    void btnDrukujClick();
+    void btnEmailClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DbLookupCombo* lookup(const QString& field, const QString& dictQuery, const QString& textField);
+    TdmfOsoby* m_module;
+};
+
+// The family dialog over the current record of a families window's qryRodziny.
+class TRodzina : public TbcDictItem {
+    Q_OBJECT
+public:
+    TRodzina(TdmfOsoby* module, QWidget* owner = nullptr);
+
+    DbLineEdit* edtNazwisko;
+    DbCheckBox* chkWParafii;
+    DbCheckBox* chkKoleda;
+    DbLookupCombo* cbxStatus;
+    DbLookupCombo* cbxStopa;
+    DbLookupCombo* cbxMiejscowosc;
+    DbLookupCombo* cbxUlica;
+    DbLineEdit* edtNrDomu;
+    DbLineEdit* edtNrLokalu;
+    DbLineEdit* edtPoczta;
+    DbLineEdit* edtKodPocztowy;
+    TPickerEdit* pckPoczta;
+    DbLineEdit* edtTelefon;
+    DbLineEdit* edtTelKom;
+    DbLineEdit* edtEmail;
+    QToolButton* btnEmail;
+    DbLookupCombo* cbxWojewodztwo;
+    TPickerEdit* pckUsc;
+    DbDateEdit* edtDataSlubu;
+    DbLookupCombo* cbxRodzajSlubu;
+    TParishPickEdit* pckParafia;
+    DbMemo* memUwagi;
+
+    // The marriage date is enabled only while a kind of marriage is chosen.
+    void UpdateControls();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TdmfOsoby* m_module;
+    Dataset* m_streets;
+};
+
+// Registers the persons and families windows and their pickers by name.
+void RegisterPeopleForms();
+
+}  // namespace olvex

@@ -1,0 +1,291 @@
+// Persons and families: the rules of saving, the address look-ups of the person dialog,
+// the drop-downs and the family choice, on a real database with real windows.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../dict/dictfixture.h"
+#include "forms/dblookupcombo.h"
+#include "forms/dbcomboedit.h"
+#include "forms/dblineedit.h"
+#include "people/dmosoby.h"
+#include "people/peoplewindows.h"
+
+namespace olvex::test {
+namespace {
+
+class PeopleTest : public DictTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DictTest::SetUpTestSuite();
+        RegisterPeopleForms();
+        zawoja = addLocality(QStringLiteral("Zawoja"));
+        skawica = addLocality(QStringLiteral("Skawica"));
+        zawojaDluga = addStreet(zawoja, QStringLiteral("Długa"));
+        skawicaPolna = addStreet(skawica, QStringLiteral("Polna"));
+    }
+
+    static int addLocality(const QString& name)
+    {
+        const int id = NewId(QStringLiteral("g_miejscowosci_parafii"));
+        connection().execute(QStringLiteral("INSERT INTO miejscowosci_parafii (mprf_id, mprf_nazwa, mprf_lp, "
+                                            "mprf_f_aktualny) VALUES (:id, :n, :id, 1)"),
+                             {{QStringLiteral("id"), id}, {QStringLiteral("n"), name}});
+        return id;
+    }
+    static int addStreet(int locality, const QString& name)
+    {
+        const int id = NewId(QStringLiteral("g_ulice_miejscow_paraf"));
+        connection().execute(QStringLiteral("INSERT INTO ulice_miejscow_paraf (ump_id, ump_nazwa, ump_mprf_id, ump_lp, "
+                                            "ump_f_aktualny) VALUES (:id, :n, :m, :id, 1)"),
+                             {{QStringLiteral("id"), id}, {QStringLiteral("n"), name}, {QStringLiteral("m"), locality}});
+        return id;
+    }
+    // The user's own parish, or none when ours is false.
+    static int setOurParish(bool ours)
+    {
+        connection().execute(QStringLiteral("UPDATE parafie SET p_f_nasza = 0"));
+        if (!ours)
+            return 0;
+        const int id = NewId(QStringLiteral("g_parafie"));
+        connection().execute(QStringLiteral("INSERT INTO parafie (p_id, p_wezwanie, p_miejscowosc, p_f_nasza, "
+                                            "p_f_aktualny) VALUES (:id, 'św. Klemensa', 'Zawoja', 1, 1)"),
+                             {{QStringLiteral("id"), id}});
+        return id;
+    }
+    static int addFamily(const QString& surname, int archived)
+    {
+        const int id = NewId(QStringLiteral("g_rodziny"));
+        connection().execute(QStringLiteral("INSERT INTO rodziny (r_id, r_nazwisko, r_f_archiwum, r_a_mprf_id, "
+                                            "r_a_ump_id, r_a_nr_domu, r_a_nr_lokalu) VALUES (:id, :n, :a, :m, :u, '12', '3')"),
+                             {{QStringLiteral("id"), id},
+                              {QStringLiteral("n"), surname},
+                              {QStringLiteral("a"), archived},
+                              {QStringLiteral("m"), zawoja},
+                              {QStringLiteral("u"), zawojaDluga}});
+        return id;
+    }
+    static QVariantMap person(int id)
+    {
+        QVariantMap row;
+        const QStringList columns{QStringLiteral("o_nazwisko"),      QStringLiteral("o_nazwisko_rodowe"),
+                                  QStringLiteral("o_w_parafii"),     QStringLiteral("o_akt_p_id"),
+                                  QStringLiteral("o_a_miejscowosc"), QStringLiteral("o_a_mprf_id"),
+                                  QStringLiteral("o_a_ulica"),       QStringLiteral("o_a_ump_id"),
+                                  QStringLiteral("o_a_nr_domu"),     QStringLiteral("o_obw_id"),
+                                  QStringLiteral("o_r_id")};
+        for (const QString& c : columns)
+            row[c] = value(QStringLiteral("SELECT ") + c + QStringLiteral(" FROM osoby WHERE o_id = :id"),
+                           {{QStringLiteral("id"), id}});
+        return row;
+    }
+
+    // Adds a person through the list and its dialog: the step fills the dialog, then
+    // "&Zapisz" is clicked. Returns the new person's key (0 when nothing was saved).
+    int addPerson(const std::function<void(TOsoba&)>& fill, bool* stayedOpen = nullptr)
+    {
+        TOsoby list;
+        list.show();
+        (void)QTest::qWaitForWindowExposed(&list);
+        const int before = value(QStringLiteral("SELECT COALESCE(MAX(o_id), 0) FROM osoby")).toInt();
+        modal.then([&](QDialog& dialog) {
+            auto& osoba = dynamic_cast<TOsoba&>(dialog);
+            ModalScript::show(dialog);
+            fill(osoba);
+            QTest::mouseClick(osoba.btnZapisz, Qt::LeftButton);
+            if (stayedOpen)
+                *stayedOpen = dialog.isVisible();
+            // A dialog that stayed open is closed as the user would: "&Anuluj".
+            if (dialog.isVisible())
+                QTest::mouseClick(osoba.btnAnuluj, Qt::LeftButton);
+            return dialog.result();
+        });
+        list.actDodaj->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+        const int after = value(QStringLiteral("SELECT COALESCE(MAX(o_id), 0) FROM osoby")).toInt();
+        return after > before ? after : 0;
+    }
+
+    static void typeInto(QWidget* edit, const QString& text)
+    {
+        edit->setFocus();
+        typeText(edit, text);
+    }
+
+    static inline int zawoja = 0, skawica = 0, zawojaDluga = 0, skawicaPolna = 0;
+};
+
+TEST_F(PeopleTest, NewPersonWithoutMaidenNameGetsTheSurname)
+{
+    setOurParish(true);
+    const int id = addPerson([](TOsoba& d) { typeInto(d.edtNazwisko, QStringLiteral("Kowalski")); });
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(person(id)[QStringLiteral("o_nazwisko_rodowe")].toString(), QStringLiteral("Kowalski"));
+}
+
+TEST_F(PeopleTest, NewParishionerGetsTheUsersParish)
+{
+    const int parish = setOurParish(true);
+    const int id = addPerson([](TOsoba& d) { typeInto(d.edtNazwisko, QStringLiteral("Nowak")); });
+    ASSERT_NE(id, 0);
+    const QVariantMap row = person(id);
+    EXPECT_EQ(row[QStringLiteral("o_w_parafii")].toInt(), 1);
+    EXPECT_EQ(row[QStringLiteral("o_akt_p_id")].toInt(), parish);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(PeopleTest, WithoutUsersParishTheParishionerIsSavedWithoutTheFlagAfterOneMessage)
+{
+    setOurParish(false);
+    bool stayedOpen = true;
+    const int id = addPerson([](TOsoba& d) { typeInto(d.edtNazwisko, QStringLiteral("Wiśniewski")); }, &stayedOpen);
+    ASSERT_NE(id, 0);
+    EXPECT_FALSE(stayedOpen);
+    const QVariantMap row = person(id);
+    EXPECT_EQ(row[QStringLiteral("o_w_parafii")].toInt(), 0);
+    EXPECT_TRUE(row[QStringLiteral("o_akt_p_id")].isNull());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Błąd zapisu do bazy danych"));
+    EXPECT_EQ(messages.requests()[0].text,
+              QStringLiteral("Nie można zapisać danych osoby z zaznaczonym polem Parafianin, ponieważ nie wprowadzono "
+                             "danych parafii użytkownika Olvex. Osoba zostanie zapisana bez zaznaczonego tego pola."));
+    setOurParish(true);
+}
+
+TEST_F(PeopleTest, MissingSurnameKeepsTheDialogOpenWithWhatWasTyped)
+{
+    bool stayedOpen = false;
+    QString kept;
+    const int id = addPerson(
+        [&](TOsoba& d) {
+            typeInto(d.edtImie1, QStringLiteral("Jan"));
+            QObject::connect(d.btnZapisz, &QPushButton::clicked, &d, [&] { kept = d.edtImie1->text(); });
+        },
+        &stayedOpen);
+    EXPECT_EQ(id, 0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept, QStringLiteral("Jan"));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("Nazwisko")));
+}
+
+TEST_F(PeopleTest, LocalityAndStreetLookUps)
+{
+    struct Case {
+        const char* what;
+        QString locality;   // typed first, with the street after it
+        QString street;
+        QString relocality; // then the locality set again ("" = not changed)
+        QVariant mprf, ump;
+        QString streetText;
+    };
+    const std::vector<Case> cases{
+        {"a parish locality and its street", "Zawoja", QStringLiteral("Długa"), {}, zawoja, zawojaDluga,
+         QStringLiteral("Długa")},
+        {"another parish locality clears the street", "Zawoja", QStringLiteral("Długa"), "Skawica", skawica, {}, {}},
+        {"the same locality again keeps the street", "Zawoja", QStringLiteral("Długa"), "Zawoja", zawoja, zawojaDluga,
+         QStringLiteral("Długa")},
+        {"a street of another locality is linked", "Zawoja", "Polna", {}, zawoja, skawicaPolna, "Polna"},
+        {"a locality outside the parish keeps the text, no key", QStringLiteral("Kraków"), "Polna", {}, {},
+         skawicaPolna, "Polna"},
+    };
+    for (const Case& c : cases) {
+        const int id = addPerson([&](TOsoba& d) {
+            typeInto(d.edtNazwisko, QStringLiteral("Adresowy"));
+            d.cbxMiejscowosc->setEditText(c.locality);
+            d.cbxUlica->setEditText(c.street);
+            if (!c.relocality.isEmpty())
+                d.cbxMiejscowosc->setEditText(c.relocality);
+        });
+        ASSERT_NE(id, 0) << c.what;
+        const QVariantMap row = person(id);
+        EXPECT_EQ(row[QStringLiteral("o_a_mprf_id")], c.mprf) << c.what;
+        EXPECT_EQ(row[QStringLiteral("o_a_ump_id")], c.ump) << c.what;
+        EXPECT_EQ(row[QStringLiteral("o_a_ulica")].toString(), c.streetText) << c.what;
+        EXPECT_EQ(row[QStringLiteral("o_a_miejscowosc")].toString(),
+                  c.relocality.isEmpty() ? c.locality : c.relocality)
+            << c.what;
+    }
+}
+
+TEST_F(PeopleTest, CtrlEEmptiesTheCitizenship)
+{
+    const int id = addPerson([](TOsoba& d) {
+        typeInto(d.edtNazwisko, QStringLiteral("Bezobywatelski"));
+        EXPECT_FALSE(d.DataSet()->isNull(QStringLiteral("O_OBW_ID"))) << "a new person starts with the default";
+        d.cbxObywatelstwo->setFocus();
+        QTest::keyClick(d.cbxObywatelstwo, Qt::Key_E, Qt::ControlModifier);
+    });
+    ASSERT_NE(id, 0);
+    EXPECT_TRUE(person(id)[QStringLiteral("o_obw_id")].isNull());
+}
+
+TEST_F(PeopleTest, ChoosingAFamilyLeavesThePersonsAddressAlone)
+{
+    const int family = addFamily(QStringLiteral("Rodzinny"), 0);
+    const int id = addPerson([&](TOsoba& d) {
+        typeInto(d.edtNazwisko, QStringLiteral("Rodzinny"));
+        d.cbxMiejscowosc->setEditText(QStringLiteral("Skawica"));
+        d.cbxUlica->setEditText(QStringLiteral("Polna"));
+        typeInto(d.edtNrDomu, QStringLiteral("7"));
+        modal.then([&](QDialog& picker) {
+            auto& p = dynamic_cast<TbcPicker&>(picker);
+            ModalScript::show(picker);
+            EXPECT_TRUE(p.DataSet()->locate(QStringLiteral("R_ID"), family));
+            return int(QDialog::Accepted);
+        });
+        EXPECT_TRUE(d.pckRodzina->Pick());
+        EXPECT_EQ(d.DataSet()->text(QStringLiteral("RODZINA_UMP_NAZWA")), QStringLiteral("Długa"));
+        EXPECT_EQ(d.DataSet()->text(QStringLiteral("R_A_NR_DOMU")), QStringLiteral("12"));
+    });
+    ASSERT_NE(id, 0);
+    const QVariantMap row = person(id);
+    EXPECT_EQ(row[QStringLiteral("o_r_id")].toInt(), family);
+    EXPECT_EQ(row[QStringLiteral("o_a_mprf_id")].toInt(), skawica);
+    EXPECT_EQ(row[QStringLiteral("o_a_ump_id")].toInt(), skawicaPolna);
+    EXPECT_EQ(row[QStringLiteral("o_a_nr_domu")].toString(), QStringLiteral("7"));
+}
+
+TEST_F(PeopleTest, FamilyPickerListsOnlyFamiliesInTheParish)
+{
+    const int active = addFamily(QStringLiteral("Obecni"), 0);
+    const int archived = addFamily(QStringLiteral("Wyprowadzeni"), 1);
+    modal.then([&](QDialog& picker) {
+        auto& p = dynamic_cast<TbcPicker&>(picker);
+        ModalScript::show(picker);
+        EXPECT_TRUE(p.DataSet()->find(QStringLiteral("R_ID"), active) >= 0);
+        EXPECT_LT(p.DataSet()->find(QStringLiteral("R_ID"), archived), 0);
+        EXPECT_EQ(p.DataSet()->currentRow(), 0) << "an archived start key starts at the first family";
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(RunModalForm(QStringLiteral("TRodzinyLW"), nullptr, archived).isNull());
+    EXPECT_EQ(modal.pending(), 0);
+}
+
+TEST_F(PeopleTest, FamilySurnameOfBlanksIsRefused)
+{
+    TRodziny list;
+    list.show();
+    (void)QTest::qWaitForWindowExposed(&list);
+    bool stayedOpen = false;
+    modal.then([&](QDialog& dialog) {
+        auto& rodzina = dynamic_cast<TRodzina&>(dialog);
+        ModalScript::show(dialog);
+        typeInto(rodzina.edtNazwisko, QStringLiteral("   "));
+        typeInto(rodzina.edtNrDomu, QStringLiteral("1"));
+        QTest::mouseClick(rodzina.btnZapisz, Qt::LeftButton);
+        stayedOpen = dialog.isVisible();
+        if (dialog.isVisible())
+            QTest::mouseClick(rodzina.btnAnuluj, Qt::LeftButton);
+        return dialog.result();
+    });
+    list.actDodaj->trigger();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Błąd"));
+    EXPECT_EQ(messages.requests()[0].text, QStringLiteral("Nazwisko rodziny nie może być puste."));
+}
+
+}  // namespace
+}  // namespace olvex::test
