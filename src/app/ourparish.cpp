@@ -68,7 +68,7 @@ TParafiaUzytkownika::TParafiaUzytkownika(QWidget* owner) : TParafia(moduleParish
     ds->insert();
     ds->setValue(QStringLiteral("P_F_NASZA"), 1);
     ds->setValue(QStringLiteral("P_F_AKTUALNY"), 1);
-    resize(560, 360);
+    resize(560, 330);
 }
 
 TParafiaUzytkownika::~TParafiaUzytkownika()

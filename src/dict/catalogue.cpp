@@ -264,6 +264,18 @@ std::vector<TDictEntry> MakeCatalogue()
                          e.defaults = {{u"f_nasza"_s, 0}};
                          e.kind = K::Parishes;
                          e.leadColumn = u"miejscowosc"_s;
+                         // Narrower than their sizes, so that the list fits a window.
+                         e.name.width = 230;
+                         for (TDictColumn& column : e.others) {
+                             if (column.name == u"miejscowosc"_s || column.name == u"proboszcz"_s)
+                                 column.width = 150;
+                             else if (column.name == u"dekanat"_s || column.name == u"diecezja"_s)
+                                 column.width = 120;
+                             else if (column.name == u"adres"_s)
+                                 column.width = 230;
+                             else if (column.calc == TDictCalc::PlusMinus)
+                                 column.width = 60;
+                         }
                      }));
     c.push_back(With(Plain(u"TRodzNumLok", u"Parafia", u"&Rodzaje numeracji lokali", u"Rodzaje numeracji lokali",
                            u"rodzaje_numeracji_lo", u"rnl", u"qryRodzNumLok", Name(u"nazwa", 16), kAktualny,

@@ -58,7 +58,7 @@ TParafia::TParafia(Dataset* parishes, QWidget* owner) : TbcDictItem(owner)
     flags->addWidget(chkAktualna);
     flags->addStretch(1);
     form->addRow(QString(), flags);
-    resize(520, 300);
+    resize(520, 270);
 }
 
 }  // namespace olvex
