@@ -45,7 +45,7 @@ enum class TDictWindowKind {
     Types,        // equipment types of one group, shown modally from the groups
     Rooms,        // catechesis rooms: read-only grid and an item dialog
     Parishes,     // parishes: read-only grid, an item dialog and the "ours" flag
-    Elsewhere,    // a window of another subsystem (parishes, accounting books)
+    Elsewhere,    // a window of another subsystem (accounting books)
 };
 
 struct TDictEntry {
