@@ -20,6 +20,7 @@
 #include "dict/dictwindows.h"
 #include "dict/dmdict.h"
 #include "forms/messagebox.h"
+#include "registers/registerforms.h"
 #include "report/printcommand.h"
 
 namespace olvex {
@@ -87,6 +88,9 @@ int RunOlvex(int argc, char** argv)
     ReadVersionInfo();
     // Every print names the user's own parish in its heading.
     InstallParishHeading();
+    // The registers' windows by name: the main menu opens their lists, and their prints
+    // answer olvex --print too.
+    RegisterRegisterForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();

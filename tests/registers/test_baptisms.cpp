@@ -1,0 +1,433 @@
+// The baptism register on a fresh database: the numbering of the data module, the list and
+// entry windows driven offscreen (the person picker answered by the test through the
+// window registry), two workstations taking one number, and the yearbook as a PDF.
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <memory>
+
+#include "app/appfixture.h"
+#include "core/db/connection.h"
+#include "core/dataset/dataset.h"
+#include "dict/dmdict.h"
+#include "forms/dbgrid.h"
+#include "forms/dblineedit.h"
+#include "forms/dbmemo.h"
+#include "registers/dmchrzty.h"
+#include "registers/kochrzczonych.h"
+#include "registers/registerforms.h"
+#include "registers/registerprints.h"
+#include "report/pdftext.h"
+
+namespace olvex::test {
+
+namespace {
+
+QVariantMap g_chosenPerson;  // what the person picker chooses; empty: it is cancelled
+
+}  // namespace
+
+class BaptismTest : public AppTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        AppTest::SetUpTestSuite();
+        dictionaries = new TdmfDict;
+        RegisterRegisterForms();
+        // The person picker as the person at the screen uses it: the test decides which
+        // person (a real row of osoby) is chosen.
+        RegisterModalForm(QStringLiteral("TOsobyLW"), [](QWidget*, const QVariant&) -> QVariant {
+            if (g_chosenPerson.isEmpty())
+                return {};
+            return g_chosenPerson;
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        UnregisterForm(QStringLiteral("TOsobyLW"));
+        delete dictionaries;
+        dictionaries = nullptr;
+        AppTest::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        connection().execute(QStringLiteral("DELETE FROM chrzty"));
+        g_chosenPerson.clear();
+    }
+
+    static int addPerson(const QString& surname, const QString& firstName)
+    {
+        const int id = NewId(QStringLiteral("g_osoby"));
+        connection().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1) "
+                                            "VALUES (:id, 1, :surname, :first)"),
+                             {{QStringLiteral("id"), id},
+                              {QStringLiteral("surname"), surname},
+                              {QStringLiteral("first"), firstName}});
+        return id;
+    }
+    // The person as the picker hands it over: every column of the person's row.
+    static QVariantMap personRecord(int id)
+    {
+        Dataset q(&connection());
+        q.setSql(QStringLiteral("SELECT o.*, usc_nazwa FROM osoby o LEFT OUTER JOIN usc ON o_akturo_usc_id = usc_id "
+                                "WHERE o_id = :id"));
+        q.setParam(QStringLiteral("id"), id);
+        q.open();
+        QVariantMap record;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            record.insert(q.field(i).name, q.value(i));
+        return record;
+    }
+    static int addAct(int year, int number, int personId, const QDate& date = {}, const QVariant& father = {})
+    {
+        const int id = NewId(QStringLiteral("g_chrzty"));
+        connection().execute(QStringLiteral("INSERT INTO chrzty (ch_id, ch_rok, ch_lp, ch_o_id, ch_data, ch_ojciec_o_id) "
+                                            "VALUES (:id, :rok, :lp, :o, :data, :ojciec)"),
+                             {{QStringLiteral("id"), id},
+                              {QStringLiteral("rok"), year},
+                              {QStringLiteral("lp"), number},
+                              {QStringLiteral("o"), personId},
+                              {QStringLiteral("data"), date.isValid() ? QVariant(date) : QVariant()},
+                              {QStringLiteral("ojciec"), father}});
+        return id;
+    }
+    static QVariant value(const QString& sql, const QVariantMap& params = {})
+    {
+        return connection().selectValue(sql, params);
+    }
+    static std::unique_ptr<TKOchrzczonych> openList()
+    {
+        auto list = std::make_unique<TKOchrzczonych>();
+        list->show();
+        (void)QTest::qWaitForWindowExposed(list.get());
+        return list;
+    }
+    static TKOchrzczonychPoz& entryOf(QDialog& dialog)
+    {
+        auto* entry = qobject_cast<TKOchrzczonychPoz*>(&dialog);
+        EXPECT_NE(entry, nullptr) << dialog.objectName().toStdString();
+        return *entry;
+    }
+
+    static TdmfDict* dictionaries;
+    RecordingPresenter presenter;
+};
+
+TdmfDict* BaptismTest::dictionaries = nullptr;
+
+// A new entry takes the next free number of the year it is given; a new year and back
+// again each take the next free number of that year.
+TEST_F(BaptismTest, NumbersAnEntryWithinItsYear)
+{
+    struct Step {
+        int year;
+        int number;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> saved;  // year, how many entries
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"first of a year", {}, {{2031, 1}}},
+        {"after seven", {{2009, 7}}, {{2009, 8}}},
+        {"to another year and back", {{2009, 7}, {2008, 3}}, {{2009, 8}, {2008, 4}, {2009, 8}}},
+        {"emptied year", {{2009, 7}}, {{0, 1}}},
+    };
+    const int person = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection().execute(QStringLiteral("DELETE FROM chrzty"));
+        for (const auto& [year, n] : c.saved)
+            for (int i = 1; i <= n; ++i)
+                addAct(year, i, person);
+        TdmfKOchrzczonych module;
+        module.qryChrzty->open();
+        module.qryChrzty->append();
+        for (const Step& s : c.steps) {
+            module.qryChrzty->setValue(QStringLiteral("CH_ROK"), s.year ? QVariant(s.year) : QVariant());
+            EXPECT_EQ(module.qryChrzty->intValue(QStringLiteral("CH_LP")), s.number) << "year " << s.year;
+        }
+        module.qryChrzty->cancel();
+    }
+}
+
+// A new entry starts today, in this year, with the next number of this year; a change of
+// the baptism date before saving (the entry started on 31 December and saved on 1 January)
+// keeps the year and number it was given.
+TEST_F(BaptismTest, AnEntryKeepsTheYearAndNumberItStartedWith)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    const int year = QDate::currentDate().year();
+    addAct(year, 1, person);
+    addAct(year, 2, person);
+    TdmfKOchrzczonych module;
+    Dataset& q = *module.qryChrzty;
+    q.open();
+    q.append();
+    EXPECT_EQ(q.value(QStringLiteral("CH_DATA")).toDate(), QDate::currentDate());
+    EXPECT_EQ(q.intValue(QStringLiteral("CH_ROK")), year);
+    EXPECT_EQ(q.intValue(QStringLiteral("CH_LP")), 3);
+    q.setValue(QStringLiteral("CH_DATA"), QDate(year + 1, 1, 1));
+    q.setValue(QStringLiteral("CH_O_ID"), person);
+    ASSERT_TRUE(q.post());
+    const int id = q.intValue(QStringLiteral("CH_ID"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ch_rok FROM chrzty WHERE ch_id = :id"), {{QStringLiteral("id"), id}}).toInt(),
+              year);
+    EXPECT_EQ(value(QStringLiteral("SELECT ch_lp FROM chrzty WHERE ch_id = :id"), {{QStringLiteral("id"), id}}).toInt(), 3);
+}
+
+// The father's clear button empties the link and the name at once; "&Zapisz" stores the
+// entry without a father.
+TEST_F(BaptismTest, ClearingTheFatherEmptiesTheStoredLink)
+{
+    const int child = addPerson(QStringLiteral("Wiśniewska"), QStringLiteral("Zofia"));
+    const int father = addPerson(QStringLiteral("Wiśniewski"), QStringLiteral("Piotr"));
+    const int id = addAct(2015, 1, child, QDate(2015, 5, 3), father);
+    auto list = openList();
+    ASSERT_EQ(list->DataSet()->intValue(QStringLiteral("CH_ID")), id);
+    EXPECT_EQ(list->DataSet()->text(QStringLiteral("clc_ojciec")), QStringLiteral("Piotr Wiśniewski"));
+    ModalScript script;
+    QString shownAfterClear;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        TKOchrzczonychPoz& entry = entryOf(dialog);
+        entry.btnOjciec->btnClear->click();
+        shownAfterClear = entry.edtOjciec->text();
+        entry.btnZapisz->click();
+        return dialog.result();
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(shownAfterClear, QStringLiteral(" "));
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    EXPECT_TRUE(value(QStringLiteral("SELECT ch_ojciec_o_id FROM chrzty WHERE ch_id = :id"), {{QStringLiteral("id"), id}})
+                    .isNull());
+    EXPECT_EQ(list->DataSet()->intValue(QStringLiteral("CH_ID")), id);
+}
+
+// "&Zapisz" without the baptised keeps the window open with what was typed; "&Anuluj"
+// then discards the entry and the list returns to the entry that was current before.
+TEST_F(BaptismTest, AFailedSaveKeepsTheEntryWindowOpen)
+{
+    const int person = addPerson(QStringLiteral("Zając"), QStringLiteral("Marek"));
+    addAct(2016, 1, person);
+    const int second = addAct(2016, 2, person);
+    auto list = openList();
+    list->DataSet()->last();
+    ASSERT_EQ(list->DataSet()->intValue(QStringLiteral("CH_ID")), second);
+    ModalScript script;
+    bool stayedOpen = false;
+    QString noteKept;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        TKOchrzczonychPoz& entry = entryOf(dialog);
+        entry.edtUwagi->setFocus();
+        QTest::keyClicks(entry.edtUwagi, QStringLiteral("chrzest w domu"));
+        entry.btnZapisz->click();
+        stayedOpen = dialog.isVisible();
+        noteKept = entry.DataSet()->text(QStringLiteral("CH_UWAGI"));
+        entry.btnAnuluj->click();
+        return dialog.result();
+    });
+    list->actDodaj->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(noteKept, QStringLiteral("chrzest w domu"));
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Field Ochrzczony is required, but not supplied."));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM chrzty")).toInt(), 2);
+    EXPECT_EQ(list->DataSet()->intValue(QStringLiteral("CH_ID")), second);
+    EXPECT_FALSE(list->DataSet()->isEditing());
+}
+
+// A saved new entry is the current row of the list afterwards, with the person chosen.
+TEST_F(BaptismTest, ASavedNewEntryIsCurrentInTheList)
+{
+    const int person = addPerson(QStringLiteral("Lewandowska"), QStringLiteral("Ewa"));
+    const int year = QDate::currentDate().year();
+    addAct(year, 1, person);
+    addAct(year - 1, 1, person);
+    const int child = addPerson(QStringLiteral("Mazur"), QStringLiteral("Tomasz"));
+    g_chosenPerson = personRecord(child);
+    auto list = openList();
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        TKOchrzczonychPoz& entry = entryOf(dialog);
+        entry.btnOchrzczony->btnPick->click();
+        EXPECT_EQ(entry.edtNazwisko->text(), QStringLiteral("Mazur"));
+        entry.btnZapisz->click();
+        return dialog.result();
+    });
+    list->actDodaj->trigger();
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    Dataset* d = list->DataSet();
+    EXPECT_EQ(d->intValue(QStringLiteral("CH_O_ID")), child);
+    EXPECT_EQ(d->intValue(QStringLiteral("CH_ROK")), year);
+    EXPECT_EQ(d->intValue(QStringLiteral("CH_LP")), 2);
+    EXPECT_EQ(d->currentRow(), 2);  // after last year's entry and this year's first
+}
+
+// Choosing as the baptised a person without a birth certificate empties the entry's
+// certificate number, date and office; "&Anuluj" then leaves the stored entry as it was.
+TEST_F(BaptismTest, ChoosingTheBaptisedCopiesTheCertificateEmptyOnesIncluded)
+{
+    const int before = addPerson(QStringLiteral("Pawlak"), QStringLiteral("Jan"));
+    const int uscId = value(QStringLiteral("SELECT COALESCE(MAX(usc_id), 0) + 1 FROM usc")).toInt();
+    connection().execute(QStringLiteral("INSERT INTO usc (usc_id, usc_nazwa, usc_f_aktualny) VALUES (:id, 'USC Gorlice', 1)"),
+                         {{QStringLiteral("id"), uscId}});
+    const int id = addAct(2014, 1, before, QDate(2014, 6, 1));
+    connection().execute(QStringLiteral("UPDATE chrzty SET ch_akturo_nr = '12/2014', ch_akturo_dt = '2014-05-20', "
+                                        "ch_akturo_usc_id = :usc WHERE ch_id = :id"),
+                         {{QStringLiteral("usc"), uscId}, {QStringLiteral("id"), id}});
+    const int other = addPerson(QStringLiteral("Sikora"), QStringLiteral("Adam"));
+    g_chosenPerson = personRecord(other);
+    auto list = openList();
+    ModalScript script;
+    QStringList shown;
+    bool officeEmptied = false;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        TKOchrzczonychPoz& entry = entryOf(dialog);
+        shown << entry.edtAktUrNr->text() + QLatin1Char('|') + entry.edtUsc->text();
+        entry.btnOchrzczony->btnPick->click();
+        shown << entry.edtAktUrNr->text() + QLatin1Char('|') + entry.edtUsc->text() + QLatin1Char('|') +
+                     entry.edtAktUrDt->text() + QLatin1Char('|') + entry.edtNazwisko->text();
+        officeEmptied = entry.DataSet()->isNull(QStringLiteral("CH_AKTURO_USC_ID"));
+        entry.btnAnuluj->click();
+        return dialog.result();
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("12/2014|USC Gorlice"), QStringLiteral("|||Sikora")}));
+    EXPECT_TRUE(officeEmptied);
+    EXPECT_EQ(value(QStringLiteral("SELECT ch_o_id FROM chrzty WHERE ch_id = :id"), {{QStringLiteral("id"), id}}).toInt(),
+              before);
+    EXPECT_EQ(value(QStringLiteral("SELECT ch_akturo_nr FROM chrzty WHERE ch_id = :id"), {{QStringLiteral("id"), id}})
+                  .toString(),
+              QStringLiteral("12/2014"));
+}
+
+// Title clicks: the year orders by year and number, the number by number and year; the
+// same title again flips the direction, which stays for the next title.
+TEST_F(BaptismTest, TitleClicksOrderByYearAndNumber)
+{
+    const int z = addPerson(QStringLiteral("Zieliński"), QStringLiteral("Adam"));
+    const int a = addPerson(QStringLiteral("Adamski"), QStringLiteral("Jan"));
+    const int n = addPerson(QStringLiteral("Nowak"), QStringLiteral("Ewa"));
+    addAct(2008, 1, z);
+    addAct(2008, 2, a);
+    addAct(2009, 1, n);
+    auto list = openList();
+    Dataset* d = list->DataSet();
+    auto firstRow = [d] {
+        d->first();
+        return QStringLiteral("%1/%2").arg(d->text(QStringLiteral("CH_ROK")), d->text(QStringLiteral("CH_LP")));
+    };
+    EXPECT_EQ(firstRow(), QStringLiteral("2008/1"));
+    EXPECT_EQ(list->SearchColumn.FieldName.toUpper(), QStringLiteral("CH_ROK"));
+    struct Click {
+        int column;
+        const char* firstRow;
+    };
+    const Click clicks[] = {
+        {0, "2009/1"},  // year again: descending
+        {3, "2008/1"},  // surname, still descending: Zieliński first
+        {1, "2008/2"},  // number then year, descending
+        {1, "2008/1"},  // number again: ascending, entry 1 of 2008 before entry 1 of 2009
+    };
+    QHeaderView* header = list->grdMain->horizontalHeader();
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.column);
+        const QPoint at(header->sectionViewportPosition(c.column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(firstRow(), QString::fromLatin1(c.firstRow));
+    }
+    EXPECT_EQ(list->SearchColumn.FieldName.toUpper(), QStringLiteral("CH_LP"));
+}
+
+// Two workstations start an entry of one year at once and take the same number: the
+// second to save is told the entry already exists and keeps its window's record.
+TEST_F(BaptismTest, ASecondWorkstationTakingTheSameNumberIsRefused)
+{
+    const int person = addPerson(QStringLiteral("Kamińska"), QStringLiteral("Maria"));
+    db::Connection other;
+    other.open(database->params());
+    TdmfKOchrzczonych first;
+    TdmfKOchrzczonych second;
+    second.qryChrzty->setConnection(&other);
+    for (TdmfKOchrzczonych* m : {&first, &second}) {
+        m->qryChrzty->open();
+        m->qryChrzty->append();
+        m->qryChrzty->setValue(QStringLiteral("CH_ROK"), 2012);
+        m->qryChrzty->setValue(QStringLiteral("CH_O_ID"), person);
+    }
+    ASSERT_EQ(first.qryChrzty->intValue(QStringLiteral("CH_LP")), 1);
+    ASSERT_EQ(second.qryChrzty->intValue(QStringLiteral("CH_LP")), 1);
+    ASSERT_TRUE(second.qryChrzty->post());
+    EXPECT_FALSE(first.qryChrzty->post());
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().title, QStringLiteral("Błąd zapisu do bazy danych"));
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Pozycja Księgi Ochrzczonych o takim kluczu już istnieje."));
+    EXPECT_TRUE(first.qryChrzty->isEditing());
+    first.qryChrzty->cancel();
+}
+
+// The yearbook of a year: its acts in number order, whatever order they were entered in,
+// and the count of acts at the end; the acts of other years are left out.
+TEST_F(BaptismTest, TheYearbookPrintsTheActsOfTheYearInNumberOrder)
+{
+    const QString names[] = {QStringLiteral("Pierwszak"), QStringLiteral("Drugosz"), QStringLiteral("Trzeciak")};
+    for (int lp : {3, 1, 2})
+        addAct(2010, lp, addPerson(names[lp - 1], QStringLiteral("Jan")), QDate(2010, lp, 10));
+    addAct(2011, 1, addPerson(QStringLiteral("Innoroczny"), QStringLiteral("Jan")), QDate(2011, 1, 10));
+    std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtRocznikKsOch")));
+    ASSERT_NE(print, nullptr);
+    print->SetYear(2010);
+    print->FillYearList();
+    const QString file = QDir(database->folder()).filePath(QStringLiteral("rocznik.pdf"));
+    ASSERT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+    const PdfText pdf = ReadPdf(file);
+    const QString text = pdf.all();
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("KSIĘGA OCHRZCZONYCH")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ROCZNIK 2010")));
+    const int p1 = text.indexOf(QStringLiteral("Jan Pierwszak"));
+    const int p2 = text.indexOf(QStringLiteral("Jan Drugosz"));
+    const int p3 = text.indexOf(QStringLiteral("Jan Trzeciak"));
+    EXPECT_TRUE(p1 >= 0 && p1 < p2 && p2 < p3) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Innoroczny")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem aktów: 3"))) << text.toStdString();
+}
+
+// The short list of a date range: one line per act baptised within it.
+TEST_F(BaptismTest, TheShortListCountsTheActsOfTheRange)
+{
+    addAct(2010, 1, addPerson(QStringLiteral("Wiosenny"), QStringLiteral("Jan")), QDate(2010, 4, 10));
+    addAct(2010, 2, addPerson(QStringLiteral("Letni"), QStringLiteral("Jan")), QDate(2010, 7, 10));
+    addAct(2010, 3, addPerson(QStringLiteral("Jesienny"), QStringLiteral("Jan")), QDate(2010, 10, 10));
+    std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtSkrWykazAktChrztow")));
+    ASSERT_NE(print, nullptr);
+    print->SetDateRange(QDate(2010, 3, 1), QDate(2010, 8, 31));
+    const QString file = QDir(database->folder()).filePath(QStringLiteral("wykaz.pdf"));
+    ASSERT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+    const QString text = ReadPdf(file).all();
+    EXPECT_TRUE(text.contains(QStringLiteral("WCIĄG Z KSIĘGI OCHRZCZONYCH")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Wiosenny Jan")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2010/2")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Jesienny")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem aktów chrztu: 2"))) << text.toStdString();
+}
+
+// The main menu's name opens the register.
+TEST_F(BaptismTest, TheRegisterOpensByItsName)
+{
+    std::unique_ptr<QWidget> window(CreateFormByClassName(QStringLiteral("TKOchrzczonych")));
+    ASSERT_NE(qobject_cast<TKOchrzczonych*>(window.get()), nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("TKOchrzczonych"));
+    EXPECT_TRUE(IsChildFormRegistered(QStringLiteral("TKOchrzczonych")));
+}
+
+}  // namespace olvex::test
