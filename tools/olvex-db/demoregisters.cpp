@@ -62,6 +62,7 @@ void fillDemoBaptisms(db::Connection& c, int scale)
     }
     const QVariant minister = c.selectValue(QStringLiteral("SELECT MIN(kap_id) FROM kaplani_parafii"));
     const QVariant place = c.selectValue(QStringLiteral("SELECT MIN(mch_id) FROM miejsca_chrztu"));
+    const QVariant office = c.selectValue(QStringLiteral("SELECT MIN(usc_id) FROM usc"));
     const int perYear = 12 * qMax(1, scale);
     const int lastYear = QDate::currentDate().year();
     int n = 0;
@@ -84,9 +85,9 @@ void fillDemoBaptisms(db::Connection& c, int scale)
                                             false, born.addYears(-22));
             c.execute(QStringLiteral(
                           "INSERT INTO chrzty (ch_id, ch_rok, ch_lp, ch_o_id, ch_data, ch_mch_id, ch_kap_id, "
-                          "ch_ojciec_o_id, ch_matka_o_id, ch_och_o_id, ch_mch_o_id, ch_akturo_nr, ch_akturo_dt) "
-                          "VALUES (GEN_ID(g_chrzty, 1), :rok, :lp, :o, :data, :mch, :kap, :ojciec, :matka, :och, "
-                          ":mcho, :nr, :dt)"),
+                          "ch_ojciec_o_id, ch_matka_o_id, ch_och_o_id, ch_mch_o_id, ch_akturo_nr, ch_akturo_dt, "
+                          "ch_akturo_usc_id) VALUES (GEN_ID(g_chrzty, 1), :rok, :lp, :o, :data, :mch, :kap, :ojciec, "
+                          ":matka, :och, :mcho, :nr, :dt, :usc)"),
                       {{QStringLiteral("rok"), year},
                        {QStringLiteral("lp"), lp},
                        {QStringLiteral("o"), child},
@@ -98,7 +99,8 @@ void fillDemoBaptisms(db::Connection& c, int scale)
                        {QStringLiteral("och"), godfather},
                        {QStringLiteral("mcho"), godmother},
                        {QStringLiteral("nr"), QStringLiteral("%1/%2").arg(100 + lp).arg(year)},
-                       {QStringLiteral("dt"), born.addDays(10)}});
+                       {QStringLiteral("dt"), born.addDays(10)},
+                       {QStringLiteral("usc"), office}});
         }
     }
 }
