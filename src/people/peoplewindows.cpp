@@ -30,6 +30,7 @@
 #include "core/msg/messages.h"
 #include "forms/printdlg.h"
 #include "people/dmosoby.h"
+#include "people/prtosoba.h"
 
 namespace olvex {
 
@@ -735,6 +736,7 @@ void RegisterPeopleForms()
     RegisterModalForm(QStringLiteral("TOsobyLW"), [](QWidget* owner, const QVariant& startId) {
         return RunPicker(CreateOsobyLW(owner), startId.toInt());
     });
+    RegisterPrintForm(QStringLiteral("TprtOsoba"), [] { return new TprtOsoba; });
     RegisterModalForm(QStringLiteral("TRodzinyLW"), [](QWidget* owner, const QVariant& startId) {
         return RunPicker(CreateRodzinyLW(owner), startId.toInt());
     });

@@ -4,7 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QTemporaryDir>
+
 #include "../dict/dictfixture.h"
+#include "../report/pdftext.h"
+#include "people/prtosoba.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbcomboedit.h"
 #include "forms/dblineedit.h"
@@ -285,6 +289,43 @@ TEST_F(PeopleTest, FamilySurnameOfBlanksIsRefused)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Błąd"));
     EXPECT_EQ(messages.requests()[0].text, QStringLiteral("Nazwisko rodziny nie może być puste."));
+}
+
+TEST_F(PeopleTest, PersonCardCarriesThePersonOnItsThreePages)
+{
+    setOurParish(true);
+    const int id = NewId(QStringLiteral("g_osoby"));
+    connection().execute(
+        QStringLiteral("INSERT INTO osoby (o_id, o_zyje, o_w_parafii, o_nazwisko, o_imie1, o_imie2, o_imie3, "
+                       "o_nazwisko_rodowe, o_pesel, o_a_miejscowosc, o_a_ulica, o_a_nr_domu, o_chrzest_jest, "
+                       "o_chrzest_nr, o_zm_nr, o_ojciec_imie, o_matka_imie1, o_matka_nazw_rod, o_uwagi) VALUES "
+                       "(:id, 1, 1, 'Kartkowski', 'Teofil', 'Marian', 'Paweł', 'Kartkowski', '80010112345', "
+                       "'Zawoja', 'Długa', '15', 1, '77/1980', '3/2020', 'Józef', 'Zofia', 'Pieczonka', "
+                       "'Notatka o osobie: śpiewa w chórze')"),
+        {{QStringLiteral("id"), id}});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("osoba.pdf"));
+    TprtOsoba print;
+    print.SetKey(id);
+    ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+    const PdfText pdf = ReadPdf(file);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    ASSERT_EQ(pdf.pageCount(), 3);
+    const std::vector<std::pair<int, QStringList>> expected{
+        {0, {QStringLiteral("Parafia rzymskokatolicka"),
+             QStringLiteral("INFORMACJE O OSOBIE"), QStringLiteral("Teofil"), QStringLiteral("Marian"),
+             QStringLiteral("Kartkowski"), QStringLiteral("Paweł"), QStringLiteral("80010112345"),
+             QStringLiteral("Zawoja"), QStringLiteral("Długa"), QStringLiteral("15")}},
+        {1, {QStringLiteral("Wydarzenia"), QStringLiteral("Chrzest"), QStringLiteral("77/1980"),
+             QStringLiteral("Zgon"), QStringLiteral("3/2020")}},
+        {2, {QStringLiteral("Rodzice"), QStringLiteral("Józef"), QStringLiteral("Zofia"), QStringLiteral("Pieczonka"),
+             QStringLiteral("Notatka"), QStringLiteral("śpiewa w chórze")}},
+    };
+    for (const auto& [page, texts] : expected) {
+        QString missing;
+        EXPECT_TRUE(InOrder(pdf.pages[page], texts, &missing)) << "page " << page + 1 << ": " << missing.toStdString();
+        EXPECT_TRUE(pdf.pages[page].contains(QStringLiteral("Strona %1 z 3").arg(page + 1))) << page + 1;
+    }
 }
 
 }  // namespace
