@@ -53,6 +53,9 @@ void fillDemoBaptisms(db::Connection& c, int scale)
     // The register names persons; without the card index there is nobody to baptise.
     if (c.selectValue(QStringLiteral("SELECT COUNT(*) FROM rdb$relations WHERE rdb$relation_name = 'OSOBY'")).toInt() == 0)
         return;
+    // A register that has entries already is left as it is, so a second run adds nothing.
+    if (c.selectValue(QStringLiteral("SELECT COUNT(*) FROM chrzty")).toInt() > 0)
+        return;
     if (c.selectValue(QStringLiteral("SELECT COUNT(*) FROM kaplani_parafii")).toInt() == 0) {
         c.execute(QStringLiteral("INSERT INTO kaplani_parafii (kap_id, kap_nazwa, kap_lp, kap_f_aktualny) "
                                  "VALUES (1, 'ks. Józef Ślązak', 10, 1)"));
