@@ -18,6 +18,7 @@
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
 #include "dict/dictwindows.h"
+#include "people/peoplewindows.h"
 #include "dict/dmdict.h"
 #include "forms/messagebox.h"
 #include "registers/registerforms.h"
@@ -91,6 +92,7 @@ int RunOlvex(int argc, char** argv)
     // The registers' windows by name: the main menu opens their lists, and their prints
     // answer olvex --print too.
     RegisterRegisterForms();
+    RegisterPeopleForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();
