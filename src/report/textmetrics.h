@@ -35,7 +35,7 @@ struct FontFace {
 // Courier New become the metric-compatible Liberation faces where the original is missing.
 QString ResolveFamily(const QString& family);
 
-// The face of a font specification (cached for the run; GUI thread only).
+// The face of a font request (cached for the run; GUI thread only).
 const FontFace& Face(const FontSpec& spec);
 
 // Width of a text in mm.
