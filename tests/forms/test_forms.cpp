@@ -29,30 +29,12 @@
 #include "forms/dbradiogroup.h"
 #include "forms/messagebox.h"
 #include "forms/testing/recordingpresenter.h"
+#include "support/qtenvironment.h"
 
 using namespace olvex;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_forms";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // Persons with a note, a birth date, a flag, a sex, a profession from a dictionary and a
 // locality; the profession dictionary has an inactive entry (3).
