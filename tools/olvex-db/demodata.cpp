@@ -1,6 +1,7 @@
 #include "demodata.h"
 
 #include "core/db/connection.h"
+#include "demopeople.h"
 #include "demoplaces.h"
 #include "demoregisters.h"
 
@@ -8,7 +9,6 @@ namespace olvex::dbtools {
 
 void fillDemoData(db::Connection& connection, int scale)
 {
-    Q_UNUSED(scale);
     // A second user, so that the first-start state is over and the login can be tried.
     connection.execute(QStringLiteral(
         "UPDATE OR INSERT INTO app_users (au_id, au_login, au_pw, au_first_name, au_last_name, au_active, "
@@ -17,7 +17,7 @@ void fillDemoData(db::Connection& connection, int scale)
         {{QStringLiteral("pw"), QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709")}});
     connection.execute(QStringLiteral("SET GENERATOR g_app_users TO 2"));
     fillDemoPlaces(connection);
-    fillDemoBaptisms(connection, scale);
+    fillDemoBaptisms(connection, fillDemoPeople(connection, scale));
 }
 
 }  // namespace olvex::dbtools

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "demopeople.h"
 
 namespace olvex::db {
 class Connection;
@@ -6,8 +9,8 @@ class Connection;
 
 namespace olvex::dbtools {
 
-// Demo baptisms of the last few years: the children, their parents and godparents as
-// persons of their own, numbered per year, with the parish's ministers and places.
-void fillDemoBaptisms(db::Connection& connection, int scale);
+// The demo baptisms in the baptism register, with the parish's ministers and places.
+// A register that has entries already is left as it is.
+void fillDemoBaptisms(db::Connection& connection, const std::vector<DemoBaptism>& baptisms);
 
 }  // namespace olvex::dbtools
