@@ -75,7 +75,7 @@ void DbDateEdit::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool alt = event->modifiers() & Qt::AltModifier;
-    if (ctrl && event->key() == Qt::Key_E) {
+    if (ctrl && event->key() == Qt::Key_E && m_ctrlEEmpties) {
         if (!isReadOnly())
             m_link.write(QVariant());
         m_link.refresh();

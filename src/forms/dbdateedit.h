@@ -29,6 +29,8 @@ public:
     void hideCalendar();
     // The drop-down calendar; clicking a day in it chooses that day.
     QCalendarWidget* calendar() const { return m_calendar; }
+    // Whether Ctrl+E empties the field (on by default). Emptying the text still does.
+    void setCtrlEEmpties(bool empties) { m_ctrlEEmpties = empties; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -44,6 +46,7 @@ private:
     QAction* m_dropDown;
     QFrame* m_popup;
     QCalendarWidget* m_calendar;
+    bool m_ctrlEEmpties = true;
 };
 
 }  // namespace olvex

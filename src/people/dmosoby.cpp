@@ -4,6 +4,7 @@
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "dict/places.h"
 
 #include <QDate>
 
@@ -48,30 +49,7 @@ QVariant defaultEntry(const char* prefix, const char* table)
     return id == 0 ? QVariant() : QVariant(id);
 }
 
-int firstKey(const QString& sql, const QVariantMap& params = {})
-{
-    const QVariant v = cnMain().selectValue(sql, params);
-    return v.isNull() ? 0 : v.toInt();
-}
-
 }  // namespace
-
-int UserParishId()
-{
-    return firstKey(QStringLiteral("SELECT MIN(p_id) FROM parafie WHERE p_f_nasza = 1 AND p_f_aktualny = 1"));
-}
-
-int ParishLocalityIdByName(const QString& name)
-{
-    return firstKey(QStringLiteral("SELECT MIN(mprf_id) FROM miejscowosci_parafii WHERE mprf_nazwa = :n"),
-                    {{QStringLiteral("n"), name}});
-}
-
-int ParishStreetIdByName(const QString& name)
-{
-    return firstKey(QStringLiteral("SELECT MIN(ump_id) FROM ulice_miejscow_paraf WHERE ump_nazwa = :n"),
-                    {{QStringLiteral("n"), name}});
-}
 
 const QStringList& TdmfOsoby::PersonColumns()
 {
@@ -227,7 +205,7 @@ void TdmfOsoby::qryOsobyAfterInsert(Dataset& ds)
 void TdmfOsoby::LocalityChanged(Dataset& ds)
 {
     const QString name = ds.text(QStringLiteral("O_A_MIEJSCOWOSC"));
-    const int id = name.isEmpty() ? 0 : ParishLocalityIdByName(name);
+    const int id = name.isEmpty() ? 0 : LocalityIdByName(name);
     if (id != ds.intValue(QStringLiteral("O_A_MPRF_ID"))) {
         ds.setValue(QStringLiteral("O_A_UMP_ID"), QVariant());
         ds.setValue(QStringLiteral("O_A_ULICA"), QVariant());
@@ -238,7 +216,7 @@ void TdmfOsoby::LocalityChanged(Dataset& ds)
 void TdmfOsoby::StreetChanged(Dataset& ds)
 {
     const QString name = ds.text(QStringLiteral("O_A_ULICA"));
-    const int id = name.isEmpty() ? 0 : ParishStreetIdByName(name);
+    const int id = name.isEmpty() ? 0 : StreetIdByName(name);
     ds.setValue(QStringLiteral("O_A_UMP_ID"), id == 0 ? QVariant() : QVariant(id));
 }
 
@@ -259,7 +237,7 @@ void TdmfOsoby::qryOsobyBeforePost(Dataset& ds)
     // A parishioner belongs to the user's parish unless another is named; the key 0 (no
     // parish of the user recorded) is refused by FK_O_P_AKTUALNA and handled on failure.
     if (ds.intValue(QStringLiteral("O_W_PARAFII")) == 1 && ds.isNull(QStringLiteral("O_AKT_P_ID")))
-        ds.setValue(QStringLiteral("O_AKT_P_ID"), UserParishId());
+        ds.setValue(QStringLiteral("O_AKT_P_ID"), OurParish().Id);
     if (ds.text(QStringLiteral("O_NAZWISKO_RODOWE")).isEmpty())
         ds.setValue(QStringLiteral("O_NAZWISKO_RODOWE"), ds.value(QStringLiteral("O_NAZWISKO")));
 }
@@ -336,10 +314,8 @@ void TdmfOsoby::qryRodzinyAfterInsert(Dataset& ds)
     ds.setValue(QStringLiteral("R_A_WOJ_ID"), defaultEntry("woj", "wojewodztwa"));
     ds.setValue(QStringLiteral("R_SLUB_DATA"), QDate::currentDate());
     // The locality of the user's parish, when the parish has a locality of that name.
-    const QVariant parishLocality = cnMain().selectValue(QStringLiteral(
-        "SELECT p_miejscowosc FROM parafie WHERE p_id = (SELECT MIN(p_id) FROM parafie "
-        "WHERE p_f_nasza = 1 AND p_f_aktualny = 1)"));
-    const int locality = parishLocality.isNull() ? 0 : ParishLocalityIdByName(parishLocality.toString());
+    const TrParafia ours = OurParish();
+    const int locality = ours.Miejscowosc.isEmpty() ? 0 : LocalityIdByName(ours.Miejscowosc);
     ds.setValue(QStringLiteral("R_A_MPRF_ID"), locality == 0 ? QVariant() : QVariant(locality));
     ds.setValue(QStringLiteral("R_STR_ID"), defaultEntry("str", "statusy_rodzin"));
     ds.setValue(QStringLiteral("R_SZR_ID"), defaultEntry("szr", "stopy_zyciowe_rodzin"));

@@ -52,11 +52,4 @@ private:
     void configureFamilies(bool activeOnly);
 };
 
-// The key of the user's own parish (the active parish marked as ours, lowest key); 0 when
-// none is recorded.
-int UserParishId();
-// The key of the parish locality / street (in any locality) of that exact name; 0 when none.
-int ParishLocalityIdByName(const QString& name);
-int ParishStreetIdByName(const QString& name);
-
 }  // namespace olvex

@@ -1,7 +1,6 @@
 #include "people/peoplewindows.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "core/records/records.h"
@@ -28,6 +26,7 @@
 #include "forms/dbmemo.h"
 #include "forms/dbradiogroup.h"
 #include "core/msg/messages.h"
+#include "forms/desktop.h"
 #include "forms/printdlg.h"
 #include "people/dmosoby.h"
 #include "people/prtosoba.h"
@@ -37,13 +36,6 @@ namespace olvex {
 namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
-
-// The mail program with a new message to the typed address (a failure to start it is
-// not reported).
-void openMail(const QString& address)
-{
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + text::Trimmed(address)));
-}
 
 QToolButton* smallButton(const QString& text, const QString& hint, QWidget* parent)
 {
@@ -468,6 +460,7 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     fs->addRow(u("Rodzaj:"),
                lookup(QStringLiteral("O_SLUB_RSL_ID"), QStringLiteral("qryRodzajeSlubow"), QStringLiteral("rsl_lp")));
     auto* slubData = new DbDateEdit(ds, QStringLiteral("O_SLUB_DATA"), this);
+    slubData->setCtrlEEmpties(false);
     fs->addRow(u("Data ślubu:"), slubData);
     fs->addRow(u("Parafia:"),
                new TParishPickEdit(ds, QStringLiteral("O_SLUB_P_ID"), QStringLiteral("SLUB_P_MIEJSCOWOSC"),
@@ -518,7 +511,9 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     fm->addRow(u("Imię:"), line("O_MATKA_IMIE1"));
     fm->addRow(u("Nazwisko:"), line("O_MATKA_NAZWISKO"));
     fm->addRow(u("Nazwisko rodowe:"), line("O_MATKA_NAZW_ROD"));
-    fm->addRow(u("Data urodzenia:"), new DbDateEdit(ds, QStringLiteral("O_MATKA_DATA_UR"), this));
+    auto* matkaDataUr = new DbDateEdit(ds, QStringLiteral("O_MATKA_DATA_UR"), this);
+    matkaDataUr->setCtrlEEmpties(false);
+    fm->addRow(u("Data urodzenia:"), matkaDataUr);
     fm->addRow(u("Miejsce urodzenia:"), line("O_MATKA_MIEJSCE_UR"));
     fm->addRow(u("Wyznanie:"), religionCombo("O_MATKA_WYZNANIE"));
     fm->addRow(QString(), check("Żyje", "O_MATKA_ZYJE"));
@@ -576,7 +571,7 @@ void TOsoba::btnDrukujClick()
     ShowPrintForm(QStringLiteral("TprtOsoba"), [id](TbcPrintDlg& print) { print.SetKey(id); });
 }
 
-void TOsoba::btnEmailClick() { openMail(edtEmail->text()); }
+void TOsoba::btnEmailClick() { SendMail(edtEmail->text()); }
 
 // ---------------------------------------------------------------------------------------
 // Family dialog
@@ -630,7 +625,7 @@ TRodzina::TRodzina(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_mo
     edtEmail = line("R_A_EMAIL");
     btnEmail = smallButton(QStringLiteral("@"),
                            u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję do rodziny "), this);
-    connect(btnEmail, &QToolButton::clicked, this, [this] { openMail(edtEmail->text()); });
+    connect(btnEmail, &QToolButton::clicked, this, [this] { SendMail(edtEmail->text()); });
     cbxWojewodztwo = combo("R_A_WOJ_ID", "qryWojewodztwa", "woj_lp", "woj_id", "woj_nazwa");
     pckUsc = dictPicker(ds, QStringLiteral("TUrzedyScLW"), QStringLiteral("USC_NAZWA"), QStringLiteral("R_SLUB_USC_ID"),
                         {{QStringLiteral("usc_id"), QStringLiteral("R_SLUB_USC_ID")},

@@ -1,6 +1,9 @@
 // Persons and families: the rules of saving, the address look-ups of the person dialog,
 // the drop-downs and the family choice, on a real database with real windows.
+#include <QAbstractItemModel>
+#include <QAction>
 #include <QComboBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,7 +14,11 @@
 #include "people/prtosoba.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbcomboedit.h"
+#include "forms/dbcheckbox.h"
+#include "forms/dbdateedit.h"
+#include "forms/dbgrid.h"
 #include "forms/dblineedit.h"
+#include "forms/testing/recordingdesktop.h"
 #include "people/dmosoby.h"
 #include "people/peoplewindows.h"
 
@@ -326,6 +333,218 @@ TEST_F(PeopleTest, PersonCardCarriesThePersonOnItsThreePages)
         EXPECT_TRUE(InOrder(pdf.pages[page], texts, &missing)) << "page " << page + 1 << ": " << missing.toStdString();
         EXPECT_TRUE(pdf.pages[page].contains(QStringLiteral("Strona %1 z 3").arg(page + 1))) << page + 1;
     }
+}
+
+}  // namespace
+}  // namespace olvex::test
+
+namespace olvex::test {
+namespace {
+
+// The date edit of the dialog bound to the field.
+DbDateEdit* dateEditOf(QWidget& dialog, const QString& field)
+{
+    for (DbDateEdit* e : dialog.findChildren<DbDateEdit*>())
+        if (e->dataField().compare(field, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+// The text the list's grid shows for the current row under the column title.
+QString gridText(TbcDictList& list, const QString& title)
+{
+    QAbstractItemModel* model = list.grdMain->model();
+    const int row = list.DataSet()->currentRow();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == title)
+            return model->index(row, c).data().toString();
+    return QStringLiteral("<no column %1>").arg(title);
+}
+
+TEST_F(PeopleTest, PersonDialogDetails)
+{
+    RecordingDesktop desktop;
+    const int id = addPerson([](TOsoba& d) {
+        // Leaving the surname copies it into the empty surname at birth, and only then.
+        typeInto(d.edtNazwisko, QStringLiteral("Zięba"));
+        d.edtImie1->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(d.edtNazwiskoRodowe->text(), QStringLiteral("Zięba"));
+        d.edtNazwiskoRodowe->clear();
+        typeInto(d.edtNazwiskoRodowe, QStringLiteral("Wróbel"));
+        d.edtNazwisko->setFocus();
+        d.edtImie1->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(d.edtNazwiskoRodowe->text(), QStringLiteral("Wróbel"));
+
+        // Ctrl+E empties the dates of the dialog except the marriage date and the mother's birth date.
+        Dataset* ds = d.DataSet();
+        const QDate day(1990, 5, 17);
+        struct Case {
+            const char* field;
+            bool emptied;
+        };
+        for (const Case& c : {Case{"O_DATA_UR", true}, Case{"O_DOKTOZ_DATA", true}, Case{"O_SLUB_DATA", false},
+                              Case{"O_MATKA_DATA_UR", false}, Case{"O_OJCIEC_DATA_UR", true}}) {
+            const QString field = QString::fromLatin1(c.field);
+            DbDateEdit* edit = dateEditOf(d, field);
+            ASSERT_NE(edit, nullptr) << c.field;
+            ds->setValue(field, day);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(ds->isNull(field), c.emptied) << c.field;
+            EXPECT_EQ(edit->text().isEmpty(), c.emptied) << c.field;
+        }
+
+        // The e-mail button starts a message to the address trimmed of blanks.
+        typeInto(d.edtEmail, QStringLiteral("  jan.zieba@example.pl "));
+        QTest::mouseClick(d.btnEmail, Qt::LeftButton);
+    });
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(person(id)[QStringLiteral("o_nazwisko_rodowe")].toString(), QStringLiteral("Wróbel"));
+    EXPECT_EQ(value(QStringLiteral("SELECT o_slub_data FROM osoby WHERE o_id = :id"), {{QStringLiteral("id"), id}}),
+              QVariant(QDate(1990, 5, 17)));
+    EXPECT_EQ(desktop.opened(), QList<QUrl>{QUrl(QStringLiteral("mailto:jan.zieba@example.pl"))});
+}
+
+TEST_F(PeopleTest, PersonsPickerStartsAtTheChosenPerson)
+{
+    const int first = addPerson([](TOsoba& d) { typeInto(d.edtNazwisko, QStringLiteral("Abacki")); });
+    const int chosen = addPerson([](TOsoba& d) { typeInto(d.edtNazwisko, QStringLiteral("Żurawski")); });
+    ASSERT_NE(first, 0);
+    ASSERT_NE(chosen, 0);
+    for (const int start : {chosen, first}) {
+        modal.then([&](QDialog& picker) {
+            auto& p = dynamic_cast<TbcPicker&>(picker);
+            ModalScript::show(picker);
+            EXPECT_EQ(p.DataSet()->intValue(QStringLiteral("O_ID")), start);
+            return int(QDialog::Accepted);
+        });
+        const QVariant picked = RunModalForm(QStringLiteral("TOsobyLW"), nullptr, start);
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_FALSE(picked.isNull()) << start;
+    }
+}
+
+TEST_F(PeopleTest, NewFamilyDefaultsAndDialogRules)
+{
+    setOurParish(true);  // in Zawoja
+    RecordingDesktop desktop;
+    TRodziny list;
+    list.show();
+    (void)QTest::qWaitForWindowExposed(&list);
+    const int before = value(QStringLiteral("SELECT COALESCE(MAX(r_id), 0) FROM rodziny")).toInt();
+    modal.then([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TRodzina&>(dialog);
+        ModalScript::show(dialog);
+        Dataset* ds = d.DataSet();
+        EXPECT_EQ(QApplication::focusWidget(), d.edtNazwisko) << "a new family starts at the surname";
+        EXPECT_EQ(ds->intValue(QStringLiteral("R_A_MPRF_ID")), zawoja) << "the locality of the user's parish";
+        EXPECT_EQ(ds->value(QStringLiteral("R_SLUB_DATA")).toDate(), QDate::currentDate());
+        EXPECT_EQ(ds->intValue(QStringLiteral("R_F_ARCHIWUM")), 0);
+        EXPECT_TRUE(d.chkWParafii->isChecked());
+        EXPECT_FALSE(d.edtDataSlubu->isEnabled()) << "no kind of marriage yet";
+        EXPECT_FALSE(ds->isNull(QStringLiteral("R_STR_ID")));
+        EXPECT_FALSE(ds->isNull(QStringLiteral("R_SZR_ID")));
+        typeInto(d.edtNazwisko, QStringLiteral("Kolędowy"));
+        typeInto(d.edtNrDomu, QStringLiteral("4"));
+        ds->setValue(QStringLiteral("R_A_UMP_ID"), zawojaDluga);
+
+        // "Ustaw wartość pustą" on "Ulica:" empties the street and nothing else.
+        const QList<QAction*> actions = d.cbxUlica->actions();
+        EXPECT_EQ(actions.size(), 1);
+        EXPECT_EQ(actions.value(0)->text(), QStringLiteral("Ustaw wartość pustą"));
+        actions.value(0)->trigger();
+        EXPECT_TRUE(ds->isNull(QStringLiteral("R_A_UMP_ID")));
+        EXPECT_EQ(ds->intValue(QStringLiteral("R_A_MPRF_ID")), zawoja);
+        EXPECT_EQ(ds->text(QStringLiteral("R_A_NR_DOMU")), QStringLiteral("4"));
+
+        // The marriage date follows the kind of marriage.
+        ds->setValue(QStringLiteral("R_SLUB_RSL_ID"), 1);
+        EXPECT_TRUE(d.edtDataSlubu->isEnabled());
+        d.cbxRodzajSlubu->setFocus();
+        QTest::keyClick(d.cbxRodzajSlubu, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(ds->isNull(QStringLiteral("R_SLUB_RSL_ID")));
+        EXPECT_FALSE(d.edtDataSlubu->isEnabled());
+
+        // Clearing "W parafii" archives the family.
+        d.chkWParafii->setFocus();
+        QTest::keyClick(d.chkWParafii, Qt::Key_Space);
+        EXPECT_EQ(ds->intValue(QStringLiteral("R_F_ARCHIWUM")), 1);
+
+        typeInto(d.edtEmail, QStringLiteral("koledowi@example.pl"));
+        QTest::mouseClick(d.btnEmail, Qt::LeftButton);
+        QTest::mouseClick(d.btnZapisz, Qt::LeftButton);
+        if (dialog.isVisible())
+            QTest::mouseClick(d.btnAnuluj, Qt::LeftButton);
+        return dialog.result();
+    });
+    list.actDodaj->trigger();
+    EXPECT_EQ(modal.pending(), 0);
+    const int id = value(QStringLiteral("SELECT COALESCE(MAX(r_id), 0) FROM rodziny")).toInt();
+    ASSERT_GT(id, before);
+    const auto row = connection().selectRows(
+        QStringLiteral("SELECT r_slub_data, r_slub_rsl_id, r_a_ump_id, r_f_archiwum FROM rodziny WHERE r_id = :id"),
+        {{QStringLiteral("id"), id}});
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][0].toDate(), QDate::currentDate()) << "the marriage date is stored although disabled";
+    EXPECT_TRUE(row[0][1].isNull());
+    EXPECT_TRUE(row[0][2].isNull());
+    EXPECT_EQ(row[0][3].toInt(), 1);
+    EXPECT_EQ(list.DataSet()->intValue(QStringLiteral("R_ID")), id) << "the list returns to the new family";
+    EXPECT_EQ(gridText(list, QStringLiteral("W parafii")), QStringLiteral("-"));
+    EXPECT_EQ(desktop.opened(), QList<QUrl>{QUrl(QStringLiteral("mailto:koledowi@example.pl"))});
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(PeopleTest, RefusedDeletesAndDuplicateKeys)
+{
+    // A family a person belongs to, and a person a baptism names, cannot be deleted.
+    const int family = addFamily(QStringLiteral("Usuwalscy"), 0);
+    const int member = addPerson([&](TOsoba& d) {
+        typeInto(d.edtNazwisko, QStringLiteral("Usuwalski"));
+        d.DataSet()->setValue(QStringLiteral("O_R_ID"), family);
+    });
+    ASSERT_NE(member, 0);
+    connection().execute(QStringLiteral("INSERT INTO chrzty (ch_id, ch_rok, ch_lp, ch_o_id) "
+                                        "VALUES (GEN_ID(g_chrzty, 1), 1901, 1, :o)"),
+                         {{QStringLiteral("o"), member}});
+    struct Case {
+        const char* window;
+        const char* key;
+        int id;
+        const char* title;
+    };
+    for (const Case& c : {Case{"persons", "O_ID", member, "Nie można usunąć Osoby ponieważ jest w użyciu"},
+                          Case{"families", "R_ID", family, "Nie można usunąć Rodziny ponieważ jest w użyciu"}}) {
+        messages.clear();
+        std::unique_ptr<TbcDictList> list;
+        if (QByteArray(c.window) == "persons")
+            list = std::make_unique<TOsoby>();
+        else
+            list = std::make_unique<TRodziny>();
+        list->show();
+        (void)QTest::qWaitForWindowExposed(list.get());
+        ASSERT_TRUE(list->DataSet()->locate(QString::fromLatin1(c.key), c.id)) << c.window;
+        messages.answer(true);
+        list->actAUUsun->trigger();
+        ASSERT_GE(messages.count(), 2) << c.window;
+        EXPECT_EQ(messages.requests().back().text, QString::fromUtf8(c.title)) << c.window;
+        EXPECT_EQ(list->DataSet()->intValue(QString::fromLatin1(c.key)), c.id) << c.window << ": the row stays";
+    }
+    connection().execute(QStringLiteral("DELETE FROM chrzty WHERE ch_rok = 1901"));
+
+    // A key the generator hands out again: the duplicate message, the dialog stays open.
+    messages.clear();
+    connection().execute(QStringLiteral("SET GENERATOR g_osoby TO %1").arg(member - 1));
+    bool stayedOpen = false;
+    const int duplicate = addPerson([](TOsoba& d) { typeInto(d.edtNazwisko, QStringLiteral("Podwójny")); }, &stayedOpen);
+    connection().execute(QStringLiteral("SET GENERATOR g_osoby TO %1")
+                             .arg(value(QStringLiteral("SELECT MAX(o_id) FROM osoby")).toInt() + 10));
+    EXPECT_EQ(duplicate, 0);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.requests()[0].text, QStringLiteral("Osoba o takim kluczu już istnieje."));
 }
 
 }  // namespace
