@@ -1,25 +1,37 @@
 // The baptism register on a fresh database: the numbering of the data module, the list and
 // entry windows driven offscreen (the person picker answered by the test through the
 // window registry), two workstations taking one number, and the yearbook as a PDF.
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 #include "app/appfixture.h"
 #include "core/db/connection.h"
 #include "core/dataset/dataset.h"
 #include "dict/dmdict.h"
+#include "forms/childforms.h"
+#include "forms/dbdateedit.h"
 #include "forms/dbgrid.h"
 #include "forms/dblineedit.h"
+#include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
+#include "forms/printdlg.h"
 #include "registers/dmchrzty.h"
 #include "registers/kochrzczonych.h"
 #include "registers/registerforms.h"
 #include "registers/registerprints.h"
 #include "report/pdftext.h"
+#include "support/heldtransaction.h"
 
 namespace olvex::test {
 
@@ -34,6 +46,8 @@ protected:
     static void SetUpTestSuite()
     {
         AppTest::SetUpTestSuite();
+        addUser(QStringLiteral("PROBOSZCZ"), QStringLiteral("Jan"), QStringLiteral("Kowal"), QStringLiteral("a"), true,
+                true);
         dictionaries = new TdmfDict;
         RegisterRegisterForms();
         // The person picker as the person at the screen uses it: the test decides which
@@ -428,6 +442,253 @@ TEST_F(BaptismTest, TheRegisterOpensByItsName)
     ASSERT_NE(qobject_cast<TKOchrzczonych*>(window.get()), nullptr);
     EXPECT_EQ(window->objectName(), QStringLiteral("TKOchrzczonych"));
     EXPECT_TRUE(IsChildFormRegistered(QStringLiteral("TKOchrzczonych")));
+}
+
+// "&Usuń" asks first. No leaves the entry; Yes deletes it unless the database refuses (the
+// entry referred to by another row, or locked by another workstation in the middle of a
+// save), which shows the register's in-use message and keeps the entry in the list.
+TEST_F(BaptismTest, DeletingAnEntryAsksAndAcceptsARefusal)
+{
+    const int person = addPerson(QStringLiteral("Dudek"), QStringLiteral("Piotr"));
+    connection().execute(QStringLiteral("RECREATE TABLE test_chrzty_ref (r_ch_id INTEGER REFERENCES chrzty (ch_id))"));
+    using Hold = std::function<std::shared_ptr<void>(int id)>;
+    const Hold nothing = [](int) { return std::shared_ptr<void>(); };
+    const Hold referenced = [](int id) {
+        connection().execute(QStringLiteral("INSERT INTO test_chrzty_ref (r_ch_id) VALUES (:id)"),
+                             {{QStringLiteral("id"), id}});
+        return std::shared_ptr<void>(nullptr,
+                                     [](void*) { connection().execute(QStringLiteral("DELETE FROM test_chrzty_ref")); });
+    };
+    auto other = std::make_shared<db::Connection>();
+    other->open(database->params());
+    const Hold locked = [other](int id) {
+        auto held = std::make_shared<HeldTransaction>(*other);
+        held->execute(QStringLiteral("UPDATE chrzty SET ch_uwagi = 'zapis w toku' WHERE ch_id = %1").arg(id));
+        return std::static_pointer_cast<void>(held);
+    };
+    const QString inUse = QStringLiteral("Nie można usunąć Pozycji Księgi Ochrzczonych ponieważ jest w użyciu");
+    struct Case {
+        const char* name;
+        bool yes;
+        Hold hold;
+        QString refusal;  // empty: none
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"answered No", false, nothing, {}, false},
+        {"answered Yes", true, nothing, {}, true},
+        {"referred to by another row", true, referenced, inUse, false},
+        {"locked by another workstation", true, locked, inUse, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection().execute(QStringLiteral("DELETE FROM chrzty"));
+        presenter.clear();
+        addAct(2017, 1, person);
+        const int id = addAct(2017, 2, person);
+        addAct(2017, 3, person);
+        auto list = openList();
+        Dataset* d = list->DataSet();
+        ASSERT_TRUE(d->locate(QStringLiteral("CH_ID"), id));
+        const std::shared_ptr<void> hold = c.hold(id);
+        presenter.answer(c.yes);
+        list->actAUUsun->trigger();
+        ASSERT_GE(presenter.count(), 1);
+        EXPECT_EQ(presenter.requests().front().title, QStringLiteral("Decyzja"));
+        EXPECT_EQ(presenter.requests().front().text, QStringLiteral("Usunąć bieżący zapis?"));
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(presenter.count(), 1) << presenter.last().text.toStdString();
+        } else {
+            ASSERT_EQ(presenter.count(), 2);
+            EXPECT_EQ(presenter.last().title, QStringLiteral("Błąd usuwania zapisu"));
+            EXPECT_EQ(presenter.last().text, c.refusal);
+        }
+        const int stored =
+            value(QStringLiteral("SELECT COUNT(*) FROM chrzty WHERE ch_id = :id"), {{QStringLiteral("id"), id}}).toInt();
+        EXPECT_EQ(stored, c.deleted ? 0 : 1);
+        EXPECT_EQ(d->rowCount(), c.deleted ? 2 : 3);
+        if (!c.deleted)
+            EXPECT_EQ(d->intValue(QStringLiteral("CH_ID")), id);
+        EXPECT_FALSE(d->isEditing());
+    }
+    connection().execute(QStringLiteral("DROP TABLE test_chrzty_ref"));
+}
+
+// Ctrl+E in the entry window empties the minister and place drop-downs and the baptism
+// date; "&Zapisz" stores that one field empty and leaves the others.
+TEST_F(BaptismTest, CtrlEEmptiesTheDropDownsAndTheDate)
+{
+    const int minister = NewId(QStringLiteral("g_kaplani_parafii"));
+    connection().execute(QStringLiteral("INSERT INTO kaplani_parafii (kap_id, kap_nazwa, kap_lp, kap_f_aktualny) "
+                                        "VALUES (:id, 'ks. Adam Wierzba', 10, 1)"),
+                         {{QStringLiteral("id"), minister}});
+    // The entry window's list of ministers is the dictionary's shared one: read it anew.
+    CloseIfActive(dictionaries->Query(QStringLiteral("qryKaplaniParafii")));
+    const int id = addAct(2015, 1, addPerson(QStringLiteral("Wrona"), QStringLiteral("Ola")));
+    struct Case {
+        const char* control;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"cbxKaplan", "ch_kap_id"},
+        {"cbxMiejsce", "ch_mch_id"},
+        {"edtData", "ch_data"},
+    };
+    auto shown = [](QWidget* control) {
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            return combo->currentText();
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            return edit->text();
+        return QStringLiteral("?");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        connection().execute(QStringLiteral("UPDATE chrzty SET ch_kap_id = :kap, ch_mch_id = 1, ch_data = '2015-05-03' "
+                                            "WHERE ch_id = :id"),
+                             {{QStringLiteral("kap"), minister}, {QStringLiteral("id"), id}});
+        auto list = openList();
+        ModalScript script;
+        QString before, after;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            auto* control = dialog.findChild<QWidget*>(QString::fromLatin1(c.control));
+            EXPECT_NE(control, nullptr);
+            if (!control)
+                return int(QDialog::Rejected);
+            control->setFocus();
+            before = shown(control);
+            QTest::keyClick(control, Qt::Key_E, Qt::ControlModifier);
+            after = shown(control);
+            entryOf(dialog).btnZapisz->click();
+            return dialog.result();
+        });
+        list->actPopraw->trigger();
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+        EXPECT_FALSE(before.isEmpty());
+        EXPECT_TRUE(after.isEmpty()) << after.toStdString();
+        const QVariantList stored =
+            connection()
+                .selectRows(QStringLiteral("SELECT ch_kap_id, ch_mch_id, ch_data FROM chrzty WHERE ch_id = :id"),
+                            {{QStringLiteral("id"), id}})
+                .value(0);
+        ASSERT_EQ(stored.size(), 3);
+        const QStringList columns{QStringLiteral("ch_kap_id"), QStringLiteral("ch_mch_id"), QStringLiteral("ch_data")};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(stored[i].isNull(), columns[i] == QLatin1String(c.column)) << columns[i].toStdString();
+    }
+}
+
+// The print button's drop-down holds the short list and the yearbook, in this order. The
+// yearbook window lists the register's years, latest first, with the year of the list's
+// current entry chosen; the short list starts with the current year.
+TEST_F(BaptismTest, ThePrintDropDownOpensThePrintsWithTheirYear)
+{
+    const int person = addPerson(QStringLiteral("Sowa"), QStringLiteral("Jan"));
+    const int first2008 = addAct(2008, 1, person);
+    const int second2008 = addAct(2008, 2, person);
+    const int of2009 = addAct(2009, 1, person);
+    const int of2010 = addAct(2010, 1, person);
+    auto list = openList();
+    const QList<QAction*> prints = list->pmnPrint->actions();
+    ASSERT_EQ(prints.size(), 2);
+    EXPECT_EQ(prints[0]->text(), QStringLiteral("&Skrócony wykaz aktów"));
+    EXPECT_EQ(prints[1]->text(), QStringLiteral("&Rocznik Księgi Ochrzczonych"));
+    EXPECT_TRUE(list->btnPrint->isVisible());
+    EXPECT_TRUE(list->btnPrint->isEnabled());
+
+    struct Case {
+        int current;
+        const char* chosen;
+    };
+    const Case cases[] = {{first2008, "2008"}, {second2008, "2008"}, {of2009, "2009"}, {of2010, "2010"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ASSERT_TRUE(list->DataSet()->locate(QStringLiteral("CH_ID"), c.current));
+        ModalScript script;
+        QStringList years;
+        QString chosen;
+        bool canPrint = false;
+        script.then([&](QDialog& dialog) {
+            auto& print = dynamic_cast<TbcPrintDlg&>(dialog);
+            ModalScript::show(dialog);
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wydruk rocznika Księgi Ochrzczonych "));
+            for (int i = 0; i < print.cbxRocznik->count(); ++i)
+                years << print.cbxRocznik->itemText(i);
+            chosen = print.cbxRocznik->currentText();
+            canPrint = print.btnShowPreview->isEnabled() && print.btnDrukuj->isEnabled();
+            return int(QDialog::Rejected);
+        });
+        prints[1]->trigger();
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(years, (QStringList{QStringLiteral("2010"), QStringLiteral("2009"), QStringLiteral("2008")}));
+        EXPECT_EQ(chosen, QString::fromLatin1(c.chosen));
+        EXPECT_TRUE(canPrint);
+    }
+
+    ModalScript script;
+    QDate from, to;
+    script.then([&](QDialog& dialog) {
+        auto& print = dynamic_cast<TbcPrintDlg&>(dialog);
+        ModalScript::show(dialog);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wydruk skróconego wykazu aktów chrztu"));
+        from = print.dtpkrData0->date();
+        to = print.dtpkrData1->date();
+        return int(QDialog::Rejected);
+    });
+    prints[0]->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    const int year = QDate::currentDate().year();
+    EXPECT_EQ(from, QDate(year, 1, 1));
+    EXPECT_EQ(to, QDate(year, 12, 31));
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+}
+
+// "Księga &Ochrzczonych" in "Księgi &metrykalne" of the main window opens the register
+// maximised, in year-and-number order with the first entry current, and puts its menu
+// after "&Edycja"; choosing it again brings back the same window.
+TEST_F(BaptismTest, TheMainMenuOpensTheRegister)
+{
+    const int person = addPerson(QStringLiteral("Kruk"), QStringLiteral("Jan"));
+    addAct(2012, 2, person);
+    const int first = addAct(2012, 1, person);
+    addAct(2011, 5, person);
+    auto main = loggedInMain(QStringLiteral("PROBOSZCZ"), QStringLiteral("a"));
+    QMenu* registers = main->topMenu(QStringLiteral("Księgi &metrykalne"));
+    ASSERT_NE(registers, nullptr);
+    QAction* open = nullptr;
+    for (QAction* a : registers->actions())
+        if (a->text() == QStringLiteral("Księga &Ochrzczonych"))
+            open = a;
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isEnabled());
+    open->trigger();
+    QMdiSubWindow* sub = FindChild(QStringLiteral("TKOchrzczonych"), main.get());
+    ASSERT_NE(sub, nullptr);
+    auto* list = qobject_cast<TKOchrzczonych*>(sub->widget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Księga Ochrzczonych"));
+    Dataset* d = list->DataSet();
+    ASSERT_TRUE(d->isActive());
+    EXPECT_EQ(list->grdMain->model()->rowCount(), 3);
+    EXPECT_EQ(d->currentRow(), 0);
+    EXPECT_EQ(d->text(QStringLiteral("CH_ROK")) + QLatin1Char('/') + d->text(QStringLiteral("CH_LP")),
+              QStringLiteral("2011/5"));
+    d->next();
+    EXPECT_EQ(d->intValue(QStringLiteral("CH_ID")), first);
+    QStringList captions;
+    for (QAction* a : main->menuBar()->actions())
+        if (a->isVisible())
+            captions << a->text();
+    const qsizetype edit = captions.indexOf(QStringLiteral("&Edycja"));
+    ASSERT_GE(edit, 0);
+    EXPECT_EQ(captions.value(edit + 1), QStringLiteral("Księga &Ochrzczonych")) << captions.join(u'|').toStdString();
+    open->trigger();
+    EXPECT_EQ(ChildCount(QStringLiteral("TKOchrzczonych"), main.get()), 1);
+    EXPECT_EQ(main->mdiArea()->currentSubWindow(), sub);
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    sub->close();
 }
 
 }  // namespace olvex::test
