@@ -1,5 +1,6 @@
 #include "people/dmosoby.h"
 
+#include "core/dataset/lookuptable.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
@@ -7,6 +8,8 @@
 #include "dict/places.h"
 
 #include <QDate>
+#include <map>
+#include <memory>
 
 namespace olvex {
 
@@ -79,65 +82,121 @@ const QStringList& TdmfOsoby::FamilyColumns()
     return columns;
 }
 
-QString TdmfOsoby::PersonSelect(const QString& where, const QString& extraColumns, const QString& extraJoins)
+namespace {
+
+// The display columns of a person that come from small tables by one key of the person.
+struct DisplayColumn {
+    const char* column;  // of the table
+    const char* as;      // the person's field
+};
+struct PersonLookup {
+    const char* table;
+    const char* alias;
+    const char* key;        // of the table
+    const char* personKey;  // the person's column holding it
+    std::initializer_list<DisplayColumn> shown;
+};
+
+const PersonLookup kPersonLookups[] = {
+    {"obywatelstwa", "obw", "obw_id", "o_obw_id", {{"obw_nazwa", "obw_nazwa"}}},
+    {"statusy_osob", "sto", "sto_id", "o_sto_id", {{"sto_nazwa", "sto_nazwa"}}},
+    {"wyznania", "wyz", "wyz_id", "o_wyz_id", {{"wyz_nazwa", "wyz_nazwa"}}},
+    {"praktykowania", "prk", "prk_id", "o_prk_id", {{"prk_okreslenie", "prk_okreslenie"}}},
+    {"zaangazowania", "zwp", "zwp_id", "o_zwp_id", {{"zwp_okreslenie", "zwp_okreslenie"}}},
+    {"stany_cywilne", "stc", "stc_id", "o_stc_id", {{"stc_nazwa", "stc_nazwa"}}},
+    {"wyksztalcenia", "wyk", "wyk_id", "o_wyk_id", {{"wyk_okreslenie", "wyk_okreslenie"}}},
+    {"zawody", "zaw", "zaw_id", "o_zaw_id", {{"zaw_nazwa", "zaw_nazwa"}}},
+    {"miejsca_pracy", "mpr", "mpr_id", "o_mpr_id", {{"mpr_nazwa", "mpr_nazwa"}}},
+    {"usc", "usc", "usc_id", "o_akturo_usc_id", {{"usc_nazwa", "usc_nazwa"}}},
+    {"parafie", "chr", "p_id", "o_chrzest_p_id",
+     {{"p_wezwanie", "chr_p_wezwanie"}, {"p_miejscowosc", "chr_p_miejscowosc"}}},
+    {"parafie", "o1k", "p_id", "o_1k_p_id", {{"p_wezwanie", "o1k_p_wezwanie"}, {"p_miejscowosc", "o1k_p_miejscowosc"}}},
+    {"rodzaje_slubow", "slub_rsl", "rsl_id", "o_slub_rsl_id", {{"rsl_nazwa", "slub_rsl_nazwa"}}},
+    {"parafie", "slub_p", "p_id", "o_slub_p_id",
+     {{"p_wezwanie", "slub_p_wezwanie"}, {"p_miejscowosc", "slub_p_miejscowosc"}}},
+    {"usc", "slub_usc", "usc_id", "o_slub_usc_id", {{"usc_nazwa", "slub_usc_nazwa"}}},
+    {"przyczyny_zgonu", "pzgn", "pzgn_id", "o_zm_pzgn_id", {{"pzgn_okreslenie", "pzgn_okreslenie"}}},
+    {"miejsca_spocz_zm", "mpz", "mpz_id", "o_zm_mpz_id", {{"mpz_okreslenie", "mpz_okreslenie"}}},
+    {"usc", "zgon_usc", "usc_id", "o_zm_aktzgusc_usc_id", {{"usc_nazwa", "zgon_usc_nazwa"}}},
+    {"rodzaje_slubow", "rodz_rsl", "rsl_id", "o_rodzice_rsl_id", {{"rsl_nazwa", "rodz_rsl_nazwa"}}},
+    {"parafie", "rodzslub_p", "p_id", "o_rodzice_slub_p_id",
+     {{"p_wezwanie", "rodzslub_p_wezwanie"}, {"p_miejscowosc", "rodzslub_p_miejscowosc"}}},
+    {"usc", "rodzslub_usc", "usc_id", "o_rodzice_slub_usc_id", {{"usc_nazwa", "rodzslub_usc_nazwa"}}},
+    {"parafie", "akt_p", "p_id", "o_akt_p_id", {{"p_wezwanie", "akt_p_wezwanie"}, {"p_miejscowosc", "akt_p_miejscowosc"}}},
+    {"parafie", "przybyl_p", "p_id", "o_przybyl_p_id",
+     {{"p_wezwanie", "przybyl_p_wezwanie"}, {"p_miejscowosc", "przybyl_p_miejscowosc"}}},
+    {"wojewodztwa", "woj", "woj_id", "o_a_woj_id", {{"woj_nazwa", "woj_nazwa"}}},
+    {"miejscowosci_parafii", "o_mprf", "mprf_id", "o_a_mprf_id", {{"mprf_nazwa", "osoba_mprf_nazwa"}}},
+    {"ulice_miejscow_paraf", "o_ump", "ump_id", "o_a_ump_id", {{"ump_nazwa", "osoba_ump_nazwa"}}},
+    {"role_osob_w_rodzinie", "rowr", "rowr_id", "o_rowr_id", {{"rowr_nazwa", "rowr_nazwa"}}},
+};
+
+// The person's family and the names of its locality and street.
+const char* const kFamilyPlaces =
+    "LEFT JOIN miejscowosci_parafii r_mprf ON r_mprf.mprf_id = r.r_a_mprf_id "
+    "LEFT JOIN ulice_miejscow_paraf r_ump ON r_ump.ump_id = r.r_a_ump_id";
+const DisplayColumn kFamilyShown[] = {{"r.r_nazwisko", "r_nazwisko"},
+                                      {"r.r_a_nr_domu", "r_a_nr_domu"},
+                                      {"r.r_a_nr_lokalu", "r_a_nr_lokalu"},
+                                      {"r_mprf.mprf_nazwa", "rodzina_mprf_nazwa"},
+                                      {"r_ump.ump_nazwa", "rodzina_ump_nazwa"}};
+
+}  // namespace
+
+QString TdmfOsoby::PersonSelect(const QString& where, const QString& extraColumns, const QString& extraJoins,
+                                bool joinLookups)
 {
-    QString sql = joinedSql({
-        "SELECT o.*,",
-        "  obw.obw_nazwa, sto.sto_nazwa, wyz.wyz_nazwa, prk.prk_okreslenie, zwp.zwp_okreslenie,",
-        "  stc.stc_nazwa, wyk.wyk_okreslenie, zaw.zaw_nazwa, mpr.mpr_nazwa, usc.usc_nazwa,",
-        "  chr.p_wezwanie AS chr_p_wezwanie, chr.p_miejscowosc AS chr_p_miejscowosc,",
-        "  o1k.p_wezwanie AS o1k_p_wezwanie, o1k.p_miejscowosc AS o1k_p_miejscowosc,",
-        "  slub_rsl.rsl_nazwa AS slub_rsl_nazwa, slub_p.p_wezwanie AS slub_p_wezwanie,",
-        "  slub_p.p_miejscowosc AS slub_p_miejscowosc, slub_usc.usc_nazwa AS slub_usc_nazwa,",
-        "  pzgn.pzgn_okreslenie, mpz.mpz_okreslenie, zgon_usc.usc_nazwa AS zgon_usc_nazwa,",
-        "  rodz_rsl.rsl_nazwa AS rodz_rsl_nazwa, rodzslub_p.p_wezwanie AS rodzslub_p_wezwanie,",
-        "  rodzslub_p.p_miejscowosc AS rodzslub_p_miejscowosc, rodzslub_usc.usc_nazwa AS rodzslub_usc_nazwa,",
-        "  r.r_nazwisko, r.r_a_nr_domu, r.r_a_nr_lokalu, r_mprf.mprf_nazwa AS rodzina_mprf_nazwa,",
-        "  r_ump.ump_nazwa AS rodzina_ump_nazwa, akt_p.p_wezwanie AS akt_p_wezwanie,",
-        "  akt_p.p_miejscowosc AS akt_p_miejscowosc, przybyl_p.p_wezwanie AS przybyl_p_wezwanie,",
-        "  przybyl_p.p_miejscowosc AS przybyl_p_miejscowosc, woj.woj_nazwa,",
-        "  o_mprf.mprf_nazwa AS osoba_mprf_nazwa, o_ump.ump_nazwa AS osoba_ump_nazwa, rowr.rowr_nazwa",
-    });
-    sql += extraColumns;
-    sql += QLatin1Char('\n');
-    sql += joinedSql({
-        "FROM osoby o",
-        "  LEFT JOIN obywatelstwa obw ON obw.obw_id = o.o_obw_id",
-        "  LEFT JOIN statusy_osob sto ON sto.sto_id = o.o_sto_id",
-        "  LEFT JOIN wyznania wyz ON wyz.wyz_id = o.o_wyz_id",
-        "  LEFT JOIN praktykowania prk ON prk.prk_id = o.o_prk_id",
-        "  LEFT JOIN zaangazowania zwp ON zwp.zwp_id = o.o_zwp_id",
-        "  LEFT JOIN stany_cywilne stc ON stc.stc_id = o.o_stc_id",
-        "  LEFT JOIN wyksztalcenia wyk ON wyk.wyk_id = o.o_wyk_id",
-        "  LEFT JOIN zawody zaw ON zaw.zaw_id = o.o_zaw_id",
-        "  LEFT JOIN miejsca_pracy mpr ON mpr.mpr_id = o.o_mpr_id",
-        "  LEFT JOIN usc usc ON usc.usc_id = o.o_akturo_usc_id",
-        "  LEFT JOIN parafie chr ON chr.p_id = o.o_chrzest_p_id",
-        "  LEFT JOIN parafie o1k ON o1k.p_id = o.o_1k_p_id",
-        "  LEFT JOIN rodzaje_slubow slub_rsl ON slub_rsl.rsl_id = o.o_slub_rsl_id",
-        "  LEFT JOIN parafie slub_p ON slub_p.p_id = o.o_slub_p_id",
-        "  LEFT JOIN usc slub_usc ON slub_usc.usc_id = o.o_slub_usc_id",
-        "  LEFT JOIN przyczyny_zgonu pzgn ON pzgn.pzgn_id = o.o_zm_pzgn_id",
-        "  LEFT JOIN miejsca_spocz_zm mpz ON mpz.mpz_id = o.o_zm_mpz_id",
-        "  LEFT JOIN usc zgon_usc ON zgon_usc.usc_id = o.o_zm_aktzgusc_usc_id",
-        "  LEFT JOIN rodzaje_slubow rodz_rsl ON rodz_rsl.rsl_id = o.o_rodzice_rsl_id",
-        "  LEFT JOIN parafie rodzslub_p ON rodzslub_p.p_id = o.o_rodzice_slub_p_id",
-        "  LEFT JOIN usc rodzslub_usc ON rodzslub_usc.usc_id = o.o_rodzice_slub_usc_id",
-        "  LEFT JOIN rodziny r ON r.r_id = o.o_r_id",
-        "  LEFT JOIN miejscowosci_parafii r_mprf ON r_mprf.mprf_id = r.r_a_mprf_id",
-        "  LEFT JOIN ulice_miejscow_paraf r_ump ON r_ump.ump_id = r.r_a_ump_id",
-        "  LEFT JOIN parafie akt_p ON akt_p.p_id = o.o_akt_p_id",
-        "  LEFT JOIN parafie przybyl_p ON przybyl_p.p_id = o.o_przybyl_p_id",
-        "  LEFT JOIN wojewodztwa woj ON woj.woj_id = o.o_a_woj_id",
-        "  LEFT JOIN miejscowosci_parafii o_mprf ON o_mprf.mprf_id = o.o_a_mprf_id",
-        "  LEFT JOIN ulice_miejscow_paraf o_ump ON o_ump.ump_id = o.o_a_ump_id",
-        "  LEFT JOIN role_osob_w_rodzinie rowr ON rowr.rowr_id = o.o_rowr_id",
-    });
+    QStringList columns{QStringLiteral("o.*")};
+    QStringList joins;
+    if (joinLookups) {
+        for (const DisplayColumn& d : kFamilyShown)
+            columns << QString::fromLatin1(d.column) + QStringLiteral(" AS ") + QString::fromLatin1(d.as);
+        joins << QStringLiteral("  LEFT JOIN rodziny r ON r.r_id = o.o_r_id ") + QString::fromLatin1(kFamilyPlaces);
+        for (const PersonLookup& l : kPersonLookups) {
+            const QString alias = QString::fromLatin1(l.alias);
+            for (const DisplayColumn& d : l.shown)
+                columns << alias + u'.' + QString::fromLatin1(d.column) + QStringLiteral(" AS ") + QString::fromLatin1(d.as);
+            joins << QStringLiteral("  LEFT JOIN %1 %2 ON %2.%3 = o.%4")
+                         .arg(QString::fromLatin1(l.table), alias, QString::fromLatin1(l.key), QString::fromLatin1(l.personKey));
+        }
+    }
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(",\n  ")) + extraColumns
+                  + QStringLiteral("\nFROM osoby o\n") + joins.join(u'\n');
     if (!extraJoins.isEmpty())
         sql += QLatin1Char('\n') + extraJoins;
     if (!where.isEmpty())
         sql += QStringLiteral("\nWHERE ") + where;
     return sql;
+}
+
+// The list shows the names from other tables through lookup fields: joining some thirty
+// tables to every row of a parish of 100,000 persons costs the server well over a second.
+void TdmfOsoby::addPersonLookups()
+{
+    std::map<QString, std::shared_ptr<LookupTable>> tables;
+    for (const PersonLookup& l : kPersonLookups) {
+        const QString table = QString::fromLatin1(l.table);
+        if (tables.count(table))
+            continue;
+        QStringList shown;
+        for (const PersonLookup& other : kPersonLookups)
+            if (table == QString::fromLatin1(other.table))
+                for (const DisplayColumn& d : other.shown)
+                    if (!shown.contains(QString::fromLatin1(d.column)))
+                        shown << QString::fromLatin1(d.column);
+        tables[table] = std::make_shared<LookupTable>(table, QString::fromLatin1(l.key), shown);
+    }
+    QStringList familyShown;
+    for (const DisplayColumn& d : kFamilyShown)
+        familyShown << QString::fromLatin1(d.column);
+    const auto family = std::make_shared<LookupTable>(QStringLiteral("rodziny r ") + QString::fromLatin1(kFamilyPlaces),
+                                                      QStringLiteral("r.r_id"), familyShown);
+    for (const DisplayColumn& d : kFamilyShown)
+        qryOsoby->addLookupField(QString::fromLatin1(d.as), QStringLiteral("O_R_ID"), family, QString::fromLatin1(d.column));
+    for (const PersonLookup& l : kPersonLookups)
+        for (const DisplayColumn& d : l.shown)
+            qryOsoby->addLookupField(QString::fromLatin1(d.as), QString::fromLatin1(l.personKey),
+                                     tables[QString::fromLatin1(l.table)], QString::fromLatin1(d.column));
 }
 
 TdmfOsoby::TdmfOsoby(QObject* parent, bool activeFamiliesOnly, db::Connection* connection) : QObject(parent)
@@ -155,7 +214,8 @@ TdmfOsoby::TdmfOsoby(QObject* parent, bool activeFamiliesOnly, db::Connection* c
 void TdmfOsoby::configurePersons()
 {
     Dataset& q = *qryOsoby;
-    q.setSql(PersonSelect());
+    q.setSql(PersonSelect({}, {}, {}, false));
+    addPersonLookups();
     q.setInsertSql(insertSql(QStringLiteral("osoby"), PersonColumns()));
     q.setModifySql(modifySql(QStringLiteral("osoby"), PersonColumns(), QStringLiteral("O_ID")));
     q.setDeleteSql(QStringLiteral("DELETE FROM osoby WHERE o_id = :OLD_O_ID"));

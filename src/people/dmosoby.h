@@ -29,10 +29,12 @@ public:
     // The stored columns of the two tables, in table order (upper case).
     static const QStringList& PersonColumns();
     static const QStringList& FamilyColumns();
-    // The select of qryOsoby (every column and the joined display columns), with an
-    // optional WHERE clause appended (the person card reads one person by it).
+    // The select of a person: every column, the family's display columns and, with
+    // joinLookups, the display columns of the small tables the person refers to (the list
+    // shows those through lookup fields instead), with an optional WHERE clause appended
+    // (the person card reads one person by it).
     static QString PersonSelect(const QString& where = {}, const QString& extraColumns = {},
-                                const QString& extraJoins = {});
+                                const QString& extraJoins = {}, bool joinLookups = true);
 
     void qryOsobyAfterInsert(Dataset& ds);
     void qryOsobyCalcFields(Dataset& ds);
@@ -49,6 +51,7 @@ public:
 
 private:
     void configurePersons();
+    void addPersonLookups();
     void configureFamilies(bool activeOnly);
 };
 

@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/lookuptable.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
@@ -320,6 +321,50 @@ TEST_F(DatasetTest, ReadOnlyQueryRefusesChanges)
     EXPECT_TRUE(d.isReadOnly());
     EXPECT_THROW(d.append(), DatasetError);
     EXPECT_THROW(d.setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("x")), DatasetError);
+}
+
+// Names shown through a lookup field follow the key: in the list, while editing, for a key
+// added after the open, and anew after a refresh; sorting by them works as by any field.
+TEST_F(DatasetTest, LookupFieldsFollowTheirKey)
+{
+    addProfession(1, QStringLiteral("stolarz"));
+    addProfession(2, QStringLiteral("cieśla"));
+    auto& c = db->connection();
+    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (1, 'Nowak', 2, NULL)"));
+    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (2, 'Kowal', 1, NULL)"));
+    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (3, 'Bezrobotny', NULL, NULL)"));
+    Dataset d(&c);
+    d.setSql(QStringLiteral("SELECT * FROM ludzie_proba"));
+    d.setModifySql(QStringLiteral("UPDATE ludzie_proba SET l_zaw_id = :l_zaw_id WHERE l_id = :OLD_l_id"));
+    auto professions = std::make_shared<LookupTable>(QStringLiteral("zawody_proba"), QStringLiteral("zaw_id"),
+                                                     QStringList{QStringLiteral("zaw_nazwa"), QStringLiteral("zaw_lp")});
+    d.addLookupField(QStringLiteral("zaw_nazwa"), QStringLiteral("l_zaw_id"), professions, QStringLiteral("zaw_nazwa"));
+    d.setSort({{QStringLiteral("l_id"), false}});
+    d.open();
+    EXPECT_EQ(column(d, QStringLiteral("zaw_nazwa")), (QStringList{QStringLiteral("cieśla"), QStringLiteral("stolarz"), {}}));
+
+    d.setSort({{QStringLiteral("zaw_nazwa"), false}});
+    EXPECT_EQ(column(d, QStringLiteral("l_nazwisko")),
+              (QStringList{QStringLiteral("Bezrobotny"), QStringLiteral("Nowak"), QStringLiteral("Kowal")}));
+
+    addProfession(3, QStringLiteral("zdun"));  // after the open
+    ASSERT_TRUE(d.locate(QStringLiteral("l_id"), 3));
+    d.edit();
+    d.setValue(QStringLiteral("l_zaw_id"), 3);
+    EXPECT_EQ(d.text(QStringLiteral("zaw_nazwa")), QStringLiteral("zdun"));
+    d.setValue(QStringLiteral("l_zaw_id"), QVariant());
+    EXPECT_TRUE(d.value(QStringLiteral("zaw_nazwa")).isNull());
+    d.setValue(QStringLiteral("l_zaw_id"), 3);
+    d.post();
+    EXPECT_EQ(d.text(QStringLiteral("zaw_nazwa")), QStringLiteral("zdun"));
+
+    c.execute(QStringLiteral("UPDATE zawody_proba SET zaw_nazwa = 'cieśla okrętowy' WHERE zaw_id = 2"));
+    d.refresh();
+    ASSERT_TRUE(d.locate(QStringLiteral("l_id"), 1));
+    EXPECT_EQ(d.text(QStringLiteral("zaw_nazwa")), QStringLiteral("cieśla okrętowy"));
+
+    EXPECT_THROW(d.addLookupField(QStringLiteral("x"), QStringLiteral("l_zaw_id"), professions, QStringLiteral("zaw_uwagi")),
+                 DatasetError);
 }
 
 }  // namespace

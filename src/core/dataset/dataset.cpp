@@ -16,6 +16,7 @@
 #include "core/db/win1250.h"
 #include "core/text/formats.h"
 #include "datasetstore.h"
+#include "lookuptable.h"
 
 namespace olvex {
 
@@ -138,6 +139,37 @@ void Dataset::addCalcField(const QString& name, FieldType type, const QString& c
     }
 }
 
+void Dataset::addLookupField(const QString& name, const QString& keyField, std::shared_ptr<LookupTable> table,
+                             const QString& column, const QString& caption)
+{
+    const int index = table->columnIndex(column);
+    if (index < 0)
+        throw DatasetError(QStringLiteral("Lookup column '%1' is not read from %2").arg(column, table->table()));
+    addCalcField(name, FieldType::String, caption);
+    m_lookups.push_back({name.toUpper(), keyField.toUpper(), std::move(table), index});
+    if (isActive())
+        resolveLookups();
+}
+
+void Dataset::resolveLookups()
+{
+    for (Lookup& l : m_lookups) {
+        l.field = fieldIndex(l.name);
+        l.key = fieldIndex(l.keyField);
+        if (l.key < 0)
+            throw DatasetError(QStringLiteral("Lookup key field '%1' not found").arg(l.keyField));
+    }
+}
+
+void Dataset::fillLookups(std::vector<QVariant>& target, RowId source) const
+{
+    for (const Lookup& l : m_lookups) {
+        const QVariant key = source < 0 ? m_buffer[static_cast<size_t>(l.key)] : storedValue(source, l.key);
+        target[static_cast<size_t>(l.field)] =
+            key.isNull() ? QVariant() : l.table->value(*m_connection, key.toLongLong(), l.column);
+    }
+}
+
 int Dataset::fieldIndex(const QString& name) const
 {
     for (size_t i = 0; i < m_fields.size(); ++i)
@@ -181,6 +213,12 @@ void Dataset::open()
 
 void Dataset::fetchRows()
 {
+    std::vector<LookupTable*> loaded;
+    for (const Lookup& l : m_lookups)
+        if (std::find(loaded.begin(), loaded.end(), l.table.get()) == loaded.end()) {
+            l.table->load(*m_connection);
+            loaded.push_back(l.table.get());
+        }
     db::Statement statement(*m_connection, m_sql);
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         statement.setParam(it.key(), it.value());
@@ -216,6 +254,7 @@ void Dataset::fetchRows()
     m_storeColumn = std::move(storeColumn);
     m_store = std::move(store);
     m_saved.clear();
+    resolveLookups();
     invalidateCalc();
 }
 
@@ -321,6 +360,7 @@ QVariant Dataset::storedValue(RowId id, int field) const
 
 void Dataset::calculate(std::vector<QVariant>& target, RowId source) const
 {
+    fillLookups(target, source);
     if (!calcFields)
         return;
     auto* self = const_cast<Dataset*>(this);
@@ -355,7 +395,7 @@ QVariant Dataset::calcValue(RowId id, int field) const
 
 void Dataset::recalcBuffer()
 {
-    if (!calcFields)
+    if (!calcFields && m_lookups.empty())
         return;
     for (size_t f = 0; f < m_fields.size(); ++f)
         if (m_fields[f].calculated)

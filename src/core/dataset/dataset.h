@@ -17,6 +17,8 @@ class Connection;
 
 namespace olvex {
 
+class LookupTable;
+
 enum class FieldType { String, SmallInt, Integer, BigInt, Float, Date, Time, DateTime, Memo, Blob, Boolean };
 
 // A field of a dataset: a column of its select, or a calculated display field (clc_...).
@@ -102,6 +104,11 @@ public:
     // name before or after open (caption, required, formats); calculated fields are added.
     FieldDef& fieldDef(const QString& name);
     void addCalcField(const QString& name, FieldType type, const QString& caption = {}, int size = 0);
+    // A calculated text field showing a column of the lookup table for the key held in
+    // keyField (null while the key is null). The table is read anew at each open and
+    // refresh; the field is filled before the calculated-fields handler runs.
+    void addLookupField(const QString& name, const QString& keyField, std::shared_ptr<LookupTable> table,
+                        const QString& column, const QString& caption = {});
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     const FieldDef& field(int index) const { return m_fields[static_cast<size_t>(index)]; }
     int fieldIndex(const QString& name) const;  // -1 when absent; case-insensitive
@@ -213,6 +220,8 @@ private:
     QVariant calcValue(RowId id, int field) const;
     void calculate(std::vector<QVariant>& target, RowId source) const;
     void recalcBuffer();
+    void fillLookups(std::vector<QVariant>& target, RowId source) const;
+    void resolveLookups();
     void runUpdate(const QString& sql, const std::vector<QVariant>& values, const std::vector<QVariant>& old);
     void checkRequired() const;
     void followMaster();
@@ -228,6 +237,13 @@ private:
     std::vector<int> m_storeColumn;             // per field: column of the store, -1 if calculated
     std::map<QString, FieldDef> m_pendingDefs;  // configured before the column exists
     std::vector<FieldDef> m_calcDefs;
+    struct Lookup {
+        QString name, keyField;
+        std::shared_ptr<LookupTable> table;
+        int column = -1;
+        int field = -1, key = -1;  // field indices, set at open
+    };
+    std::vector<Lookup> m_lookups;
     std::unique_ptr<DatasetStore> m_store;
     std::unordered_map<RowId, std::vector<QVariant>> m_saved;  // rows changed or added since read
     std::vector<RowId> m_order;
