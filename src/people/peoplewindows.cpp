@@ -215,6 +215,20 @@ TPickerEdit* dictPicker(Dataset* own, const QString& picker, const QString& disp
     return p;
 }
 
+// "Kod poczt.:" of an address: the code is typed, or chosen with the post office from
+// the dictionary of post offices by the button beside it (no key is stored).
+TPickerEdit* postalCodePicker(Dataset* own, const QString& addressPrefix, QWidget* parent)
+{
+    auto* p = dictPicker(own, QStringLiteral("TUrzedyPocztoweLW"), addressPrefix + QStringLiteral("KOD_POCZTOWY"),
+                         QString(),
+                         {{QStringLiteral("upt_miejscowosc"), addressPrefix + QStringLiteral("POCZTA")},
+                          {QStringLiteral("upt_kod"), addressPrefix + QStringLiteral("KOD_POCZTOWY")}},
+                         QString::fromUtf8("Wybierz kod pocztowy ze słownika urzędów pocztowych"), parent);
+    p->edtText->setReadOnly(false);
+    p->btnClear->hide();
+    return p;
+}
+
 }  // namespace
 
 DbLookupCombo* TOsoba::lookup(const QString& field, const QString& dictQuery, const QString& orderField)
@@ -323,11 +337,8 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     cbxPanstwo = lookup(QStringLiteral("O_A_PNSTW_ID"), QStringLiteral("qryPanstwa"), QStringLiteral("pnstw_lp"));
     cbxWojewodztwo = lookup(QStringLiteral("O_A_WOJ_ID"), QStringLiteral("qryWojewodztwa"), QStringLiteral("woj_lp"));
     edtPoczta = line("O_A_POCZTA");
-    edtKodPocztowy = line("O_A_KOD_POCZTOWY");
-    pckPoczta = dictPicker(ds, QStringLiteral("TUrzedyPocztoweLW"), QStringLiteral("O_A_KOD_POCZTOWY"), QString(),
-                           {{QStringLiteral("upt_miejscowosc"), QStringLiteral("O_A_POCZTA")},
-                            {QStringLiteral("upt_kod"), QStringLiteral("O_A_KOD_POCZTOWY")}},
-                           u("Wybierz kod pocztowy ze słownika urzędów pocztowych"), this);
+    pckPoczta = postalCodePicker(ds, QStringLiteral("O_A_"), this);
+    edtKodPocztowy = pckPoczta->edtText;
     edtTelefon = line("O_A_TEL");
     edtTelKom = line("O_A_TEL_KOM");
     edtEmail = line("O_A_EMAIL");
@@ -615,11 +626,8 @@ TRodzina::TRodzina(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_mo
     edtNrDomu = line("R_A_NR_DOMU");
     edtNrLokalu = line("R_A_NR_LOKALU");
     edtPoczta = line("R_A_POCZTA");
-    edtKodPocztowy = line("R_A_KOD_POCZTOWY");
-    pckPoczta = dictPicker(ds, QStringLiteral("TUrzedyPocztoweLW"), QStringLiteral("R_A_KOD_POCZTOWY"), QString(),
-                           {{QStringLiteral("upt_miejscowosc"), QStringLiteral("R_A_POCZTA")},
-                            {QStringLiteral("upt_kod"), QStringLiteral("R_A_KOD_POCZTOWY")}},
-                           u("Wybierz kod pocztowy ze słownika urzędów pocztowych"), this);
+    pckPoczta = postalCodePicker(ds, QStringLiteral("R_A_"), this);
+    edtKodPocztowy = pckPoczta->edtText;
     edtTelefon = line("R_A_TEL");
     edtTelKom = line("R_A_TEL_KOM");
     edtEmail = line("R_A_EMAIL");

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -396,12 +397,18 @@ TEST_F(PeopleTest, PersonDialogDetails)
             EXPECT_EQ(edit->text().isEmpty(), c.emptied) << c.field;
         }
 
+        // The postal code is typed on the address page (or chosen by the button beside it).
+        EXPECT_TRUE(d.pgcMain->widget(1)->isAncestorOf(d.edtKodPocztowy));
+        typeInto(d.edtKodPocztowy, QStringLiteral("34-223"));
+
         // The e-mail button starts a message to the address trimmed of blanks.
         typeInto(d.edtEmail, QStringLiteral("  jan.zieba@example.pl "));
         QTest::mouseClick(d.btnEmail, Qt::LeftButton);
     });
     ASSERT_NE(id, 0);
     EXPECT_EQ(person(id)[QStringLiteral("o_nazwisko_rodowe")].toString(), QStringLiteral("Wróbel"));
+    EXPECT_EQ(value(QStringLiteral("SELECT o_a_kod_pocztowy FROM osoby WHERE o_id = :id"), {{QStringLiteral("id"), id}}),
+              QVariant(QStringLiteral("34-223")));
     EXPECT_EQ(value(QStringLiteral("SELECT o_slub_data FROM osoby WHERE o_id = :id"), {{QStringLiteral("id"), id}}),
               QVariant(QDate(1990, 5, 17)));
     EXPECT_EQ(desktop.opened(), QList<QUrl>{QUrl(QStringLiteral("mailto:jan.zieba@example.pl"))});
