@@ -77,9 +77,9 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
                 {QStringLiteral("CLC_A_MIEJSCOWOSC"), u("Miejscowość"), 110},
                 {QStringLiteral("CLC_A_ULICA"), u("Ulica"), 110},
                 {QStringLiteral("WOJ_NAZWA"), u("Województwo"), 100},
-                {QStringLiteral("O_PESEL"), u("PESEL"), 90},
+                {QStringLiteral("O_PESEL"), u("PESEL"), 100},
                 {QStringLiteral("WYZ_NAZWA"), u("Wyznanie"), 100},
-                {QStringLiteral("CLC_PARAFIANIN"), u("Parafianin"), 60},
+                {QStringLiteral("CLC_PARAFIANIN"), u("Parafianin"), 70},
                 {QStringLiteral("CLC_ZYJE"), u("Żyje"), 40},
                 {QStringLiteral("O_ID"), u("Nr sys."), 60}});
     SetDataSet(dmfOsoby->qryOsoby);
