@@ -31,6 +31,7 @@
 #include "registers/registerforms.h"
 #include "registers/registerprints.h"
 #include "report/pdftext.h"
+#include "report/textmetrics.h"
 #include "support/heldtransaction.h"
 
 namespace olvex::test {
@@ -414,6 +415,79 @@ TEST_F(BaptismTest, TheYearbookPrintsTheActsOfTheYearInNumberOrder)
     EXPECT_TRUE(p1 >= 0 && p1 < p2 && p2 < p3) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Innoroczny")));
     EXPECT_TRUE(text.contains(QStringLiteral("Razem aktów: 3"))) << text.toStdString();
+}
+
+// No text of the two prints is cut by its cell: every heading and value, with an act whose
+// texts are as long as those of a real register, is as tall and as wide as its box (the
+// yearbook's "Nr aktu urodzenia USC" takes two lines, the short list's "Data chrztu" and
+// birth dates fill their columns).
+TEST_F(BaptismTest, EveryTextOfTheTwoPrintsFitsItsCell)
+{
+    const int uscId = value(QStringLiteral("SELECT COALESCE(MAX(usc_id), 0) + 1 FROM usc")).toInt();
+    connection().execute(QStringLiteral("INSERT INTO usc (usc_id, usc_nazwa, usc_f_aktualny) "
+                                        "VALUES (:id, 'Urząd Stanu Cywilnego w Lipnicy Dolnej', 1)"),
+                         {{QStringLiteral("id"), uscId}});
+    const int child = addPerson(QStringLiteral("Chmielewska"), QStringLiteral("Katarzyna"));
+    const int father = addPerson(QStringLiteral("Chmielewski"), QStringLiteral("Władysław"));
+    const int mother = addPerson(QStringLiteral("Chmielewska"), QStringLiteral("Alicja"));
+    connection().execute(QStringLiteral("UPDATE osoby SET o_imie2 = 'Małgorzata', o_data_ur = '2024-11-15', "
+                                        "o_miejsce_ur = 'Lipnica Dolna', o_rodzice_slub_data = '2009-01-08' "
+                                        "WHERE o_id = :id"),
+                         {{QStringLiteral("id"), child}});
+    connection().execute(QStringLiteral("UPDATE osoby SET o_data_ur = '1976-12-05', o_ojciec_imie = 'Stanisław' "
+                                        "WHERE o_id IN (:f, :m)"),
+                         {{QStringLiteral("f"), father}, {QStringLiteral("m"), mother}});
+    const int id = addAct(2025, 12, child, QDate(2025, 1, 1), father);
+    connection().execute(QStringLiteral("UPDATE chrzty SET ch_matka_o_id = :m, ch_akturo_nr = '710/2024', "
+                                        "ch_akturo_usc_id = :usc WHERE ch_id = :id"),
+                         {{QStringLiteral("m"), mother}, {QStringLiteral("usc"), uscId}, {QStringLiteral("id"), id}});
+
+    struct Case {
+        const char* print;
+        std::function<void(TbcPrintDlg&)> handOver;
+    };
+    const Case cases[] = {
+        {"TprtRocznikKsOch",
+         [](TbcPrintDlg& w) {
+             w.SetYear(2025);
+             w.FillYearList();
+         }},
+        {"TprtSkrWykazAktChrztow", [](TbcPrintDlg& w) { w.SetDateRange(QDate(2025, 1, 1), QDate(2025, 12, 31)); }},
+    };
+    constexpr double kTolerance = 0.01;  // mm
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.print);
+        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(c.print)));
+        ASSERT_NE(print, nullptr);
+        c.handOver(*print);
+        print->PrepareData();
+        ASSERT_EQ(print->qryMain->rowCount(), 1);
+        const std::shared_ptr<report::PreparedReport> prepared = print->PrepareReport();
+        print->qryMain->close();
+        QStringList cut;
+        int texts = 0;
+        for (int p = 0; p < prepared->pageCount(); ++p)
+            for (const report::PreparedItem& item : prepared->pages[static_cast<size_t>(p)].items) {
+                if (item.kind != report::PreparedItem::Kind::Text || item.lines.isEmpty())
+                    continue;
+                ++texts;
+                const report::FontFace& face = report::Face(prepared->fonts[static_cast<size_t>(item.font)]);
+                const double height = item.lines.size() * face.lineHeight + 2 * report::kTextPadY;
+                double width = 0;
+                for (const QString& line : item.lines)
+                    width = std::max(width, report::TextWidth(face, line) + item.indent);
+                if (height > item.rect.height() + kTolerance || width > item.rect.width() + kTolerance)
+                    cut << QStringLiteral("page %1: \"%2\" needs %3 x %4 mm in %5 x %6")
+                               .arg(p + 1)
+                               .arg(item.lines.join(u'|'))
+                               .arg(width, 0, 'f', 1)
+                               .arg(height, 0, 'f', 1)
+                               .arg(item.rect.width(), 0, 'f', 1)
+                               .arg(item.rect.height(), 0, 'f', 1);
+            }
+        EXPECT_GT(texts, 10);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
 }
 
 // The short list of a date range: one line per act baptised within it.
