@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
@@ -9,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/msg/messages.h"
 #include "core/records/records.h"
@@ -267,10 +269,21 @@ void TbcKsiega::FormShow()
     GridCenterTitles(grdMain);
     GridCenterColumns(grdMain, m_centered);
     OpenIfClosed(m_dataset);
+    WidenToTitles();
     SortByColumn(0);
     SearchColumn = SearchDataOfColumn(grdMain, 0);
     m_dataset->first();
     UpdateActions();
+}
+
+void TbcKsiega::WidenToTitles()
+{
+    // The registers give their widths in pixels of a smaller screen font than ours: a column
+    // narrower than its title gets the room of the title, so that no title is cut.
+    QHeaderView* header = grdMain->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (!grdMain->isColumnHidden(c))
+            grdMain->setColumnWidth(c, std::max(grdMain->columnWidth(c), header->sectionSizeHint(c)));
 }
 
 std::vector<SortKey> TbcKsiega::SortKeysFor(const QString& field, bool descending) const

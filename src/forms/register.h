@@ -100,6 +100,7 @@ private:
     QAction* MakeAction(const QString& name, const QString& caption, const QString& hint, const QString& shortcut,
                         std::function<void()> handler);
     void FormShow();
+    void WidenToTitles();
     void RunEntry(TbcKsiegaPozycja* entry, bool insert);
     std::vector<SortKey> SortKeysFor(const QString& field, bool descending) const;
 

@@ -114,7 +114,7 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     label(QStringLiteral("Nr aktu ur.:"), 3, 2);
     m_grid->addWidget(edtAktUrNr, 3, 3);
     label(QStringLiteral("USC:"), 3, 4);
-    m_grid->addWidget(edtUsc, 3, 5);
+    m_grid->addWidget(edtUsc, 3, 5, 1, 2);  // office names are long; the row has no buttons
 
     edtOjciec = lineEdit(p, "edtOjciec", QStringLiteral("Ojciec ochrzczonego/ochrzczonej"), true);
     edtMatka = lineEdit(p, "edtMatka", QStringLiteral("Matka ochrzczonego/ochrzczonej"), true);
@@ -134,7 +134,11 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     edtUwagi->setToolTip(QStringLiteral("Notatka "));
     label(QStringLiteral("Notatka:"), 6, 0);
     m_grid->addWidget(edtUwagi, 6, 1, 1, 6);
-    resize(860, 360);
+    // The right-hand fields hold the longest texts (the office, the place, the mother).
+    m_grid->setColumnStretch(1, 2);
+    m_grid->setColumnStretch(3, 2);
+    m_grid->setColumnStretch(5, 3);
+    resize(960, 360);
 }
 
 void TKOchrzczonychPoz::BindDataSet(QObject* module, Dataset* dataset)
@@ -162,7 +166,8 @@ void TKOchrzczonychPoz::BindDataSet(QObject* module, Dataset* dataset)
     auto link = [&](const char* name, const char* linkField, std::vector<TPickerCopy> copies, int row, int column) {
         auto* l = new TPersonLink(dataset, QString::fromLatin1(linkField), std::move(copies), pnlClient);
         l->setObjectName(QString::fromLatin1(name));
-        m_grid->addWidget(l, row, column);
+        // The two buttons stay together beside the name, however wide their column.
+        m_grid->addWidget(l, row, column, Qt::AlignLeft | Qt::AlignVCenter);
         return l;
     };
     auto pair = [](const char* prefix) {

@@ -719,8 +719,8 @@ TEST_F(BaptismTest, ThePrintDropDownOpensThePrintsWithTheirYear)
 }
 
 // "Księga &Ochrzczonych" in "Księgi &metrykalne" of the main window opens the register
-// maximised, in year-and-number order with the first entry current, and puts its menu
-// after "&Edycja"; choosing it again brings back the same window.
+// maximised, in year-and-number order with the first entry current and every column title
+// whole, and puts its menu after "&Edycja"; choosing it again brings back the same window.
 TEST_F(BaptismTest, TheMainMenuOpensTheRegister)
 {
     const int person = addPerson(QStringLiteral("Kruk"), QStringLiteral("Jan"));
@@ -751,6 +751,12 @@ TEST_F(BaptismTest, TheMainMenuOpensTheRegister)
               QStringLiteral("2011/5"));
     d->next();
     EXPECT_EQ(d->intValue(QStringLiteral("CH_ID")), first);
+    // Every title is whole, "Imię pierwsze" and "Ojciec chrzestny" in their narrow columns too.
+    QHeaderView* header = list->grdMain->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (!list->grdMain->isColumnHidden(c))
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << header->model()->headerData(c, Qt::Horizontal).toString().toStdString();
     QStringList captions;
     for (QAction* a : main->menuBar()->actions())
         if (a->isVisible())
