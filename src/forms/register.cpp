@@ -268,9 +268,14 @@ void TbcKsiega::FormShow()
         return;
     GridCenterTitles(grdMain);
     GridCenterColumns(grdMain, m_centered);
-    OpenIfClosed(m_dataset);
+    if (m_dataset->isActive()) {
+        SortByColumn(0);
+    } else {
+        // The order is given before the register is read, so that the rows arrive sorted.
+        OrderBy(0);
+        m_dataset->open();
+    }
     WidenToTitles();
-    SortByColumn(0);
     SearchColumn = SearchDataOfColumn(grdMain, 0);
     m_dataset->first();
     UpdateActions();
@@ -300,6 +305,15 @@ void TbcKsiega::SortByColumn(int column)
     Dataset* d = m_dataset;
     if (!d || d->state() != DatasetState::Browse)
         return;
+    // The rows already fetched are put in the new order, as the title click of every other
+    // list does; reading 20,000 entries with their eight joins again would take the server
+    // several times longer than the sort. "&Refresh" and a closed entry window read anew.
+    OrderBy(column);
+}
+
+void TbcKsiega::OrderBy(int column)
+{
+    Dataset* d = m_dataset;
     const QString field = grdMain->gridModel()->column(column).field;
     const bool descending = !d->sort().empty() && d->sort().front().descending;
     if (!sameName(field, SortField)) {
@@ -309,7 +323,6 @@ void TbcKsiega::SortByColumn(int column)
     } else {
         d->setSort(SortKeysFor(field, !descending));
     }
-    d->refresh();
 }
 
 void TbcKsiega::OpenEntryForInsert(TbcKsiegaPozycja* entry)

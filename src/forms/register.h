@@ -61,7 +61,8 @@ public:
     void OpenEntryForEdit(TbcKsiegaPozycja* entry);
 
     // A title click: a new column orders the list by it (year: year then number; number:
-    // number then year), the same column again flips the direction; the list is re-read.
+    // number then year), the same column again flips the direction; the rows fetched are
+    // re-sorted on the client.
     void SortByColumn(int column);
 
     // A print of the register in the print button's drop-down (the button shows once the
@@ -100,6 +101,8 @@ private:
     QAction* MakeAction(const QString& name, const QString& caption, const QString& hint, const QString& shortcut,
                         std::function<void()> handler);
     void FormShow();
+    // The sort column and direction of a title click; also before the first read.
+    void OrderBy(int column);
     void WidenToTitles();
     void RunEntry(TbcKsiegaPozycja* entry, bool insert);
     std::vector<SortKey> SortKeysFor(const QString& field, bool descending) const;
