@@ -371,6 +371,9 @@ QVariantList DemoParishMaker::personRow(const Person& p) const
     auto orNull = [](bool condition, const QVariant& value) { return condition ? value : QVariant(); };
     const Person* father = p.father;
     const Person* mother = p.mother;
+    // The parents of the older generation are known by their first names only.
+    const QVariant fatherName = father ? QVariant(father->firstName) : QVariant(kMen[p.id % kMen.size()]);
+    const QVariant motherName = mother ? QVariant(mother->firstName) : QVariant(kWomen[p.id % kWomen.size()]);
     return {p.id,
             alive ? 1 : 0,
             f.archived ? 0 : 1,
@@ -402,10 +405,10 @@ QVariantList DemoParishMaker::personRow(const Person& p) const
             orNull(!alive, p.died),
             orNull(father != nullptr, 1),
             father ? QVariant(father->surname) : QVariant(),
-            father ? QVariant(father->firstName) : QVariant(),
+            fatherName,
             mother ? QVariant(mother->surname) : QVariant(),
             mother ? QVariant(mother->maidenName) : QVariant(),
-            mother ? QVariant(mother->firstName) : QVariant(),
+            motherName,
             orNull(mother != nullptr, 1),
             orNull(father != nullptr, f.married),
             orNull(father != nullptr, m_keys.churchMarriage),

@@ -53,6 +53,7 @@ const Locality kLocalities[] = {
     {u"Wola Lipnicka", 30, {}},
 };
 
+// Registry offices go by their locality: the prints read "z USC" and the name.
 struct Usc {
     const char16_t* nazwa;
     const char16_t* adres;
@@ -62,10 +63,10 @@ struct Usc {
 };
 
 const Usc kOffices[] = {
-    {u"Urząd Stanu Cywilnego w Lipnicy Dolnej", u"ul. Rynek 1, 33-180 Lipnica Dolna", u"14 651 20 10", u"tarnowski",
+    {u"Lipnica Dolna", u"ul. Rynek 1, 33-180 Lipnica Dolna", u"14 651 20 10", u"tarnowski",
      u"małopolskie"},
-    {u"Urząd Stanu Cywilnego w Tarnowie", u"ul. Nowa 4, 33-100 Tarnów", u"14 688 27 00", u"Tarnów", u"małopolskie"},
-    {u"Urząd Stanu Cywilnego w Krakowie", u"ul. Lubelska 27, 30-003 Kraków", u"12 616 55 00", u"Kraków",
+    {u"Tarnów", u"ul. Nowa 4, 33-100 Tarnów", u"14 688 27 00", u"Tarnów", u"małopolskie"},
+    {u"Kraków", u"ul. Lubelska 27, 30-003 Kraków", u"12 616 55 00", u"Kraków",
      u"małopolskie"},
 };
 
