@@ -18,8 +18,12 @@ void DbLineEdit::displayValue()
     const FieldDef* def = m_link.fieldDef();
     setMaxLength(def && def->isText() && def->size > 0 ? def->size : 32767);
     const QString shown = def ? FieldEditText(*def, m_link.value()) : QString();
-    if (text() != shown)
+    if (text() != shown) {
         setText(shown);
+        // A text longer than the edit shows its beginning, unless the user is typing in it.
+        if (!hasFocus())
+            setCursorPosition(0);
+    }
 }
 
 void DbLineEdit::applyReadOnly(bool readOnly)

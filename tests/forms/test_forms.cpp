@@ -201,6 +201,18 @@ TEST_F(FormsTest, TypingIntoLineEditEditsTheRecordAndPostStoresIt)
     }
 }
 
+TEST_F(FormsTest, ALongTextShowsItsBeginningInANarrowEdit)
+{
+    auto* edit = add(new DbLineEdit(people.get(), QStringLiteral("OS_NAZWISKO")));
+    edit->setReadOnly(true);
+    edit->setFixedWidth(60);
+    people->first();
+    people->edit();
+    people->setValue(QStringLiteral("os_nazwisko"), QStringLiteral("Urząd Stanu Cywilnego w Lipnicy Dolnej"));
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    people->cancel();
+}
+
 TEST_F(FormsTest, ControlsFollowTheCursor)
 {
     auto* surname = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
