@@ -111,6 +111,11 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
         dpb->insertString(&status, isc_dpb_password, Win1250::encode(params.password).constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1250");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+        // The program is the only user of an embedded database: a page cache of 128 MB
+        // (the default is 16 MB) keeps a large parish's lists in memory. A server's cache
+        // is the server's own setting.
+        if (params.host.isEmpty())
+            dpb->insertInt(&status, isc_dpb_num_buffers, 16384);
         if (create) {
             dpb->insertString(&status, isc_dpb_set_db_charset, "WIN1250");
             dpb->insertInt(&status, isc_dpb_page_size, pageSize);
