@@ -463,4 +463,62 @@ TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
     EXPECT_NE(HashString(password), kEmptyHash);
 }
 
+// The demo parish hangs together: families and their members, baptisms numbered 1..n in
+// each year and naming the child's own parents, nothing dated after today; a second run
+// adds nothing.
+TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("demo.fdb"));
+    ASSERT_EQ(test::runProgram(QStringLiteral("olvex-db"), {"create", path}).exitCode, 0);
+    const test::ProgramRun demo = test::runProgram(QStringLiteral("olvex-db"), {"demo", path});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+
+    db::Connection c;
+    c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
+    auto number = [&c](const char* sql) { return c.selectValue(QString::fromUtf8(sql)).toInt(); };
+    const int persons = number("SELECT COUNT(*) FROM osoby");
+    const int families = number("SELECT COUNT(*) FROM rodziny");
+    const int baptisms = number("SELECT COUNT(*) FROM chrzty");
+    EXPECT_GE(persons, 1000);
+    EXPECT_LT(persons, 1010);
+    EXPECT_GT(families, 200);
+    EXPECT_GT(baptisms, 180);
+
+    struct Check {
+        const char* what;
+        const char* sql;  // counts what must not be there
+    };
+    const Check checks[] = {
+        {"a year whose numbers are not 1..n",
+         "SELECT COUNT(*) FROM (SELECT ch_rok FROM chrzty GROUP BY ch_rok HAVING MIN(ch_lp) <> 1 OR MAX(ch_lp) <> COUNT(*))"},
+        {"a baptism whose parents are not the child's family's",
+         "SELECT COUNT(*) FROM chrzty JOIN osoby d ON d.o_id = ch_o_id JOIN osoby f ON f.o_id = ch_ojciec_o_id "
+         "JOIN osoby m ON m.o_id = ch_matka_o_id WHERE f.o_r_id <> d.o_r_id OR m.o_r_id <> d.o_r_id "
+         "OR f.o_plec <> 'M' OR m.o_plec <> 'K'"},
+        {"a godparent younger than sixteen at the baptism",
+         "SELECT COUNT(*) FROM chrzty JOIN osoby g ON g.o_id IN (ch_och_o_id, ch_mch_o_id) "
+         "WHERE DATEADD(16 YEAR TO g.o_data_ur) > ch_data"},
+        {"a baptism before the birth or after today",
+         "SELECT COUNT(*) FROM chrzty JOIN osoby d ON d.o_id = ch_o_id WHERE ch_data < d.o_data_ur "
+         "OR ch_data > CURRENT_DATE"},
+        {"a person of a family elsewhere than the family's address",
+         "SELECT COUNT(*) FROM osoby o JOIN rodziny r ON r.r_id = o.o_r_id WHERE o.o_a_mprf_id <> r.r_a_mprf_id "
+         "OR o.o_a_nr_domu <> r.r_a_nr_domu"},
+        {"a person without a family", "SELECT COUNT(*) FROM osoby WHERE o_r_id IS NULL"},
+        {"a PESEL that is not eleven digits", "SELECT COUNT(*) FROM osoby WHERE CHAR_LENGTH(o_pesel) <> 11"},
+    };
+    for (const Check& check : checks)
+        EXPECT_EQ(number(check.sql), 0) << check.what;
+    EXPECT_EQ(number("SELECT GEN_ID(g_osoby, 0) FROM rdb$database"), number("SELECT MAX(o_id) FROM osoby"));
+    c.close();
+
+    ASSERT_EQ(test::runProgram(QStringLiteral("olvex-db"), {"demo", path}).exitCode, 0);
+    c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
+    EXPECT_EQ(number("SELECT COUNT(*) FROM osoby"), persons);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM rodziny"), families);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM chrzty"), baptisms);
+}
+
 }  // namespace
