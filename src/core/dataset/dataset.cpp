@@ -797,11 +797,11 @@ void Dataset::setSort(const std::vector<SortKey>& keys)
     emit currentChanged(m_current);
 }
 
-void Dataset::setSortedFields(const QString& spec)
+void Dataset::setSortedFields(const QString& order)
 {
     std::vector<SortKey> keys;
     static const QRegularExpression separators(QStringLiteral("[;,]"));
-    for (const QString& part : spec.split(separators, Qt::SkipEmptyParts)) {
+    for (const QString& part : order.split(separators, Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(u' ');
         if (words.isEmpty() || words.first().isEmpty())
             continue;

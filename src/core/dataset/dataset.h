@@ -167,7 +167,7 @@ public:
     // Sorting (client side, Polish collation for text); an empty list keeps the order read.
     void setSort(const std::vector<SortKey>& keys);
     // "FIELD1 ASC; FIELD2 DESC" (commas also separate)
-    void setSortedFields(const QString& spec);
+    void setSortedFields(const QString& order);
     const std::vector<SortKey>& sort() const { return m_sort; }
 
     // Memory held by the rows as read (for measurements).

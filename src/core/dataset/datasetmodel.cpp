@@ -85,12 +85,12 @@ void DatasetModel::setColumns(std::vector<GridColumn> columns)
     endResetModel();
 }
 
-void DatasetModel::setColumn(int column, const GridColumn& spec)
+void DatasetModel::setColumn(int column, const GridColumn& shown)
 {
     if (column < 0 || column >= columnCount())
         return;
     m_autoColumns = false;  // from now on the columns are the caller's
-    m_shown[static_cast<size_t>(column)] = spec;
+    m_shown[static_cast<size_t>(column)] = shown;
     resolveFields();
     emit headerDataChanged(Qt::Horizontal, column, column);
     if (m_rowCount > 0)
@@ -127,13 +127,13 @@ QString DatasetModel::columnTitle(int column) const
 {
     if (column < 0 || column >= columnCount())
         return {};
-    const GridColumn& spec = m_shown[static_cast<size_t>(column)];
-    if (!spec.title.isEmpty())
-        return spec.title;
+    const GridColumn& shown = m_shown[static_cast<size_t>(column)];
+    if (!shown.title.isEmpty())
+        return shown.title;
     const int field = fieldIndex(column);
     if (m_dataset && field >= 0)
         return m_dataset->field(field).displayName();
-    return spec.field;
+    return shown.field;
 }
 
 void DatasetModel::setEditable(bool editable)

@@ -47,7 +47,7 @@ public:
     // The columns shown (with an empty list: one per field of the open dataset).
     const std::vector<GridColumn>& columns() const { return m_shown; }
     const GridColumn& column(int column) const { return m_shown[static_cast<size_t>(column)]; }
-    void setColumn(int column, const GridColumn& spec);
+    void setColumn(int column, const GridColumn& shown);
     void setTitleAlignment(Qt::Alignment alignment);  // of every column
     int columnOfField(const QString& field) const;     // -1 when no column shows it; case-insensitive
     QString fieldName(int column) const;
