@@ -5,6 +5,7 @@
 //                         the sort column: the re-sort and the repaint
 //   SearchKeystroke       one key typed into the incremental search over the surnames:
 //                         the locate and the repaint (phrases of one to four letters)
+//   FamiliesWindowOpen    the families window (about 29,000 families) until painted
 // Database: $OLVEX_BENCH_PEOPLE_DB or /tmp/olvex-bench-people.fdb (made on first run,
 // which takes a minute or two).
 #include <benchmark/benchmark.h>
@@ -93,6 +94,19 @@ void PersonsWindowOpen(benchmark::State& state)
     }
 }
 
+void FamiliesWindowOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        TRodziny window;
+        window.resize(1000, 700);
+        showAndPaint(window);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["rows"] = window.DataSet()->rowCount();
+    }
+}
+
 void TitleClickBySurname(benchmark::State& state)
 {
     TOsoby window;
@@ -138,6 +152,7 @@ void SearchKeystroke(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(PersonsWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FamiliesWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(TitleClickBySurname)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
