@@ -161,19 +161,10 @@ void TdmfDict::configure(const TDictEntry& entry, Dataset& ds, Dataset* master)
     ds.setSql(dictSelect(entry));
 
     // The update object: every stored column, the key included, found by the old key.
-    QStringList names, params, sets;
-    for (const TDictColumn& column : entry.storedColumns()) {
-        const QString name = up(entry.column(column.name));
-        names << name;
-        params << QLatin1Char(':') + name;
-        sets << QStringLiteral("  %1 = :%1").arg(name);
-    }
-    const QString key = up(entry.keyField());
-    const QString where = QStringLiteral("WHERE %1.%2 = :OLD_%2").arg(entry.table, key);
-    ds.setInsertSql(QStringLiteral("INSERT INTO %1\n(%2)\nVALUES\n(%3)")
-                        .arg(entry.table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
-    ds.setModifySql(QStringLiteral("UPDATE %1 SET\n%2\n%3").arg(entry.table, sets.join(QStringLiteral(",\n")), where));
-    ds.setDeleteSql(QStringLiteral("DELETE FROM %1\n%2").arg(entry.table, where));
+    QStringList names;
+    for (const TDictColumn& column : entry.storedColumns())
+        names << up(entry.column(column.name));
+    ds.setUpdateTable(entry.table, names, up(entry.keyField()));
 
     for (const TDictColumn& column : entry.storedColumns()) {
         FieldDef& def = ds.fieldDef(up(entry.column(column.name)));

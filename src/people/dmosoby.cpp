@@ -17,32 +17,6 @@ namespace {
 
 constexpr int kForeignKey = -530;
 
-QString joinedSql(std::initializer_list<const char*> lines)
-{
-    QStringList list;
-    for (const char* l : lines)
-        list << QString::fromUtf8(l);
-    return list.join(QLatin1Char('\n'));
-}
-
-QString insertSql(const QString& table, const QStringList& columns)
-{
-    QStringList params;
-    for (const QString& c : columns)
-        params << QLatin1Char(':') + c;
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-           + QStringLiteral(") VALUES (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-QString modifySql(const QString& table, const QStringList& columns, const QString& key)
-{
-    QStringList sets;
-    for (const QString& c : columns)
-        sets << c + QStringLiteral(" = :") + c;
-    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-           + QStringLiteral(" WHERE ") + key + QStringLiteral(" = :OLD_") + key;
-}
-
 // A dictionary's default entry as a key: none (null) when the dictionary has no active entry.
 QVariant defaultEntry(const char* prefix, const char* table)
 {
@@ -216,9 +190,7 @@ void TdmfOsoby::configurePersons()
     Dataset& q = *qryOsoby;
     q.setSql(PersonSelect({}, {}, {}, false));
     addPersonLookups();
-    q.setInsertSql(insertSql(QStringLiteral("osoby"), PersonColumns()));
-    q.setModifySql(modifySql(QStringLiteral("osoby"), PersonColumns(), QStringLiteral("O_ID")));
-    q.setDeleteSql(QStringLiteral("DELETE FROM osoby WHERE o_id = :OLD_O_ID"));
+    q.setUpdateTable(QStringLiteral("osoby"), PersonColumns(), QStringLiteral("O_ID"));
 
     struct Caption {
         const char* field;
@@ -321,25 +293,23 @@ ErrorAction TdmfOsoby::qryOsobyPostError(Dataset& ds, const std::exception& erro
 void TdmfOsoby::configureFamilies(bool activeOnly)
 {
     Dataset& q = *qryRodziny;
-    QString sql = joinedSql({
-        "SELECT r.*, szr.szr_nazwa, str.str_nazwa, usc.usc_nazwa, rsl.rsl_nazwa,",
-        "  p.p_miejscowosc, p.p_wezwanie, mprf.mprf_nazwa, ump.ump_nazwa, woj.woj_nazwa",
-        "FROM rodziny r",
-        "  LEFT JOIN stopy_zyciowe_rodzin szr ON szr.szr_id = r.r_szr_id",
-        "  LEFT JOIN statusy_rodzin str ON str.str_id = r.r_str_id",
-        "  LEFT JOIN usc usc ON usc.usc_id = r.r_slub_usc_id",
-        "  LEFT JOIN rodzaje_slubow rsl ON rsl.rsl_id = r.r_slub_rsl_id",
-        "  LEFT JOIN parafie p ON p.p_id = r.r_slub_p_id",
-        "  LEFT JOIN miejscowosci_parafii mprf ON mprf.mprf_id = r.r_a_mprf_id",
-        "  LEFT JOIN ulice_miejscow_paraf ump ON ump.ump_id = r.r_a_ump_id",
-        "  LEFT JOIN wojewodztwa woj ON woj.woj_id = r.r_a_woj_id",
-    });
+    QStringList sql{
+        QStringLiteral("SELECT r.*, szr.szr_nazwa, str.str_nazwa, usc.usc_nazwa, rsl.rsl_nazwa,"),
+        QStringLiteral("  p.p_miejscowosc, p.p_wezwanie, mprf.mprf_nazwa, ump.ump_nazwa, woj.woj_nazwa"),
+        QStringLiteral("FROM rodziny r"),
+        QStringLiteral("  LEFT JOIN stopy_zyciowe_rodzin szr ON szr.szr_id = r.r_szr_id"),
+        QStringLiteral("  LEFT JOIN statusy_rodzin str ON str.str_id = r.r_str_id"),
+        QStringLiteral("  LEFT JOIN usc usc ON usc.usc_id = r.r_slub_usc_id"),
+        QStringLiteral("  LEFT JOIN rodzaje_slubow rsl ON rsl.rsl_id = r.r_slub_rsl_id"),
+        QStringLiteral("  LEFT JOIN parafie p ON p.p_id = r.r_slub_p_id"),
+        QStringLiteral("  LEFT JOIN miejscowosci_parafii mprf ON mprf.mprf_id = r.r_a_mprf_id"),
+        QStringLiteral("  LEFT JOIN ulice_miejscow_paraf ump ON ump.ump_id = r.r_a_ump_id"),
+        QStringLiteral("  LEFT JOIN wojewodztwa woj ON woj.woj_id = r.r_a_woj_id"),
+    };
     if (activeOnly)
-        sql += QStringLiteral("\nWHERE r.r_f_archiwum = 0");
+        sql << QStringLiteral("WHERE r.r_f_archiwum = 0");
     q.setSql(sql);
-    q.setInsertSql(insertSql(QStringLiteral("rodziny"), FamilyColumns()));
-    q.setModifySql(modifySql(QStringLiteral("rodziny"), FamilyColumns(), QStringLiteral("R_ID")));
-    q.setDeleteSql(QStringLiteral("DELETE FROM rodziny WHERE r_id = :OLD_R_ID"));
+    q.setUpdateTable(QStringLiteral("rodziny"), FamilyColumns(), QStringLiteral("R_ID"));
 
     struct Caption {
         const char* field;

@@ -20,23 +20,6 @@ const QStringList kColumns{
     QStringLiteral("CH_OCH_O_ID"),    QStringLiteral("CH_MCH_O_ID"),    QStringLiteral("CH_AKTURO_NR"),
     QStringLiteral("CH_AKTURO_DT"),   QStringLiteral("CH_AKTURO_USC_ID"), QStringLiteral("CH_UWAGI")};
 
-QString insertSql()
-{
-    QStringList params;
-    for (const QString& c : kColumns)
-        params << QLatin1Char(':') + c;
-    return QStringLiteral("INSERT INTO chrzty (%1) VALUES (%2)").arg(kColumns.join(QStringLiteral(", ")),
-                                                                    params.join(QStringLiteral(", ")));
-}
-
-QString modifySql()
-{
-    QStringList sets;
-    for (const QString& c : kColumns)
-        sets << QStringLiteral("%1 = :%1").arg(c);
-    return QStringLiteral("UPDATE chrzty SET %1 WHERE chrzty.CH_ID = :OLD_CH_ID").arg(sets.join(QStringLiteral(", ")));
-}
-
 // A date with no time: the dataset hands dates back as QDate.
 QVariant today()
 {
@@ -72,9 +55,7 @@ TdmfKOchrzczonych::TdmfKOchrzczonych(QObject* owner) : QObject(owner)
         QStringLiteral("  LEFT OUTER JOIN osoby och ON ch_och_o_id = och.o_id"),
         QStringLiteral("  LEFT OUTER JOIN osoby mch ON ch_mch_o_id = mch.o_id"),
         QStringLiteral("  LEFT OUTER JOIN usc ON ch_akturo_usc_id = usc_id")});
-    qryChrzty->setInsertSql(insertSql());
-    qryChrzty->setModifySql(modifySql());
-    qryChrzty->setDeleteSql(QStringLiteral("DELETE FROM chrzty WHERE chrzty.CH_ID = :OLD_CH_ID"));
+    qryChrzty->setUpdateTable(QStringLiteral("chrzty"), kColumns, QStringLiteral("CH_ID"));
 
     struct Label {
         const char16_t* field;

@@ -139,6 +139,20 @@ void Dataset::addCalcField(const QString& name, FieldType type, const QString& c
     }
 }
 
+void Dataset::setUpdateTable(const QString& table, const QStringList& columns, const QString& keyColumn)
+{
+    QStringList params, sets;
+    for (const QString& c : columns) {
+        params << QLatin1Char(':') + c;
+        sets << QStringLiteral("  %1 = :%1").arg(c);
+    }
+    const QString where = QStringLiteral("WHERE %1.%2 = :OLD_%2").arg(table, keyColumn);
+    m_insertSql = QStringLiteral("INSERT INTO %1\n(%2)\nVALUES\n(%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    m_modifySql = QStringLiteral("UPDATE %1 SET\n%2\n%3").arg(table, sets.join(QStringLiteral(",\n")), where);
+    m_deleteSql = QStringLiteral("DELETE FROM %1\n%2").arg(table, where);
+}
+
 void Dataset::addLookupField(const QString& name, const QString& keyField, std::shared_ptr<LookupTable> table,
                              const QString& column, const QString& caption)
 {

@@ -94,6 +94,9 @@ public:
     void setInsertSql(const QString& sql) { m_insertSql = sql; }
     void setModifySql(const QString& sql) { m_modifySql = sql; }
     void setDeleteSql(const QString& sql) { m_deleteSql = sql; }
+    // The three update statements of a table edited whole: insert and update write every
+    // listed column, the key included; update and delete find the row by the old key.
+    void setUpdateTable(const QString& table, const QStringList& columns, const QString& keyColumn);
     bool isReadOnly() const { return m_insertSql.isEmpty() && m_modifySql.isEmpty() && m_deleteSql.isEmpty(); }
 
     // Parameters of the select
