@@ -74,6 +74,27 @@ void rollbackQuietly(Firebird::ITransaction*& transaction)
     transaction = nullptr;
 }
 
+QByteArray readBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction, ISC_QUAD id)
+{
+    QByteArray result;
+    Status status;
+    try {
+        Firebird::IBlob* blob = attachment->openBlob(&status, transaction, &id, 0, nullptr);
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int state = blob->getSegment(&status, sizeof chunk, chunk, &got);
+            if (state != Firebird::IStatus::RESULT_OK && state != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            result.append(chunk, got);
+        }
+        blob->close(&status);
+    } catch (const Firebird::FbException& e) {
+        rethrow(e);
+    }
+    return result;
+}
+
 }  // namespace fb
 
 QString ConnectionParams::connectionString() const
@@ -199,21 +220,11 @@ QByteArray Connection::readBlob(const void* blobId)
     std::memcpy(&id, blobId, sizeof id);
     Firebird::ITransaction* transaction = fb::startTransaction(m_attachment);
     QByteArray result;
-    fb::Status status;
     try {
-        Firebird::IBlob* blob = m_attachment->openBlob(&status, transaction, &id, 0, nullptr);
-        char chunk[32768];
-        for (;;) {
-            unsigned got = 0;
-            const int state = blob->getSegment(&status, sizeof chunk, chunk, &got);
-            if (state != Firebird::IStatus::RESULT_OK && state != Firebird::IStatus::RESULT_SEGMENT)
-                break;
-            result.append(chunk, got);
-        }
-        blob->close(&status);
-    } catch (const Firebird::FbException& e) {
+        result = fb::readBlob(m_attachment, transaction, id);
+    } catch (...) {
         fb::rollbackQuietly(transaction);
-        fb::rethrow(e);
+        throw;
     }
     fb::commit(transaction);
     return result;

@@ -2,6 +2,8 @@
 // Internal to the database layer: access to the Firebird client interface.
 #include <firebird/Interface.h>
 
+#include <QByteArray>
+
 #include "dberror.h"
 
 namespace olvex::db::fb {
@@ -28,5 +30,8 @@ private:
 Firebird::ITransaction* startTransaction(Firebird::IAttachment* attachment);
 void commit(Firebird::ITransaction*& transaction);
 void rollbackQuietly(Firebird::ITransaction*& transaction);
+
+// The whole contents of a blob, read in the transaction; failures arrive as DbError.
+QByteArray readBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction, ISC_QUAD id);
 
 }  // namespace olvex::db::fb

@@ -397,24 +397,7 @@ QByteArray Statement::readBlob(const unsigned char* message, const Column& colum
         throw DbError(-901, 0, QStringLiteral("Odczyt pola typu blob poza odczytem wierszy."));
     if (load<ISC_SHORT>(message + column.nullOffset))
         return {};
-    ISC_QUAD id = load<ISC_QUAD>(message + column.offset);
-    QByteArray result;
-    fb::Status status;
-    try {
-        Firebird::IBlob* blob = m_connection.attachment()->openBlob(&status, m_activeTransaction, &id, 0, nullptr);
-        char chunk[32768];
-        for (;;) {
-            unsigned got = 0;
-            const int state = blob->getSegment(&status, sizeof chunk, chunk, &got);
-            if (state != Firebird::IStatus::RESULT_OK && state != Firebird::IStatus::RESULT_SEGMENT)
-                break;
-            result.append(chunk, got);
-        }
-        blob->close(&status);
-    } catch (const Firebird::FbException& e) {
-        fb::rethrow(e);
-    }
-    return result;
+    return fb::readBlob(m_connection.attachment(), m_activeTransaction, load<ISC_QUAD>(message + column.offset));
 }
 
 QVariant Statement::value(const unsigned char* message, int index)
