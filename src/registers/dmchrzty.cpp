@@ -33,6 +33,21 @@ QVariant keyOrNull(int key)
 
 }  // namespace
 
+const QStringList& TdmfKOchrzczonych::FromClause()
+{
+    static const QStringList from{
+        QStringLiteral("FROM chrzty"),
+        QStringLiteral("  LEFT OUTER JOIN osoby os ON ch_o_id = os.o_id"),
+        QStringLiteral("  LEFT OUTER JOIN miejsca_chrztu ON ch_mch_id = mch_id"),
+        QStringLiteral("  LEFT OUTER JOIN kaplani_parafii ON ch_kap_id = kap_id"),
+        QStringLiteral("  LEFT OUTER JOIN osoby ojciec ON ch_ojciec_o_id = ojciec.o_id"),
+        QStringLiteral("  LEFT OUTER JOIN osoby matka ON ch_matka_o_id = matka.o_id"),
+        QStringLiteral("  LEFT OUTER JOIN osoby och ON ch_och_o_id = och.o_id"),
+        QStringLiteral("  LEFT OUTER JOIN osoby mch ON ch_mch_o_id = mch.o_id"),
+        QStringLiteral("  LEFT OUTER JOIN usc ON ch_akturo_usc_id = usc_id")};
+    return from;
+}
+
 TdmfKOchrzczonych::TdmfKOchrzczonych(QObject* owner) : QObject(owner)
 {
     qryChrzty = new Dataset(HasMainConnection() ? &cnMain() : nullptr, this);
@@ -45,16 +60,7 @@ TdmfKOchrzczonych::TdmfKOchrzczonych(QObject* owner) : QObject(owner)
         QStringLiteral("  matka.o_nazwisko AS matka_o_nazwisko, matka.o_imie1 AS matka_o_imie1,"),
         QStringLiteral("  och.o_nazwisko AS och_o_nazwisko, och.o_imie1 AS och_o_imie1,"),
         QStringLiteral("  mch.o_nazwisko AS mch_o_nazwisko, mch.o_imie1 AS mch_o_imie1,"),
-        QStringLiteral("  usc_nazwa"),
-        QStringLiteral("FROM chrzty"),
-        QStringLiteral("  LEFT OUTER JOIN osoby os ON ch_o_id = os.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN miejsca_chrztu ON ch_mch_id = mch_id"),
-        QStringLiteral("  LEFT OUTER JOIN kaplani_parafii ON ch_kap_id = kap_id"),
-        QStringLiteral("  LEFT OUTER JOIN osoby ojciec ON ch_ojciec_o_id = ojciec.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN osoby matka ON ch_matka_o_id = matka.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN osoby och ON ch_och_o_id = och.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN osoby mch ON ch_mch_o_id = mch.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN usc ON ch_akturo_usc_id = usc_id")});
+        QStringLiteral("  usc_nazwa")} + FromClause());
     qryChrzty->setUpdateTable(QStringLiteral("chrzty"), kColumns, QStringLiteral("CH_ID"));
 
     struct Label {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QStringList>
 
 namespace olvex {
 
@@ -22,6 +23,11 @@ public:
 
     static const QString NominativeName;  // "Pozycja Księgi Ochrzczonych"
     static const QString GenitiveName;    // "Pozycji Księgi Ochrzczonych"
+
+    // The FROM clause of the register and its yearbook: the entry with the baptised
+    // ("os"), the place, the minister, the parents ("ojciec", "matka"), the godparents
+    // ("och", "mch") and the birth-certificate office.
+    static const QStringList& FromClause();
 };
 
 }  // namespace olvex

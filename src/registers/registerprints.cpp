@@ -2,6 +2,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/text/persontext.h"
+#include "registers/dmchrzty.h"
 
 namespace olvex {
 
@@ -34,18 +35,9 @@ TprtRocznikKsOch::TprtRocznikKsOch()
         QStringLiteral("  matka.o_data_ur AS matka_o_data_ur, matka.o_ojciec_imie AS matka_o_ojciec_imie,"),
         QStringLiteral("  och.o_nazwisko AS och_o_nazwisko, och.o_imie1 AS och_o_imie1,"),
         QStringLiteral("  mch.o_nazwisko AS mch_o_nazwisko, mch.o_imie1 AS mch_o_imie1,"),
-        QStringLiteral("  mch_okreslenie, kap_nazwa, usc_nazwa"),
-        QStringLiteral("FROM chrzty"),
-        QStringLiteral("  LEFT OUTER JOIN osoby os ON ch_o_id = os.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN miejsca_chrztu ON ch_mch_id = mch_id"),
-        QStringLiteral("  LEFT OUTER JOIN kaplani_parafii ON ch_kap_id = kap_id"),
-        QStringLiteral("  LEFT OUTER JOIN osoby ojciec ON ch_ojciec_o_id = ojciec.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN osoby matka ON ch_matka_o_id = matka.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN osoby och ON ch_och_o_id = och.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN osoby mch ON ch_mch_o_id = mch.o_id"),
-        QStringLiteral("  LEFT OUTER JOIN usc ON ch_akturo_usc_id = usc_id"),
-        QStringLiteral("WHERE ch_rok = :rok"),
-        QStringLiteral("ORDER BY ch_rok, ch_lp")});
+        QStringLiteral("  mch_okreslenie, kap_nazwa, usc_nazwa")}
+                    + TdmfKOchrzczonych::FromClause()
+                    + QStringList{QStringLiteral("WHERE ch_rok = :rok"), QStringLiteral("ORDER BY ch_rok, ch_lp")});
     for (const char* name : {"CLC_OCHRZCZONY", "CLC_DT_MCE_UR", "CLC_USC_AKTUR", "CLC_OJCIEC", "CLC_MATKA",
                              "CLC_OJCIEC_CHRZESTNY", "CLC_MATKA_CHRZESTNA"})
         qryMain->addCalcField(QString::fromLatin1(name), FieldType::String);
