@@ -153,6 +153,24 @@ void TPickerEdit::SetTarget(Dataset* own, const QString& displayField)
     edtText->setDataField(own, displayField);
 }
 
+bool CopyChosen(Dataset* own, const QVariant& chosen, const std::vector<TPickerCopy>& copies)
+{
+    if (chosen.isNull())
+        return false;
+    const QVariantMap row = chosen.toMap();
+    EnsureEdit(own);
+    for (const TPickerCopy& copy : copies)
+        own->setValue(copy.to, row.value(copy.from.toUpper()));
+    return true;
+}
+
+void ClearCopies(Dataset* own, const std::vector<TPickerCopy>& copies)
+{
+    EnsureEdit(own);
+    for (const TPickerCopy& copy : copies)
+        own->setValue(copy.to, QVariant());
+}
+
 bool TPickerEdit::Pick()
 {
     if (!MakePicker || !m_own)
@@ -161,13 +179,8 @@ bool TPickerEdit::Pick()
         int startId = 0;
         if (!StartIdField.isEmpty() && m_own->isActive() && !m_own->isEmpty())
             startId = m_own->intValue(StartIdField);
-        const QVariant chosen = RunPicker(MakePicker(), startId);
-        if (chosen.isNull())
+        if (!CopyChosen(m_own, RunPicker(MakePicker(), startId), Copies))
             return false;
-        const QVariantMap row = chosen.toMap();
-        EnsureEdit(m_own);
-        for (const TPickerCopy& copy : Copies)
-            m_own->setValue(copy.to, row.value(copy.from.toUpper()));
     } catch (const std::exception& failure) {
         ShowFailure(failure);
         return false;
@@ -181,9 +194,7 @@ void TPickerEdit::Clear()
     if (!m_own)
         return;
     try {
-        EnsureEdit(m_own);
-        for (const TPickerCopy& copy : Copies)
-            m_own->setValue(copy.to, QVariant());
+        ClearCopies(m_own, Copies);
     } catch (const std::exception& failure) {
         ShowFailure(failure);
         return;

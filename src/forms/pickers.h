@@ -78,6 +78,12 @@ struct TPickerCopy {
     QString to;
 };
 
+// Writes the chosen record's fields (as RunPicker returns them) into the caller's record,
+// which starts editing if it was browsing. False, and nothing written, when chosen is null.
+bool CopyChosen(Dataset* own, const QVariant& chosen, const std::vector<TPickerCopy>& copies);
+// Empties the copies' fields of the caller's record, which starts editing if it was browsing.
+void ClearCopies(Dataset* own, const std::vector<TPickerCopy>& copies);
+
 // The picker button of an entry form with its clear button beside it, and a read-only
 // field that shows what was chosen. The picker button runs the picker protocol: the
 // picker opens on the record whose key the caller's record holds (StartIdField), and on

@@ -439,6 +439,8 @@ void TbcKsiegaPozycja::SetReadOnlyLook(QWidget* control)
 TPersonLink::TPersonLink(Dataset* own, const QString& linkField, std::vector<TPickerCopy> copies, QWidget* parent)
     : QWidget(parent), m_own(own), m_link(linkField), m_copies(std::move(copies))
 {
+    // The person's key goes first, then what the entry shows of the person.
+    m_copies.insert(m_copies.begin(), TPickerCopy{QStringLiteral("O_ID"), linkField});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -459,24 +461,13 @@ bool TPersonLink::Pick()
     if (!m_own)
         return false;
     const int startId = m_own->value(m_link).toInt();
-    const QVariantMap chosen = RunModalForm(PickerName, window(), startId).toMap();
-    if (chosen.isEmpty())
-        return false;
-    EnsureEdit(m_own);
-    m_own->setValue(m_link, chosen.value(QStringLiteral("O_ID")));
-    for (const TPickerCopy& copy : m_copies)
-        m_own->setValue(copy.to, chosen.value(copy.from.toUpper()));
-    return true;
+    return CopyChosen(m_own, RunModalForm(PickerName, window(), startId), m_copies);
 }
 
 void TPersonLink::Clear()
 {
-    if (!m_own)
-        return;
-    EnsureEdit(m_own);
-    m_own->setValue(m_link, QVariant());
-    for (const TPickerCopy& copy : m_copies)
-        m_own->setValue(copy.to, QVariant());
+    if (m_own)
+        ClearCopies(m_own, m_copies);
 }
 
 }  // namespace olvex

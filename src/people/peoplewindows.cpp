@@ -146,7 +146,12 @@ TbcPicker* CreateRodzinyLW(QWidget* owner)
 
 TParishPickEdit::TParishPickEdit(Dataset* own, const QString& keyField, const QString& localityField,
                                  const QString& dedicationField, const QString& hint, QWidget* parent)
-    : QWidget(parent), m_own(own), m_key(keyField), m_locality(localityField), m_dedication(dedicationField)
+    : QWidget(parent),
+      m_own(own),
+      m_key(keyField),
+      m_copies{{QStringLiteral("P_ID"), keyField},
+               {QStringLiteral("P_MIEJSCOWOSC"), localityField},
+               {QStringLiteral("P_WEZWANIE"), dedicationField}}
 {
     auto* lo = new QHBoxLayout(this);
     lo->setContentsMargins(0, 0, 0, 0);
@@ -170,14 +175,8 @@ bool TParishPickEdit::Pick()
         return false;
     try {
         const int startId = m_own->isActive() && !m_own->isEmpty() ? m_own->intValue(m_key) : 0;
-        const QVariant chosen = RunModalForm(QStringLiteral("TParafieLW"), window(), startId);
-        if (chosen.isNull())
+        if (!CopyChosen(m_own, RunModalForm(QStringLiteral("TParafieLW"), window(), startId), m_copies))
             return false;
-        const QVariantMap row = chosen.toMap();
-        EnsureEdit(m_own);
-        m_own->setValue(m_key, row.value(QStringLiteral("P_ID")));
-        m_own->setValue(m_locality, row.value(QStringLiteral("P_MIEJSCOWOSC")));
-        m_own->setValue(m_dedication, row.value(QStringLiteral("P_WEZWANIE")));
     } catch (const std::exception& failure) {
         ShowFailure(failure);
         return false;
@@ -190,9 +189,7 @@ void TParishPickEdit::Clear()
     if (!m_own)
         return;
     try {
-        EnsureEdit(m_own);
-        for (const QString& f : {m_key, m_locality, m_dedication})
-            m_own->setValue(f, QVariant());
+        ClearCopies(m_own, m_copies);
     } catch (const std::exception& failure) {
         ShowFailure(failure);
     }

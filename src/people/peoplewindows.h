@@ -62,7 +62,8 @@ public:
 
 private:
     QPointer<Dataset> m_own;
-    QString m_key, m_locality, m_dedication;
+    QString m_key;
+    std::vector<TPickerCopy> m_copies;
 };
 
 // The person dialog over the current record of a persons window's qryOsoby.
