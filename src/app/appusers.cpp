@@ -18,6 +18,7 @@
 #include "core/text/hashstring.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dbgrid.h"
+#include "forms/listactions.h"
 #include "forms/dblineedit.h"
 #include "forms/dbmemo.h"
 #include "forms/modal.h"
@@ -146,37 +147,30 @@ TAppUsers::TAppUsers(QWidget* parent) : QWidget(parent), m_dm(new TdmfAppUsers(t
     mnuUzytkownicy->setObjectName(QStringLiteral("mnuUzytkownicy"));
 
     QStyle* s = style();
-    QAction* first = makeAction(QStringLiteral("DataSetFirst1"), QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy "),
-                                {}, nullptr);
-    QAction* prior = makeAction(QStringLiteral("DataSetPrior1"), QStringLiteral("Poprzedni"),
-                                QStringLiteral("Poprzedni"), {}, nullptr);
-    QAction* next = makeAction(QStringLiteral("DataSetNext1"), QStringLiteral("Napstępny"),
-                               QStringLiteral("Następny "), {}, nullptr);
-    QAction* last = makeAction(QStringLiteral("DataSetLast1"), QStringLiteral("Ostatni"), QStringLiteral("Ostatni"),
-                               {}, nullptr);
-    QAction* search = makeAction(QStringLiteral("actSearch"), QStringLiteral("&Szukaj"),
-                                 QStringLiteral("Szukaj zadanej frazy"), QStringLiteral("Ctrl+S"),
-                                 &TAppUsers::actSearchExecute);
-    QAction* add = makeAction(QStringLiteral("actAUDodaj"), QStringLiteral("&Dodaj"), QStringLiteral("Dodaj"),
-                              QStringLiteral("Ctrl+D"), &TAppUsers::actAUDodajExecute);
-    QAction* change = makeAction(QStringLiteral("actAUPopraw"), QStringLiteral("&Popraw"), QStringLiteral("Popraw"),
-                                 QStringLiteral("Ctrl+P"), &TAppUsers::actAUPoprawExecute);
-    QAction* remove = makeAction(QStringLiteral("actAUUsun"), QStringLiteral("&Usuń"), QStringLiteral("Usuń "),
-                                 QStringLiteral("Ctrl+U"), &TAppUsers::actAUUsunExecute);
-    QAction* post = makeAction(QStringLiteral("DataSetPost1"), QStringLiteral("&Zapisz"), QStringLiteral("Zapisz"),
-                               QStringLiteral("Ctrl+Z"), nullptr);
-    QAction* cancel = makeAction(QStringLiteral("DataSetCancel1"), QStringLiteral("&Anuluj"), QStringLiteral("Anuluj"),
-                                 {}, nullptr);
-    QAction* refreshMenu = makeAction(QStringLiteral("DataSetRefresh2"), QStringLiteral("&Odśwież"),
-                                      QStringLiteral("Odśwież"), {}, nullptr);
-    QAction* refresh = makeAction(QStringLiteral("DataSetRefresh1"), QStringLiteral("&Refresh"),
-                                  QStringLiteral("Pobierz ponownie dane z bazy danych"), QStringLiteral("Ctrl+O"),
-                                  nullptr);
-    QAction* view = makeAction(QStringLiteral("actViewUser"), QStringLiteral("Da&ne pojazdu"),
-                               QStringLiteral("Przeglądaj dane użytkownika"), QStringLiteral("Ctrl+V"),
+    using namespace ListCommands;
+    QAction* first = AddWindowAction(this, First);
+    QAction* prior = AddWindowAction(this, Prior);
+    QAction* next = AddWindowAction(this, Next);
+    QAction* last = AddWindowAction(this, Last);
+    QAction* search = makeAction(AddWindowAction(this, Search), &TAppUsers::actSearchExecute);
+    QAction* add = makeAction(AddWindowAction(this, Add, QStringLiteral("actAUDodaj")), &TAppUsers::actAUDodajExecute);
+    QAction* change =
+        makeAction(AddWindowAction(this, Change, QStringLiteral("actAUPopraw")), &TAppUsers::actAUPoprawExecute);
+    QAction* remove = makeAction(AddWindowAction(this, Delete), &TAppUsers::actAUUsunExecute);
+    QAction* post = AddWindowAction(this, QStringLiteral("DataSetPost1"), QStringLiteral("&Zapisz"),
+                                    QStringLiteral("Zapisz"), QStringLiteral("Ctrl+Z"));
+    QAction* cancel = AddWindowAction(this, QStringLiteral("DataSetCancel1"), QStringLiteral("&Anuluj"),
+                                      QStringLiteral("Anuluj"));
+    QAction* refreshMenu = AddWindowAction(this, QStringLiteral("DataSetRefresh2"), QStringLiteral("&Odśwież"),
+                                           QStringLiteral("Odśwież"));
+    QAction* refresh = AddWindowAction(this, Refresh);
+    QAction* view = makeAction(AddWindowAction(this, QStringLiteral("actViewUser"), QStringLiteral("Da&ne pojazdu"),
+                                               QStringLiteral("Przeglądaj dane użytkownika"), QStringLiteral("Ctrl+V")),
                                &TAppUsers::actViewUserExecute);
-    QAction* grants = makeAction(QStringLiteral("actUprawn"), QStringLiteral("Uprawnienia użytkownika"),
-                                 QStringLiteral("Uprawnienia użytkownika"), {}, &TAppUsers::actUprawnExecute);
+    QAction* grants = makeAction(AddWindowAction(this, QStringLiteral("actUprawn"),
+                                                 QStringLiteral("Uprawnienia użytkownika"),
+                                                 QStringLiteral("Uprawnienia użytkownika")),
+                                 &TAppUsers::actUprawnExecute);
 
     Dataset* qry = m_dm->qryAU;
     connect(first, &QAction::triggered, this, [qry] { guarded([qry] { qry->first(); }); });
@@ -189,16 +183,7 @@ TAppUsers::TAppUsers(QWidget* parent) : QWidget(parent), m_dm(new TdmfAppUsers(t
     cancel->setEnabled(false);
     refreshMenu->setEnabled(false);
 
-    first->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
-    prior->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
-    next->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    last->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
-    search->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
-    add->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    change->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    remove->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
     post->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    refresh->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
     view->setIcon(s->standardIcon(QStyle::SP_FileDialogInfoView));
     grants->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
 
@@ -260,21 +245,9 @@ TAppUsers::TAppUsers(QWidget* parent) : QWidget(parent), m_dm(new TdmfAppUsers(t
     resize(900, 420);
 }
 
-QAction* TAppUsers::makeAction(const QString& name, const QString& caption, const QString& hint,
-                               const QString& shortcut, void (TAppUsers::*handler)())
+QAction* TAppUsers::makeAction(QAction* act, void (TAppUsers::*handler)())
 {
-    auto* act = new QAction(caption, this);
-    act->setObjectName(name);
-    act->setToolTip(hint);
-    act->setStatusTip(hint);
-    if (!shortcut.isEmpty()) {
-        act->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
-        // Each list window has its own keys; they work while the window has the focus.
-        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
-    QWidget::addAction(act);
-    if (handler)
-        connect(act, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    connect(act, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     return act;
 }
 

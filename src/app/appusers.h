@@ -59,8 +59,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* makeAction(const QString& name, const QString& caption, const QString& hint, const QString& shortcut,
-                       void (TAppUsers::*handler)());
+    // Runs the handler guarded when the action is triggered.
+    QAction* makeAction(QAction* act, void (TAppUsers::*handler)());
     void updateActions();
     void titleClicked(int column);
 

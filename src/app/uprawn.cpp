@@ -13,6 +13,7 @@
 #include "core/db/connection.h"
 #include "core/records/records.h"
 #include "forms/dbgrid.h"
+#include "forms/listactions.h"
 
 namespace olvex {
 
@@ -205,14 +206,8 @@ TUprawnUzytkow::TUprawnUzytkow(int userId, const QString& firstName, const QStri
 
 QAction* TUprawnUzytkow::makeAction(const QString& name, const QString& caption, const QString& shortcut)
 {
-    auto* act = new QAction(caption, this);
-    act->setObjectName(name);
-    if (!shortcut.isEmpty()) {
-        act->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
-        act->setShortcutContext(Qt::WindowShortcut);
-    }
-    addAction(act);
-    return act;
+    // A dialog: its keys work anywhere in it.
+    return AddWindowAction(this, name, caption, {}, shortcut, Qt::WindowShortcut);
 }
 
 QAction* TUprawnUzytkow::Action(const QString& name) const

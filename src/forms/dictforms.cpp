@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMenu>
-#include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -13,27 +12,10 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "forms/dbgrid.h"
+#include "forms/listactions.h"
 #include "forms/modal.h"
 
 namespace olvex {
-
-namespace {
-
-// A green plus, where the desktop's theme has no icon for adding.
-QIcon AddIcon()
-{
-    QPixmap picture(24, 24);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x2e, 0x7d, 0x32), 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(12, 4), QPointF(12, 20));
-    painter.drawLine(QPointF(4, 12), QPointF(20, 12));
-    painter.end();
-    return QIcon(picture);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // TbcDictList
@@ -63,59 +45,34 @@ TbcDictList::TbcDictList(QWidget* parent) : QWidget(parent)
                 (m_dataset.data()->*step)();
         };
     };
-    DataSetFirst1 = MakeAction(QStringLiteral("DataSetFirst1"), QStringLiteral("Pierwszy"),
-                               QStringLiteral("Pierwszy "), {}, onDataset(&Dataset::first));
-    DataSetPrior1 = MakeAction(QStringLiteral("DataSetPrior1"), QStringLiteral("Poprzedni"),
-                               QStringLiteral("Poprzedni"), {}, onDataset(&Dataset::prior));
-    DataSetNext1 = MakeAction(QStringLiteral("DataSetNext1"), QStringLiteral("Napstępny"),
-                              QStringLiteral("Następny "), {}, onDataset(&Dataset::next));
-    DataSetLast1 = MakeAction(QStringLiteral("DataSetLast1"), QStringLiteral("Ostatni"), QStringLiteral("Ostatni"),
-                              {}, onDataset(&Dataset::last));
-    actSearch = MakeAction(QStringLiteral("actSearch"), QStringLiteral("&Szukaj"),
-                           QStringLiteral("Szukaj zadanej frazy"), QStringLiteral("Ctrl+S"),
-                           [this] { actSearchExecute(); });
-    actDodaj = MakeAction(QStringLiteral("actDodaj"), QStringLiteral("&Dodaj"), QStringLiteral("Dodaj"),
-                          QStringLiteral("Ctrl+D"), [this] {
-                              if (actDodajExecute)
-                                  actDodajExecute();
-                          });
-    actPopraw = MakeAction(QStringLiteral("actPopraw"), QStringLiteral("&Popraw"), QStringLiteral("Popraw"),
-                           QStringLiteral("Ctrl+P"), [this] {
-                               if (actPoprawExecute)
-                                   actPoprawExecute();
-                           });
+    using namespace ListCommands;
+    DataSetFirst1 = MakeAction(First, onDataset(&Dataset::first));
+    DataSetPrior1 = MakeAction(Prior, onDataset(&Dataset::prior));
+    DataSetNext1 = MakeAction(Next, onDataset(&Dataset::next));
+    DataSetLast1 = MakeAction(Last, onDataset(&Dataset::last));
+    actSearch = MakeAction(Search, [this] { actSearchExecute(); });
+    actDodaj = MakeAction(Add, [this] {
+        if (actDodajExecute)
+            actDodajExecute();
+    });
+    actPopraw = MakeAction(Change, [this] {
+        if (actPoprawExecute)
+            actPoprawExecute();
+    });
     actUstawAktywny = MakeAction(QStringLiteral("actUstawAktywny"), QStringLiteral("Ustaw aktywny"),
                                  QStringLiteral("Ustaw pozycję słownika na aktywną/nieaktywną"),
                                  QStringLiteral("Ctrl+Alt+A"), [this] { actUstawAktywnyExecute(); });
-    actAUUsun = MakeAction(QStringLiteral("actAUUsun"), QStringLiteral("&Usuń"), QStringLiteral("Usuń "),
-                           QStringLiteral("Ctrl+U"), [this] { actAUUsunExecute(); });
-    DataSetRefresh1 = MakeAction(QStringLiteral("DataSetRefresh1"), QStringLiteral("&Refresh"),
-                                 QStringLiteral("Pobierz ponownie dane z bazy danych"), QStringLiteral("Ctrl+O"),
-                                 onDataset(&Dataset::refresh));
-    DataSetPost1 = MakeAction(QStringLiteral("DataSetPost1"), QStringLiteral("&Zapisz"),
-                              QStringLiteral("Zapisz w bazie danych"), QStringLiteral("Ctrl+Z"), [this] {
-                                  if (m_hasSaveCancel)
-                                      PostIfEditing(m_dataset);
-                              });
-    DataSetCancel1 = MakeAction(QStringLiteral("DataSetCancel1"), QStringLiteral("&Anuluj"),
-                                QStringLiteral("Anuluj zmiany"), QStringLiteral("Ctrl+Alt+C"), [this] {
-                                    if (m_hasSaveCancel)
-                                        CancelIfEditing(m_dataset);
-                                });
-
-    QStyle* s = style();
-    DataSetFirst1->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
-    DataSetPrior1->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
-    DataSetNext1->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    DataSetLast1->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
-    actSearch->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
-    actDodaj->setIcon(QIcon::fromTheme(QStringLiteral("list-add"), AddIcon()));
-    actPopraw->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actUstawAktywny->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
-    actAUUsun->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
-    DataSetRefresh1->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    DataSetPost1->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    DataSetCancel1->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
+    actUstawAktywny->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    actAUUsun = MakeAction(Delete, [this] { actAUUsunExecute(); });
+    DataSetRefresh1 = MakeAction(Refresh, onDataset(&Dataset::refresh));
+    DataSetPost1 = MakeAction(Post, [this] {
+        if (m_hasSaveCancel)
+            PostIfEditing(m_dataset);
+    });
+    DataSetCancel1 = MakeAction(Cancel, [this] {
+        if (m_hasSaveCancel)
+            CancelIfEditing(m_dataset);
+    });
 
     // Window menu: navigation, search, then the editing commands (deleting is on the tool
     // bar and the pop-up menu only).
@@ -210,16 +167,16 @@ QAction* TbcDictList::Action(const QString& name) const
 QAction* TbcDictList::MakeAction(const QString& name, const QString& caption, const QString& hint,
                                  const QString& shortcut, std::function<void()> handler)
 {
-    auto* act = new QAction(caption, this);
-    act->setObjectName(name);
-    act->setToolTip(hint);
-    act->setStatusTip(hint);
-    if (!shortcut.isEmpty()) {
-        act->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
-        // Each list has its own keys; they work while the focus is in the window.
-        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
-    QWidget::addAction(act);
+    return connectAction(AddWindowAction(this, name, caption, hint, shortcut), std::move(handler));
+}
+
+QAction* TbcDictList::MakeAction(const TListCommand& command, std::function<void()> handler)
+{
+    return connectAction(AddWindowAction(this, command), std::move(handler));
+}
+
+QAction* TbcDictList::connectAction(QAction* act, std::function<void()> handler)
+{
     if (handler)
         connect(act, &QAction::triggered, this, [this, handler] {
             Guarded(handler);

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace olvex {
 
 class DbGrid;
+struct TListCommand;
 
 // Which entries a dictionary list shows by their active flag: the values of the query's
 // parameters f_aktualny_1 and f_aktualny_2 (SetActiveFilter). Any other value leaves
@@ -113,6 +114,8 @@ public:
     // in the window. The handler's failures go to the general error display.
     QAction* MakeAction(const QString& name, const QString& caption, const QString& hint, const QString& shortcut,
                         std::function<void()> handler);
+    // One of the commands every list offers.
+    QAction* MakeAction(const TListCommand& command, std::function<void()> handler);
 
     // What closing the window needs first (the in-grid list saves its pending row). False:
     // the window must stay open; the user has been told why.
@@ -139,6 +142,7 @@ protected:
     QVBoxLayout* m_layout;
 
 private:
+    QAction* connectAction(QAction* act, std::function<void()> handler);
     void onTitleClicked(int column);
 
     QPointer<Dataset> m_dataset;

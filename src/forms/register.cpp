@@ -15,6 +15,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "forms/dbgrid.h"
+#include "forms/listactions.h"
 #include "forms/fieldlink.h"
 #include "forms/modal.h"
 
@@ -60,41 +61,22 @@ TbcKsiega::TbcKsiega(QWidget* parent) : QWidget(parent)
     layout->addWidget(grdMain, 1);
 
     auto* st = style();
-    DataSetFirst1 = MakeAction(QStringLiteral("DataSetFirst1"), QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy "),
-                               {}, [this] { m_dataset->first(); });
-    DataSetFirst1->setIcon(st->standardIcon(QStyle::SP_MediaSkipBackward));
-    DataSetPrior1 = MakeAction(QStringLiteral("DataSetPrior1"), QStringLiteral("Poprzedni"),
-                               QStringLiteral("Poprzedni"), {}, [this] { m_dataset->prior(); });
-    DataSetPrior1->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
-    DataSetNext1 = MakeAction(QStringLiteral("DataSetNext1"), QStringLiteral("Napstępny"), QStringLiteral("Następny "),
-                              {}, [this] { m_dataset->next(); });
-    DataSetNext1->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
-    DataSetLast1 = MakeAction(QStringLiteral("DataSetLast1"), QStringLiteral("Ostatni"), QStringLiteral("Ostatni"), {},
-                              [this] { m_dataset->last(); });
-    DataSetLast1->setIcon(st->standardIcon(QStyle::SP_MediaSkipForward));
-    actSearch = MakeAction(QStringLiteral("actSearch"), QStringLiteral("&Szukaj"),
-                           QStringLiteral("Szukaj zadanej frazy"), QStringLiteral("Ctrl+S"),
-                           [this] { ShowSearchDialog(this, m_dataset, SearchColumn); });
-    actSearch->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    actDodaj = MakeAction(QStringLiteral("actDodaj"), QStringLiteral("&Dodaj"), QStringLiteral("Dodaj"),
-                          QStringLiteral("Ctrl+D"), [this] {
-                              if (actDodajExecute)
-                                  actDodajExecute();
-                          });
-    actDodaj->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    actPopraw = MakeAction(QStringLiteral("actPopraw"), QStringLiteral("&Popraw"), QStringLiteral("Popraw"),
-                           QStringLiteral("Ctrl+P"), [this] {
-                               if (actPoprawExecute)
-                                   actPoprawExecute();
-                           });
-    actPopraw->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    actAUUsun = MakeAction(QStringLiteral("actAUUsun"), QStringLiteral("&Usuń"), QStringLiteral("Usuń "),
-                           QStringLiteral("Ctrl+U"), [this] { DeleteWithConfirm(m_dataset); });
-    actAUUsun->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
-    DataSetRefresh1 = MakeAction(QStringLiteral("DataSetRefresh1"), QStringLiteral("&Refresh"),
-                                 QStringLiteral("Pobierz ponownie dane z bazy danych"), QStringLiteral("Ctrl+O"),
-                                 [this] { m_dataset->refresh(); });
-    DataSetRefresh1->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
+    using namespace ListCommands;
+    DataSetFirst1 = MakeAction(First, [this] { m_dataset->first(); });
+    DataSetPrior1 = MakeAction(Prior, [this] { m_dataset->prior(); });
+    DataSetNext1 = MakeAction(Next, [this] { m_dataset->next(); });
+    DataSetLast1 = MakeAction(Last, [this] { m_dataset->last(); });
+    actSearch = MakeAction(Search, [this] { ShowSearchDialog(this, m_dataset, SearchColumn); });
+    actDodaj = MakeAction(Add, [this] {
+        if (actDodajExecute)
+            actDodajExecute();
+    });
+    actPopraw = MakeAction(Change, [this] {
+        if (actPoprawExecute)
+            actPoprawExecute();
+    });
+    actAUUsun = MakeAction(Delete, [this] { DeleteWithConfirm(m_dataset); });
+    DataSetRefresh1 = MakeAction(Refresh, [this] { m_dataset->refresh(); });
 
     tlbrMain->addAction(DataSetFirst1);
     tlbrMain->addAction(DataSetPrior1);
@@ -164,18 +146,13 @@ TbcKsiega::~TbcKsiega()
         CloseIfActive(m_dataset);
 }
 
-QAction* TbcKsiega::MakeAction(const QString& name, const QString& caption, const QString& hint,
-                               const QString& shortcut, std::function<void()> handler)
+QAction* TbcKsiega::MakeAction(const TListCommand& command, std::function<void()> handler)
 {
-    auto* act = new QAction(caption, this);
-    act->setObjectName(name);
-    act->setToolTip(hint);
-    act->setStatusTip(hint);
-    if (!shortcut.isEmpty()) {
-        act->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
-        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    }
-    QWidget::addAction(act);
+    return connectAction(AddWindowAction(this, command), std::move(handler));
+}
+
+QAction* TbcKsiega::connectAction(QAction* act, std::function<void()> handler)
+{
     connect(act, &QAction::triggered, this, [this, handler] {
         if (m_dataset)
             guarded(handler);
@@ -229,7 +206,7 @@ void TbcKsiega::SetMenuCaption(const QString& caption)
 
 QAction* TbcKsiega::AddPrintAction(const QString& name, const QString& caption, std::function<void()> handler)
 {
-    QAction* act = MakeAction(name, caption, QString(), {}, std::move(handler));
+    QAction* act = connectAction(AddWindowAction(this, name, caption), std::move(handler));
     pmnPrint->addAction(act);
     if (QAction* button = Action(QStringLiteral("actPrintButton")))
         button->setVisible(true);

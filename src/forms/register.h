@@ -21,6 +21,8 @@ class QVBoxLayout;
 
 namespace olvex {
 
+struct TListCommand;
+
 class DbGrid;
 class TbcKsiegaPozycja;
 
@@ -98,8 +100,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* MakeAction(const QString& name, const QString& caption, const QString& hint, const QString& shortcut,
-                        std::function<void()> handler);
+    QAction* MakeAction(const TListCommand& command, std::function<void()> handler);
+    // The handler runs guarded while the window has its register, then the enabling rules.
+    QAction* connectAction(QAction* act, std::function<void()> handler);
     void FormShow();
     // The sort column and direction of a title click; also before the first read.
     void OrderBy(int column);

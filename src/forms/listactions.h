@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <Qt>
+
+class QAction;
+class QIcon;
+class QWidget;
+
+namespace olvex {
+
+// A command every list window offers under the same object name, caption, hint, key and
+// picture.
+struct TListCommand {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    const char* shortcut;
+    QIcon (*picture)(const QWidget* window);
+};
+
+namespace ListCommands {
+extern const TListCommand First, Prior, Next, Last, Search, Add, Change, Delete, Refresh, Post, Cancel;
+}
+
+// Adds a command to the window: object name, caption, hint (tool tip and status tip) and
+// key; by default the key works while the focus is anywhere in the window, so that lists
+// open side by side keep their own keys. The caller connects what the command does.
+QAction* AddWindowAction(QWidget* window, const QString& name, const QString& caption, const QString& hint = {},
+                         const QString& shortcut = {},
+                         Qt::ShortcutContext context = Qt::WidgetWithChildrenShortcut);
+// A standard command with its picture; name, when given, replaces its object name.
+QAction* AddWindowAction(QWidget* window, const TListCommand& command, const QString& name = {});
+
+}  // namespace olvex
