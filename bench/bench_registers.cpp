@@ -8,116 +8,33 @@
 //                         layout and painting, as the preview's PDF export does it
 // Database: $OLVEX_BENCH_BAPTISMS_DB or /tmp/olvex-bench-baptisms.fdb (made on first run,
 // which takes a minute or two).
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QHeaderView>
 #include <QTemporaryDir>
-#include <QTest>
-#include <memory>
 
 #include "core/dataset/dataset.h"
-#include "core/db/connection.h"
-#include "core/records/records.h"
-#include "dbcreate.h"
-#include "demodata.h"
-#include "dict/dmdict.h"
-#include "forms/dbgrid.h"
+#include "demoparish.h"
 #include "registers/kochrzczonych.h"
 #include "registers/registerprints.h"
 
 using namespace olvex;
+using namespace olvex::bench;
 
 namespace {
-
-constexpr int kScale = 100;
-
-db::ConnectionParams params()
-{
-    db::ConnectionParams p;
-    p.database =
-        qEnvironmentVariable("OLVEX_BENCH_BAPTISMS_DB", QStringLiteral("/tmp/olvex-bench-baptisms.fdb"));
-    p.user = QStringLiteral("SYSDBA");
-    return p;
-}
 
 std::unique_ptr<db::Connection> g_connection;
 std::unique_ptr<QTemporaryDir> g_out;
 int g_latestYear = 0;
 
-void openDatabase()
-{
-    const db::ConnectionParams p = params();
-    if (!QFile::exists(p.database)) {
-        dbtools::createDatabase({p, QString()});
-        db::Connection c;
-        c.open(p);
-        dbtools::fillDemoData(c, kScale);
-    }
-    g_connection = std::make_unique<db::Connection>();
-    g_connection->open(p);
-    SetMainConnection(g_connection.get());
-    g_latestYear = g_connection->selectValue(QStringLiteral("SELECT MAX(ch_rok) FROM chrzty")).toInt();
-}
-
-// Shows the window and lets it paint.
-void showAndPaint(QWidget& window)
-{
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-    QApplication::processEvents();
-}
-
-int columnOf(DbGrid* grid, const QString& title)
-{
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        if (grid->model()->headerData(c, Qt::Horizontal).toString() == title)
-            return c;
-    return -1;
-}
-
-void clickTitle(DbGrid* grid, int column)
-{
-    QHeaderView* header = grid->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-    QApplication::processEvents();
-}
-
 void BaptismRegisterOpen(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        TKOchrzczonych window;
-        window.resize(1200, 700);
-        showAndPaint(window);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        state.counters["rows"] = window.DataSet()->rowCount();
-    }
+    TimeWindowOpen<TKOchrzczonych>(state, QSize(1200, 700));
 }
 
 void TitleClickBySurname(benchmark::State& state)
 {
     TKOchrzczonych window;
     window.resize(1200, 700);
-    showAndPaint(window);
-    DbGrid* grid = window.grdMain;
-    const int surname = columnOf(grid, QStringLiteral("Nazwisko"));
-    const int year = columnOf(grid, QStringLiteral("Rok"));
-    if (surname < 0 || year < 0) {
-        state.SkipWithError("no Nazwisko or Rok column");
-        return;
-    }
-    for (auto _ : state) {
-        clickTitle(grid, year);
-        QElapsedTimer timer;
-        timer.start();
-        clickTitle(grid, surname);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-    }
+    ShowAndPaint(window);
+    TimeTitleClick(state, window.grdMain, QStringLiteral("Rok"), QStringLiteral("Nazwisko"));
     state.counters["rows"] = window.DataSet()->rowCount();
 }
 
@@ -145,16 +62,16 @@ BENCHMARK(YearbookPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetition
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    openDatabase();
-    g_out = std::make_unique<QTemporaryDir>();
-    TdmfDict dictionaries;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_out.reset();
-    g_connection.reset();
-    return 0;
+    return RunWindowBenchmarks(
+        argc, argv,
+        [] {
+            g_connection =
+                OpenDemoParish("OLVEX_BENCH_BAPTISMS_DB", QStringLiteral("/tmp/olvex-bench-baptisms.fdb"));
+            g_latestYear = g_connection->selectValue(QStringLiteral("SELECT MAX(ch_rok) FROM chrzty")).toInt();
+            g_out = std::make_unique<QTemporaryDir>();
+        },
+        [] {
+            g_out.reset();
+            g_connection.reset();
+        });
 }

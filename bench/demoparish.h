@@ -1,0 +1,121 @@
+#pragma once
+// What the benchmarks of the program's windows share: the large demo parish (olvex-db demo
+// at scale 100, made on the first run and kept), an offscreen application, and the timed
+// steps a user takes in a list window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "core/db/connection.h"
+#include "core/records/records.h"
+#include "dbcreate.h"
+#include "demodata.h"
+#include "dict/dmdict.h"
+#include "forms/dbgrid.h"
+
+namespace olvex::bench {
+
+// The demo parish at scale 100 in the file the environment variable names, else in
+// defaultPath; made when missing (a minute or two). It becomes the main connection.
+inline std::unique_ptr<db::Connection> OpenDemoParish(const char* environmentVariable, const QString& defaultPath)
+{
+    db::ConnectionParams p;
+    p.database = qEnvironmentVariable(environmentVariable, defaultPath);
+    p.user = QStringLiteral("SYSDBA");
+    if (!QFile::exists(p.database)) {
+        dbtools::createDatabase({p, QString()});
+        db::Connection c;
+        c.open(p);
+        dbtools::fillDemoData(c, 100);
+    }
+    auto connection = std::make_unique<db::Connection>();
+    connection->open(p);
+    SetMainConnection(connection.get());
+    return connection;
+}
+
+// Shows the window and lets it paint.
+inline void ShowAndPaint(QWidget& window)
+{
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    QApplication::processEvents();
+}
+
+// From creating a list window until its first rows are painted.
+template <typename Window>
+void TimeWindowOpen(benchmark::State& state, QSize size)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Window window;
+        window.resize(size);
+        ShowAndPaint(window);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["rows"] = window.DataSet()->rowCount();
+    }
+}
+
+// The grid column under the title; -1 when there is none.
+inline int ColumnOf(DbGrid* grid, const QString& title)
+{
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == title)
+            return c;
+    return -1;
+}
+
+// A mouse click on a column title, and the repaint.
+inline void ClickTitle(DbGrid* grid, int column)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    QApplication::processEvents();
+}
+
+// A click on the title "to" after the title "from" made another column the sort column:
+// the re-sort and the repaint.
+inline void TimeTitleClick(benchmark::State& state, DbGrid* grid, const QString& from, const QString& to)
+{
+    const int before = ColumnOf(grid, from);
+    const int column = ColumnOf(grid, to);
+    if (before < 0 || column < 0) {
+        state.SkipWithError("a column title is missing");
+        return;
+    }
+    for (auto _ : state) {
+        ClickTitle(grid, before);
+        QElapsedTimer timer;
+        timer.start();
+        ClickTitle(grid, column);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+// Runs the registered benchmarks in an offscreen application with the dictionaries loaded.
+inline int RunWindowBenchmarks(int argc, char** argv, const std::function<void()>& setUp,
+                               const std::function<void()>& tearDown)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUp();
+    {
+        TdmfDict dictionaries;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    tearDown();
+    return 0;
+}
+
+}  // namespace olvex::bench
