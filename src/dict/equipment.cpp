@@ -119,14 +119,7 @@ TGrpTpWps::TGrpTpWps(QWidget* parent) : TbcDictT1(parent)
     update();
 
     // Adding and changing happen in the details panel.
-    actDodajExecute = [this] {
-        DoDodaj();
-        edtNazwa->setFocus();
-    };
-    actPoprawExecute = [this] {
-        DoPopraw();
-        edtNazwa->setFocus();
-    };
+    EditInPanel(edtNazwa);
     resize(760, 400);
 }
 
@@ -185,14 +178,7 @@ TTpWps::TTpWps(Dataset* groups, QWidget* parent) : TbcDictT1(parent)
     form->addRow(QString(), chkAktualny);
     form->addRow(QStringLiteral("Opis:"), memOpis);
 
-    actDodajExecute = [this] {
-        DoDodaj();
-        edtNazwa->setFocus();
-    };
-    actPoprawExecute = [this] {
-        DoPopraw();
-        edtNazwa->setFocus();
-    };
+    EditInPanel(edtNazwa);
     resize(820, 420);
 }
 

@@ -404,6 +404,18 @@ void TbcDictT1::DoDodaj()
     grdMain->setFocus();
 }
 
+void TbcDictT1::EditInPanel(QWidget* firstField)
+{
+    actDodajExecute = [this, firstField] {
+        DoDodaj();
+        firstField->setFocus();
+    };
+    actPoprawExecute = [this, firstField] {
+        DoPopraw();
+        firstField->setFocus();
+    };
+}
+
 void TbcDictT1::DoPopraw()
 {
     Dataset* ds = DataSet();

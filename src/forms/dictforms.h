@@ -176,6 +176,9 @@ public:
     void DoDodaj() override;
     // "&Popraw": the current row into edit.
     void DoPopraw() override;
+    // For a list whose entries are typed into a details panel beside the grid: "&Dodaj" and
+    // "&Popraw" start as above, then the focus goes to the panel's first field.
+    void EditInPanel(QWidget* firstField);
 
     bool CanClose() override;
 
