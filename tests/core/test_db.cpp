@@ -42,7 +42,6 @@ using db::DbError;
 // ISC codes as the server reports them.
 constexpr long kUniqueKeyViolation = 335544665;  // isc_unique_key_violation
 constexpr long kForeignKey = 335544466;          // isc_foreign_key
-constexpr long kUpdateConflict = 335544336;      // isc_deadlock: "update conflicts with concurrent update"
 
 const QString kPolish = QStringLiteral("Zażółć gęślą jaźń – ZAŻÓŁĆ GĘŚLĄ JAŹŃ „cytat” €");
 const QString kEmptyHash = QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");  // SHA-1 of nothing
@@ -354,10 +353,7 @@ TEST_F(DbLayer, LockedRowFailsAtOnceInsteadOfWaiting)
             ADD_FAILURE() << "the locked row was changed";
         } catch (const DbError& e) {
             // A no-wait snapshot transaction meeting another's uncommitted version of the row.
-            EXPECT_EQ(e.sqlCode(), -913) << e.message().toStdString();
-            EXPECT_EQ(e.gdsCode(), kUpdateConflict);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("update conflicts with concurrent update")))
-                << e.message().toStdString();
+            test::ExpectUpdateConflict(e);
         }
     }
     const auto waited = std::chrono::steady_clock::now() - started;

@@ -30,7 +30,6 @@ using namespace std::chrono_literals;
 using db::DbError;
 
 constexpr long kUniqueKeyViolation = 335544665;  // isc_unique_key_violation
-constexpr long kUpdateConflict = 335544336;      // isc_deadlock: "update conflicts with concurrent update"
 constexpr int kWin1250 = 51;                     // the server's id of the character set
 
 class ServerMode : public ::testing::Test {
@@ -137,10 +136,7 @@ TEST_F(ServerMode, LockedRowFailsAtOnceAcrossWorkstations)
         conn().execute(QStringLiteral("UPDATE upr_fun SET uf_nazwa = 'Nasza' WHERE uf_id = 4"));
         ADD_FAILURE() << "the locked row was changed";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.sqlCode(), -913) << e.message().toStdString();
-        EXPECT_EQ(e.gdsCode(), kUpdateConflict);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("update conflicts with concurrent update")))
-            << e.message().toStdString();
+        test::ExpectUpdateConflict(e);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
     EXPECT_FALSE(held.wasRolledBackByTimer());

@@ -1,5 +1,7 @@
 #include "heldtransaction.h"
 
+#include <gtest/gtest.h>
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -124,6 +126,15 @@ void HeldTransaction::rollbackAfter(std::chrono::milliseconds delay)
         } catch (const db::DbError&) {
         }
     });
+}
+
+void ExpectUpdateConflict(const db::DbError& error)
+{
+    constexpr long kUpdateConflict = 335544336;  // isc_deadlock
+    EXPECT_EQ(error.sqlCode(), -913) << error.message().toStdString();
+    EXPECT_EQ(error.gdsCode(), kUpdateConflict);
+    EXPECT_TRUE(error.message().contains(QStringLiteral("update conflicts with concurrent update")))
+        << error.message().toStdString();
 }
 
 }  // namespace olvex::test

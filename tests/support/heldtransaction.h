@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/db/connection.h"
+#include "core/db/dberror.h"
 
 namespace Firebird {
 class ITransaction;
@@ -45,5 +46,10 @@ private:
     std::thread m_timer;
     std::atomic<bool> m_timerFired = false;
 };
+
+// How a no-wait save meets a row another transaction holds: SQLCODE -913 with the
+// server's "update conflicts with concurrent update" (checked with EXPECT_, so the test
+// goes on).
+void ExpectUpdateConflict(const db::DbError& error);
 
 }  // namespace olvex::test
