@@ -65,6 +65,14 @@ protected:
                                   {QStringLiteral("a"), active}});
     }
 
+    // A person of ludzie_proba with a profession (null: none) and a date.
+    void addPerson(int id, const QString& surname, const QVariant& profession, const QVariant& date = {})
+    {
+        db->connection().execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (:id, :n, :z, :d)"),
+                                 {{QStringLiteral("id"), id}, {QStringLiteral("n"), surname},
+                                  {QStringLiteral("z"), profession}, {QStringLiteral("d"), date}});
+    }
+
     QStringList column(const Dataset& d, const QString& field)
     {
         QStringList values;
@@ -139,7 +147,7 @@ TEST_F(DatasetTest, RequiredFieldKeepsTheRowInEditingWithWhatWasTyped)
 TEST_F(DatasetTest, FailuresShowTheirMessageAndLoseNothing)
 {
     addProfession(1, QStringLiteral("Rolnik"));
-    db->connection().execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (1, 'Nowak', 1, NULL)"));
+    addPerson(1, QStringLiteral("Nowak"), 1);
     auto d = professions();
     d->open();
 
@@ -288,9 +296,9 @@ TEST_F(DatasetTest, DetailFollowsItsMaster)
     addProfession(1, QStringLiteral("Rolnik"));
     addProfession(2, QStringLiteral("Kowal"));
     auto& c = db->connection();
-    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (1, 'Nowak', 1, DATE '2020-02-29')"));
-    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (2, 'Kos', 2, NULL)"));
-    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (3, 'Wróbel', 2, NULL)"));
+    addPerson(1, QStringLiteral("Nowak"), 1, QDate(2020, 2, 29));
+    addPerson(2, QStringLiteral("Kos"), 2);
+    addPerson(3, QStringLiteral("Wróbel"), 2);
     auto master = professions();
     master->setSortedFields(QStringLiteral("zaw_id"));
     Dataset detail(&c);
@@ -330,9 +338,9 @@ TEST_F(DatasetTest, LookupFieldsFollowTheirKey)
     addProfession(1, QStringLiteral("stolarz"));
     addProfession(2, QStringLiteral("cieśla"));
     auto& c = db->connection();
-    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (1, 'Nowak', 2, NULL)"));
-    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (2, 'Kowal', 1, NULL)"));
-    c.execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (3, 'Bezrobotny', NULL, NULL)"));
+    addPerson(1, QStringLiteral("Nowak"), 2);
+    addPerson(2, QStringLiteral("Kowal"), 1);
+    addPerson(3, QStringLiteral("Bezrobotny"), QVariant());
     Dataset d(&c);
     d.setSql(QStringLiteral("SELECT * FROM ludzie_proba"));
     d.setModifySql(QStringLiteral("UPDATE ludzie_proba SET l_zaw_id = :l_zaw_id WHERE l_id = :OLD_l_id"));
