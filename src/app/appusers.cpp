@@ -253,7 +253,7 @@ QAction* TAppUsers::makeAction(QAction* act, void (TAppUsers::*handler)())
 
 QAction* TAppUsers::Action(const QString& name) const
 {
-    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    return FindWindowAction(this, name);
 }
 
 void TAppUsers::showEvent(QShowEvent* event)
@@ -263,8 +263,7 @@ void TAppUsers::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     // First show: ordered by the first column, which is also the searched one.
-    GridSortByColumn(grdMain, 0);
-    SearchColumn = SearchDataOfColumn(grdMain, 0);
+    SearchColumn = GridSortAndSearchBy(grdMain, 0);
     grdMain->setFocus();
 }
 

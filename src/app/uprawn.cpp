@@ -212,7 +212,7 @@ QAction* TUprawnUzytkow::makeAction(const QString& name, const QString& caption,
 
 QAction* TUprawnUzytkow::Action(const QString& name) const
 {
-    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    return FindWindowAction(this, name);
 }
 
 void TUprawnUzytkow::showEvent(QShowEvent* event)
@@ -222,8 +222,7 @@ void TUprawnUzytkow::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     // First show: ordered by the function's number, the third column.
-    GridSortByColumn(grdMain, 2);
-    SearchColumn = SearchDataOfColumn(grdMain, 2);
+    SearchColumn = GridSortAndSearchBy(grdMain, 2);
     grdMain->setFocus();
 }
 

@@ -161,7 +161,7 @@ void TbcDictList::SetMenuCaption(const QString& caption)
 
 QAction* TbcDictList::Action(const QString& name) const
 {
-    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    return FindWindowAction(this, name);
 }
 
 QAction* TbcDictList::MakeAction(const QString& name, const QString& caption, const QString& hint,
@@ -310,8 +310,7 @@ void TbcDictList::ApplyActiveFilter()
 
 void TbcDictList::SortByFirstColumn()
 {
-    GridSortByColumn(grdMain, 0);
-    SearchColumn = SearchDataOfColumn(grdMain, 0);
+    SearchColumn = GridSortAndSearchBy(grdMain, 0);
 }
 
 void TbcDictList::Prepare()

@@ -78,4 +78,9 @@ QAction* AddWindowAction(QWidget* window, const TListCommand& command, const QSt
     return act;
 }
 
+QAction* FindWindowAction(const QWidget* window, const QString& name)
+{
+    return window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace olvex

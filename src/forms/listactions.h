@@ -31,4 +31,7 @@ QAction* AddWindowAction(QWidget* window, const QString& name, const QString& ca
 // A standard command with its picture; name, when given, replaces its object name.
 QAction* AddWindowAction(QWidget* window, const TListCommand& command, const QString& name = {});
 
+// The window's own command of that object name; null when it has none.
+QAction* FindWindowAction(const QWidget* window, const QString& name);
+
 }  // namespace olvex

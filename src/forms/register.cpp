@@ -163,6 +163,7 @@ QAction* TbcKsiega::connectAction(QAction* act, std::function<void()> handler)
 
 QAction* TbcKsiega::Action(const QString& name) const
 {
+    // The print button's action belongs to the tool bar.
     return findChild<QAction*>(name);
 }
 

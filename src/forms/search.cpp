@@ -53,6 +53,12 @@ bool GridSortByColumn(DbGrid* grid, int column)
     return grid && grid->sortByColumn(column);
 }
 
+TrSearchData GridSortAndSearchBy(DbGrid* grid, int column)
+{
+    GridSortByColumn(grid, column);
+    return SearchDataOfColumn(grid, column);
+}
+
 bool GridTitleClick(DbGrid* grid, int column)
 {
     return grid && grid->titleClick(column);

@@ -37,6 +37,8 @@ void GridMarkSortColumn(DbGrid* grid, int column);
 // Only while the dataset is browsing: sorts by the column in the dataset's current
 // direction and marks it. False when nothing was done.
 bool GridSortByColumn(DbGrid* grid, int column);
+// The first showing of a list: sorted by the column, which is also the one searched.
+TrSearchData GridSortAndSearchBy(DbGrid* grid, int column);
 // Only while the dataset is browsing: another column becomes the sort column (the
 // direction stays as it was); the sort column again flips the direction. False when
 // nothing was done.
