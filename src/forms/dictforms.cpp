@@ -51,14 +51,8 @@ TbcDictList::TbcDictList(QWidget* parent) : QWidget(parent)
     DataSetNext1 = MakeAction(Next, onDataset(&Dataset::next));
     DataSetLast1 = MakeAction(Last, onDataset(&Dataset::last));
     actSearch = MakeAction(Search, [this] { actSearchExecute(); });
-    actDodaj = MakeAction(Add, [this] {
-        if (actDodajExecute)
-            actDodajExecute();
-    });
-    actPopraw = MakeAction(Change, [this] {
-        if (actPoprawExecute)
-            actPoprawExecute();
-    });
+    actDodaj = MakeAction(Add, [this] { RunIfSet(actDodajExecute); });
+    actPopraw = MakeAction(Change, [this] { RunIfSet(actPoprawExecute); });
     actUstawAktywny = MakeAction(QStringLiteral("actUstawAktywny"), QStringLiteral("Ustaw aktywny"),
                                  QStringLiteral("Ustaw pozycję słownika na aktywną/nieaktywną"),
                                  QStringLiteral("Ctrl+Alt+A"), [this] { actUstawAktywnyExecute(); });

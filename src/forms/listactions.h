@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <Qt>
+#include <functional>
 
 class QAction;
 class QIcon;
@@ -30,6 +31,13 @@ QAction* AddWindowAction(QWidget* window, const QString& name, const QString& ca
                          Qt::ShortcutContext context = Qt::WidgetWithChildrenShortcut);
 // A standard command with its picture; name, when given, replaces its object name.
 QAction* AddWindowAction(QWidget* window, const TListCommand& command, const QString& name = {});
+
+// Runs a replaceable handler of a window (such as its "&Dodaj") when one is set.
+inline void RunIfSet(const std::function<void()>& handler)
+{
+    if (handler)
+        handler();
+}
 
 // The window's own command of that object name; null when it has none.
 QAction* FindWindowAction(const QWidget* window, const QString& name);

@@ -67,14 +67,8 @@ TbcKsiega::TbcKsiega(QWidget* parent) : QWidget(parent)
     DataSetNext1 = MakeAction(Next, [this] { m_dataset->next(); });
     DataSetLast1 = MakeAction(Last, [this] { m_dataset->last(); });
     actSearch = MakeAction(Search, [this] { ShowSearchDialog(this, m_dataset, SearchColumn); });
-    actDodaj = MakeAction(Add, [this] {
-        if (actDodajExecute)
-            actDodajExecute();
-    });
-    actPopraw = MakeAction(Change, [this] {
-        if (actPoprawExecute)
-            actPoprawExecute();
-    });
+    actDodaj = MakeAction(Add, [this] { RunIfSet(actDodajExecute); });
+    actPopraw = MakeAction(Change, [this] { RunIfSet(actPoprawExecute); });
     actAUUsun = MakeAction(Delete, [this] { DeleteWithConfirm(m_dataset); });
     DataSetRefresh1 = MakeAction(Refresh, [this] { m_dataset->refresh(); });
 
