@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QLabel>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -393,6 +395,16 @@ void TbcKsiegaPozycja::done(int result)
     }
     CancelIfEditing(m_dataset);
     QDialog::done(result);
+}
+
+void TbcKsiegaPozycja::AddGridFields(QGridLayout* grid, std::initializer_list<TGridField> fields)
+{
+    QWidget* panel = grid->parentWidget();
+    for (const TGridField& f : fields) {
+        grid->addWidget(new QLabel(QString::fromUtf8(f.label), panel), f.row, f.column - 1,
+                        Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(f.control, f.row, f.column, 1, f.columnSpan);
+    }
 }
 
 void TbcKsiegaPozycja::SetReadOnlyLook(QWidget* control)

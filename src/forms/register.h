@@ -14,6 +14,7 @@
 
 class QAction;
 class QMenu;
+class QGridLayout;
 class QPushButton;
 class QToolBar;
 class QToolButton;
@@ -145,6 +146,16 @@ public:
 
     // A field shown for information: read-only, in the tool-tip background colour.
     static void SetReadOnlyLook(QWidget* control);
+
+    // One field of an entry window's grid: its label in the column before it, right-aligned.
+    struct TGridField {
+        const char* label;
+        QWidget* control;
+        int row;
+        int column;
+        int columnSpan = 1;
+    };
+    static void AddGridFields(QGridLayout* grid, std::initializer_list<TGridField> fields);
 
 private:
     QPointer<QObject> m_module;

@@ -72,9 +72,6 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(QStringLiteral("Pozycja Księgi Ochrzczonych"));
     QWidget* p = pnlClient;
     m_grid = new QGridLayout(p);
-    auto label = [&](const QString& text, int row, int column) {
-        m_grid->addWidget(new QLabel(text, p), row, column, Qt::AlignRight | Qt::AlignVCenter);
-    };
     edtRok = lineEdit(p, "edtRok", QStringLiteral("Rok zapisu w księdze"), false);
     edtLp = lineEdit(p, "edtLp", QStringLiteral("Nr kolejny zapisu w księdze w ramach roku"), true);
     edtData = new DbDateEdit(p);
@@ -85,55 +82,42 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     cbxMiejsce = new DbLookupCombo(p);
     cbxMiejsce->setObjectName(QStringLiteral("cbxMiejsce"));
     cbxMiejsce->setToolTip(QStringLiteral("Miejsce chrztu"));
-    label(QStringLiteral("Rok:"), 0, 0);
-    m_grid->addWidget(edtRok, 0, 1);
-    label(QStringLiteral("Nr:"), 0, 2);
-    m_grid->addWidget(edtLp, 0, 3);
-    label(QStringLiteral("Data chrztu:"), 0, 4);
-    m_grid->addWidget(edtData, 0, 5);
-    label(QStringLiteral("Szafarz chrztu:"), 1, 0);
-    m_grid->addWidget(cbxKaplan, 1, 1, 1, 3);
-    label(QStringLiteral("Miejsce chrztu:"), 1, 4);
-    m_grid->addWidget(cbxMiejsce, 1, 5, 1, 2);
 
     edtNazwisko = lineEdit(p, "edtNazwisko", QStringLiteral("Nazwisko ochrzczonego/ochrzczonej"), true);
     edtImie1 = lineEdit(p, "edtImie1", QStringLiteral("Pierwsze imię ochrzczonego/ochrzczonej"), true);
     edtImie2 = lineEdit(p, "edtImie2", QStringLiteral("Dugie imię ochrzczonego/ochrzczonej"), true);
-    label(QStringLiteral("Nazwisko:"), 2, 0);
-    m_grid->addWidget(edtNazwisko, 2, 1);
-    label(QStringLiteral("Imię pierwsze:"), 2, 2);
-    m_grid->addWidget(edtImie1, 2, 3);
-    label(QStringLiteral("Imię drugie:"), 2, 4);
-    m_grid->addWidget(edtImie2, 2, 5);
 
     edtAktUrDt = lineEdit(p, "edtAktUrDt", QStringLiteral("Data aktu urodzenia"), true);
     edtAktUrNr = lineEdit(p, "edtAktUrNr", QStringLiteral("Nr aktu urodzenia"), true);
     edtUsc = lineEdit(p, "edtUsc", QStringLiteral("Urząd Stanu Cywilnego, gdzie wystawiono akt urodzenia"), true);
-    label(QStringLiteral("Data aktu ur.:"), 3, 0);
-    m_grid->addWidget(edtAktUrDt, 3, 1);
-    label(QStringLiteral("Nr aktu ur.:"), 3, 2);
-    m_grid->addWidget(edtAktUrNr, 3, 3);
-    label(QStringLiteral("USC:"), 3, 4);
-    m_grid->addWidget(edtUsc, 3, 5, 1, 2);  // office names are long; the row has no buttons
 
     edtOjciec = lineEdit(p, "edtOjciec", QStringLiteral("Ojciec ochrzczonego/ochrzczonej"), true);
     edtMatka = lineEdit(p, "edtMatka", QStringLiteral("Matka ochrzczonego/ochrzczonej"), true);
     edtOjciecCh = lineEdit(p, "edtOjciecCh", QStringLiteral("Ojciec chrzestny"), true);
     edtMatkaCh = lineEdit(p, "edtMatkaCh", QStringLiteral("Matka chrzestna"), true);
-    label(QStringLiteral("Ojciec:"), 4, 0);
-    m_grid->addWidget(edtOjciec, 4, 1, 1, 2);
-    label(QStringLiteral("Matka:"), 4, 4);
-    m_grid->addWidget(edtMatka, 4, 5);
-    label(QStringLiteral("Ojciec chrzestny:"), 5, 0);
-    m_grid->addWidget(edtOjciecCh, 5, 1, 1, 2);
-    label(QStringLiteral("Matka chrzestna:"), 5, 4);
-    m_grid->addWidget(edtMatkaCh, 5, 5);
 
     edtUwagi = new DbMemo(p);
     edtUwagi->setObjectName(QStringLiteral("edtUwagi"));
     edtUwagi->setToolTip(QStringLiteral("Notatka "));
-    label(QStringLiteral("Notatka:"), 6, 0);
-    m_grid->addWidget(edtUwagi, 6, 1, 1, 6);
+    AddGridFields(m_grid, {
+                              {"Rok:", edtRok, 0, 1},
+                              {"Nr:", edtLp, 0, 3},
+                              {"Data chrztu:", edtData, 0, 5},
+                              {"Szafarz chrztu:", cbxKaplan, 1, 1, 3},
+                              {"Miejsce chrztu:", cbxMiejsce, 1, 5, 2},
+                              {"Nazwisko:", edtNazwisko, 2, 1},
+                              {"Imię pierwsze:", edtImie1, 2, 3},
+                              {"Imię drugie:", edtImie2, 2, 5},
+                              {"Data aktu ur.:", edtAktUrDt, 3, 1},
+                              {"Nr aktu ur.:", edtAktUrNr, 3, 3},
+                              // office names are long; the row has no buttons
+                              {"USC:", edtUsc, 3, 5, 2},
+                              {"Ojciec:", edtOjciec, 4, 1, 2},
+                              {"Matka:", edtMatka, 4, 5},
+                              {"Ojciec chrzestny:", edtOjciecCh, 5, 1, 2},
+                              {"Matka chrzestna:", edtMatkaCh, 5, 5},
+                              {"Notatka:", edtUwagi, 6, 1, 6},
+                          });
     // The right-hand fields hold the longest texts (the office, the place, the mother).
     m_grid->setColumnStretch(1, 2);
     m_grid->setColumnStretch(3, 2);
