@@ -460,7 +460,7 @@ TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
 }
 
 // The demo parish hangs together: families and their members, baptisms numbered 1..n in
-// each year and naming the child's own parents, nothing dated after today; a second run
+// each year in the order of their dates and naming the child's own parents, nothing dated after today; a second run
 // adds nothing.
 TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
 {
@@ -489,6 +489,9 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     const Check checks[] = {
         {"a year whose numbers are not 1..n",
          "SELECT COUNT(*) FROM (SELECT ch_rok FROM chrzty GROUP BY ch_rok HAVING MIN(ch_lp) <> 1 OR MAX(ch_lp) <> COUNT(*))"},
+        {"an entry numbered before an earlier baptism of its year",
+         "SELECT COUNT(*) FROM chrzty a JOIN chrzty b ON b.ch_rok = a.ch_rok AND b.ch_lp > a.ch_lp "
+         "WHERE b.ch_data < a.ch_data"},
         {"a baptism whose parents are not the child's family's",
          "SELECT COUNT(*) FROM chrzty JOIN osoby d ON d.o_id = ch_o_id JOIN osoby f ON f.o_id = ch_ojciec_o_id "
          "JOIN osoby m ON m.o_id = ch_matka_o_id WHERE f.o_r_id <> d.o_r_id OR m.o_r_id <> d.o_r_id "

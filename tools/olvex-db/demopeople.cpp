@@ -260,7 +260,7 @@ void DemoParishMaker::makeYoungFamilies()
         int children;
     };
     std::deque<Open> open;
-    std::vector<int> numbers(size_t(m_lastYear + 2), 0);
+    std::vector<Person*> baptised;
     for (const Birth& birth : births) {
         Person* child = nullptr;
         if (!open.empty() && open.front().nextBirth <= birth.born && chance(55)) {
@@ -280,9 +280,15 @@ void DemoParishMaker::makeYoungFamilies()
             open.push_back({&f, &father, &mother, birth.born.addYears(2 + roll(4)), 1});
         }
         child->baptised = birth.baptised;
-        child->baptismNumber = ++numbers[size_t(birth.baptised.year())];
         child->birthActNumber = QStringLiteral("%1/%2").arg(1 + roll(900)).arg(birth.born.year());
+        baptised.push_back(child);
     }
+    // The register numbers each year's entries in the order of the baptisms.
+    std::stable_sort(baptised.begin(), baptised.end(),
+                     [](const Person* a, const Person* b) { return a->baptised < b->baptised; });
+    std::vector<int> numbers(size_t(m_lastYear + 2), 0);
+    for (Person* child : baptised)
+        child->baptismNumber = ++numbers[size_t(child->baptised.year())];
 }
 
 // Older households until the parish has its number of persons: couples with grown-up
