@@ -171,6 +171,12 @@ void ClearCopies(Dataset* own, const std::vector<TPickerCopy>& copies)
         own->setValue(copy.to, QVariant());
 }
 
+void TPickerEdit::AllowTyping()
+{
+    edtText->setReadOnly(false);
+    btnClear->hide();
+}
+
 bool TPickerEdit::Pick()
 {
     if (!MakePicker || !m_own)

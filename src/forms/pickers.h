@@ -106,6 +106,10 @@ public:
     QToolButton* btnPick;
     QToolButton* btnClear;
 
+    // The shown field may also be typed into (the picker only helps to fill it); the clear
+    // button goes, since the text itself can be erased.
+    void AllowTyping();
+
     // True when a record was chosen and copied.
     bool Pick();
     void Clear();

@@ -221,8 +221,7 @@ TPickerEdit* postalCodePicker(Dataset* own, const QString& addressPrefix, QWidge
                          {{QStringLiteral("upt_miejscowosc"), addressPrefix + QStringLiteral("POCZTA")},
                           {QStringLiteral("upt_kod"), addressPrefix + QStringLiteral("KOD_POCZTOWY")}},
                          QString::fromUtf8("Wybierz kod pocztowy ze słownika urzędów pocztowych"), parent);
-    p->edtText->setReadOnly(false);
-    p->btnClear->hide();
+    p->AllowTyping();
     return p;
 }
 

@@ -36,12 +36,16 @@ QVariant LookupTable::value(db::Connection& connection, qint64 key, int column)
 {
     auto it = m_rows.constFind(key);
     if (it == m_rows.cend()) {
+        // A key without a row is remembered as such until the next load, so that painting
+        // the rows that hold it asks the server once.
         auto rows = connection.selectRows(selectSql() + QStringLiteral(" WHERE ") + m_keyColumn + QStringLiteral(" = :k"),
                                           {{QStringLiteral("k"), key}});
-        if (rows.isEmpty())
-            return {};
-        rows[0].removeFirst();
-        it = m_rows.insert(key, rows[0]);
+        QVariantList values;
+        if (!rows.isEmpty()) {
+            rows[0].removeFirst();
+            values = rows[0];
+        }
+        it = m_rows.insert(key, values);
     }
     return it->value(column);
 }

@@ -25,7 +25,7 @@ public:
     int columnIndex(const QString& column) const;
     // Reads the whole table anew.
     void load(db::Connection& connection);
-    // The value of the column for the key; null when no row has the key.
+    // The value of the column for the key; null when no row has the key (asked once per load).
     QVariant value(db::Connection& connection, qint64 key, int column);
 
 private:
