@@ -225,6 +225,52 @@ TPickerEdit* postalCodePicker(Dataset* own, const QString& addressPrefix, QWidge
     return p;
 }
 
+// The contact rows of an address, in this order: "Poczta:", "Kod poczt.:" (typed or
+// chosen), "Telefon:", "Tel. kom.:" and "Email:" with the button that writes to it.
+struct ContactRows {
+    DbLineEdit* poczta;
+    TPickerEdit* kod;
+    DbLineEdit* telefon;
+    DbLineEdit* telKom;
+    DbLineEdit* email;
+    QToolButton* mail;
+};
+
+// Made where the dialog's tab order wants them, laid out by addContactRows.
+ContactRows makeContactRows(Dataset* own, const QString& addressPrefix, const QString& mailHint, QWidget* parent)
+{
+    auto line = [&](const char* column) { return new DbLineEdit(own, addressPrefix + QLatin1String(column), parent); };
+    ContactRows rows{line("POCZTA"), postalCodePicker(own, addressPrefix, parent), line("TEL"), line("TEL_KOM"),
+                     line("EMAIL"), smallButton(QStringLiteral("@"), mailHint, parent)};
+    QObject::connect(rows.mail, &QToolButton::clicked, parent, [email = rows.email] { SendMail(email->text()); });
+    return rows;
+}
+
+// The person and the family dialog name the contact fields alike.
+template <typename Dialog>
+void keepContactRows(Dialog& dialog, const ContactRows& rows)
+{
+    dialog.edtPoczta = rows.poczta;
+    dialog.pckPoczta = rows.kod;
+    dialog.edtKodPocztowy = rows.kod->edtText;
+    dialog.edtTelefon = rows.telefon;
+    dialog.edtTelKom = rows.telKom;
+    dialog.edtEmail = rows.email;
+    dialog.btnEmail = rows.mail;
+}
+
+void addContactRows(QFormLayout* form, const ContactRows& rows)
+{
+    form->addRow(u("Poczta:"), rows.poczta);
+    form->addRow(u("Kod poczt.:"), rows.kod);
+    form->addRow(u("Telefon:"), rows.telefon);
+    form->addRow(u("Tel. kom.:"), rows.telKom);
+    auto* mail = new QHBoxLayout;
+    mail->addWidget(rows.email);
+    mail->addWidget(rows.mail);
+    form->addRow(u("Email:"), mail);
+}
+
 }  // namespace
 
 DbLookupCombo* TOsoba::lookup(const QString& field, const QString& dictQuery, const QString& orderField)
@@ -332,15 +378,9 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     edtNrLokalu = line("O_A_NR_LOKALU");
     cbxPanstwo = lookup(QStringLiteral("O_A_PNSTW_ID"), QStringLiteral("qryPanstwa"), QStringLiteral("pnstw_lp"));
     cbxWojewodztwo = lookup(QStringLiteral("O_A_WOJ_ID"), QStringLiteral("qryWojewodztwa"), QStringLiteral("woj_lp"));
-    edtPoczta = line("O_A_POCZTA");
-    pckPoczta = postalCodePicker(ds, QStringLiteral("O_A_"), this);
-    edtKodPocztowy = pckPoczta->edtText;
-    edtTelefon = line("O_A_TEL");
-    edtTelKom = line("O_A_TEL_KOM");
-    edtEmail = line("O_A_EMAIL");
-    btnEmail = smallButton(QStringLiteral("@"),
-                           u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję"), this);
-    connect(btnEmail, &QToolButton::clicked, this, [this] { btnEmailClick(); });
+    const ContactRows contact = makeContactRows(
+        ds, QStringLiteral("O_A_"), u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję"), this);
+    keepContactRows(*this, contact);
     edtTytul = line("O_TYTUL");
     f2->addRow(u("Miejscowość:"), cbxMiejscowosc);
     f2->addRow(u("Ulica:"), cbxUlica);
@@ -351,14 +391,7 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     f2->addRow(u("Nr domu:"), nr);
     f2->addRow(u("Państwo:"), cbxPanstwo);
     f2->addRow(u("Województwo:"), cbxWojewodztwo);
-    f2->addRow(u("Poczta:"), edtPoczta);
-    f2->addRow(u("Kod poczt.:"), pckPoczta);
-    f2->addRow(u("Telefon:"), edtTelefon);
-    f2->addRow(u("Tel. kom.:"), edtTelKom);
-    auto* mail = new QHBoxLayout;
-    mail->addWidget(edtEmail);
-    mail->addWidget(btnEmail);
-    f2->addRow(u("Email:"), mail);
+    addContactRows(f2, contact);
     f2->addRow(u("Tytuł:"), edtTytul);
     pgcMain->addTab(pgAdres, u("Adres"));
 
@@ -578,7 +611,6 @@ void TOsoba::btnDrukujClick()
     ShowPrintForm(QStringLiteral("TprtOsoba"), [id](TbcPrintDlg& print) { print.SetKey(id); });
 }
 
-void TOsoba::btnEmailClick() { SendMail(edtEmail->text()); }
 
 // ---------------------------------------------------------------------------------------
 // Family dialog
@@ -621,15 +653,10 @@ TRodzina::TRodzina(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_mo
     cbxUlica->setDataField(ds, QStringLiteral("R_A_UMP_ID"));
     edtNrDomu = line("R_A_NR_DOMU");
     edtNrLokalu = line("R_A_NR_LOKALU");
-    edtPoczta = line("R_A_POCZTA");
-    pckPoczta = postalCodePicker(ds, QStringLiteral("R_A_"), this);
-    edtKodPocztowy = pckPoczta->edtText;
-    edtTelefon = line("R_A_TEL");
-    edtTelKom = line("R_A_TEL_KOM");
-    edtEmail = line("R_A_EMAIL");
-    btnEmail = smallButton(QStringLiteral("@"),
-                           u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję do rodziny "), this);
-    connect(btnEmail, &QToolButton::clicked, this, [this] { SendMail(edtEmail->text()); });
+    const ContactRows contact =
+        makeContactRows(ds, QStringLiteral("R_A_"),
+                        u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję do rodziny "), this);
+    keepContactRows(*this, contact);
     cbxWojewodztwo = combo("R_A_WOJ_ID", "qryWojewodztwa", "woj_lp", "woj_id", "woj_nazwa");
     pckUsc = dictPicker(ds, QStringLiteral("TUrzedyScLW"), QStringLiteral("USC_NAZWA"), QStringLiteral("R_SLUB_USC_ID"),
                         {{QStringLiteral("usc_id"), QStringLiteral("R_SLUB_USC_ID")},
@@ -659,14 +686,7 @@ TRodzina::TRodzina(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_mo
     nr->addWidget(new QLabel(QStringLiteral("/")));
     nr->addWidget(edtNrLokalu);
     f->addRow(u("Nr domu:"), nr);
-    f->addRow(u("Poczta:"), edtPoczta);
-    f->addRow(u("Kod poczt.:"), pckPoczta);
-    f->addRow(u("Telefon:"), edtTelefon);
-    f->addRow(u("Tel. kom.:"), edtTelKom);
-    auto* mail = new QHBoxLayout;
-    mail->addWidget(edtEmail);
-    mail->addWidget(btnEmail);
-    f->addRow(u("Email:"), mail);
+    addContactRows(f, contact);
     f->addRow(u("Woj.:"), cbxWojewodztwo);
     auto* grpSlub = new QGroupBox(u("Ślub"));
     auto* fs = new QFormLayout(grpSlub);

@@ -127,7 +127,6 @@ public:
     void edtNazwiskoExit();
     // "&Drukuj": the person card of the current person.
     void btnDrukujClick();
-    void btnEmailClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
