@@ -16,6 +16,7 @@
 #include "core/db/sqlparams.h"
 #include "core/db/sqlscript.h"
 #include "core/db/statement.h"
+#include "core/db/win1250.h"
 #include "core/text/hashstring.h"
 #include "dbcreate.h"
 #include "support/heldtransaction.h"
@@ -235,6 +236,30 @@ TEST(SqlText, NamedParametersBecomePositional)
         const db::PositionalSql out = db::toPositional(QString::fromUtf8(c.in));
         EXPECT_EQ(out.sql, QString::fromUtf8(c.sql));
         EXPECT_EQ(out.names, c.names);
+    }
+}
+
+TEST(Win1250Text, FirstCharacterTheCodePageCannotHold)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype at;
+        QString character;
+    };
+    const Case cases[] = {
+        {"Polish letters and typography fit", QStringLiteral("Zażółć gęślą jaźń – „cytat” € §"), -1, {}},
+        {"empty", QString(), -1, {}},
+        {"Cyrillic", QStringLiteral("Kowal Ж"), 6, QStringLiteral("Ж")},
+        {"Chinese", QStringLiteral("中文"), 0, QStringLiteral("中")},
+        {"a smiley", QStringLiteral("ok ☺ ok"), 3, QStringLiteral("☺")},
+        {"an emoji is both halves of its pair", QStringLiteral("a😀b"), 1, QStringLiteral("😀")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(olvex::db::Win1250::firstUnencodable(c.text), c.at);
+        EXPECT_EQ(olvex::db::Win1250::firstUnencodableCharacter(c.text), c.character);
+        EXPECT_EQ(olvex::db::Win1250::canEncode(c.text), c.at < 0);
     }
 }
 

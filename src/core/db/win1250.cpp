@@ -72,9 +72,27 @@ QByteArray Win1250::encode(const QString& text, bool* ok)
 
 bool Win1250::canEncode(const QString& text)
 {
-    bool ok = true;
-    encode(text, &ok);
-    return ok;
+    return firstUnencodable(text) < 0;
+}
+
+qsizetype Win1250::firstUnencodable(const QString& text)
+{
+    const auto& map = tables().fromUnicode;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (map[c] == 0 && c != 0)
+            return i;
+    }
+    return -1;
+}
+
+QString Win1250::firstUnencodableCharacter(const QString& text)
+{
+    const qsizetype at = firstUnencodable(text);
+    if (at < 0)
+        return {};
+    const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+    return text.mid(at, pair ? 2 : 1);
 }
 
 unsigned char Win1250::upper(unsigned char byte)

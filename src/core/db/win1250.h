@@ -15,6 +15,11 @@ public:
     // such characters become '?'.
     static QByteArray encode(const QString& text, bool* ok = nullptr);
     static bool canEncode(const QString& text);
+    // Position of the first character the code page cannot hold (of the first half of a
+    // surrogate pair, for characters beyond the basic plane), or -1 when it holds them all.
+    static qsizetype firstUnencodable(const QString& text);
+    // That character itself (both halves of a pair), for messages; empty when none.
+    static QString firstUnencodableCharacter(const QString& text);
     // Upper-case byte of a byte, for case-insensitive comparisons on raw text.
     static unsigned char upper(unsigned char byte);
 
