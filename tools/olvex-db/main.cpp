@@ -1,11 +1,14 @@
 // olvex-db: creates an olvex database and fills demo data.
 //   olvex-db create DATABASE [--user U] [--password P] [--admin-password A]
 //   olvex-db demo DATABASE [--scale N] [--user U] [--password P]
+//   olvex-db backup DATABASE FILE [--user U] [--password P]
+//   olvex-db restore FILE DATABASE [--user U] [--password P]
 // DATABASE is a file path (embedded) or host[/port]:path on a Firebird server.
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include "core/backup/backup.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "dbcreate.h"
@@ -20,6 +23,8 @@ int usage()
     QTextStream(stderr) << "Użycie:\n"
                            "  olvex-db create BAZA [--user U] [--password P] [--admin-password A]\n"
                            "  olvex-db demo BAZA [--scale N] [--user U] [--password P]\n"
+                           "  olvex-db backup BAZA PLIK [--user U] [--password P]\n"
+                           "  olvex-db restore PLIK BAZA [--user U] [--password P]\n"
                            "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n";
     return 2;
 }
@@ -41,6 +46,34 @@ db::ConnectionParams parseTarget(const QString& target)
     return params;
 }
 
+// A verified, compressed backup of the database into file.
+void backupCommand(const db::ConnectionParams& database, const QString& file)
+{
+    const backup::BackupReport report = backup::BackupDatabase(database, file);
+    qint64 rows = 0;
+    for (const qint64 count : report.counts)
+        rows += count;
+    QTextStream(stdout) << "Zapisano i sprawdzono kopię zapasową: " << report.file << " (" << report.bytes
+                        << " B, tabel: " << report.counts.size() << ", wierszy: " << rows << ")\n";
+}
+
+// Restores file beside the database, verifies it, then puts it in the database's place.
+void restoreCommand(const QString& file, const db::ConnectionParams& database)
+{
+    const backup::RestoredCopy copy = backup::RestoreBeside(file, database);
+    QString kept;
+    try {
+        kept = backup::SwapInRestored(copy, database);
+    } catch (...) {
+        backup::DiscardRestored(copy);
+        throw;
+    }
+    QTextStream out(stdout);
+    out << "Odtworzono bazę danych " << database.connectionString() << " z kopii " << file << "\n";
+    if (!kept.isEmpty())
+        out << "Poprzednia baza pozostała jako " << kept << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,6 +83,13 @@ int main(int argc, char** argv)
     if (args.size() < 2)
         return usage();
     const QString command = args.takeFirst();
+    // backup DATABASE FILE and restore FILE DATABASE name a file as well.
+    QString file;
+    if (command == QLatin1String("backup") || command == QLatin1String("restore")) {
+        if (args.size() < 2)
+            return usage();
+        file = args.takeAt(command == QLatin1String("backup") ? 1 : 0);
+    }
     db::ConnectionParams target = parseTarget(args.takeFirst());
     QString adminPassword;
     int scale = 1;
@@ -80,10 +120,17 @@ int main(int argc, char** argv)
             connection.open(target);
             dbtools::fillDemoData(connection, scale);
             QTextStream(stdout) << "Dodano dane przykładowe: " << target.connectionString() << "\n";
+        } else if (command == QLatin1String("backup")) {
+            backupCommand(target, file);
+        } else if (command == QLatin1String("restore")) {
+            restoreCommand(file, target);
         } else {
             return usage();
         }
     } catch (const db::DbError& e) {
+        QTextStream(stderr) << "Błąd: " << e.message() << "\n";
+        return 1;
+    } catch (const backup::BackupError& e) {
         QTextStream(stderr) << "Błąd: " << e.message() << "\n";
         return 1;
     } catch (const std::exception& e) {

@@ -1,0 +1,563 @@
+#include "backup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "core/db/dberror.h"
+#include "core/db/services.h"
+
+namespace olvex::backup {
+
+namespace {
+
+const QString kSuffix = QStringLiteral(".fbk.gz");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
+
+// isc_io_error: the database file could not be opened (also: it does not exist).
+constexpr long kIoError = 335544344;
+
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void failWriting(const QString& file, int error)
+{
+    const QString folder = nativePath(QFileInfo(file).absolutePath());
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        throw BackupError(BackupError::NoSpace,
+                          QStringLiteral("Brak miejsca na dysku w folderze %1: kopia zapasowa nie zmieściła się. "
+                                         "Zwolnij miejsce albo wybierz inny folder; poprzednie kopie pozostały bez zmian.")
+                              .arg(folder));
+    if (error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR)
+        throw BackupError(BackupError::NotWritable,
+                          QStringLiteral("Nie można zapisać kopii zapasowej w folderze %1: folder nie istnieje, "
+                                         "jest tylko do odczytu albo brak uprawnień do zapisu.")
+                              .arg(folder));
+    throw BackupError(BackupError::Failed, QStringLiteral("Nie można zapisać kopii zapasowej %1: %2")
+                                               .arg(nativePath(file), QString::fromLocal8Bit(strerror(error))));
+}
+
+// The compressed backup being written; a file that is not closed cleanly is removed.
+class GzWriter {
+public:
+    explicit GzWriter(const QString& path) : m_path(path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            failWriting(path, errno);
+        // Level 1: a backup compresses well even so, and the parish waits for it.
+        m_file = gzdopen(fd, "wb1");
+        if (!m_file) {
+            ::close(fd);
+            failWriting(path, ENOMEM);
+        }
+        gzbuffer(m_file, 256 * 1024);
+    }
+    ~GzWriter()
+    {
+        if (m_file) {
+            gzclose(m_file);
+            QFile::remove(m_path);
+        }
+    }
+    GzWriter(const GzWriter&) = delete;
+    GzWriter& operator=(const GzWriter&) = delete;
+
+    void write(const char* data, qsizetype size)
+    {
+        errno = 0;
+        if (size > 0 && gzwrite(m_file, data, static_cast<unsigned>(size)) <= 0)
+            fail();
+        m_written += size;
+    }
+    qint64 written() const { return m_written; }
+
+    // Finishes the file and makes sure it is on the disk.
+    void close()
+    {
+        errno = 0;
+        const int result = gzclose(m_file);
+        m_file = nullptr;
+        if (result != Z_OK) {
+            const int error = errno ? errno : EIO;
+            QFile::remove(m_path);
+            failWriting(m_path, error);
+        }
+        const QByteArray name = QFile::encodeName(m_path);
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced) {
+            QFile::remove(m_path);
+            failWriting(m_path, error);
+        }
+    }
+
+private:
+    void fail()
+    {
+        int zError = 0;
+        gzerror(m_file, &zError);
+        failWriting(m_path, zError == Z_ERRNO && errno ? errno : EIO);
+    }
+
+    QString m_path;
+    gzFile m_file = nullptr;
+    qint64 m_written = 0;
+};
+
+// A backup being read: compressed with gzip, or a plain gbak file as it is.
+class GzReader {
+public:
+    explicit GzReader(const QString& path) : m_path(path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw BackupError(BackupError::NotABackup, QStringLiteral("Nie można odczytać pliku %1: %2")
+                                                           .arg(nativePath(path), QString::fromLocal8Bit(strerror(errno))));
+        m_size = QFileInfo(path).size();
+        m_file = gzdopen(fd, "rb");
+        if (!m_file) {
+            ::close(fd);
+            throw BackupError(BackupError::Failed, QStringLiteral("Brak pamięci."));
+        }
+        gzbuffer(m_file, 256 * 1024);
+    }
+    ~GzReader()
+    {
+        if (m_file)
+            gzclose(m_file);
+    }
+    GzReader(const GzReader&) = delete;
+    GzReader& operator=(const GzReader&) = delete;
+
+    qsizetype read(char* data, qsizetype capacity)
+    {
+        const int got = gzread(m_file, data, static_cast<unsigned>(capacity));
+        if (got < 0) {
+            int zError = 0;
+            const char* text = gzerror(m_file, &zError);
+            m_damage = QString::fromLocal8Bit(text);
+            throw BackupError(BackupError::Damaged, damagedMessage(m_path, m_damage));
+        }
+        return got;
+    }
+    // Compressed bytes read so far, of size().
+    qint64 offset() const { return gzoffset(m_file); }
+    qint64 size() const { return m_size; }
+
+    static QString damagedMessage(const QString& path, const QString& detail)
+    {
+        return QStringLiteral("Plik kopii zapasowej %1 jest uszkodzony i nie może być odtworzony.\nSzczegóły: %2")
+            .arg(nativePath(path), detail);
+    }
+
+private:
+    QString m_path;
+    gzFile m_file = nullptr;
+    qint64 m_size = 0;
+    QString m_damage;
+};
+
+// A logical backup begins with the backup program's record (0) and its format number
+// (attribute 2, four bytes); anything else is not one.
+bool looksLikeBackup(const QByteArray& head)
+{
+    return head.size() >= 3 && head[0] == 0 && head[1] == 2 && head[2] == 4;
+}
+
+QString NotABackupMessage(const QString& path)
+{
+    return QStringLiteral("Plik %1 nie jest kopią zapasową bazy danych programu.").arg(nativePath(path));
+}
+
+db::ConnectionParams withDatabase(db::ConnectionParams params, const QString& database)
+{
+    params.database = database;
+    return params;
+}
+
+struct DatabaseFile {
+    QString serverPath;  // as the server (or the engine in this process) opened it
+    qint64 bytes = 0;
+};
+
+DatabaseFile describe(db::Connection& connection)
+{
+    const auto rows = connection.selectRows(
+        QStringLiteral("SELECT MON$DATABASE_NAME, MON$PAGES * MON$PAGE_SIZE FROM MON$DATABASE"));
+    if (rows.isEmpty())
+        return {};
+    return {rows.first().value(0).toString().trimmed(), rows.first().value(1).toLongLong()};
+}
+
+// A file name beside path: its folder, its name without ".fdb", and the given ending.
+QString beside(const QString& path, const QString& ending)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    QString stem = path.mid(slash + 1);
+    if (stem.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive))
+        stem.chop(4);
+    return path.left(slash + 1) + stem + ending;
+}
+
+void dropQuietly(const db::ConnectionParams& params)
+{
+    try {
+        db::Connection connection;
+        connection.open(params);
+        connection.drop();
+    } catch (const db::DbError&) {
+        // Nothing more can be done about a scratch file that will not go.
+    }
+}
+
+// A database left by a restore that failed: dropped when it can be opened, else its file
+// is removed (embedded).
+void removeDatabase(const db::ConnectionParams& params)
+{
+    dropQuietly(params);
+    if (params.host.isEmpty())
+        QFile::remove(params.database);
+}
+
+int schemaVersionOf(db::Connection& connection, const QString& file)
+{
+    try {
+        return connection.selectValue(QStringLiteral("SELECT MAX(metadata) FROM db_ver")).toInt();
+    } catch (const db::DbError&) {
+        throw BackupError(BackupError::NotABackup, NotABackupMessage(file));
+    }
+}
+
+// Restores the backup file into a new database at serverPath through the service manager of
+// params; the reader's damage and a foreign file get their own messages.
+void restoreInto(const QString& file, const db::ConnectionParams& params, const QString& serverPath,
+                 Phase phase, const Progress& progress)
+{
+    GzReader reader(file);
+    char head[64];
+    const qsizetype headSize = reader.read(head, sizeof head);
+    if (!looksLikeBackup(QByteArray(head, headSize)))
+        throw BackupError(BackupError::NotABackup, NotABackupMessage(file));
+    qsizetype headUsed = 0;
+    db::ServiceManager service(params);
+    try {
+        service.restore(
+            [&](char* data, qsizetype capacity) -> qsizetype {
+                if (headUsed < headSize) {
+                    const qsizetype n = std::min(capacity, headSize - headUsed);
+                    std::memcpy(data, head + headUsed, n);
+                    headUsed += n;
+                    return n;
+                }
+                const qsizetype got = reader.read(data, capacity);
+                if (progress)
+                    progress(phase, reader.offset(), reader.size());
+                return got;
+            },
+            serverPath);
+    } catch (const db::DbError& e) {
+        removeDatabase(withDatabase(params, serverPath));
+        throw BackupError(BackupError::Damaged, GzReader::damagedMessage(file, e.message()));
+    } catch (...) {
+        removeDatabase(withDatabase(params, serverPath));
+        throw;
+    }
+}
+
+}  // namespace
+
+BackupError::BackupError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
+{
+}
+
+TableCounts CountRows(db::Connection& connection)
+{
+    const auto tables = connection.selectRows(
+        QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                       "AND COALESCE(RDB$RELATION_TYPE, 0) = 0 ORDER BY 1"));
+    // One statement counts them all (a statement per table costs more than the counting).
+    // The names come from the database's own catalogue, quoted as identifiers.
+    QStringList parts;
+    QStringList names;
+    for (const auto& row : tables) {
+        const QString table = row.value(0).toString();
+        QString quoted = table;
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        parts << QStringLiteral("SELECT %1, COUNT(*) FROM \"%2\"").arg(names.size()).arg(quoted);
+        names << table;
+    }
+    TableCounts counts;
+    if (parts.isEmpty())
+        return counts;
+    for (const auto& row : connection.selectRows(parts.join(QStringLiteral(" UNION ALL "))))
+        counts[names.value(row.value(0).toInt())] = row.value(1).toLongLong();
+    return counts;
+}
+
+BackupReport BackupDatabase(const db::ConnectionParams& database, const QString& file, const Progress& progress)
+{
+    const QFileInfo target(file);
+    if (!QDir().mkpath(target.absolutePath()))
+        failWriting(file, EACCES);
+    const QString partial = target.absoluteFilePath() + QStringLiteral(".part");
+
+    db::Connection source;
+    source.open(database);
+    const DatabaseFile described = describe(source);
+    const TableCounts before = CountRows(source);
+
+    {
+        GzWriter writer(partial);
+        db::ServiceManager service(database);
+        service.backup(described.serverPath.isEmpty() ? database.database : described.serverPath,
+                       [&](const char* data, qsizetype size) {
+                           writer.write(data, size);
+                           if (progress)
+                               progress(Phase::Backup, writer.written(), described.bytes);
+                       });
+        writer.close();
+    }
+    const TableCounts after = CountRows(source);
+    source.close();
+
+    // Verification: the backup restored into a scratch database beside the source.
+    BackupReport report;
+    try {
+        const QString scratch = beside(described.serverPath.isEmpty() ? database.database : described.serverPath,
+                                       QStringLiteral(".sprawdzanie-%1.fdb")
+                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const db::ConnectionParams scratchParams = withDatabase(database, scratch);
+        TableCounts restored;
+        try {
+            restoreInto(partial, database, scratch, Phase::Verify, progress);
+            db::Connection check;
+            check.open(scratchParams);
+            restored = CountRows(check);
+            check.drop();
+        } catch (...) {
+            dropQuietly(scratchParams);
+            throw;
+        }
+        // Another workstation may write while the backup runs: a table that changed meanwhile
+        // must hold a count between the two readings.
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const qint64 low = std::min(before.value(it.key(), it.value()), it.value());
+            const qint64 high = std::max(before.value(it.key(), it.value()), it.value());
+            const qint64 got = restored.value(it.key(), -1);
+            if (got < low || got > high)
+                throw BackupError(BackupError::Mismatch,
+                                  QStringLiteral("Kopia zapasowa nie przeszła sprawdzenia: tabela %1 ma w bazie %2 "
+                                                 "wierszy, a w kopii %3. Kopia nie została zapisana; poprzednie kopie "
+                                                 "pozostały bez zmian.")
+                                      .arg(it.key())
+                                      .arg(it.value())
+                                      .arg(got < 0 ? 0 : got));
+        }
+        report.counts = restored;
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+
+    const QByteArray from = QFile::encodeName(partial);
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        QFile::remove(partial);
+        failWriting(file, error);
+    }
+    report.file = target.absoluteFilePath();
+    report.bytes = QFileInfo(report.file).size();
+    return report;
+}
+
+RestoredCopy RestoreBeside(const QString& file, const db::ConnectionParams& target, const Progress& progress)
+{
+    // Where the working database is, as the server knows it.
+    QString serverPath = target.database;
+    try {
+        db::Connection existing;
+        existing.open(target);
+        const QString described = describe(existing).serverPath;
+        if (!described.isEmpty())
+            serverPath = described;
+    } catch (const db::DbError& e) {
+        if (e.gdsCode() != kIoError)
+            throw;
+        if (target.host.isEmpty())
+            serverPath = QFileInfo(target.database).absoluteFilePath();
+    }
+    RestoredCopy copy;
+    copy.serverPath = beside(serverPath, QStringLiteral(".odtwarzana.fdb"));
+    copy.params = withDatabase(target, copy.serverPath);
+    if (target.host.isEmpty())
+        QFile::remove(copy.serverPath);  // a copy left by a restore that was cut short
+    restoreInto(file, target, copy.serverPath, Phase::Restore, progress);
+    try {
+        db::Connection check;
+        check.open(copy.params);
+        copy.schemaVersion = schemaVersionOf(check, file);
+        if (copy.schemaVersion > kSchemaVersion)
+            throw BackupError(BackupError::NewerSchema,
+                              QStringLiteral("Kopia %1 pochodzi z nowszej wersji programu (wersja bazy danych %2, ten "
+                                             "program zna wersję %3). Zainstaluj nowszą wersję programu i odtwórz "
+                                             "kopię ponownie.")
+                                  .arg(nativePath(file))
+                                  .arg(copy.schemaVersion)
+                                  .arg(kSchemaVersion));
+        copy.counts = CountRows(check);
+    } catch (...) {
+        dropQuietly(copy.params);
+        throw;
+    }
+    return copy;
+}
+
+QString SwapInRestored(const RestoredCopy& copy, const db::ConnectionParams& target)
+{
+    QString targetPath = target.host.isEmpty() ? QFileInfo(target.database).absoluteFilePath() : target.database;
+    bool exists = true;
+    try {
+        db::Connection existing;
+        existing.open(target);
+        const QString described = describe(existing).serverPath;
+        if (!described.isEmpty())
+            targetPath = described;
+        const int others = existing
+                               .selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                                           "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                           "AND MON$SYSTEM_FLAG = 0"))
+                               .toInt();
+        if (others > 0)
+            throw BackupError(BackupError::InUse,
+                              QStringLiteral("Baza danych %1 jest w użyciu (otwartych połączeń: %2). Zamknij program "
+                                             "na pozostałych stanowiskach i spróbuj ponownie.")
+                                  .arg(nativePath(targetPath))
+                                  .arg(others));
+    } catch (const db::DbError& e) {
+        if (e.gdsCode() != kIoError)
+            throw;
+        exists = false;
+    }
+    if (!QFileInfo::exists(copy.serverPath))
+        throw BackupError(BackupError::Failed,
+                          QStringLiteral("Kopia została odtworzona i sprawdzona na serwerze jako %1, ale tego pliku "
+                                         "nie widać z tego komputera. Zamień pliki na serwerze: %2 na %1.")
+                              .arg(copy.serverPath, targetPath));
+    QString kept;
+    if (exists) {
+        kept = beside(targetPath, QStringLiteral(".przed-odtworzeniem.fdb"));
+        for (int n = 2; QFileInfo::exists(kept); ++n)
+            kept = beside(targetPath, QStringLiteral(".przed-odtworzeniem-%1.fdb").arg(n));
+        if (::rename(QFile::encodeName(targetPath).constData(), QFile::encodeName(kept).constData()) != 0)
+            throw BackupError(BackupError::NotWritable,
+                              QStringLiteral("Nie można zmienić nazwy pliku bazy danych %1: %2")
+                                  .arg(nativePath(targetPath), QString::fromLocal8Bit(strerror(errno))));
+    }
+    if (::rename(QFile::encodeName(copy.serverPath).constData(), QFile::encodeName(targetPath).constData()) != 0) {
+        const int error = errno;
+        if (exists)
+            ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(targetPath).constData());
+        throw BackupError(BackupError::NotWritable, QStringLiteral("Nie można zmienić nazwy pliku %1: %2")
+                                                        .arg(nativePath(copy.serverPath),
+                                                             QString::fromLocal8Bit(strerror(error))));
+    }
+    return kept;
+}
+
+void DiscardRestored(const RestoredCopy& copy)
+{
+    dropQuietly(copy.params);
+}
+
+QString BackupFileName(const QString& parish, const QDateTime& when)
+{
+    // Plain letters travel everywhere (memory sticks, mail): "ł" has no decomposition.
+    QString plain = parish.normalized(QString::NormalizationForm_KD);
+    plain.replace(QChar(0x0142), QLatin1Char('l')).replace(QChar(0x0141), QLatin1Char('L'));
+    QString stem;
+    for (const QChar c : plain) {
+        if (c.unicode() < 128 && c.isLetterOrNumber())
+            stem += c;
+        else if ((c.isSpace() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')) &&
+                 !stem.isEmpty() && !stem.endsWith(QLatin1Char('-')))
+            stem += QLatin1Char('-');
+    }
+    while (stem.endsWith(QLatin1Char('-')))
+        stem.chop(1);
+    if (stem.isEmpty())
+        stem = QStringLiteral("olvex");
+    return stem + QLatin1Char('_') + when.toString(kTimeFormat) + kSuffix;
+}
+
+namespace {
+
+// The time a backup was taken, from its name; nothing for other files.
+std::optional<QDateTime> takenAt(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(_(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})\.fbk\.gz$)"));
+    const auto match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime when = QDateTime::fromString(match.captured(1), kTimeFormat);
+    if (!when.isValid())
+        return std::nullopt;
+    return when;
+}
+
+}  // namespace
+
+QStringList BackupsIn(const QString& folder)
+{
+    QList<std::pair<QDateTime, QString>> found;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*") + kSuffix}, QDir::Files))
+        if (const auto when = takenAt(name))
+            found.append({*when, dir.filePath(name)});
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second > b.second;
+    });
+    QStringList files;
+    for (const auto& entry : found)
+        files << entry.second;
+    return files;
+}
+
+bool HasBackupOfDay(const QString& folder, const QDate& day)
+{
+    for (const QString& file : BackupsIn(folder))
+        if (takenAt(QFileInfo(file).fileName())->date() == day)
+            return true;
+    return false;
+}
+
+QStringList RemoveOldBackups(const QString& folder, int keep)
+{
+    QStringList removed;
+    const QStringList files = BackupsIn(folder);
+    for (qsizetype i = std::max(keep, 1); i < files.size(); ++i)
+        if (QFile::remove(files[i]))
+            removed << files[i];
+    return removed;
+}
+
+}  // namespace olvex::backup

@@ -1,0 +1,365 @@
+// Backups and restores of real databases: embedded, through olvex-db, and through a server.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/backup/backup.h"
+#include "core/db/dberror.h"
+#include "dbcreate.h"
+#include "demodata.h"
+#include "support/firebirdserver.h"
+#include "support/programs.h"
+#include "support/tempdatabase.h"
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using namespace olvex;
+using backup::BackupError;
+
+// Rows with Polish letters whose whole text must come back unchanged.
+const QString kChosenRows = QStringLiteral(
+    "SELECT o_id, o_nazwisko, o_imie1, o_imie2, o_nazwisko_rodowe, o_miejsce_ur, o_data_ur FROM osoby "
+    "WHERE o_nazwisko SIMILAR TO '%[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]%' ORDER BY o_id ROWS 5");
+
+QString textOf(const QList<QVariantList>& rows)
+{
+    QStringList lines;
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (const auto& cell : row)
+            cells << cell.toString();
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+backup::TableCounts countsOf(db::ConnectionParams params, const QString& path)
+{
+    params.database = path;
+    db::Connection c;
+    c.open(params);
+    return backup::CountRows(c);
+}
+
+QByteArray sha1OfFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
+}
+
+// A demo parish (scale 1) with the rows it is checked by.
+class Backups : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = std::make_unique<test::TempDatabase>();
+        dbtools::fillDemoData(database->connection(), 1);
+        counts = backup::CountRows(database->connection());
+        chosen = textOf(database->connection().selectRows(kChosenRows));
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    // A backup of the demo parish, taken once and shared.
+    static QString demoBackup()
+    {
+        static QString file;
+        if (file.isEmpty())
+            file = backup::BackupDatabase(database->params(), database->folder() + QStringLiteral("/kopie/demo.fbk.gz")).file;
+        return file;
+    }
+
+    static std::unique_ptr<test::TempDatabase> database;
+    static backup::TableCounts counts;
+    static QString chosen;
+    QTemporaryDir scratch;
+};
+
+std::unique_ptr<test::TempDatabase> Backups::database;
+backup::TableCounts Backups::counts;
+QString Backups::chosen;
+
+TEST_F(Backups, FreshDatabaseHasTheSchemaVersionOfThisProgram)
+{
+    EXPECT_EQ(database->connection().selectValue(QStringLiteral("SELECT metadata FROM db_ver")).toInt(),
+              backup::kSchemaVersion);
+}
+
+TEST_F(Backups, BackupWhileTheDatabaseIsOpenInThisProcessRestoresEveryRow)
+{
+    // The fixture's connection stays attached the whole time, as the program's does.
+    ASSERT_GT(chosen.count(QLatin1Char('\n')), 1) << "the demo parish has surnames with Polish letters";
+    const backup::BackupReport report = backup::BackupDatabase(
+        database->params(), scratch.filePath(QStringLiteral("Parafia_2026-01-01_10-00-00.fbk.gz")));
+    EXPECT_TRUE(QFileInfo::exists(report.file));
+    EXPECT_FALSE(QFileInfo::exists(report.file + QStringLiteral(".part")));
+    EXPECT_EQ(report.counts, counts);
+    EXPECT_GT(report.counts.value(QStringLiteral("OSOBY")), 100);
+
+    db::ConnectionParams target = database->params();
+    target.database = scratch.filePath(QStringLiteral("odtworzona.fdb"));
+    const backup::RestoredCopy copy = backup::RestoreBeside(report.file, target);
+    EXPECT_EQ(backup::SwapInRestored(copy, target), QString()) << "nothing was there to keep";
+    db::Connection restored;
+    restored.open(target);
+    EXPECT_EQ(backup::CountRows(restored), counts);
+    EXPECT_EQ(textOf(restored.selectRows(kChosenRows)), chosen);
+    // The generators come back too: the next person does not collide with one restored.
+    EXPECT_EQ(restored.selectValue(QStringLiteral("SELECT GEN_ID(g_osoby, 0) FROM RDB$DATABASE")),
+              database->connection().selectValue(QStringLiteral("SELECT GEN_ID(g_osoby, 0) FROM RDB$DATABASE")));
+}
+
+TEST_F(Backups, RestoreOverAWorkingDatabaseKeepsTheOldFileBesideIt)
+{
+    const QString working = scratch.filePath(QStringLiteral("olvex.fdb"));
+    dbtools::createDatabase({[&] {
+                                 db::ConnectionParams p = database->params();
+                                 p.database = working;
+                                 return p;
+                             }(),
+                             QString()});
+    db::ConnectionParams target = database->params();
+    target.database = working;
+    const backup::TableCounts before = countsOf(target, working);
+    ASSERT_NE(before, counts);
+
+    const backup::RestoredCopy copy = backup::RestoreBeside(demoBackup(), target);
+    EXPECT_EQ(countsOf(target, working), before) << "the working database is not touched before the swap";
+    {
+        // Someone still works on it: no swap.
+        db::Connection user;
+        user.open(target);
+        try {
+            backup::SwapInRestored(copy, target);
+            ADD_FAILURE() << "swapped under an open connection";
+        } catch (const BackupError& e) {
+            EXPECT_EQ(e.kind(), BackupError::InUse);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("jest w użyciu"))) << e.message().toStdString();
+        }
+    }
+    const QString kept = backup::SwapInRestored(copy, target);
+    EXPECT_EQ(kept, scratch.filePath(QStringLiteral("olvex.przed-odtworzeniem.fdb")));
+    EXPECT_EQ(countsOf(target, kept), before);
+    EXPECT_FALSE(QFileInfo::exists(copy.serverPath));
+    db::Connection restored;
+    restored.open(target);
+    EXPECT_EQ(backup::CountRows(restored), counts);
+}
+
+// What restore says of files it cannot use; the working database stays as it was and no
+// half-restored file is left beside it.
+TEST_F(Backups, RestoreRefusesFilesItCannotUse)
+{
+    const QByteArray good = [] {
+        QFile f(demoBackup());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QByteArray flipped = good;
+    for (qsizetype i = flipped.size() / 2; i < flipped.size() / 2 + 64; ++i)
+        flipped[i] = char(flipped[i] ^ 0x5a);
+    struct Case {
+        const char* name;
+        QByteArray content;
+        BackupError::Kind kind;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"text file", QByteArray("[database]\nembedded=yes\n"), BackupError::NotABackup,
+         "nie jest kopią zapasową bazy danych programu"},
+        {"empty file", QByteArray(), BackupError::NotABackup, "nie jest kopią zapasową bazy danych programu"},
+        {"bytes changed in the middle", flipped, BackupError::Damaged, "jest uszkodzony"},
+        {"cut off in the middle", good.left(good.size() / 2), BackupError::Damaged, "jest uszkodzony"},
+    };
+    const QString working = scratch.filePath(QStringLiteral("praca.fdb"));
+    db::ConnectionParams target = database->params();
+    target.database = working;
+    dbtools::createDatabase({target, QString()});
+    const backup::TableCounts before = countsOf(target, working);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = scratch.filePath(QStringLiteral("plik.fbk.gz"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.content);
+        out.close();
+        try {
+            backup::RestoreBeside(file, target);
+            ADD_FAILURE() << "restored";
+        } catch (const BackupError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+        }
+        EXPECT_EQ(countsOf(target, working), before);
+        EXPECT_EQ(QDir(scratch.path()).entryList({QStringLiteral("*.fdb")}, QDir::Files), QStringList{QStringLiteral("praca.fdb")});
+    }
+}
+
+TEST_F(Backups, RestoreRefusesABackupOfANewerSchema)
+{
+    db::ConnectionParams newer = database->params();
+    newer.database = scratch.filePath(QStringLiteral("nowsza.fdb"));
+    dbtools::createDatabase({newer, QString()});
+    {
+        db::Connection c;
+        c.open(newer);
+        c.execute(QStringLiteral("UPDATE db_ver SET metadata = :v"), {{QStringLiteral("v"), backup::kSchemaVersion + 1}});
+    }
+    const QString file = backup::BackupDatabase(newer, scratch.filePath(QStringLiteral("nowsza.fbk.gz"))).file;
+    db::ConnectionParams target = database->params();
+    target.database = scratch.filePath(QStringLiteral("cel.fdb"));
+    try {
+        backup::RestoreBeside(file, target);
+        ADD_FAILURE() << "restored";
+    } catch (const BackupError& e) {
+        EXPECT_EQ(e.kind(), BackupError::NewerSchema);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("z nowszej wersji programu"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target.database));
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("cel.odtwarzana.fdb"))));
+}
+
+// A backup that cannot be written says why and leaves an older backup of the same name as it was.
+TEST_F(Backups, BackupThatCannotBeWrittenLeavesTheOldOne)
+{
+    const QString file = scratch.filePath(QStringLiteral("stara.fbk.gz"));
+    QFile::copy(demoBackup(), file);
+    const QByteArray before = sha1OfFile(file);
+    // The kernel's full device stands for a full disk.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), file + QStringLiteral(".part")));
+    try {
+        backup::BackupDatabase(database->params(), file);
+        ADD_FAILURE() << "written to a full disk";
+    } catch (const BackupError& e) {
+        EXPECT_EQ(e.kind(), BackupError::NoSpace) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Brak miejsca na dysku"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(sha1OfFile(file), before);
+    EXPECT_FALSE(QFileInfo(file + QStringLiteral(".part")).exists());
+
+    // A folder that cannot be made (a file stands in its way).
+    try {
+        backup::BackupDatabase(database->params(), file + QStringLiteral("/kopia.fbk.gz"));
+        ADD_FAILURE() << "written under a file";
+    } catch (const BackupError& e) {
+        EXPECT_EQ(e.kind(), BackupError::NotWritable) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nie można zapisać kopii zapasowej w folderze")));
+    }
+    EXPECT_EQ(sha1OfFile(file), before);
+}
+
+TEST(BackupNames, NameHoldsTheParishInPlainLettersAndTheTime)
+{
+    const QDateTime when(QDate(2026, 12, 15), QTime(13, 56, 2));
+    struct Case {
+        const char* parish;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Parafia św. Józefa", "Parafia-sw-Jozefa_2026-12-15_13-56-02.fbk.gz"},
+        {"Łódź – Żółć / 2", "Lodz-Zolc-2_2026-12-15_13-56-02.fbk.gz"},
+        {"", "olvex_2026-12-15_13-56-02.fbk.gz"},
+        {"../..", "olvex_2026-12-15_13-56-02.fbk.gz"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(backup::BackupFileName(QString::fromUtf8(c.parish), when), QString::fromUtf8(c.name)) << c.parish;
+}
+
+TEST(BackupRetention, KeepsTheNewestAndLeavesOtherFilesAlone)
+{
+    QTemporaryDir folder;
+    const QStringList names = {
+        QStringLiteral("Parafia_2026-12-13_09-00-00.fbk.gz"), QStringLiteral("Parafia_2026-12-15_08-00-00.fbk.gz"),
+        QStringLiteral("Inna-nazwa_2026-12-14_18-30-00.fbk.gz"), QStringLiteral("Parafia_2026-12-12_20-00-00.fbk.gz"),
+        QStringLiteral("notatki.txt"), QStringLiteral("moja.fbk.gz"),
+        QStringLiteral("Parafia_2026-12-16_08-00-00.fbk.gz.part"),
+    };
+    for (const QString& name : names) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(backup::HasBackupOfDay(folder.path(), QDate(2026, 12, 14)));
+    EXPECT_FALSE(backup::HasBackupOfDay(folder.path(), QDate(2026, 12, 16)));
+    EXPECT_EQ(backup::RemoveOldBackups(folder.path(), 2),
+              (QStringList{folder.filePath(names[0]), folder.filePath(names[3])}));
+    QStringList left = QDir(folder.path()).entryList(QDir::Files);
+    QStringList expected = {names[1], names[2], names[4], names[5], names[6]};
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+// olvex-db backup and restore, as a script or cron runs them.
+TEST(BackupProgram, BackupAndRestoreCommands)
+{
+    QTemporaryDir folder;
+    db::ConnectionParams source;
+    source.database = folder.filePath(QStringLiteral("parafia.fdb"));
+    source.user = QStringLiteral("SYSDBA");
+    dbtools::createDatabase({source, QString()});
+    backup::TableCounts counts;
+    {
+        db::Connection c;
+        c.open(source);
+        dbtools::fillDemoData(c, 1);
+        counts = backup::CountRows(c);
+    }
+    const QString file = folder.filePath(QStringLiteral("kopie/parafia.fbk.gz"));
+    const test::ProgramRun saved = test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("backup"), source.database, file});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.out.contains(QStringLiteral("Zapisano i sprawdzono kopię zapasową"))) << saved.out.toStdString();
+
+    const test::ProgramRun restored = test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("restore"), file, source.database});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("parafia.przed-odtworzeniem.fdb"))));
+    db::Connection c;
+    c.open(source);
+    EXPECT_EQ(backup::CountRows(c), counts);
+    c.close();
+
+    const test::ProgramRun refused = test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("restore"), source.database, folder.filePath(QStringLiteral("nowa.fdb"))});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("nie jest kopią zapasową"))) << refused.err.toStdString();
+    EXPECT_EQ(test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("backup"), source.database}).exitCode, 2);
+}
+
+// Server mode: both directions stream through the server's service manager; the backup file
+// is written by this process, the databases by the server.
+TEST(BackupServer, BackupAndRestoreThroughTheServer)
+{
+    OLVEX_SKIP_WITHOUT_FIREBIRD_SERVER();
+    test::FirebirdServer server;
+    const QString path = server.dataFolder() + QStringLiteral("/parafia.fdb");
+    const db::ConnectionParams source = server.params(path);
+    dbtools::createDatabase({source, QString()});
+    backup::TableCounts counts;
+    {
+        db::Connection c;
+        c.open(source);
+        dbtools::fillDemoData(c, 1);
+        counts = backup::CountRows(c);
+    }
+    QTemporaryDir local;
+    const backup::BackupReport report = backup::BackupDatabase(source, local.filePath(QStringLiteral("kopia.fbk.gz")));
+    EXPECT_EQ(report.counts, counts);
+    EXPECT_EQ(QDir(server.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("parafia.fdb")})
+        << "the scratch database of the check is gone";
+
+    const backup::RestoredCopy copy = backup::RestoreBeside(report.file, source);
+    EXPECT_EQ(copy.counts, counts);
+    EXPECT_EQ(backup::SwapInRestored(copy, source), server.dataFolder() + QStringLiteral("/parafia.przed-odtworzeniem.fdb"));
+    db::Connection c;
+    c.open(source);
+    EXPECT_EQ(backup::CountRows(c), counts);
+}
+
+}  // namespace
