@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 #ifndef OLVEX_DEFAULT_DB_PASSWORD
@@ -96,6 +97,7 @@ private:
 
 const QString kDatabaseSection = QStringLiteral("database");
 const QString kDocumentsSection = QStringLiteral("documents");
+const QString kBackupSection = QStringLiteral("backup");
 
 }  // namespace
 
@@ -199,6 +201,28 @@ QString ReadDocumentsFolder()
 QString DocumentsFolder()
 {
     return DocumentsFolderValue();
+}
+
+}  // namespace olvex
+
+namespace olvex {
+
+TrBackupSettings ReadBackupSettings()
+{
+    const IniFile ini(IniFileName());
+    TrBackupSettings settings;
+    settings.Automatic = ini.value(kBackupSection, u"automatic", QStringLiteral("YES")).toUpper() != u"NO";
+    QString folder = ExpandAppDir(ini.value(kBackupSection, u"folder", {}));
+    if (folder.isEmpty()) {
+        const QString documents = DocumentsFolder();
+        folder = (documents.isEmpty() ? AppDir() : documents + QLatin1Char('/')) + QStringLiteral("kopie");
+    }
+    settings.Folder = folder;
+    bool ok = false;
+    const int keep = ini.value(kBackupSection, u"keep", {}).toInt(&ok);
+    if (ok)
+        settings.Keep = std::max(keep, 1);
+    return settings;
 }
 
 }  // namespace olvex

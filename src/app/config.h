@@ -62,6 +62,16 @@ QString ReadDocumentsFolder();
 // The template folder as read, without a trailing separator.
 QString DocumentsFolder();
 
+// Automatic backups, from the section "backup": "automatic" (YES or NO, default YES),
+// "folder" (default: the document folder's "kopie"; "${APP_DIR}" expands as in "database")
+// and "keep" (how many of the newest backups stay, default 14; at least 1).
+struct TrBackupSettings {
+    bool Automatic = true;
+    QString Folder;
+    int Keep = 14;
+};
+TrBackupSettings ReadBackupSettings();
+
 // The password used when the file has no "password" key (plain text, not enciphered).
 QString DefaultDbPassword();
 

@@ -11,6 +11,8 @@ using namespace Qt::StringLiterals;
 const std::vector<TMenuEntry>& MainMenuEntries()
 {
     static const std::vector<TMenuEntry> entries = {
+        {u"&Plik"_s, u"actKopiaZapasowa"_s, u"Kopia zapasowa bazy danych…"_s, u""_s, TMenuCommand::OpenModal, u"TKopiaZapasowa"_s, u""_s, TWindowState::Normal, false, false, true},
+        {u"&Plik"_s, u"actOdtworzBaze"_s, u"Odtwórz bazę z kopii…"_s, u""_s, TMenuCommand::OpenModal, u"TOdtworzBaze"_s, u""_s, TWindowState::Normal, false, false, true},
         {u"&Plik"_s, u"FileExit1"_s, u"Za&kończ"_s, u""_s, TMenuCommand::Builtin, u""_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Edycja"_s, u"EditCut1"_s, u"Wy&tnij"_s, u"Ctrl+X"_s, TMenuCommand::Builtin, u""_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Edycja"_s, u"EditCopy1"_s, u"&Kopiuj"_s, u"Ctrl+C"_s, TMenuCommand::Builtin, u""_s, u""_s, TWindowState::Normal, false, false, false},

@@ -9,6 +9,7 @@
 #include "app/aboutbox.h"
 #include "app/application.h"
 #include "app/appusers.h"
+#include "app/backupwindows.h"
 #include "app/config.h"
 #include "app/mainwindow.h"
 #include "app/ourparish.h"
@@ -129,6 +130,7 @@ int RunOlvex(int argc, char** argv)
     RegisterAppUsersForms();
     RegisterDictForms();
     RegisterHelpForms();
+    RegisterBackupForms();
     TMain mainWindow;
     // After the first login: the user's own parish, when none is recorded yet.
     mainWindow.EnsureOurParish = [](TMain& main) { EnsureOurParish(&main); };
@@ -143,7 +145,11 @@ int RunOlvex(int argc, char** argv)
     // 8. The message loop; the main window's first activation runs the login.
     mainWindow.show();
     mainWindow.activateWindow();
-    return app.exec();
+    const int result = app.exec();
+    // The day's first close leaves a verified backup behind.
+    if (mainWindow.isLoggedIn())
+        RunAutomaticBackup(nullptr);
+    return result;
 }
 
 }  // namespace olvex

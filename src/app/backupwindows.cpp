@@ -1,0 +1,213 @@
+#include "backupwindows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressDialog>
+
+#include "app/config.h"
+#include "core/backup/backup.h"
+#include "core/db/dberror.h"
+#include "core/msg/messages.h"
+#include "core/records/records.h"
+#include "dict/places.h"
+#include "forms/childforms.h"
+#include "forms/modal.h"
+
+namespace olvex {
+
+namespace {
+
+const QString kBackupFilter = QStringLiteral("Kopie zapasowe bazy danych (*.fbk.gz *.fbk);;Wszystkie pliki (*)");
+
+// A progress bar over the program while a backup or restore works; it shows itself only
+// when the work lasts. The work runs in this thread: the bar is painted between its steps.
+class ProgressWindow {
+public:
+    explicit ProgressWindow(QWidget* owner) : m_dialog(owner)
+    {
+        m_dialog.setObjectName(QStringLiteral("dlgPostepKopii"));
+        m_dialog.setWindowTitle(QStringLiteral("Kopia zapasowa"));
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setCancelButton(nullptr);
+        m_dialog.setMinimumDuration(800);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setRange(0, 1000);
+        m_dialog.setMinimumWidth(420);
+        m_dialog.setValue(0);
+        m_clock.start();
+    }
+
+    backup::Progress callback()
+    {
+        return [this](backup::Phase phase, qint64 done, qint64 total) {
+            if (m_clock.elapsed() < m_lastUpdate + 50 && phase == m_phase)
+                return;
+            m_lastUpdate = m_clock.elapsed();
+            if (phase != m_phase || m_dialog.labelText().isEmpty()) {
+                m_phase = phase;
+                m_dialog.setLabelText(phase == backup::Phase::Backup   ? QStringLiteral("Zapisywanie kopii zapasowej bazy danych…")
+                                      : phase == backup::Phase::Verify ? QStringLiteral("Sprawdzanie kopii zapasowej…")
+                                                                       : QStringLiteral("Odtwarzanie bazy danych z kopii…"));
+            }
+            // The backup's size is known only roughly beforehand: it never reaches the end early.
+            const int share = total > 0 ? int(std::min<qint64>(999, done * 1000 / total)) : 0;
+            const int value = phase == backup::Phase::Backup ? share / 2 : phase == backup::Phase::Verify ? 500 + share / 2 : share;
+            m_dialog.setValue(std::max(value, m_dialog.value()));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_clock;
+    qint64 m_lastUpdate = -1000;
+    backup::Phase m_phase = backup::Phase::Backup;
+};
+
+// The file chooser, run through the modal seam; empty when cancelled.
+QString chooseFile(QWidget* owner, const QString& name, const QString& caption, bool save, const QString& proposed)
+{
+    QFileDialog dialog(owner, caption);
+    dialog.setObjectName(name);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(kBackupFilter.split(QStringLiteral(";;")));
+    const QFileInfo start(proposed);
+    QDir().mkpath(start.absolutePath());
+    dialog.setDirectory(start.absolutePath());
+    if (save)
+        dialog.selectFile(start.fileName());
+    if (ExecModal(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+QString parishName()
+{
+    try {
+        const TrParafia parish = OurParish();
+        return (parish.Wezwanie + QLatin1Char(' ') + parish.Miejscowosc).trimmed();
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
+// Runs a step; a refusal shows its own message, a database failure its text.
+template <typename Step>
+bool guarded(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const backup::BackupError& e) {
+        ShowError(e.message());
+    } catch (const std::exception& e) {
+        ShowFailure(e);
+    }
+    return false;
+}
+
+}  // namespace
+
+void RunBackupFromMenu(QWidget* owner)
+{
+    const TrBackupSettings settings = ReadBackupSettings();
+    const QString proposed =
+        QDir(settings.Folder).filePath(backup::BackupFileName(parishName(), QDateTime::currentDateTime()));
+    QString file = chooseFile(owner, QStringLiteral("dlgKopiaZapasowa"), QStringLiteral("Kopia zapasowa bazy danych"),
+                              true, proposed);
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive))
+        file += QStringLiteral(".fbk.gz");
+    backup::BackupReport report;
+    const bool done = guarded([&] {
+        ProgressWindow progress(owner);
+        report = backup::BackupDatabase(cnMain().params(), file, progress.callback());
+    });
+    if (done)
+        ShowInfo(QStringLiteral("Kopia zapasowa bazy danych została zapisana i sprawdzona:\n%1")
+                     .arg(QDir::toNativeSeparators(report.file)));
+}
+
+void RunRestoreFromMenu(QWidget* owner)
+{
+    const TrBackupSettings settings = ReadBackupSettings();
+    const QString file = chooseFile(owner, QStringLiteral("dlgOdtworzBaze"), QStringLiteral("Odtwórz bazę z kopii"),
+                                    false, QDir(settings.Folder).filePath(QStringLiteral("x")));
+    if (file.isEmpty())
+        return;
+    if (!AskYesNo(QStringLiteral("Baza danych zostanie zastąpiona danymi z kopii:\n%1\n\nObecna baza zostanie "
+                                 "zachowana obok jako plik \"….przed-odtworzeniem.fdb\". Po odtworzeniu wszystkie "
+                                 "okna zostaną zamknięte, a program zakończy pracę. Kontynuować?")
+                      .arg(QDir::toNativeSeparators(file))))
+        return;
+    const db::ConnectionParams params = cnMain().params();
+    backup::RestoredCopy copy;
+    if (!guarded([&] {
+            ProgressWindow progress(owner);
+            copy = backup::RestoreBeside(file, params, progress.callback());
+        }))
+        return;
+    // Nothing may hold the working database while the files change places.
+    if (QMdiArea* area = MdiAreaOf(MainFormWidget())) {
+        area->closeAllSubWindows();
+        if (!area->subWindowList().isEmpty()) {
+            backup::DiscardRestored(copy);
+            ShowError(QStringLiteral("Nie odtworzono bazy danych: nie wszystkie okna zostały zamknięte."));
+            return;
+        }
+    }
+    cnMain().close();
+    QString kept;
+    if (!guarded([&] { kept = backup::SwapInRestored(copy, params); })) {
+        backup::DiscardRestored(copy);
+        cnMain().open(params);  // the working database as it was
+        return;
+    }
+    ShowInfo(QStringLiteral("Baza danych została odtworzona z kopii:\n%1\n\nPoprzednia baza pozostała jako:\n%2\n\n"
+                            "Program zostanie teraz zamknięty; uruchom go ponownie.")
+                 .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)));
+    if (QWidget* main = MainFormWidget())
+        main->close();
+    else
+        QCoreApplication::quit();
+}
+
+void RunAutomaticBackup(QWidget* owner, const QDateTime& now)
+{
+    // After a restore the session is closed: the program ends without a backup.
+    if (!HasMainConnection() || !cnMain().isOpen())
+        return;
+    const TrBackupSettings settings = ReadBackupSettings();
+    if (!settings.Automatic || backup::HasBackupOfDay(settings.Folder, now.date()))
+        return;
+    guarded([&] {
+        ProgressWindow progress(owner);
+        backup::BackupDatabase(cnMain().params(),
+                               QDir(settings.Folder).filePath(backup::BackupFileName(parishName(), now)),
+                               progress.callback());
+        backup::RemoveOldBackups(settings.Folder, settings.Keep);
+    });
+}
+
+void RegisterBackupForms()
+{
+    RegisterModalForm(QStringLiteral("TKopiaZapasowa"), [](QWidget* owner, const QVariant&) {
+        RunBackupFromMenu(owner);
+        return QVariant();
+    });
+    RegisterModalForm(QStringLiteral("TOdtworzBaze"), [](QWidget* owner, const QVariant&) {
+        RunRestoreFromMenu(owner);
+        return QVariant();
+    });
+}
+
+}  // namespace olvex
