@@ -1,15 +1,11 @@
 #include "registers/dmchrzty.h"
 
-#include <QDate>
-
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
+#include "core/records/registerdecl.h"
 #include "core/text/persontext.h"
 
 namespace olvex {
-
-const QString TdmfKOchrzczonych::NominativeName = QStringLiteral("Pozycja Księgi Ochrzczonych");
-const QString TdmfKOchrzczonych::GenitiveName = QStringLiteral("Pozycji Księgi Ochrzczonych");
 
 namespace {
 
@@ -20,18 +16,48 @@ const QStringList kColumns{
     QStringLiteral("CH_OCH_O_ID"),    QStringLiteral("CH_MCH_O_ID"),    QStringLiteral("CH_AKTURO_NR"),
     QStringLiteral("CH_AKTURO_DT"),   QStringLiteral("CH_AKTURO_USC_ID"), QStringLiteral("CH_UWAGI")};
 
-// A date with no time: the dataset hands dates back as QDate.
-QVariant today()
-{
-    return QDate::currentDate();
-}
+// Numbered per year by the baptism date; the minister and the place of a new entry are the
+// first active ones of their dictionaries.
+const TRegisterDecl kRegister{
+    {"g_chrzty", "chrzty", "CH_ID", "CH_ROK", "CH_LP", "CH_DATA"},
+    {
+        {"CH_ID", "Nr sys.", true},
+        {"CH_ROK", "Rok", true},
+        {"CH_LP", "Nr ", true},
+        {"CH_O_ID", "Ochrzczony", true},
+        {"CH_DATA", "Data chrztu", false, "yyyy-mm-dd"},
+        {"CH_MCH_ID", "Miejsce chrztu"},
+        {"CH_KAP_ID", "Szafarz chrztu"},
+        {"CH_OJCIEC_O_ID", "Ojciec"},
+        {"CH_MATKA_O_ID", "Matka"},
+        {"CH_OCH_O_ID", "Ojciec chrzestny"},
+        {"CH_MCH_O_ID", "Matka chrzestna"},
+        {"CH_AKTURO_NR", "Nr aktu ur."},
+        {"CH_AKTURO_DT", "Data aktu ur.", false, "yyyy-mm-dd"},
+        {"CH_AKTURO_USC_ID", "USC"},
+        {"CH_UWAGI", "Notatka"},
+        {"OS_O_NAZWISKO", "Nazwisko"},
+        {"OS_O_IMIE1", "Imię pierwsze"},
+        {"OS_O_IMIE2", "Imię drugie"},
+        {"MCH_OKRESLENIE", "Miejsce chrztu"},
+        {"KAP_NAZWA", "Szafarz chrztu"},
+    },
+    {{"CH_KAP_ID", "kaplani_parafii", "kap"}, {"CH_MCH_ID", "miejsca_chrztu", "mch"}},
+    "Pozycji Księgi Ochrzczonych",
+    "Pozycja Księgi Ochrzczonych",
+};
 
-QVariant keyOrNull(int key)
-{
-    return key ? QVariant(key) : QVariant();
-}
+const std::pair<const char*, const char*> kCalculated[] = {
+    {"clc_ojciec", "Ojciec"},
+    {"clc_matka", "Matka"},
+    {"clc_ojciec_chrzestny", "Ojciec chrzestny"},
+    {"clc_matka_chrzestna", "Matka chrzestna"},
+};
 
 }  // namespace
+
+const QString TdmfKOchrzczonych::NominativeName = QString::fromUtf8(kRegister.nominativeName);
+const QString TdmfKOchrzczonych::GenitiveName = QString::fromUtf8(kRegister.genitiveName);
 
 const QStringList& TdmfKOchrzczonych::FromClause()
 {
@@ -62,72 +88,10 @@ TdmfKOchrzczonych::TdmfKOchrzczonych(QObject* owner) : QObject(owner)
         QStringLiteral("  mch.o_nazwisko AS mch_o_nazwisko, mch.o_imie1 AS mch_o_imie1,"),
         QStringLiteral("  usc_nazwa")} + FromClause());
     qryChrzty->setUpdateTable(QStringLiteral("chrzty"), kColumns, QStringLiteral("CH_ID"));
-
-    struct Label {
-        const char16_t* field;
-        const char16_t* caption;
-        bool required;
-    };
-    const Label labels[] = {
-        {u"CH_ID", u"Nr sys.", true},
-        {u"CH_ROK", u"Rok", true},
-        {u"CH_LP", u"Nr ", true},
-        {u"CH_O_ID", u"Ochrzczony", true},
-        {u"CH_DATA", u"Data chrztu", false},
-        {u"CH_MCH_ID", u"Miejsce chrztu", false},
-        {u"CH_KAP_ID", u"Szafarz chrztu", false},
-        {u"CH_OJCIEC_O_ID", u"Ojciec", false},
-        {u"CH_MATKA_O_ID", u"Matka", false},
-        {u"CH_OCH_O_ID", u"Ojciec chrzestny", false},
-        {u"CH_MCH_O_ID", u"Matka chrzestna", false},
-        {u"CH_AKTURO_NR", u"Nr aktu ur.", false},
-        {u"CH_AKTURO_DT", u"Data aktu ur.", false},
-        {u"CH_AKTURO_USC_ID", u"USC", false},
-        {u"CH_UWAGI", u"Notatka", false},
-        {u"OS_O_NAZWISKO", u"Nazwisko", false},
-        {u"OS_O_IMIE1", u"Imię pierwsze", false},
-        {u"OS_O_IMIE2", u"Imię drugie", false},
-        {u"MCH_OKRESLENIE", u"Miejsce chrztu", false},
-        {u"KAP_NAZWA", u"Szafarz chrztu", false},
-    };
-    for (const Label& l : labels) {
-        FieldDef& def = qryChrzty->fieldDef(QString::fromUtf16(l.field));
-        def.caption = QString::fromUtf16(l.caption);
-        def.required = l.required;
-    }
-    qryChrzty->fieldDef(QStringLiteral("CH_DATA")).displayFormat = QStringLiteral("yyyy-mm-dd");
-    qryChrzty->fieldDef(QStringLiteral("CH_AKTURO_DT")).displayFormat = QStringLiteral("yyyy-mm-dd");
-    qryChrzty->addCalcField(QStringLiteral("clc_ojciec"), FieldType::String, QStringLiteral("Ojciec"), 40);
-    qryChrzty->addCalcField(QStringLiteral("clc_matka"), FieldType::String, QStringLiteral("Matka"), 40);
-    qryChrzty->addCalcField(QStringLiteral("clc_ojciec_chrzestny"), FieldType::String,
-                            QStringLiteral("Ojciec chrzestny"), 40);
-    qryChrzty->addCalcField(QStringLiteral("clc_matka_chrzestna"), FieldType::String,
-                            QStringLiteral("Matka chrzestna"), 40);
-
-    qryChrzty->afterInsert = [this](Dataset&) { qryChrztyAfterInsert(); };
+    InstallRegister(qryChrzty, kRegister);
+    for (const auto& [field, caption] : kCalculated)
+        qryChrzty->addCalcField(QString::fromLatin1(field), FieldType::String, QString::fromUtf8(caption), 40);
     qryChrzty->calcFields = [this](Dataset&) { qryChrztyCalcFields(); };
-    qryChrzty->fieldChanged[QStringLiteral("CH_ROK")] = [this](Dataset&) { qryChrztyCH_ROKChange(); };
-    SetEntityNames(qryChrzty, GenitiveName, NominativeName);
-}
-
-void TdmfKOchrzczonych::qryChrztyAfterInsert()
-{
-    Dataset& q = *qryChrzty;
-    q.setValue(QStringLiteral("CH_ID"), NewId(QStringLiteral("g_chrzty")));
-    const QDate date = today().toDate();
-    q.setValue(QStringLiteral("CH_DATA"), date);
-    // Storing the year numbers the entry (qryChrztyCH_ROKChange).
-    q.setValue(QStringLiteral("CH_ROK"), date.year());
-    q.setValue(QStringLiteral("CH_LP"), NextNumberInYear(QStringLiteral("ch_lp"), QStringLiteral("ch_rok"),
-                                                        date.year(), QStringLiteral("chrzty")));
-    // No active minister or place: the entry starts without one (a key 0 would name a row
-    // that does not exist).
-    q.setValue(QStringLiteral("CH_KAP_ID"),
-               keyOrNull(DefaultEntryId(QStringLiteral("kap_id"), QStringLiteral("kap_lp"),
-                                        QStringLiteral("kap_f_aktualny"), QStringLiteral("kaplani_parafii"))));
-    q.setValue(QStringLiteral("CH_MCH_ID"),
-               keyOrNull(DefaultEntryId(QStringLiteral("mch_id"), QStringLiteral("mch_lp"),
-                                        QStringLiteral("mch_f_aktualny"), QStringLiteral("miejsca_chrztu"))));
 }
 
 void TdmfKOchrzczonych::qryChrztyCalcFields()
@@ -141,16 +105,6 @@ void TdmfKOchrzczonych::qryChrztyCalcFields()
     q.setValue(QStringLiteral("clc_matka"), name("MATKA"));
     q.setValue(QStringLiteral("clc_ojciec_chrzestny"), name("OCH"));
     q.setValue(QStringLiteral("clc_matka_chrzestna"), name("MCH"));
-}
-
-void TdmfKOchrzczonych::qryChrztyCH_ROKChange()
-{
-    Dataset& q = *qryChrzty;
-    if (!q.isEditing())
-        return;
-    q.setValue(QStringLiteral("CH_LP"), NextNumberInYear(QStringLiteral("ch_lp"), QStringLiteral("ch_rok"),
-                                                        q.intValue(QStringLiteral("CH_ROK")),
-                                                        QStringLiteral("chrzty")));
 }
 
 }  // namespace olvex

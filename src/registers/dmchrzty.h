@@ -9,7 +9,7 @@ class Dataset;
 // The baptism register's data: the editable query over chrzty with the names of the
 // persons, the place, the minister and the birth-certificate office joined for display.
 // A new entry is given its key, today's date, that year, the next number of the year and
-// the default minister and place; storing a year numbers the entry anew in that year.
+// the default minister and place; a year other than the stored one takes its next number.
 class TdmfKOchrzczonych : public QObject {
     Q_OBJECT
 public:
@@ -17,9 +17,7 @@ public:
 
     Dataset* qryChrzty;
 
-    void qryChrztyAfterInsert();
     void qryChrztyCalcFields();
-    void qryChrztyCH_ROKChange();
 
     static const QString NominativeName;  // "Pozycja Księgi Ochrzczonych"
     static const QString GenitiveName;    // "Pozycji Księgi Ochrzczonych"

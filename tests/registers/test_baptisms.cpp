@@ -25,7 +25,7 @@
 #include "forms/dblineedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
-#include "forms/printdlg.h"
+#include "printing/printdlg.h"
 #include "registers/dmchrzty.h"
 #include "registers/kochrzczonych.h"
 #include "registers/registerforms.h"
@@ -167,6 +167,44 @@ TEST_F(BaptismTest, NumbersAnEntryWithinItsYear)
             EXPECT_EQ(module.qryChrzty->intValue(QStringLiteral("CH_LP")), s.number) << "year " << s.year;
         }
         module.qryChrzty->cancel();
+    }
+}
+
+// An act number is a legal reference: a saved act given its own year again (retyped, or a
+// year up and back) keeps its number; only another year takes that year's next number.
+TEST_F(BaptismTest, RetypingTheStoredYearKeepsTheActNumber)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> steps;  // year stored, number expected
+    };
+    const Case cases[] = {
+        {"the same year retyped", {{2007, 2}}},
+        {"a year up and back", {{2008, 4}, {2007, 2}}},
+        {"emptied and typed again", {{0, 1}, {2007, 2}}},
+        {"another year", {{2006, 1}}},
+    };
+    const int person = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    int act = 0;
+    for (int n = 1; n <= 15; ++n) {
+        const int id = addAct(2007, n, person);
+        if (n == 2)
+            act = id;
+    }
+    for (int n = 1; n <= 3; ++n)
+        addAct(2008, n, person);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TdmfKOchrzczonych module;
+        Dataset& q = *module.qryChrzty;
+        q.open();
+        ASSERT_TRUE(q.locate(QStringLiteral("CH_ID"), act));
+        q.edit();
+        for (const auto& [year, number] : c.steps) {
+            q.setValue(QStringLiteral("CH_ROK"), year ? QVariant(year) : QVariant());
+            EXPECT_EQ(q.intValue(QStringLiteral("CH_LP")), number) << "year " << year;
+        }
+        q.cancel();
     }
 }
 

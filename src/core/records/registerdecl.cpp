@@ -1,0 +1,83 @@
+#include "registerdecl.h"
+
+#include <QDate>
+
+#include "core/dataset/dataset.h"
+#include "core/records/records.h"
+
+namespace olvex {
+
+namespace {
+
+QString name(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool given(const char* text)
+{
+    return text && *text;
+}
+
+}  // namespace
+
+void RenumberForYear(Dataset& q, const TRegisterNumbering& n)
+{
+    if (!q.isEditing() || !given(n.yearField) || !given(n.numberField))
+        return;
+    const QString yearField = name(n.yearField);
+    const QString numberField = name(n.numberField);
+    const QVariant year = q.value(yearField);
+    if (q.state() == DatasetState::Edit) {
+        const QVariant storedYear = q.oldValue(yearField);
+        if (!year.isNull() && !storedYear.isNull() && year.toInt() == storedYear.toInt()) {
+            q.setValue(numberField, q.oldValue(numberField));
+            return;
+        }
+    }
+    // An emptied year counts as year 0 (number 1); the save then asks for the year.
+    q.setValue(numberField, NextNumberInYear(numberField.toLower(), yearField.toLower(), year.toInt(), name(n.table)));
+}
+
+void NewRegisterEntry(Dataset& q, const TRegisterDecl& decl)
+{
+    const TRegisterNumbering& n = decl.numbering;
+    if (given(n.keyField) && given(n.generator))
+        q.setValue(name(n.keyField), NewId(name(n.generator)));
+    const QDate today = QDate::currentDate();
+    if (given(n.dateField))
+        q.setValue(name(n.dateField), today);
+    if (given(n.yearField)) {
+        // Storing the year numbers the entry (RenumberForYear, when installed).
+        q.setValue(name(n.yearField), today.year());
+        if (given(n.numberField) && q.isNull(name(n.numberField)))
+            RenumberForYear(q, n);
+    }
+    for (const TDefaultEntry& d : decl.defaults) {
+        const QString prefix = name(d.prefix);
+        const int id = DefaultEntryId(prefix + QStringLiteral("_id"), prefix + QStringLiteral("_lp"),
+                                      prefix + QStringLiteral("_f_aktualny"), name(d.table));
+        q.setValue(name(d.field), id ? QVariant(id) : QVariant());
+    }
+}
+
+void InstallRegister(Dataset* query, const TRegisterDecl& decl)
+{
+    for (const TFieldLabel& l : decl.labels) {
+        FieldDef& def = query->fieldDef(name(l.field));
+        def.caption = name(l.caption);
+        def.required = l.required;
+        if (given(l.displayFormat))
+            def.displayFormat = name(l.displayFormat);
+    }
+    // The declaration is copied: the handlers outlive the caller's table.
+    auto held = std::make_shared<TRegisterDecl>(decl);
+    query->afterInsert = [held](Dataset& q) { NewRegisterEntry(q, *held); };
+    if (given(decl.numbering.yearField) && given(decl.numbering.numberField))
+        query->fieldChanged[name(decl.numbering.yearField)] = [held](Dataset& q) {
+            RenumberForYear(q, held->numbering);
+        };
+    SetEntityNames(query, name(decl.genitiveName), name(decl.nominativeName));
+}
+
+}  // namespace olvex
