@@ -15,9 +15,9 @@
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
 #include "core/records/records.h"
-#include "forms/printdlg.h"
+#include "printing/printdlg.h"
 #include "report/layout.h"
-#include "report/preview.h"
+#include "printing/preview.h"
 #include "report/render.h"
 #include "support/tempdatabase.h"
 

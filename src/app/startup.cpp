@@ -23,7 +23,7 @@
 #include "dict/dmdict.h"
 #include "forms/messagebox.h"
 #include "registers/registerforms.h"
-#include "report/printcommand.h"
+#include "app/printcommand.h"
 
 namespace olvex {
 

@@ -27,7 +27,7 @@
 #include "forms/dbradiogroup.h"
 #include "core/msg/messages.h"
 #include "forms/desktop.h"
-#include "forms/printdlg.h"
+#include "printing/printdlg.h"
 #include "people/dmosoby.h"
 #include "people/prtosoba.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "forms/printdlg.h"
+#include "printing/printdlg.h"
 
 namespace olvex {
 

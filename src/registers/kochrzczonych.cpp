@@ -10,7 +10,7 @@
 #include "forms/dblineedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
-#include "forms/printdlg.h"
+#include "printing/printdlg.h"
 #include "registers/dmchrzty.h"
 
 namespace olvex {

@@ -3,7 +3,7 @@
 // would write its own; their templates are resources of this folder.
 #include <QString>
 
-#include "forms/printdlg.h"
+#include "printing/printdlg.h"
 #include "report/parishheading.h"
 
 namespace olvex::test {

@@ -17,7 +17,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "forms/modal.h"
-#include "report/preview.h"
+#include "printing/preview.h"
 #include "report/render.h"
 
 namespace olvex {

@@ -15,7 +15,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "core/text/hashstring.h"
-#include "forms/printdlg.h"
+#include "printing/printdlg.h"
 
 namespace olvex {
 
