@@ -4,6 +4,8 @@
 //   FamiliesWindowOpen    the families window (about 29,000 families) until painted
 //   TitleClickBySurname   a mouse click on the "Nazwisko" title after another column was
 //                         the sort column: the re-sort and the repaint
+//   SaveEntryAndReturn    "&Popraw" on a person, a note typed and "&Zapisz" (1) or "&Anuluj"
+//                         (0): from the button until the list is back on the person, repainted
 //   SearchKeystroke       one key typed into the incremental search over the surnames:
 //                         the locate and the repaint (phrases of one to four letters)
 // Database: $OLVEX_BENCH_PEOPLE_DB or /tmp/olvex-bench-people.fdb (made on first run,
@@ -39,6 +41,14 @@ void TitleClickBySurname(benchmark::State& state)
     TimeTitleClick(state, window.grdMain, QString::fromUtf8("Imię"), QStringLiteral("Nazwisko"));
 }
 
+void SaveEntryAndReturn(benchmark::State& state)
+{
+    TOsoby window;
+    window.resize(1200, 700);
+    ShowAndPaint(window);
+    TimeSaveAndReturn(state, window, window.actPopraw, window.DataSet(), QStringLiteral("O_UWAGI"));
+}
+
 void SearchKeystroke(benchmark::State& state)
 {
     TOsoby window;
@@ -69,6 +79,7 @@ void SearchKeystroke(benchmark::State& state)
 BENCHMARK(PersonsWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(FamiliesWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(TitleClickBySurname)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(SaveEntryAndReturn)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char** argv)

@@ -4,6 +4,8 @@
 //                         (every entry with its eight joins, ordered by year and number)
 //   TitleClickBySurname   a mouse click on the "Nazwisko" title after another column was the
 //                         sort column: the fetched entries re-sorted and repainted
+//   SaveEntryAndReturn    "&Popraw" on an entry, a note typed and "&Zapisz" (1) or "&Anuluj"
+//                         (0): from the button until the list is back on the entry, repainted
 //   YearbookPdf           the yearbook of the latest year (500 acts) into a PDF file: query,
 //                         layout and painting, as the preview's PDF export does it
 // Database: $OLVEX_BENCH_BAPTISMS_DB or /tmp/olvex-bench-baptisms.fdb (made on first run,
@@ -38,6 +40,14 @@ void TitleClickBySurname(benchmark::State& state)
     state.counters["rows"] = window.DataSet()->rowCount();
 }
 
+void SaveEntryAndReturn(benchmark::State& state)
+{
+    TKOchrzczonych window;
+    window.resize(1200, 700);
+    ShowAndPaint(window);
+    TimeSaveAndReturn(state, window, window.actPopraw, window.DataSet(), QStringLiteral("CH_UWAGI"));
+}
+
 void YearbookPdf(benchmark::State& state)
 {
     TprtRocznikKsOch window;
@@ -58,6 +68,7 @@ void YearbookPdf(benchmark::State& state)
 
 BENCHMARK(BaptismRegisterOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TitleClickBySurname)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SaveEntryAndReturn)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(YearbookPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 int main(int argc, char** argv)

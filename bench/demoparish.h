@@ -4,7 +4,9 @@
 // steps a user takes in a list window.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
@@ -18,6 +20,7 @@
 #include "demodata.h"
 #include "dict/dmdict.h"
 #include "forms/dbgrid.h"
+#include "forms/modal.h"
 
 namespace olvex::bench {
 
@@ -98,6 +101,36 @@ inline void TimeTitleClick(benchmark::State& state, DbGrid* grid, const QString&
         ClickTitle(grid, column);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
+}
+
+// "&Popraw" on the middle row of a list, then in the entry window a field changed and
+// "&Zapisz" (state.range(0) == 1) or "&Anuluj" (0): timed from the button until the list
+// has returned to the row and repainted.
+inline void TimeSaveAndReturn(benchmark::State& state, QWidget& list, QAction* change, Dataset* dataset,
+                              const QString& field)
+{
+    const bool save = state.range(0) == 1;
+    dataset->moveTo(dataset->rowCount() / 2);
+    int edits = 0;
+    QElapsedTimer timer;
+    const ModalHandler previous = SetModalHandler([&](QDialog& dialog) {
+        if (save)
+            dataset->setValue(field, QStringLiteral("bench %1").arg(++edits));
+        timer.start();
+        dialog.done(save ? QDialog::Accepted : QDialog::Rejected);
+        return dialog.result();
+    });
+    const QVariant key = dataset->value(0);
+    for (auto _ : state) {
+        change->trigger();
+        QApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    SetModalHandler(previous);
+    if (dataset->value(0) != key)
+        state.SkipWithError("the list did not return to the row");
+    state.counters["rows"] = dataset->rowCount();
+    (void)list;
 }
 
 // Runs the registered benchmarks in an offscreen application with the dictionaries loaded.

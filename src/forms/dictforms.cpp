@@ -499,7 +499,7 @@ void TbcDictT2::runItemDialog()
     ExecModal(*dialog);
     dialog.reset();
     if (RelocateAfterDialog && ds)
-        RefreshAndRelocate(ds, KeyField);
+        RefreshRecord(ds, KeyField);
 }
 
 }  // namespace olvex

@@ -323,7 +323,7 @@ void TbcKsiega::RunEntry(TbcKsiegaPozycja* entry, bool insert)
     ExecModal(*entry);
     CancelIfEditing(m_dataset);
     owned.reset();
-    RefreshAndRelocate(m_dataset, KeyField);
+    RefreshRecord(m_dataset, KeyField);
     UpdateActions();
 }
 

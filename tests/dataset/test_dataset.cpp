@@ -224,6 +224,52 @@ TEST_F(DatasetTest, SortsThePolishWay)
     EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Łoś"));
 }
 
+// Reading one row again by its key: it takes what the database holds now (a memo
+// included) and its place in the current order, and stays current; a row deleted meanwhile
+// leaves the list; the other rows keep what was read.
+TEST_F(DatasetTest, ReadsOneRowAgainByItsKey)
+{
+    struct Case {
+        const char* name;
+        const char* change;  // the statement another workstation runs on row 3 ("Lis")
+        QStringList names;   // the list afterwards, by name
+        QString current;     // the current row's name; empty: the list is at "Sowa"
+    };
+    const Case cases[] = {
+        {"renamed to the front", "UPDATE zawody_proba SET zaw_nazwa = 'Ąbek', zaw_uwagi = 'nowa' WHERE zaw_id = 3",
+         {QStringLiteral("Ąbek"), QStringLiteral("Cebula"), QStringLiteral("Ćwik"), QStringLiteral("Sowa")},
+         QStringLiteral("Ąbek")},
+        {"renamed to the end", "UPDATE zawody_proba SET zaw_nazwa = 'Żuk' WHERE zaw_id = 3",
+         {QStringLiteral("Cebula"), QStringLiteral("Ćwik"), QStringLiteral("Sowa"), QStringLiteral("Żuk")},
+         QStringLiteral("Żuk")},
+        {"unchanged", "UPDATE zawody_proba SET zaw_lp = zaw_lp WHERE zaw_id = 3",
+         {QStringLiteral("Cebula"), QStringLiteral("Ćwik"), QStringLiteral("Lis"), QStringLiteral("Sowa")},
+         QStringLiteral("Lis")},
+        {"deleted", "DELETE FROM zawody_proba WHERE zaw_id = 3",
+         {QStringLiteral("Cebula"), QStringLiteral("Ćwik"), QStringLiteral("Sowa")}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM zawody_proba"));
+        addProfession(1, QStringLiteral("Sowa"));
+        addProfession(2, QStringLiteral("Cebula"));
+        addProfession(3, QStringLiteral("Lis"));
+        addProfession(4, QStringLiteral("Ćwik"));
+        auto d = professions();
+        d->setSortedFields(QStringLiteral("zaw_nazwa"));
+        d->open();
+        // Another workstation renames row 4: this list keeps what it read.
+        db->connection().execute(QStringLiteral("UPDATE zawody_proba SET zaw_nazwa = 'Inny' WHERE zaw_id = 4"));
+        db->connection().execute(QString::fromUtf8(c.change));
+        ASSERT_TRUE(d->locate(QStringLiteral("zaw_id"), 3));
+        EXPECT_EQ(d->refreshRecord(QStringLiteral("zaw_id")), !c.current.isEmpty());
+        EXPECT_EQ(column(*d, QStringLiteral("zaw_nazwa")), c.names);
+        EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), c.current.isEmpty() ? QStringLiteral("Sowa") : c.current);
+        if (QString::fromUtf8(c.change).contains(QStringLiteral("nowa")))
+            EXPECT_EQ(d->text(QStringLiteral("zaw_uwagi")), QStringLiteral("nowa"));
+    }
+}
+
 TEST_F(DatasetTest, LocatesByCaseInsensitivePrefixInTheCurrentOrder)
 {
     addProfession(1, QStringLiteral("Kowalski"));

@@ -309,6 +309,93 @@ void Dataset::refresh()
         afterScroll(*this);
 }
 
+bool Dataset::refreshRecord(const QString& keyField)
+{
+    if (!isActive() || isEditing() || m_order.empty())
+        return true;
+    const int keyIndex = requireField(keyField);
+    const QVariant key = value(keyIndex);
+    if (key.isNull())
+        return true;
+    QString select = m_sql.trimmed();
+    while (select.endsWith(u';'))
+        select.chop(1);
+    // The key field's name is the program's own; the key travels as a parameter.
+    db::Statement statement(*m_connection, QStringLiteral("SELECT * FROM (\n%1\n) olvex_row WHERE olvex_row.%2 = :olvex_row_key")
+                                               .arg(select, m_fields[static_cast<size_t>(keyIndex)].name));
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        statement.setParam(it.key(), it.value());
+    statement.setParam(QStringLiteral("olvex_row_key"), key);
+    DatasetStore row(statement.columns(), m_connection);
+    statement.fetch([&](const unsigned char* message) {
+        if (row.size() == 0)
+            row.appendRow(message);
+    });
+    if (row.columnCount() != m_store->columnCount())
+        throw DatasetError(QStringLiteral("Row re-read returned other columns"));
+
+    const int oldRow = m_current;
+    const RowId id = idAt(oldRow);
+    m_order.erase(m_order.begin() + oldRow);
+    invalidateCalc();
+    if (row.size() == 0) {
+        m_saved.erase(id);
+        m_current = m_order.empty() ? -1 : std::min(oldRow, rowCount() - 1);
+        emit rowRemoved(oldRow);
+        emit currentChanged(m_current);
+        if (afterScroll)
+            afterScroll(*this);
+        return false;
+    }
+    std::vector<QVariant> values(m_fields.size());
+    for (size_t f = 0; f < m_fields.size(); ++f)
+        if (m_storeColumn[f] >= 0)
+            values[f] = row.value(0, m_storeColumn[f]);
+    m_saved[id] = std::move(values);
+    const int newRow = placeInOrder(id);
+    m_order.insert(m_order.begin() + newRow, id);
+    m_current = newRow;
+    if (newRow == oldRow) {
+        emit rowChanged(newRow);
+    } else {
+        emit rowRemoved(oldRow);
+        emit rowInserted(newRow);
+    }
+    emit currentChanged(newRow);
+    if (afterScroll)
+        afterScroll(*this);
+    return true;
+}
+
+int Dataset::placeInOrder(RowId id) const
+{
+    std::vector<std::pair<int, bool>> keys;
+    for (const SortKey& s : m_sort)
+        if (const int field = fieldIndex(s.field); field >= 0)
+            keys.emplace_back(field, s.descending);
+    if (keys.empty())
+        return rowCount();
+    auto valueOf = [this](RowId r, int field) {
+        return m_fields[static_cast<size_t>(field)].calculated ? calcValue(r, field) : storedValue(r, field);
+    };
+    // The row's own values once; the rows it is compared with one by one (a binary search).
+    std::vector<QVariant> own;
+    for (const auto& [field, descending] : keys)
+        own.push_back(valueOf(id, field));
+    const QCollator& collator = polishCollator();
+    const auto at = std::upper_bound(m_order.begin(), m_order.end(), id, [&](RowId, RowId other) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const auto [field, descending] = keys[k];
+            const int c = compareValues(own[k], valueOf(other, field), m_fields[static_cast<size_t>(field)].type,
+                                        collator);
+            if (c != 0)
+                return descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    return static_cast<int>(at - m_order.begin());
+}
+
 void Dataset::setState(DatasetState state)
 {
     if (m_state == state)

@@ -122,6 +122,11 @@ public:
     void close();
     bool isActive() const { return m_state != DatasetState::Inactive; }
     void refresh();  // runs the select again, keeps the sort and, as far as it can, the position
+    // Reads the current row again by its key (the select narrowed to that key): the row takes
+    // what the database holds now and its place in the current order, and stays current; a
+    // row that is gone leaves the list (false). Other rows keep what was read. Does nothing
+    // (true) while editing, on an empty dataset or a row without a key.
+    bool refreshRecord(const QString& keyField);
     DatasetState state() const { return m_state; }
     bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
 
@@ -213,6 +218,7 @@ signals:
 private:
     using RowId = qint64;
     void fetchRows();
+    int placeInOrder(RowId id) const;  // where the row belongs in the current sort
     void sortOrder();
     void setState(DatasetState state);
     void setCurrent(int row);

@@ -218,6 +218,18 @@ void RefreshAndRelocate(Dataset* dataset, const QString& keyField)
     dataset->locate(keyField, key);
 }
 
+void RefreshRecord(Dataset* dataset, const QString& keyField)
+{
+    if (!dataset)
+        return;
+    if (!dataset->isActive() || dataset->isEmpty() || keyField.trimmed().isEmpty() ||
+        dataset->isNull(keyField.trimmed())) {
+        dataset->refresh();
+        return;
+    }
+    dataset->refreshRecord(keyField.trimmed());
+}
+
 ErrorAction DeleteErrorMessage(const QString& genitiveName)
 {
     ShowErrorTitled(QStringLiteral("Nie można usunąć ") + genitiveName + QStringLiteral(" ponieważ jest w użyciu"),

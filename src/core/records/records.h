@@ -51,6 +51,10 @@ void PostIfEditing(Dataset* dataset);
 void CancelIfEditing(Dataset* dataset);
 bool DeleteWithConfirm(Dataset* dataset);
 void RefreshAndRelocate(Dataset* dataset, const QString& keyField);
+// After an entry window or a record dialog closed: only the current row is read again by its
+// key, taking its place in the current order (a row gone leaves the list); with no key to
+// read by, the whole list is read again. Other workstations' changes show after a refresh.
+void RefreshRecord(Dataset* dataset, const QString& keyField);
 
 // Failure translation for the save and delete failure handlers of the data modules.
 ErrorAction DeleteErrorMessage(const QString& genitiveName);
