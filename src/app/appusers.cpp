@@ -18,6 +18,7 @@
 #include "core/text/hashstring.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dbgrid.h"
+#include "forms/exportcsv.h"
 #include "forms/listactions.h"
 #include "forms/dblineedit.h"
 #include "forms/dbmemo.h"
@@ -196,6 +197,7 @@ TAppUsers::TAppUsers(QWidget* parent) : QWidget(parent), m_dm(new TdmfAppUsers(t
         mnuUzytkownicy->addAction(a);
     mnuUzytkownicy->addSeparator();
     mnuUzytkownicy->addAction(grants);
+    AddExportCommand(this, grdMain, mnuUzytkownicy);
 
     for (QAction* a : {first, prior, next, last})
         tlbrMain->addAction(a);

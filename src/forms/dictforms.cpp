@@ -12,6 +12,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "forms/dbgrid.h"
+#include "forms/exportcsv.h"
 #include "forms/listactions.h"
 #include "forms/modal.h"
 
@@ -77,6 +78,7 @@ TbcDictList::TbcDictList(QWidget* parent) : QWidget(parent)
     mnuSlownik->addSeparator();
     for (QAction* a : {actDodaj, actPopraw, DataSetPost1, DataSetCancel1, DataSetRefresh1})
         mnuSlownik->addAction(a);
+    AddExportCommand(this, grdMain, mnuSlownik);
 
     // Tool bar: the in-grid list adds saving and cancelling at its end.
     for (QAction* a : {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1})

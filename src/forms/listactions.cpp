@@ -50,6 +50,9 @@ const TListCommand Post{"DataSetPost1", "&Zapisz", "Zapisz w bazie danych", "Ctr
                         standard<QStyle::SP_DialogSaveButton>};
 const TListCommand Cancel{"DataSetCancel1", "&Anuluj", "Anuluj zmiany", "Ctrl+Alt+C",
                           standard<QStyle::SP_DialogCancelButton>};
+const TListCommand Export{"actEksport", "Eksport do pliku…",
+                          "Zapisz wiersze listy, tak jak są widoczne, do pliku CSV dla arkusza kalkulacyjnego", "",
+                          standard<QStyle::SP_DriveFDIcon>};
 }  // namespace ListCommands
 
 QAction* AddWindowAction(QWidget* window, const QString& name, const QString& caption, const QString& hint,

@@ -20,7 +20,7 @@ struct TListCommand {
 };
 
 namespace ListCommands {
-extern const TListCommand First, Prior, Next, Last, Search, Add, Change, Delete, Refresh, Post, Cancel;
+extern const TListCommand First, Prior, Next, Last, Search, Add, Change, Delete, Refresh, Post, Cancel, Export;
 }
 
 // Adds a command to the window: object name, caption, hint (tool tip and status tip) and

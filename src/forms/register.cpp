@@ -17,6 +17,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "forms/dbgrid.h"
+#include "forms/exportcsv.h"
 #include "forms/listactions.h"
 #include "forms/fieldlink.h"
 #include "forms/modal.h"
@@ -113,6 +114,7 @@ TbcKsiega::TbcKsiega(QWidget* parent) : QWidget(parent)
     mnuKsiega->addAction(actDodaj);
     mnuKsiega->addAction(actPopraw);
     mnuKsiega->addAction(DataSetRefresh1);
+    AddExportCommand(this, grdMain, mnuKsiega);
 
     pmnGrid = new QMenu(this);
     pmnGrid->addAction(actPopraw);

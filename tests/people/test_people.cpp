@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QLineEdit>
@@ -552,6 +553,57 @@ TEST_F(PeopleTest, RefusedDeletesAndDuplicateKeys)
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.requests()[0].text, QStringLiteral("Osoba o takim kluczu już istnieje."));
+}
+
+// "Eksport do pliku…" of the persons list, read back as a spreadsheet would: the titles of
+// the visible columns, a line per row in the list's order, the Polish letters as typed.
+TEST_F(PeopleTest, PersonsListExportsWhatItShows)
+{
+    for (const char* surname : {"Żebrowska", "Ćwikła", "Łęcki", "Ślusarz"}) {
+        const int id = NewId(QStringLiteral("g_osoby"));
+        connection().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1) "
+                                            "VALUES (:id, 1, :n, 'Józef')"),
+                             {{QStringLiteral("id"), id}, {QStringLiteral("n"), QString::fromUtf8(surname)}});
+    }
+    TOsoby list;
+    list.show();
+    (void)QTest::qWaitForWindowExposed(&list);
+    QAction* exportAction = list.Action(QStringLiteral("actEksport"));
+    ASSERT_NE(exportAction, nullptr);
+    EXPECT_EQ(exportAction->text(), QStringLiteral("Eksport do pliku…"));
+    EXPECT_TRUE(list.mnuSlownik->actions().contains(exportAction));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("osoby.csv"));
+    modal.then([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgEksport"));
+        auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+        chooser.setDirectory(dir.path());
+        chooser.selectFile(QStringLiteral("osoby.csv"));
+        return int(QDialog::Accepted);
+    });
+    exportAction->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Zapisano wierszy: %1").arg(list.DataSet()->rowCount())))
+        << messages.last().text.toStdString();
+
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.takeLast(), QString());
+    QStringList titles;
+    const QAbstractItemModel* model = list.grdMain->model();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!list.grdMain->isColumnHidden(c))
+            titles << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(lines.value(0), titles.join(QLatin1Char(';')));
+    ASSERT_EQ(lines.size(), list.DataSet()->rowCount() + 1);
+    for (int row = 0; row < list.DataSet()->rowCount(); ++row)
+        EXPECT_TRUE(lines[row + 1].startsWith(model->index(row, 0).data().toString())) << lines[row + 1].toStdString();
+    for (const char* surname : {"Żebrowska", "Ćwikła", "Łęcki", "Ślusarz"})
+        EXPECT_EQ(lines.filter(QString::fromUtf8(surname)).size(), 1) << surname;
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ int schemaVersionOf(db::Connection& connection, const QString& file)
 // Restores the backup file into a new database at serverPath through the service manager of
 // params; the reader's damage and a foreign file get their own messages.
 void restoreInto(const QString& file, const db::ConnectionParams& params, const QString& serverPath,
-                 Phase phase, const Progress& progress)
+                 Phase phase, const Progress& progress, db::ServiceManager::Indexes indexes)
 {
     GzReader reader(file);
     char head[64];
@@ -271,7 +271,7 @@ void restoreInto(const QString& file, const db::ConnectionParams& params, const 
                     progress(phase, reader.offset(), reader.size());
                 return got;
             },
-            serverPath);
+            serverPath, indexes);
     } catch (const db::DbError& e) {
         removeDatabase(withDatabase(params, serverPath));
         throw BackupError(BackupError::Damaged, GzReader::damagedMessage(file, e.message()));
@@ -348,7 +348,8 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
         const db::ConnectionParams scratchParams = withDatabase(database, scratch);
         TableCounts restored;
         try {
-            restoreInto(partial, database, scratch, Phase::Verify, progress);
+            // The check counts rows: the indexes need not be built.
+            restoreInto(partial, database, scratch, Phase::Verify, progress, db::ServiceManager::Indexes::Inactive);
             db::Connection check;
             check.open(scratchParams);
             restored = CountRows(check);
@@ -411,7 +412,7 @@ RestoredCopy RestoreBeside(const QString& file, const db::ConnectionParams& targ
     copy.params = withDatabase(target, copy.serverPath);
     if (target.host.isEmpty())
         QFile::remove(copy.serverPath);  // a copy left by a restore that was cut short
-    restoreInto(file, target, copy.serverPath, Phase::Restore, progress);
+    restoreInto(file, target, copy.serverPath, Phase::Restore, progress, db::ServiceManager::Indexes::Active);
     try {
         db::Connection check;
         check.open(copy.params);

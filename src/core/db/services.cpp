@@ -198,6 +198,8 @@ void ServiceManager::backup(const QString& database, const Sink& sink)
         StartBuffer start(isc_action_svc_backup);
         start.path(isc_spb_dbname, database);
         start.text(isc_spb_bkp_file, "stdout");
+        // The backup only reads: collecting old record versions is left to the engine.
+        start.number(isc_spb_options, isc_spb_bkp_no_garbage_collect);
         start.start(asService(m_service));
         const std::vector<unsigned char> receive = {isc_info_svc_to_eof};
         std::vector<unsigned char> buffer(kAnswerSize);
@@ -215,7 +217,7 @@ void ServiceManager::backup(const QString& database, const Sink& sink)
     detach();
 }
 
-void ServiceManager::restore(const Source& source, const QString& database)
+void ServiceManager::restore(const Source& source, const QString& database, Indexes indexes)
 {
     attach();
     QStringList printed;
@@ -223,7 +225,8 @@ void ServiceManager::restore(const Source& source, const QString& database)
         StartBuffer start(isc_action_svc_restore);
         start.text(isc_spb_bkp_file, "stdin");
         start.path(isc_spb_dbname, database);
-        start.number(isc_spb_options, isc_spb_res_create);
+        start.number(isc_spb_options,
+                     isc_spb_res_create | (indexes == Indexes::Inactive ? isc_spb_res_deactivate_idx : 0));
         start.start(asService(m_service));
         const std::vector<unsigned char> receive = {isc_info_svc_stdin, isc_info_svc_line};
         std::vector<unsigned char> buffer(kAnswerSize);

@@ -29,8 +29,10 @@ public:
     // A logical backup of the database (its path as the server knows it).
     void backup(const QString& database, const Sink& sink);
     // Creates a new database from a logical backup; an existing file is refused. What the
-    // restore printed before a failure is in the error's text.
-    void restore(const Source& source, const QString& database);
+    // restore printed before a failure is in the error's text. Without indexes (left
+    // inactive) the restore takes a fraction of the time: enough to check the data.
+    enum class Indexes { Active, Inactive };
+    void restore(const Source& source, const QString& database, Indexes indexes = Indexes::Active);
 
 private:
     void attach();

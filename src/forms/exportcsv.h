@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+class QAction;
+class QMenu;
+class QTableView;
+class QWidget;
+
+namespace olvex {
+
+// A file the export could not write; the message says why, in Polish.
+class ExportError : public std::runtime_error {
+public:
+    explicit ExportError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Writes the rows of a grid as they are shown (its visible columns in their current order,
+// the rows in the current order, the texts of the cells) to a CSV file a Polish spreadsheet
+// opens as it is: UTF-8 with a byte-order mark, ";" between the fields, the column titles
+// in the first line, CR LF at the end of lines. The file is replaced only when it is
+// written whole. Returns the number of rows written.
+int ExportGridToCsv(const QTableView& grid, const QString& file);
+
+// "Eksport do pliku…" of the list windows: the file chooser (proposing the window's title as
+// the name), the export, and a message with what was written or why not.
+void RunExportCommand(QWidget* window, const QTableView& grid);
+
+// Gives a list window its "Eksport do pliku…" (the standard command actEksport) over its
+// grid, at the end of its window menu.
+QAction* AddExportCommand(QWidget* window, QTableView* grid, QMenu* menu);
+
+}  // namespace olvex
