@@ -535,8 +535,9 @@ QStringList captions(const QList<QAction*>& actions)
 
 TEST_F(DictWindowTest, MenusToolBarAndKeysOfTheLists)
 {
+    // The standard commands, then the export that every list offers.
     const QStringList menu{"Pierwszy", "Poprzedni", "Napstępny", "Ostatni", "|", "&Szukaj", "|",
-                           "&Dodaj", "&Popraw", "&Zapisz", "&Anuluj", "&Refresh"};
+                           "&Dodaj", "&Popraw", "&Zapisz", "&Anuluj", "&Refresh", "|", "Eksport do pliku…"};
     const QStringList toolBar{"Pierwszy", "Poprzedni", "Napstępny", "Ostatni", "|", "&Szukaj", "|", "&Dodaj",
                               "&Popraw", "Ustaw aktywny", "&Usuń", "&Refresh"};
     const QStringList popup{"&Popraw", "Ustaw aktywny", "|", "&Usuń"};
