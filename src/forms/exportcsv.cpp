@@ -39,17 +39,32 @@ bool looksLikeFormula(const QString& text)
     return false;
 }
 
-void appendField(QString& line, QString text)
+void appendField(QString& line, const QString& text)
 {
-    if (looksLikeFormula(text))
-        text.prepend(QLatin1Char('\''));
-    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
-        text.contains(QLatin1Char('\r')) || text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '))) {
-        text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        line += QLatin1Char('"') + text + QLatin1Char('"');
-    } else {
-        line += text;
+    const bool guard = looksLikeFormula(text);
+    bool quote = !text.isEmpty() && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' '));
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u';' || u == u'"' || u == u'\n' || u == u'\r') {
+            quote = true;
+            break;
+        }
     }
+    if (!quote) {
+        if (guard)
+            line += QLatin1Char('\'');
+        line += text;
+        return;
+    }
+    line += QLatin1Char('"');
+    if (guard)
+        line += QLatin1Char('\'');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            line += QLatin1Char('"');
+        line += c;
+    }
+    line += QLatin1Char('"');
 }
 
 QString cannotWrite(const QString& file, const QString& why)
@@ -72,15 +87,14 @@ int ExportGridToCsv(const QTableView& grid, const QString& file)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         throw ExportError(cannotWrite(file, out.errorString()));
-    QString line;
-    QByteArray chunk("\xEF\xBB\xBF");  // the byte-order mark tells the spreadsheet it is UTF-8
+    out.write("\xEF\xBB\xBF");  // the byte-order mark tells the spreadsheet it is UTF-8
+    QString line;  // lines gathered and written in pieces of about a megabyte
+    line.reserve(1 << 20);
     auto endLine = [&] {
         line += QLatin1String("\r\n");
-        chunk += line.toUtf8();
-        line.clear();
-        if (chunk.size() > (1 << 20)) {
-            out.write(chunk);
-            chunk.clear();
+        if (line.size() > (1 << 19)) {
+            out.write(line.toUtf8());
+            line.clear();
         }
     };
     for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -100,7 +114,7 @@ int ExportGridToCsv(const QTableView& grid, const QString& file)
         }
         endLine();
     }
-    out.write(chunk);
+    out.write(line.toUtf8());
     if (!out.commit()) {
         const QString why = errno == ENOSPC ? QStringLiteral("brak miejsca na dysku") : out.errorString();
         throw ExportError(cannotWrite(file, why));
