@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -294,6 +295,81 @@ TEST_F(BaptismTest, AFailedSaveKeepsTheEntryWindowOpen)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM chrzty")).toInt(), 2);
     EXPECT_EQ(list->DataSet()->intValue(QStringLiteral("CH_ID")), second);
     EXPECT_FALSE(list->DataSet()->isEditing());
+}
+
+// The entry window lays out its fields in the rows of the register's form: each label
+// left of its field on the same line, the rows from the year down to the note, the person
+// buttons right of the names they fill. With OLVEX_SCREENSHOT_DIR set, the window is saved
+// there as a picture.
+TEST_F(BaptismTest, TheEntryWindowLaysOutItsFieldsInRows)
+{
+    addAct(2019, 1, addPerson(QStringLiteral("Lis"), QStringLiteral("Ewa")),  QDate(2019, 5, 1),
+           addPerson(QStringLiteral("Lis"), QStringLiteral("Adam")));
+    auto list = openList();
+    struct Row {
+        const char* label;
+        const char* control;
+    };
+    // One row of the form each, top to bottom.
+    const Row rows[] = {
+        {"Rok:", "edtRok"},           {"Szafarz chrztu:", "cbxKaplan"}, {"Nazwisko:", "edtNazwisko"},
+        {"Data aktu ur.:", "edtAktUrDt"}, {"Ojciec:", "edtOjciec"},  {"Ojciec chrzestny:", "edtOjciecCh"},
+        {"Notatka:", "edtUwagi"},
+    };
+    const Row sameLine[] = {{"Nr:", "edtLp"},          {"Data chrztu:", "edtData"},   {"Miejsce chrztu:", "cbxMiejsce"},
+                            {"Imię pierwsze:", "edtImie1"}, {"Imię drugie:", "edtImie2"}, {"Nr aktu ur.:", "edtAktUrNr"},
+                            {"USC:", "edtUsc"},        {"Matka:", "edtMatka"},      {"Matka chrzestna:", "edtMatkaCh"}};
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        QApplication::processEvents();
+        auto labelled = [&dialog](const Row& r) -> std::pair<QWidget*, QWidget*> {
+            QWidget* control = dialog.findChild<QWidget*>(QString::fromLatin1(r.control));
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->text() == QString::fromUtf8(r.label))
+                    return {label, control};
+            return {nullptr, control};
+        };
+        auto centre = [&dialog](QWidget* w) { return w->mapTo(&dialog, w->rect().center()); };
+        int previous = -1;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.label);
+            auto [label, control] = labelled(r);
+            if (!label || !control) {
+                ADD_FAILURE() << "missing";
+                continue;
+            }
+            EXPECT_LT(centre(label).x(), centre(control).x());
+            EXPECT_GT(centre(label).y(), previous);
+            EXPECT_GE(centre(label).y(), control->mapTo(&dialog, QPoint(0, 0)).y());
+            EXPECT_LE(centre(label).y(), control->mapTo(&dialog, QPoint(0, control->height())).y());
+            previous = centre(control).y();
+        }
+        for (const Row& r : sameLine) {
+            SCOPED_TRACE(r.label);
+            auto [label, control] = labelled(r);
+            if (!label || !control) {
+                ADD_FAILURE() << "missing";
+                continue;
+            }
+            EXPECT_LT(centre(label).x(), centre(control).x());
+            EXPECT_NEAR(centre(label).y(), centre(control).y(), 4);
+        }
+        QWidget* father = dialog.findChild<QWidget*>(QStringLiteral("btnOjciec"));
+        QWidget* fatherName = dialog.findChild<QWidget*>(QStringLiteral("edtOjciec"));
+        if (!father || !fatherName) {
+            ADD_FAILURE() << "the father's name or buttons are missing";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_GT(centre(father).x(), centre(fatherName).x());
+        EXPECT_NEAR(centre(father).y(), centre(fatherName).y(), 4);
+        const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            dialog.grab().save(QDir(folder).filePath(QStringLiteral("TKOchrzczonychPoz.png")));
+        return int(QDialog::Rejected);
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(script.pending(), 0);
 }
 
 // A saved new entry is the current row of the list afterwards, with the person chosen.
