@@ -23,23 +23,13 @@
 #include "forms/dblineedit.h"
 #include "forms/dbmemo.h"
 #include "forms/modal.h"
+#include "forms/recorddialogs.h"
 
 namespace olvex {
 
 namespace {
 
 const QString kKey = QStringLiteral("AU_ID");
-
-// A control that only shows a value: read-only on the tool-tip background.
-template <typename Control>
-void SetReadOnlyLook(Control* control)
-{
-    control->setReadOnly(true);
-    QPalette look = control->palette();
-    look.setColor(QPalette::Base, look.color(QPalette::ToolTipBase));
-    look.setColor(QPalette::Text, look.color(QPalette::ToolTipText));
-    control->setPalette(look);
-}
 
 // Runs a handler of a window action; a failure is shown as the general error display does.
 template <typename Body>

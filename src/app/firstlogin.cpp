@@ -9,6 +9,7 @@
 #include "app/config.h"
 #include "app/rtftext.h"
 #include "forms/childforms.h"
+#include "forms/recorddialogs.h"
 
 namespace olvex {
 
@@ -96,12 +97,8 @@ TFirstLoginInfo::TFirstLoginInfo(QWidget* parent) : QDialog(parent)
 
     reInfo = new QTextEdit(this);
     reInfo->setObjectName(QStringLiteral("reInfo"));
-    reInfo->setReadOnly(true);
+    SetReadOnlyLook(reInfo);
     reInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette look = reInfo->palette();
-    look.setColor(QPalette::Base, look.color(QPalette::ToolTipBase));
-    look.setColor(QPalette::Text, look.color(QPalette::ToolTipText));
-    reInfo->setPalette(look);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

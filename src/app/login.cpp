@@ -13,6 +13,7 @@
 #include "core/msg/messages.h"
 #include "forms/childforms.h"
 #include "forms/modal.h"
+#include "forms/recorddialogs.h"
 
 namespace olvex {
 
@@ -121,12 +122,8 @@ TChangePasswd::TChangePasswd(const QString& login, QWidget* parent) : QDialog(pa
 
     edtLogin = new QLineEdit(login, this);
     edtLogin->setObjectName(QStringLiteral("edtLogin"));
-    edtLogin->setReadOnly(true);
+    SetReadOnlyLook(edtLogin);
     edtLogin->setFocusPolicy(Qt::ClickFocus);  // not in the Tab order
-    QPalette look = edtLogin->palette();
-    look.setColor(QPalette::Base, look.color(QPalette::ToolTipBase));
-    look.setColor(QPalette::Text, look.color(QPalette::ToolTipText));
-    edtLogin->setPalette(look);
 
     edtPw1 = new QLineEdit(this);
     edtPw1->setObjectName(QStringLiteral("edtPw1"));

@@ -153,24 +153,6 @@ void TPickerEdit::SetTarget(Dataset* own, const QString& displayField)
     edtText->setDataField(own, displayField);
 }
 
-bool CopyChosen(Dataset* own, const QVariant& chosen, const std::vector<TPickerCopy>& copies)
-{
-    if (chosen.isNull())
-        return false;
-    const QVariantMap row = chosen.toMap();
-    EnsureEdit(own);
-    for (const TPickerCopy& copy : copies)
-        own->setValue(copy.to, row.value(copy.from.toUpper()));
-    return true;
-}
-
-void ClearCopies(Dataset* own, const std::vector<TPickerCopy>& copies)
-{
-    EnsureEdit(own);
-    for (const TPickerCopy& copy : copies)
-        own->setValue(copy.to, QVariant());
-}
-
 void TPickerEdit::AllowTyping()
 {
     edtText->setReadOnly(false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "forms/dictforms.h"
+#include "forms/recordlink.h"
 
 class QHBoxLayout;
 class QPushButton;
@@ -71,18 +72,6 @@ public:
 // chosen record's fields, or null when the picker was cancelled or nothing was chosen. The
 // picker is destroyed in every case.
 QVariant RunPicker(TbcPicker* picker, int startId = 0);
-
-// One value a picker hands to the caller's record: the picker's field and the caller's.
-struct TPickerCopy {
-    QString from;
-    QString to;
-};
-
-// Writes the chosen record's fields (as RunPicker returns them) into the caller's record,
-// which starts editing if it was browsing. False, and nothing written, when chosen is null.
-bool CopyChosen(Dataset* own, const QVariant& chosen, const std::vector<TPickerCopy>& copies);
-// Empties the copies' fields of the caller's record, which starts editing if it was browsing.
-void ClearCopies(Dataset* own, const std::vector<TPickerCopy>& copies);
 
 // The picker button of an entry form with its clear button beside it, and a read-only
 // field that shows what was chosen. The picker button runs the picker protocol: the

@@ -1,13 +1,34 @@
 #include "recorddialogs.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "forms/dbcheckbox.h"
+#include "forms/dbcomboedit.h"
+#include "forms/dbdateedit.h"
+#include "forms/dblineedit.h"
+#include "forms/dblookupcombo.h"
+#include "forms/dbmemo.h"
 
 namespace olvex {
+
+void SetReadOnlyLook(QWidget* control)
+{
+    if (auto* aware = dynamic_cast<DataAware*>(control))
+        aware->setReadOnly(true);
+    else if (control->metaObject()->indexOfProperty("readOnly") >= 0)
+        control->setProperty("readOnly", true);
+    QPalette look = control->palette();
+    look.setColor(QPalette::Base, look.color(QPalette::ToolTipBase));
+    look.setColor(QPalette::Text, look.color(QPalette::ToolTipText));
+    control->setPalette(look);
+    control->setAutoFillBackground(true);
+}
 
 TbcRecordDialog::TbcRecordDialog(QWidget* owner) : QDialog(owner)
 {
@@ -36,25 +57,123 @@ TbcRecordDialog::TbcRecordDialog(QWidget* owner) : QDialog(owner)
     connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TbcRecordDialog::~TbcRecordDialog()
+{
+    try {
+        CancelIfEditing(m_dataset);
+    } catch (const std::exception&) {
+        // Nothing is left to tell the user about a dialog that is gone.
+    }
+}
+
+void TbcRecordDialog::SetButtonHints()
+{
+    btnZapisz->setToolTip(QStringLiteral("Zapisz zmiany i zamknij formularz"));
+    btnAnuluj->setToolTip(QStringLiteral("Zamknij formularz bez zapisu zmian"));
+}
+
+void TbcRecordDialog::SetViewOnly()
+{
+    btnZapisz->hide();
+    btnAnuluj->setText(QStringLiteral("Zamknij"));
+    btnAnuluj->setToolTip(QStringLiteral("Zamknij formularz"));
+    for (const Declared& f : m_fields)
+        SetReadOnlyLook(f.widget);
+    for (TRecordLink* link : m_links)
+        link->setEnabled(false);
+}
+
+void TbcRecordDialog::BindToDataSet(QObject* context, Dataset* dataset)
+{
+    m_context = context;
+    m_dataset = dataset;
+    for (const Declared& f : m_fields)
+        f.control->setDataField(dataset, f.field);
+    for (TRecordLink* link : m_links)
+        link->Bind(dataset);
+}
+
+QGridLayout* TbcRecordDialog::FieldGrid()
+{
+    if (!m_grid)
+        m_grid = new QGridLayout(pnlClient);
+    return m_grid;
+}
+
+namespace {
+
+template <typename Control>
+std::pair<QWidget*, DataAware*> make(QWidget* parent)
+{
+    auto* control = new Control(parent);
+    return {control, control};
+}
+
+}  // namespace
+
+void TbcRecordDialog::AddFields(std::initializer_list<TEntryField> fields)
+{
+    QGridLayout* grid = FieldGrid();
+    for (const TEntryField& f : fields) {
+        std::pair<QWidget*, DataAware*> made;
+        switch (f.kind) {
+        case TFieldKind::Edit: made = make<DbLineEdit>(pnlClient); break;
+        case TFieldKind::Date: made = make<DbDateEdit>(pnlClient); break;
+        case TFieldKind::Lookup: made = make<DbLookupCombo>(pnlClient); break;
+        case TFieldKind::Combo: made = make<DbComboEdit>(pnlClient); break;
+        case TFieldKind::Memo: made = make<DbMemo>(pnlClient); break;
+        case TFieldKind::Check: made = make<DbCheckBox>(pnlClient); break;
+        }
+        auto [widget, control] = made;
+        widget->setObjectName(QString::fromLatin1(f.name));
+        const QString caption = QString::fromUtf8(f.caption);
+        if (f.hint && *f.hint)
+            widget->setToolTip(QString::fromUtf8(f.hint));
+        if (f.displayOnly)
+            SetReadOnlyLook(widget);
+        if (f.kind == TFieldKind::Check)
+            static_cast<DbCheckBox*>(widget)->setText(caption);
+        else if (!caption.isEmpty())
+            grid->addWidget(new QLabel(caption, pnlClient), f.row, f.column - 1, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(widget, f.row, f.column, 1, f.span);
+        m_fields.push_back({widget, control, QString::fromLatin1(f.field)});
+    }
+}
+
+void TbcRecordDialog::AddLinks(const std::vector<TEntryLink>& links)
+{
+    QGridLayout* grid = FieldGrid();
+    for (const TEntryLink& l : links) {
+        auto* link = new TRecordLink(*l.kind, QString::fromLatin1(l.linkField), l.copies, pnlClient);
+        link->setObjectName(QString::fromLatin1(l.name));
+        // The two buttons stay together beside the name, however wide their column.
+        grid->addWidget(link, l.row, l.column, Qt::AlignLeft | Qt::AlignVCenter);
+        if (m_dataset)
+            link->Bind(m_dataset);
+        m_links.push_back(link);
+    }
+}
+
 void TbcRecordDialog::done(int result)
 {
     Dataset* ds = m_dataset;
-    if (result == QDialog::Accepted) {
-        if (ds && ds->isEditing()) {
-            try {
-                if (!ds->post())
-                    return;  // the dataset's handler has told the user
-            } catch (const std::exception& failure) {
-                ShowFailure(failure);
-                return;
-            }
-        }
-    } else {
+    if (result == QDialog::Accepted && ds && ds->isEditing()) {
+        // A save that fails keeps the dialog open with what was typed; the dataset's own
+        // handler has told the user, or the failure is shown here.
         try {
-            CancelIfEditing(ds);
+            if (!ds->post() || ds->isEditing())
+                return;
+        } catch (const AbortOperation&) {
+            return;
         } catch (const std::exception& failure) {
             ShowFailure(failure);
+            return;
         }
+    }
+    try {
+        CancelIfEditing(ds);
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
     }
     QDialog::done(result);
 }
@@ -69,21 +188,7 @@ TbcDbDialogT1::TbcDbDialogT1(QWidget* owner) : TbcRecordDialog(owner)
 {
     setObjectName(QStringLiteral("TbcDbDialogT1"));
     setWindowTitle(QStringLiteral("Zapis ..."));
-    btnZapisz->setToolTip(QStringLiteral("Zapisz zmiany i zamknij formularz"));
-    btnAnuluj->setToolTip(QStringLiteral("Zamknij formularz bez zapisu zmian"));
-}
-
-void TbcDbDialogT1::SetViewOnly()
-{
-    btnZapisz->hide();
-    btnAnuluj->setText(QStringLiteral("Zamknij"));
-    btnAnuluj->setToolTip(QStringLiteral("Zamknij formularz"));
-}
-
-void TbcDbDialogT1::BindToDataSet(QObject* context, Dataset* dataset)
-{
-    m_context = context;
-    SetDataSet(dataset);
+    SetButtonHints();
 }
 
 }  // namespace olvex

@@ -1,27 +1,82 @@
 #pragma once
 #include <QDialog>
 #include <QPointer>
+#include <initializer_list>
+#include <vector>
 
 #include "core/dataset/dataset.h"
+#include "forms/recordlink.h"
 
+class QGridLayout;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
 namespace olvex {
 
-// A modal dialog that edits the current record of a dataset it does not own: the data
-// controls of the descendant in pnlClient, and a bottom panel with "&Zapisz" (result
-// Accepted, the record saved first) and "&Anuluj" (result Rejected). Closing with
-// "&Zapisz" saves a record being edited or inserted; when the save fails the dialog stays
-// open with the typed values (the failure has been shown). Closing in any other way
-// cancels a pending edit or insert.
+class DataAware;
+
+// A field shown for information: read-only, in the tool-tip colours.
+void SetReadOnlyLook(QWidget* control);
+
+// The kinds of data-aware control an entry field can be.
+enum class TFieldKind {
+    Edit,    // one line of text or a number
+    Date,    // a date; Ctrl+E or an empty text clears it
+    Lookup,  // a drop-down of a dictionary (key and text); Ctrl+E empties it
+    Combo,   // a drop-down that also takes typed text
+    Memo,    // several lines, with a vertical scroll bar
+    Check,   // a check box; the caption is its own text
+};
+
+// One field of an entry window, declared once: the control is created, named, bound to its
+// field when the window is bound to its dataset, and laid out in the window's grid with its
+// label in the column before it.
+struct TEntryField {
+    const char* name;     // the control's object name: "edtRok"
+    const char* caption;  // the label, "Rok:"; empty: none
+    const char* field;    // the dataset field: "CH_ROK"
+    TFieldKind kind;
+    const char* hint;     // the tool tip; empty: none
+    int row;
+    int column;  // of the control; the label is in the column before
+    int span = 1;
+    bool displayOnly = false;  // read-only, in the tool-tip colours
+};
+
+// The link of an entry window to a record of another list, declared once: the picker and
+// clear buttons (TRecordLink) placed in the window's grid, bound with the window.
+struct TEntryLink {
+    const char* name;  // "btnOjciec"
+    const TLinkKind* kind;
+    const char* linkField;  // "CH_OJCIEC_O_ID"
+    std::vector<TPickerCopy> copies;
+    int row;
+    int column;
+};
+
+// A modal dialog that edits the current record of a dataset it does not own (a list's
+// dataset, or the caller's): the data controls of the descendant in pnlClient, and a bottom
+// panel with "&Zapisz" (result Accepted, the record saved first) and "&Anuluj" (result
+// Rejected). When the save fails the dialog stays open with the typed values (the failure
+// has been shown); closing in any other way, or destroying the dialog, cancels a pending
+// edit or insert.
 class TbcRecordDialog : public QDialog {
     Q_OBJECT
 public:
-    // dsMain: the dataset whose current record the dialog edits.
+    ~TbcRecordDialog() override;
+
+    // For showing a record without changing it: "&Zapisz" is hidden, "&Anuluj" becomes
+    // "Zamknij" (which drops anything typed) and every declared field gets the read-only look.
+    virtual void SetViewOnly();
+    // Stores the caller's data module (for the descendant's own queries), makes the dataset
+    // the dialog's and binds the declared fields. Descendants bind their drop-down lists here
+    // (active entries, in order-number order), calling the base first.
+    virtual void BindToDataSet(QObject* context, Dataset* dataset);
+    // dsMain alone, for dialogs that bind their controls themselves.
     void SetDataSet(Dataset* dataset) { m_dataset = dataset; }
     Dataset* DataSet() const { return m_dataset; }
+    QObject* Context() const { return m_context; }
 
     QWidget* pnlClient;  // the descendant's controls
     QWidget* pnlBottom;
@@ -30,12 +85,34 @@ public:
 
     void done(int result) override;
 
+    // Creates the declared fields and links in pnlClient's grid (FieldGrid).
+    void AddFields(std::initializer_list<TEntryField> fields);
+    void AddLinks(const std::vector<TEntryLink>& links);
+    QGridLayout* FieldGrid();
+    // A declared control by its object name; null when there is none of that type.
+    template <typename Control>
+    Control* Field(const char* name) const
+    {
+        return findChild<Control*>(QString::fromLatin1(name));
+    }
+
 protected:
     explicit TbcRecordDialog(QWidget* owner = nullptr);
+    // The hints of "&Zapisz" and "&Anuluj" ("Zapisz zmiany i zamknij formularz", ...).
+    void SetButtonHints();
     QHBoxLayout* m_bottomLayout;
 
 private:
+    QPointer<QObject> m_context;
     QPointer<Dataset> m_dataset;
+    QGridLayout* m_grid = nullptr;
+    struct Declared {
+        QWidget* widget;
+        DataAware* control;
+        QString field;
+    };
+    std::vector<Declared> m_fields;
+    std::vector<TRecordLink*> m_links;
 };
 
 // The item dialog of a TbcDictT2 list: edits the current record of the list's dataset.
@@ -48,24 +125,11 @@ public:
 // The base of the small dialogs that edit one record of a dataset belonging to the calling
 // window (grades, lessons, participants). The caller puts its dataset into insert or edit,
 // creates the dialog, calls BindToDataSet with its data module and the dataset, shows it
-// modally and afterwards re-reads its list and finds the record again.
+// modally and afterwards reads the record again.
 class TbcDbDialogT1 : public TbcRecordDialog {
     Q_OBJECT
 public:
     explicit TbcDbDialogT1(QWidget* owner = nullptr);
-
-    // For showing a record without changing it: "&Zapisz" is hidden and "&Anuluj" becomes
-    // "Zamknij", which drops anything typed.
-    virtual void SetViewOnly();
-    // Stores the caller's data module (for the descendant's own queries) and makes the
-    // dataset the dialog's. Descendants bind their drop-down lists here (active entries,
-    // in order-number order), calling the base first.
-    virtual void BindToDataSet(QObject* context, Dataset* dataset);
-
-    QObject* Context() const { return m_context; }
-
-private:
-    QPointer<QObject> m_context;
 };
 
 }  // namespace olvex

@@ -1,12 +1,9 @@
 #include "forms/register.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMenu>
-#include <QLabel>
-#include <QGridLayout>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -19,7 +16,6 @@
 #include "forms/dbgrid.h"
 #include "forms/exportcsv.h"
 #include "forms/listactions.h"
-#include "forms/fieldlink.h"
 #include "forms/modal.h"
 
 namespace olvex {
@@ -316,7 +312,7 @@ void TbcKsiega::RunEntry(TbcKsiegaPozycja* entry, bool insert)
     std::unique_ptr<TbcKsiegaPozycja> owned(entry);
     if (!m_dataset || !entry)
         return;
-    entry->BindDataSet(m_module, m_dataset);
+    entry->BindToDataSet(m_module, m_dataset);
     OpenIfClosed(m_dataset);
     if (insert || m_dataset->isEmpty())
         m_dataset->append();
@@ -332,128 +328,13 @@ void TbcKsiega::RunEntry(TbcKsiegaPozycja* entry, bool insert)
 // ---------------------------------------------------------------------------------------
 // The entry window
 
-TbcKsiegaPozycja::TbcKsiegaPozycja(QWidget* owner) : QDialog(owner)
+TbcKsiegaPozycja::TbcKsiegaPozycja(QWidget* owner) : TbcRecordDialog(owner)
 {
     setWindowTitle(QStringLiteral("Pozycja księgi"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    auto* layout = new QVBoxLayout(this);
-    pnlClient = new QWidget(this);
-    pnlClient->setObjectName(QStringLiteral("pnlClient"));
-    pnlBottom = new QWidget(this);
-    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    auto* bottom = new QHBoxLayout(pnlBottom);
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addStretch(1);
-    btnZapisz = new QPushButton(QStringLiteral("&Zapisz"), pnlBottom);
-    btnZapisz->setObjectName(QStringLiteral("btnZapisz"));
-    btnZapisz->setToolTip(QStringLiteral("Zapisz zmiany i zamknij formularz"));
-    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), pnlBottom);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    btnAnuluj->setToolTip(QStringLiteral("Zamknij formularz bez zapisu zmian"));
-    btnZapisz->setAutoDefault(false);
-    btnAnuluj->setAutoDefault(false);
-    bottom->addWidget(btnZapisz);
-    bottom->addWidget(btnAnuluj);
-    layout->addWidget(pnlClient, 1);
-    layout->addWidget(pnlBottom);
-    connect(btnZapisz, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(btnAnuluj, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-}
-
-TbcKsiegaPozycja::~TbcKsiegaPozycja()
-{
-    CancelIfEditing(m_dataset);
-}
-
-void TbcKsiegaPozycja::MakeReadOnly()
-{
-    btnZapisz->hide();
-    btnAnuluj->setText(QStringLiteral("Zamknij"));
-    btnAnuluj->setToolTip(QStringLiteral("Zamknij formularz"));
-}
-
-void TbcKsiegaPozycja::BindDataSet(QObject* module, Dataset* dataset)
-{
-    m_module = module;
-    m_dataset = dataset;
-}
-
-void TbcKsiegaPozycja::done(int result)
-{
-    if (result == QDialog::Accepted && m_dataset && m_dataset->isEditing()) {
-        // A save that fails keeps the window open with what was typed; the data module's
-        // failure handler has told the user, or the failure is shown here.
-        try {
-            if (!m_dataset->post())
-                return;
-        } catch (const AbortOperation&) {
-            return;
-        } catch (const std::exception& failure) {
-            ShowFailure(failure);
-            return;
-        }
-        if (m_dataset->isEditing())
-            return;
-    }
-    CancelIfEditing(m_dataset);
-    QDialog::done(result);
-}
-
-void TbcKsiegaPozycja::AddGridFields(QGridLayout* grid, std::initializer_list<TGridField> fields)
-{
-    QWidget* panel = grid->parentWidget();
-    for (const TGridField& f : fields) {
-        grid->addWidget(new QLabel(QString::fromUtf8(f.label), panel), f.row, f.column - 1,
-                        Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(f.control, f.row, f.column, 1, f.columnSpan);
-    }
-}
-
-void TbcKsiegaPozycja::SetReadOnlyLook(QWidget* control)
-{
-    if (auto* aware = dynamic_cast<DataAware*>(control))
-        aware->setReadOnly(true);
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
-}
-
-// ---------------------------------------------------------------------------------------
-// Person links
-
-TPersonLink::TPersonLink(Dataset* own, const QString& linkField, std::vector<TPickerCopy> copies, QWidget* parent)
-    : QWidget(parent), m_own(own), m_link(linkField), m_copies(std::move(copies))
-{
-    // The person's key goes first, then what the entry shows of the person.
-    m_copies.insert(m_copies.begin(), TPickerCopy{QStringLiteral("O_ID"), linkField});
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    btnPick = new QToolButton(this);
-    btnPick->setText(QStringLiteral("..."));
-    btnPick->setToolTip(QStringLiteral("Wybierz osobę "));
-    btnClear = new QToolButton(this);
-    btnClear->setText(QStringLiteral("X"));
-    btnClear->setToolTip(QStringLiteral("Usuń dane osoby z dokumentu"));
-    layout->addWidget(btnPick);
-    layout->addWidget(btnClear);
-    connect(btnPick, &QToolButton::clicked, this, [this] { guarded([this] { Pick(); }); });
-    connect(btnClear, &QToolButton::clicked, this, [this] { guarded([this] { Clear(); }); });
-}
-
-bool TPersonLink::Pick()
-{
-    if (!m_own)
-        return false;
-    const int startId = m_own->value(m_link).toInt();
-    return CopyChosen(m_own, RunModalForm(PickerName, window(), startId), m_copies);
-}
-
-void TPersonLink::Clear()
-{
-    if (m_own)
-        ClearCopies(m_own, m_copies);
+    SetButtonHints();
+    // The fields keep a margin from the window's edges, as in every register's form.
+    layout()->setContentsMargins(9, 9, 9, 0);
 }
 
 }  // namespace olvex

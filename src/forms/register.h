@@ -10,6 +10,7 @@
 #include "core/dataset/datasetmodel.h"
 #include "forms/childforms.h"
 #include "forms/pickers.h"
+#include "forms/recorddialogs.h"
 #include "forms/search.h"
 
 class QAction;
@@ -120,67 +121,16 @@ private:
 };
 
 // The entry window of a register: a modal dialog over the current record of the list's
-// dataset with "&Zapisz" and "&Anuluj". A save that fails keeps the window open with the
-// record in editing; closing in any other way drops the pending changes.
-class TbcKsiegaPozycja : public QDialog {
+// dataset with "&Zapisz" and "&Anuluj" (the record dialog base); the register declares its
+// fields as a table (AddFields) and binds its look-up lists in BindToDataSet.
+class TbcKsiegaPozycja : public TbcRecordDialog {
     Q_OBJECT
 public:
     explicit TbcKsiegaPozycja(QWidget* owner = nullptr);
-    ~TbcKsiegaPozycja() override;
 
-    // View only: no "&Zapisz", "&Anuluj" becomes "Zamknij".
-    virtual void MakeReadOnly();
-    // Binds the window to the register's dataset; descendants open their look-up lists.
-    virtual void BindDataSet(QObject* module, Dataset* dataset);
-
-    Dataset* DataSet() const { return m_dataset; }
-    QObject* Module() const { return m_module; }
-
-    QWidget* pnlClient;  // the descendant's controls go here
-    QWidget* pnlBottom;
-    QPushButton* btnZapisz;
-    QPushButton* btnAnuluj;
-
-    // "&Zapisz" closes with Accepted, "&Anuluj" and the close box with Rejected.
-    void done(int result) override;
-
-    // A field shown for information: read-only, in the tool-tip background colour.
-    static void SetReadOnlyLook(QWidget* control);
-
-    // One field of an entry window's grid: its label in the column before it, right-aligned.
-    struct TGridField {
-        const char* label;
-        QWidget* control;
-        int row;
-        int column;
-        int columnSpan = 1;
-    };
-    static void AddGridFields(QGridLayout* grid, std::initializer_list<TGridField> fields);
-
-private:
-    QPointer<QObject> m_module;
-    QPointer<Dataset> m_dataset;
-};
-
-// The two buttons beside the name of a person an entry refers to: the picker button opens
-// the person picker (registered as "TOsobyLW") on the person linked now and copies the
-// chosen person's key and fields into the entry; the clear button empties them. Only the
-// entry's record changes; nothing reaches the database until the entry is saved.
-class TPersonLink : public QWidget {
-    Q_OBJECT
-public:
-    TPersonLink(Dataset* own, const QString& linkField, std::vector<TPickerCopy> copies, QWidget* parent = nullptr);
-    QString PickerName = QStringLiteral("TOsobyLW");
-    QToolButton* btnPick;
-    QToolButton* btnClear;
-    // True when a person was chosen.
-    bool Pick();
-    void Clear();
-
-private:
-    QPointer<Dataset> m_own;
-    QString m_link;
-    std::vector<TPickerCopy> m_copies;
+    // View only: no "&Zapisz", "&Anuluj" becomes "Zamknij", the fields read-only.
+    void MakeReadOnly() { SetViewOnly(); }
+    QObject* Module() const { return Context(); }
 };
 
 }  // namespace olvex

@@ -1,15 +1,11 @@
 #include "registers/kochrzczonych.h"
 
 #include <QGridLayout>
-#include <QLabel>
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
 #include "dict/dmdict.h"
-#include "forms/dbdateedit.h"
-#include "forms/dblineedit.h"
 #include "forms/dblookupcombo.h"
-#include "forms/dbmemo.h"
 #include "printing/printdlg.h"
 #include "registers/dmchrzty.h"
 
@@ -54,14 +50,13 @@ TKOchrzczonych::TKOchrzczonych(QWidget* parent) : TbcKsiega(parent)
 
 namespace {
 
-DbLineEdit* lineEdit(QWidget* parent, const char* name, const QString& hint, bool displayOnly)
+// The name columns of a person link: the chosen person's surname and first name into the
+// entry's joined columns of that role.
+std::vector<TPickerCopy> names(const char* role)
 {
-    auto* edit = new DbLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setToolTip(hint);
-    if (displayOnly)
-        TbcKsiegaPozycja::SetReadOnlyLook(edit);
-    return edit;
+    const QString r = QString::fromLatin1(role);
+    return {{QStringLiteral("O_NAZWISKO"), r + QStringLiteral("_O_NAZWISKO")},
+            {QStringLiteral("O_IMIE1"), r + QStringLiteral("_O_IMIE1")}};
 }
 
 }  // namespace
@@ -70,108 +65,60 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
 {
     setObjectName(QStringLiteral("TKOchrzczonychPoz"));
     setWindowTitle(QStringLiteral("Pozycja Księgi Ochrzczonych"));
-    QWidget* p = pnlClient;
-    m_grid = new QGridLayout(p);
-    edtRok = lineEdit(p, "edtRok", QStringLiteral("Rok zapisu w księdze"), false);
-    edtLp = lineEdit(p, "edtLp", QStringLiteral("Nr kolejny zapisu w księdze w ramach roku"), true);
-    edtData = new DbDateEdit(p);
-    edtData->setObjectName(QStringLiteral("edtData"));
-    cbxKaplan = new DbLookupCombo(p);
-    cbxKaplan->setObjectName(QStringLiteral("cbxKaplan"));
-    cbxKaplan->setToolTip(QStringLiteral("Szafarz chrztu"));
-    cbxMiejsce = new DbLookupCombo(p);
-    cbxMiejsce->setObjectName(QStringLiteral("cbxMiejsce"));
-    cbxMiejsce->setToolTip(QStringLiteral("Miejsce chrztu"));
-
-    edtNazwisko = lineEdit(p, "edtNazwisko", QStringLiteral("Nazwisko ochrzczonego/ochrzczonej"), true);
-    edtImie1 = lineEdit(p, "edtImie1", QStringLiteral("Pierwsze imię ochrzczonego/ochrzczonej"), true);
-    edtImie2 = lineEdit(p, "edtImie2", QStringLiteral("Dugie imię ochrzczonego/ochrzczonej"), true);
-
-    edtAktUrDt = lineEdit(p, "edtAktUrDt", QStringLiteral("Data aktu urodzenia"), true);
-    edtAktUrNr = lineEdit(p, "edtAktUrNr", QStringLiteral("Nr aktu urodzenia"), true);
-    edtUsc = lineEdit(p, "edtUsc", QStringLiteral("Urząd Stanu Cywilnego, gdzie wystawiono akt urodzenia"), true);
-
-    edtOjciec = lineEdit(p, "edtOjciec", QStringLiteral("Ojciec ochrzczonego/ochrzczonej"), true);
-    edtMatka = lineEdit(p, "edtMatka", QStringLiteral("Matka ochrzczonego/ochrzczonej"), true);
-    edtOjciecCh = lineEdit(p, "edtOjciecCh", QStringLiteral("Ojciec chrzestny"), true);
-    edtMatkaCh = lineEdit(p, "edtMatkaCh", QStringLiteral("Matka chrzestna"), true);
-
-    edtUwagi = new DbMemo(p);
-    edtUwagi->setObjectName(QStringLiteral("edtUwagi"));
-    edtUwagi->setToolTip(QStringLiteral("Notatka "));
-    AddGridFields(m_grid, {
-                              {"Rok:", edtRok, 0, 1},
-                              {"Nr:", edtLp, 0, 3},
-                              {"Data chrztu:", edtData, 0, 5},
-                              {"Szafarz chrztu:", cbxKaplan, 1, 1, 3},
-                              {"Miejsce chrztu:", cbxMiejsce, 1, 5, 2},
-                              {"Nazwisko:", edtNazwisko, 2, 1},
-                              {"Imię pierwsze:", edtImie1, 2, 3},
-                              {"Imię drugie:", edtImie2, 2, 5},
-                              {"Data aktu ur.:", edtAktUrDt, 3, 1},
-                              {"Nr aktu ur.:", edtAktUrNr, 3, 3},
-                              // office names are long; the row has no buttons
-                              {"USC:", edtUsc, 3, 5, 2},
-                              {"Ojciec:", edtOjciec, 4, 1, 2},
-                              {"Matka:", edtMatka, 4, 5},
-                              {"Ojciec chrzestny:", edtOjciecCh, 5, 1, 2},
-                              {"Matka chrzestna:", edtMatkaCh, 5, 5},
-                              {"Notatka:", edtUwagi, 6, 1, 6},
-                          });
+    using K = TFieldKind;
+    AddFields({
+        {"edtRok", "Rok:", "CH_ROK", K::Edit, "Rok zapisu w księdze", 0, 1},
+        {"edtLp", "Nr:", "CH_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 3, 1, true},
+        {"edtData", "Data chrztu:", "CH_DATA", K::Date, "", 0, 5},
+        {"cbxKaplan", "Szafarz chrztu:", "CH_KAP_ID", K::Lookup, "Szafarz chrztu", 1, 1, 3},
+        {"cbxMiejsce", "Miejsce chrztu:", "CH_MCH_ID", K::Lookup, "Miejsce chrztu", 1, 5, 2},
+        {"edtNazwisko", "Nazwisko:", "OS_O_NAZWISKO", K::Edit, "Nazwisko ochrzczonego/ochrzczonej", 2, 1, 1, true},
+        {"edtImie1", "Imię pierwsze:", "OS_O_IMIE1", K::Edit, "Pierwsze imię ochrzczonego/ochrzczonej", 2, 3, 1, true},
+        {"edtImie2", "Imię drugie:", "OS_O_IMIE2", K::Edit, "Dugie imię ochrzczonego/ochrzczonej", 2, 5, 1, true},
+        {"edtAktUrDt", "Data aktu ur.:", "CH_AKTURO_DT", K::Edit, "Data aktu urodzenia", 3, 1, 1, true},
+        {"edtAktUrNr", "Nr aktu ur.:", "CH_AKTURO_NR", K::Edit, "Nr aktu urodzenia", 3, 3, 1, true},
+        // office names are long; the row has no buttons
+        {"edtUsc", "USC:", "USC_NAZWA", K::Edit, "Urząd Stanu Cywilnego, gdzie wystawiono akt urodzenia", 3, 5, 2,
+         true},
+        {"edtOjciec", "Ojciec:", "clc_ojciec", K::Edit, "Ojciec ochrzczonego/ochrzczonej", 4, 1, 2, true},
+        {"edtMatka", "Matka:", "clc_matka", K::Edit, "Matka ochrzczonego/ochrzczonej", 4, 5, 1, true},
+        {"edtOjciecCh", "Ojciec chrzestny:", "clc_ojciec_chrzestny", K::Edit, "Ojciec chrzestny", 5, 1, 2, true},
+        {"edtMatkaCh", "Matka chrzestna:", "clc_matka_chrzestna", K::Edit, "Matka chrzestna", 5, 5, 1, true},
+        {"edtUwagi", "Notatka:", "CH_UWAGI", K::Memo, "Notatka ", 6, 1, 6},
+    });
+    // Choosing the baptised also copies the birth certificate, empty values included.
+    const TLinkKind* person = &LinkKinds::Person;
+    AddLinks({
+        {"btnOchrzczony", person, "CH_O_ID",
+         {{QStringLiteral("O_NAZWISKO"), QStringLiteral("OS_O_NAZWISKO")},
+          {QStringLiteral("O_IMIE1"), QStringLiteral("OS_O_IMIE1")},
+          {QStringLiteral("O_IMIE2"), QStringLiteral("OS_O_IMIE2")},
+          {QStringLiteral("O_AKTURO_DATA"), QStringLiteral("CH_AKTURO_DT")},
+          {QStringLiteral("O_AKTURO_NR"), QStringLiteral("CH_AKTURO_NR")},
+          {QStringLiteral("USC_NAZWA"), QStringLiteral("USC_NAZWA")},
+          {QStringLiteral("O_AKTURO_USC_ID"), QStringLiteral("CH_AKTURO_USC_ID")}},
+         2, 6},
+        {"btnOjciec", person, "CH_OJCIEC_O_ID", names("OJCIEC"), 4, 3},
+        {"btnMatka", person, "CH_MATKA_O_ID", names("MATKA"), 4, 6},
+        {"btnOjciecCh", person, "CH_OCH_O_ID", names("OCH"), 5, 3},
+        {"btnMatkaCh", person, "CH_MCH_O_ID", names("MCH"), 5, 6},
+    });
     // The right-hand fields hold the longest texts (the office, the place, the mother).
-    m_grid->setColumnStretch(1, 2);
-    m_grid->setColumnStretch(3, 2);
-    m_grid->setColumnStretch(5, 3);
+    FieldGrid()->setColumnStretch(1, 2);
+    FieldGrid()->setColumnStretch(3, 2);
+    FieldGrid()->setColumnStretch(5, 3);
     resize(960, 360);
 }
 
-void TKOchrzczonychPoz::BindDataSet(QObject* module, Dataset* dataset)
+void TKOchrzczonychPoz::BindToDataSet(QObject* module, Dataset* dataset)
 {
-    TbcKsiegaPozycja::BindDataSet(module, dataset);
+    TbcKsiegaPozycja::BindToDataSet(module, dataset);
     Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
     Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaChrztu"));
     OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
     OpenActiveOnly(miejsca, QStringLiteral("mch_lp"));
-    cbxKaplan->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-    cbxMiejsce->setLookup(miejsca, QStringLiteral("MCH_ID"), QStringLiteral("MCH_OKRESLENIE"));
-
-    const std::pair<DataAware*, const char*> bindings[] = {
-        {edtRok, "CH_ROK"},          {edtLp, "CH_LP"},
-        {edtData, "CH_DATA"},        {cbxKaplan, "CH_KAP_ID"},
-        {cbxMiejsce, "CH_MCH_ID"},   {edtNazwisko, "OS_O_NAZWISKO"},
-        {edtImie1, "OS_O_IMIE1"},    {edtImie2, "OS_O_IMIE2"},
-        {edtAktUrDt, "CH_AKTURO_DT"}, {edtAktUrNr, "CH_AKTURO_NR"},
-        {edtUsc, "USC_NAZWA"},       {edtOjciec, "clc_ojciec"},
-        {edtMatka, "clc_matka"},     {edtOjciecCh, "clc_ojciec_chrzestny"},
-        {edtMatkaCh, "clc_matka_chrzestna"}, {edtUwagi, "CH_UWAGI"}};
-    for (const auto& [control, field] : bindings)
-        control->setDataField(dataset, QString::fromLatin1(field));
-
-    auto link = [&](const char* name, const char* linkField, std::vector<TPickerCopy> copies, int row, int column) {
-        auto* l = new TPersonLink(dataset, QString::fromLatin1(linkField), std::move(copies), pnlClient);
-        l->setObjectName(QString::fromLatin1(name));
-        // The two buttons stay together beside the name, however wide their column.
-        m_grid->addWidget(l, row, column, Qt::AlignLeft | Qt::AlignVCenter);
-        return l;
-    };
-    auto pair = [](const char* prefix) {
-        const QString p = QString::fromLatin1(prefix);
-        return std::vector<TPickerCopy>{{QStringLiteral("O_NAZWISKO"), p + QStringLiteral("_O_NAZWISKO")},
-                                        {QStringLiteral("O_IMIE1"), p + QStringLiteral("_O_IMIE1")}};
-    };
-    btnOchrzczony = link("btnOchrzczony", "CH_O_ID",
-                         {{QStringLiteral("O_NAZWISKO"), QStringLiteral("OS_O_NAZWISKO")},
-                          {QStringLiteral("O_IMIE1"), QStringLiteral("OS_O_IMIE1")},
-                          {QStringLiteral("O_IMIE2"), QStringLiteral("OS_O_IMIE2")},
-                          {QStringLiteral("O_AKTURO_DATA"), QStringLiteral("CH_AKTURO_DT")},
-                          {QStringLiteral("O_AKTURO_NR"), QStringLiteral("CH_AKTURO_NR")},
-                          {QStringLiteral("USC_NAZWA"), QStringLiteral("USC_NAZWA")},
-                          {QStringLiteral("O_AKTURO_USC_ID"), QStringLiteral("CH_AKTURO_USC_ID")}},
-                         2, 6);
-    btnOjciec = link("btnOjciec", "CH_OJCIEC_O_ID", pair("OJCIEC"), 4, 3);
-    btnMatka = link("btnMatka", "CH_MATKA_O_ID", pair("MATKA"), 4, 6);
-    btnOjciecCh = link("btnOjciecCh", "CH_OCH_O_ID", pair("OCH"), 5, 3);
-    btnMatkaCh = link("btnMatkaCh", "CH_MCH_O_ID", pair("MCH"), 5, 6);
+    Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
+    Field<DbLookupCombo>("cbxMiejsce")->setLookup(miejsca, QStringLiteral("MCH_ID"), QStringLiteral("MCH_OKRESLENIE"));
 }
 
 }  // namespace olvex

@@ -2,14 +2,9 @@
 #include "forms/register.h"
 
 class QAction;
-class QGridLayout;
 
 namespace olvex {
 
-class DbDateEdit;
-class DbLineEdit;
-class DbLookupCombo;
-class DbMemo;
 class TdmfKOchrzczonych;
 
 // "Księga Ochrzczonych": the list of every baptism, in year-and-number order.
@@ -28,32 +23,7 @@ class TKOchrzczonychPoz : public TbcKsiegaPozycja {
     Q_OBJECT
 public:
     explicit TKOchrzczonychPoz(QWidget* owner = nullptr);
-    void BindDataSet(QObject* module, Dataset* dataset) override;
-
-    DbLineEdit* edtRok;
-    DbLineEdit* edtLp;
-    DbDateEdit* edtData;
-    DbLookupCombo* cbxKaplan;
-    DbLookupCombo* cbxMiejsce;
-    DbLineEdit* edtNazwisko;
-    DbLineEdit* edtImie1;
-    DbLineEdit* edtImie2;
-    DbLineEdit* edtAktUrDt;
-    DbLineEdit* edtAktUrNr;
-    DbLineEdit* edtUsc;
-    DbLineEdit* edtOjciec;
-    DbLineEdit* edtMatka;
-    DbLineEdit* edtOjciecCh;
-    DbLineEdit* edtMatkaCh;
-    DbMemo* edtUwagi;
-    TPersonLink* btnOchrzczony = nullptr;
-    TPersonLink* btnOjciec = nullptr;
-    TPersonLink* btnMatka = nullptr;
-    TPersonLink* btnOjciecCh = nullptr;
-    TPersonLink* btnMatkaCh = nullptr;
-
-private:
-    QGridLayout* m_grid;
+    void BindToDataSet(QObject* module, Dataset* dataset) override;
 };
 
 }  // namespace olvex

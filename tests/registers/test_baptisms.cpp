@@ -249,8 +249,8 @@ TEST_F(BaptismTest, ClearingTheFatherEmptiesTheStoredLink)
     script.then([&](QDialog& dialog) {
         ModalScript::show(dialog);
         TKOchrzczonychPoz& entry = entryOf(dialog);
-        entry.btnOjciec->btnClear->click();
-        shownAfterClear = entry.edtOjciec->text();
+        entry.Field<TRecordLink>("btnOjciec")->btnClear->click();
+        shownAfterClear = entry.Field<DbLineEdit>("edtOjciec")->text();
         entry.btnZapisz->click();
         return dialog.result();
     });
@@ -279,8 +279,8 @@ TEST_F(BaptismTest, AFailedSaveKeepsTheEntryWindowOpen)
     script.then([&](QDialog& dialog) {
         ModalScript::show(dialog);
         TKOchrzczonychPoz& entry = entryOf(dialog);
-        entry.edtUwagi->setFocus();
-        QTest::keyClicks(entry.edtUwagi, QStringLiteral("chrzest w domu"));
+        entry.Field<DbMemo>("edtUwagi")->setFocus();
+        QTest::keyClicks(entry.Field<DbMemo>("edtUwagi"), QStringLiteral("chrzest w domu"));
         entry.btnZapisz->click();
         stayedOpen = dialog.isVisible();
         noteKept = entry.DataSet()->text(QStringLiteral("CH_UWAGI"));
@@ -386,8 +386,8 @@ TEST_F(BaptismTest, ASavedNewEntryIsCurrentInTheList)
     script.then([&](QDialog& dialog) {
         ModalScript::show(dialog);
         TKOchrzczonychPoz& entry = entryOf(dialog);
-        entry.btnOchrzczony->btnPick->click();
-        EXPECT_EQ(entry.edtNazwisko->text(), QStringLiteral("Mazur"));
+        entry.Field<TRecordLink>("btnOchrzczony")->btnPick->click();
+        EXPECT_EQ(entry.Field<DbLineEdit>("edtNazwisko")->text(), QStringLiteral("Mazur"));
         entry.btnZapisz->click();
         return dialog.result();
     });
@@ -421,10 +421,10 @@ TEST_F(BaptismTest, ChoosingTheBaptisedCopiesTheCertificateEmptyOnesIncluded)
     script.then([&](QDialog& dialog) {
         ModalScript::show(dialog);
         TKOchrzczonychPoz& entry = entryOf(dialog);
-        shown << entry.edtAktUrNr->text() + QLatin1Char('|') + entry.edtUsc->text();
-        entry.btnOchrzczony->btnPick->click();
-        shown << entry.edtAktUrNr->text() + QLatin1Char('|') + entry.edtUsc->text() + QLatin1Char('|') +
-                     entry.edtAktUrDt->text() + QLatin1Char('|') + entry.edtNazwisko->text();
+        shown << entry.Field<DbLineEdit>("edtAktUrNr")->text() + QLatin1Char('|') + entry.Field<DbLineEdit>("edtUsc")->text();
+        entry.Field<TRecordLink>("btnOchrzczony")->btnPick->click();
+        shown << entry.Field<DbLineEdit>("edtAktUrNr")->text() + QLatin1Char('|') + entry.Field<DbLineEdit>("edtUsc")->text() + QLatin1Char('|') +
+                     entry.Field<DbLineEdit>("edtAktUrDt")->text() + QLatin1Char('|') + entry.Field<DbLineEdit>("edtNazwisko")->text();
         officeEmptied = entry.DataSet()->isNull(QStringLiteral("CH_AKTURO_USC_ID"));
         entry.btnAnuluj->click();
         return dialog.result();
