@@ -209,13 +209,24 @@ void TdmfOsoby::configurePersons()
     q.fieldDef(QStringLiteral("O_NAZWISKO")).size = 32;
     q.fieldDef(QStringLiteral("O_W_PARAFII")).required = true;
     q.fieldDef(QStringLiteral("O_DATA_UR")).type = FieldType::Date;
-    q.addCalcField(QStringLiteral("CLC_ZYJE"), FieldType::String, QStringLiteral("Żyje"), 1);
-    q.addCalcField(QStringLiteral("CLC_PARAFIANIN"), FieldType::String, QStringLiteral("Parafianin"), 1);
-    q.addCalcField(QStringLiteral("CLC_A_MIEJSCOWOSC"), FieldType::String, QStringLiteral("Miejscowość"), 64);
-    q.addCalcField(QStringLiteral("CLC_A_ULICA"), FieldType::String, QStringLiteral("Ulica"), 64);
+    // Each calculated column has its own rule, so that sorting or searching the list by one
+    // of them calculates only that one.
+    q.addCalcField(QStringLiteral("CLC_ZYJE"), FieldType::String, QStringLiteral("Żyje"), 1,
+                   [](const Dataset& ds) -> QVariant { return PlusMinus(ds.value(QStringLiteral("O_ZYJE"))); });
+    q.addCalcField(QStringLiteral("CLC_PARAFIANIN"), FieldType::String, QStringLiteral("Parafianin"), 1,
+                   [](const Dataset& ds) -> QVariant { return PlusMinus(ds.value(QStringLiteral("O_W_PARAFII"))); });
+    q.addCalcField(QStringLiteral("CLC_A_MIEJSCOWOSC"), FieldType::String, QStringLiteral("Miejscowość"), 64,
+                   [](const Dataset& ds) {
+                       return ds.isNull(QStringLiteral("O_A_MPRF_ID")) ? ds.value(QStringLiteral("O_A_MIEJSCOWOSC"))
+                                                                      : ds.value(QStringLiteral("OSOBA_MPRF_NAZWA"));
+                   });
+    q.addCalcField(QStringLiteral("CLC_A_ULICA"), FieldType::String, QStringLiteral("Ulica"), 64,
+                   [](const Dataset& ds) {
+                       return ds.isNull(QStringLiteral("O_A_UMP_ID")) ? ds.value(QStringLiteral("O_A_ULICA"))
+                                                                     : ds.value(QStringLiteral("OSOBA_UMP_NAZWA"));
+                   });
 
     q.afterInsert = [this](Dataset& ds) { qryOsobyAfterInsert(ds); };
-    q.calcFields = [this](Dataset& ds) { qryOsobyCalcFields(ds); };
     q.fieldChanged[QStringLiteral("O_A_MIEJSCOWOSC")] = [this](Dataset& ds) { LocalityChanged(ds); };
     q.fieldChanged[QStringLiteral("O_A_ULICA")] = [this](Dataset& ds) { StreetChanged(ds); };
     q.beforePost = [this](Dataset& ds) { qryOsobyBeforePost(ds); };
@@ -250,18 +261,6 @@ void TdmfOsoby::StreetChanged(Dataset& ds)
     const QString name = ds.text(QStringLiteral("O_A_ULICA"));
     const int id = name.isEmpty() ? 0 : StreetIdByName(name);
     ds.setValue(QStringLiteral("O_A_UMP_ID"), id == 0 ? QVariant() : QVariant(id));
-}
-
-void TdmfOsoby::qryOsobyCalcFields(Dataset& ds)
-{
-    ds.setValue(QStringLiteral("CLC_ZYJE"), PlusMinus(ds.value(QStringLiteral("O_ZYJE"))));
-    ds.setValue(QStringLiteral("CLC_PARAFIANIN"), PlusMinus(ds.value(QStringLiteral("O_W_PARAFII"))));
-    ds.setValue(QStringLiteral("CLC_A_MIEJSCOWOSC"), ds.isNull(QStringLiteral("O_A_MPRF_ID"))
-                                                          ? ds.value(QStringLiteral("O_A_MIEJSCOWOSC"))
-                                                          : ds.value(QStringLiteral("OSOBA_MPRF_NAZWA")));
-    ds.setValue(QStringLiteral("CLC_A_ULICA"), ds.isNull(QStringLiteral("O_A_UMP_ID"))
-                                                    ? ds.value(QStringLiteral("O_A_ULICA"))
-                                                    : ds.value(QStringLiteral("OSOBA_UMP_NAZWA")));
 }
 
 void TdmfOsoby::qryOsobyBeforePost(Dataset& ds)
@@ -328,10 +327,10 @@ void TdmfOsoby::configureFamilies(bool activeOnly)
         q.fieldDef(QString::fromLatin1(c.field)).caption = QString::fromUtf8(c.caption);
     for (const char* f : {"R_NAZWISKO", "R_F_ARCHIWUM", "R_A_MPRF_ID", "R_A_NR_DOMU"})
         q.fieldDef(QString::fromLatin1(f)).required = true;
-    q.addCalcField(QStringLiteral("CLC_F_ARCHIWUM"), FieldType::String, QStringLiteral("W parafii"), 1);
+    q.addCalcField(QStringLiteral("CLC_F_ARCHIWUM"), FieldType::String, QStringLiteral("W parafii"), 1,
+                   [](const Dataset& ds) -> QVariant { return MinusPlus(ds.value(QStringLiteral("R_F_ARCHIWUM"))); });
 
     q.afterInsert = [this](Dataset& ds) { qryRodzinyAfterInsert(ds); };
-    q.calcFields = [this](Dataset& ds) { qryRodzinyCalcFields(ds); };
     q.beforePost = [this](Dataset& ds) { qryRodzinyBeforePost(ds); };
     SetEntityNames(&q, QStringLiteral("Rodziny"), QStringLiteral("Rodzina"));
 }
@@ -349,11 +348,6 @@ void TdmfOsoby::qryRodzinyAfterInsert(Dataset& ds)
     ds.setValue(QStringLiteral("R_A_MPRF_ID"), locality == 0 ? QVariant() : QVariant(locality));
     ds.setValue(QStringLiteral("R_STR_ID"), defaultEntry("str", "statusy_rodzin"));
     ds.setValue(QStringLiteral("R_SZR_ID"), defaultEntry("szr", "stopy_zyciowe_rodzin"));
-}
-
-void TdmfOsoby::qryRodzinyCalcFields(Dataset& ds)
-{
-    ds.setValue(QStringLiteral("CLC_F_ARCHIWUM"), MinusPlus(ds.value(QStringLiteral("R_F_ARCHIWUM"))));
 }
 
 void TdmfOsoby::qryRodzinyBeforePost(Dataset& ds)

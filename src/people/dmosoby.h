@@ -37,7 +37,6 @@ public:
                                 const QString& extraJoins = {}, bool joinLookups = true);
 
     void qryOsobyAfterInsert(Dataset& ds);
-    void qryOsobyCalcFields(Dataset& ds);
     void qryOsobyBeforePost(Dataset& ds);
     ErrorAction qryOsobyPostError(Dataset& ds, const std::exception& error);
     // The typed locality and street are linked to the parish locality or street of that
@@ -46,7 +45,6 @@ public:
     void StreetChanged(Dataset& ds);
 
     void qryRodzinyAfterInsert(Dataset& ds);
-    void qryRodzinyCalcFields(Dataset& ds);
     void qryRodzinyBeforePost(Dataset& ds);
 
 private:

@@ -47,11 +47,17 @@ const TRegisterDecl kRegister{
     "Pozycja Księgi Ochrzczonych",
 };
 
-const std::pair<const char*, const char*> kCalculated[] = {
-    {"clc_ojciec", "Ojciec"},
-    {"clc_matka", "Matka"},
-    {"clc_ojciec_chrzestny", "Ojciec chrzestny"},
-    {"clc_matka_chrzestna", "Matka chrzestna"},
+// The names of the parents and godparents: field, caption, prefix of the joined person.
+struct Calculated {
+    const char* field;
+    const char* caption;
+    const char* person;
+};
+const Calculated kCalculated[] = {
+    {"clc_ojciec", "Ojciec", "OJCIEC"},
+    {"clc_matka", "Matka", "MATKA"},
+    {"clc_ojciec_chrzestny", "Ojciec chrzestny", "OCH"},
+    {"clc_matka_chrzestna", "Matka chrzestna", "MCH"},
 };
 
 }  // namespace
@@ -89,22 +95,15 @@ TdmfKOchrzczonych::TdmfKOchrzczonych(QObject* owner) : QObject(owner)
         QStringLiteral("  usc_nazwa")} + FromClause());
     qryChrzty->setUpdateTable(QStringLiteral("chrzty"), kColumns, QStringLiteral("CH_ID"));
     InstallRegister(qryChrzty, kRegister);
-    for (const auto& [field, caption] : kCalculated)
-        qryChrzty->addCalcField(QString::fromLatin1(field), FieldType::String, QString::fromUtf8(caption), 40);
-    qryChrzty->calcFields = [this](Dataset&) { qryChrztyCalcFields(); };
-}
-
-void TdmfKOchrzczonych::qryChrztyCalcFields()
-{
-    Dataset& q = *qryChrzty;
-    auto name = [&q](const char* prefix) {
-        return text::FirstNameSurname(q.text(QString::fromLatin1(prefix) + QStringLiteral("_O_IMIE1")),
-                                      q.text(QString::fromLatin1(prefix) + QStringLiteral("_O_NAZWISKO")));
-    };
-    q.setValue(QStringLiteral("clc_ojciec"), name("OJCIEC"));
-    q.setValue(QStringLiteral("clc_matka"), name("MATKA"));
-    q.setValue(QStringLiteral("clc_ojciec_chrzestny"), name("OCH"));
-    q.setValue(QStringLiteral("clc_matka_chrzestna"), name("MCH"));
+    // Each name is calculated on its own: a sort by one of them calculates nothing else.
+    for (const Calculated& c : kCalculated) {
+        const QString first = QString::fromLatin1(c.person) + QStringLiteral("_O_IMIE1");
+        const QString surname = QString::fromLatin1(c.person) + QStringLiteral("_O_NAZWISKO");
+        qryChrzty->addCalcField(QString::fromLatin1(c.field), FieldType::String, QString::fromUtf8(c.caption), 40,
+                                [first, surname](const Dataset& q) -> QVariant {
+                                    return text::FirstNameSurname(q.text(first), q.text(surname));
+                                });
+    }
 }
 
 }  // namespace olvex

@@ -17,7 +17,6 @@ public:
 
     Dataset* qryChrzty;
 
-    void qryChrztyCalcFields();
 
     static const QString NominativeName;  // "Pozycja Księgi Ochrzczonych"
     static const QString GenitiveName;    // "Pozycji Księgi Ochrzczonych"

@@ -421,4 +421,75 @@ TEST_F(DatasetTest, LookupFieldsFollowTheirKey)
                  DatasetError);
 }
 
+// A calculated field with its own rule is calculated alone, once per row for a sort; its
+// sort and search give what comparing the values row by row gives (nulls first, Polish
+// collation, equal values in the order read), also right after a row was saved, and the
+// handler-filled fields of the same dataset still see the rule's value.
+TEST_F(DatasetTest, CalculatedFieldsAreCalculatedAloneAndSortAndSearchAsValues)
+{
+    const QStringList surnames{QStringLiteral("Żak"), QStringLiteral("lis"), QStringLiteral("Łoś"), {},
+                               QStringLiteral("Lis"), QStringLiteral("Ćwik"), QStringLiteral("Cebula"), {}};
+    for (int i = 0; i < surnames.size(); ++i)
+        addPerson(i + 1, surnames[i], QVariant());
+    Dataset d(&db->connection());
+    d.setSql(QStringLiteral("SELECT * FROM ludzie_proba"));
+    d.setModifySql(QStringLiteral("UPDATE ludzie_proba SET l_nazwisko = :l_nazwisko WHERE l_id = :OLD_l_id"));
+    int upperCalls = 0, idCalls = 0;
+    d.addCalcField(QStringLiteral("clc_upper"), FieldType::String, {}, 40, [&](const Dataset& ds) -> QVariant {
+        ++upperCalls;
+        return ds.isNull(QStringLiteral("L_NAZWISKO")) ? QVariant() : QVariant(ds.text(QStringLiteral("l_nazwisko")).toUpper());
+    });
+    d.addCalcField(QStringLiteral("clc_id"), FieldType::Integer, {}, 0, [&](const Dataset& ds) -> QVariant {
+        ++idCalls;
+        return ds.value(QStringLiteral("l_id")).toInt() % 3;
+    });
+    d.addCalcField(QStringLiteral("clc_both"), FieldType::String);  // filled by the handler
+    d.calcFields = [](Dataset& ds) {
+        ds.setValue(QStringLiteral("clc_both"), ds.text(QStringLiteral("clc_upper")) + ds.text(QStringLiteral("clc_id")));
+    };
+    d.open();
+
+    upperCalls = idCalls = 0;
+    d.setSortedFields(QStringLiteral("clc_upper"));
+    EXPECT_EQ(upperCalls, surnames.size()) << "one calculation per row for a sort";
+    EXPECT_EQ(idCalls, 0) << "the other rules are not run";
+    const QStringList byUpper{{}, {}, QStringLiteral("CEBULA"), QStringLiteral("ĆWIK"), QStringLiteral("LIS"),
+                              QStringLiteral("LIS"), QStringLiteral("ŁOŚ"), QStringLiteral("ŻAK")};
+    EXPECT_EQ(column(d, QStringLiteral("clc_upper")), byUpper);
+    // Equal values keep the order read: "lis" (2) before "Lis" (5).
+    EXPECT_EQ(column(d, QStringLiteral("l_id")).mid(4, 2), (QStringList{QStringLiteral("2"), QStringLiteral("5")}));
+    d.setSortedFields(QStringLiteral("clc_id DESC; l_nazwisko"));
+    EXPECT_EQ(column(d, QStringLiteral("l_id")),
+              (QStringList{QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("4"),
+                           QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("3")}));
+    d.moveTo(1);
+    EXPECT_EQ(d.text(QStringLiteral("clc_both")), QStringLiteral("LIS2"));
+
+    d.setSortedFields(QStringLiteral("clc_upper"));
+    const LocateOptions prefix{true, true};
+    struct Case {
+        QString phrase;
+        int id;  // 0: none
+    } cases[] = {
+        {QStringLiteral("ć"), 6}, {QStringLiteral("li"), 2}, {QStringLiteral("łoś"), 3},
+        {QStringLiteral("x"), 0}, {QString(), 4},
+    };
+    for (const Case& c : cases) {
+        const int row = d.find(QStringLiteral("clc_upper"), c.phrase, prefix);
+        EXPECT_EQ(row < 0 ? 0 : d.valueAt(row, d.fieldIndex(QStringLiteral("l_id"))).toInt(), c.id)
+            << c.phrase.toStdString();
+    }
+    // A saved row is sorted and found by its new value.
+    ASSERT_TRUE(d.locate(QStringLiteral("l_id"), 1));
+    d.edit();
+    d.setValue(QStringLiteral("l_nazwisko"), QStringLiteral("Abacki"));
+    EXPECT_EQ(d.text(QStringLiteral("clc_upper")), QStringLiteral("ABACKI"));
+    ASSERT_TRUE(d.post());
+    EXPECT_EQ(d.valueAt(d.find(QStringLiteral("clc_upper"), QStringLiteral("aba"), prefix), d.fieldIndex(QStringLiteral("l_id"))).toInt(), 1);
+    EXPECT_LT(d.find(QStringLiteral("clc_upper"), QStringLiteral("żak"), prefix), 0);
+    d.setSortedFields(QStringLiteral("clc_upper"));
+    EXPECT_EQ(column(d, QStringLiteral("clc_upper")).at(2), QStringLiteral("ABACKI"));
+    EXPECT_EQ(column(d, QStringLiteral("clc_both")).at(2), QStringLiteral("ABACKI1"));
+}
+
 }  // namespace

@@ -122,7 +122,7 @@ FieldDef& Dataset::fieldDef(const QString& name)
     return it->second;
 }
 
-void Dataset::addCalcField(const QString& name, FieldType type, const QString& caption, int size)
+void Dataset::addCalcField(const QString& name, FieldType type, const QString& caption, int size, CalcRule rule)
 {
     FieldDef def;
     def.name = name.toUpper();
@@ -132,9 +132,11 @@ void Dataset::addCalcField(const QString& name, FieldType type, const QString& c
     def.calculated = true;
     def.readOnly = true;
     m_calcDefs.push_back(def);
+    m_calcRules.push_back(std::move(rule));
     if (isActive()) {
         m_fields.push_back(def);
         m_storeColumn.push_back(-1);
+        indexFields();
         invalidateCalc();
     }
 }
@@ -162,34 +164,44 @@ void Dataset::addLookupField(const QString& name, const QString& keyField, std::
     addCalcField(name, FieldType::String, caption);
     m_lookups.push_back({name.toUpper(), keyField.toUpper(), std::move(table), index});
     if (isActive())
-        resolveLookups();
+        indexFields();
 }
 
-void Dataset::resolveLookups()
+void Dataset::indexFields()
 {
-    for (Lookup& l : m_lookups) {
+    m_fieldByName.clear();
+    m_fieldByName.reserve(static_cast<qsizetype>(m_fields.size()));
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (const QString name = m_fields[i].name.toUpper(); !m_fieldByName.contains(name))
+            m_fieldByName.insert(name, static_cast<int>(i));
+    m_sources.assign(m_fields.size(), FieldSource{});
+    // The calculated fields follow the columns, in the order they were added.
+    const size_t firstCalc = m_fields.size() - m_calcDefs.size();
+    for (size_t i = firstCalc; i < m_fields.size(); ++i) {
+        const size_t calc = i - firstCalc;
+        m_sources[i] = m_calcRules[calc] ? FieldSource{FieldSource::Rule, static_cast<int>(calc)}
+                                         : FieldSource{FieldSource::Handler, -1};
+    }
+    for (size_t i = 0; i < m_lookups.size(); ++i) {
+        Lookup& l = m_lookups[i];
         l.field = fieldIndex(l.name);
         l.key = fieldIndex(l.keyField);
         if (l.key < 0)
             throw DatasetError(QStringLiteral("Lookup key field '%1' not found").arg(l.keyField));
+        m_sources[static_cast<size_t>(l.field)] = {FieldSource::Lookup, static_cast<int>(i)};
     }
-}
-
-void Dataset::fillLookups(std::vector<QVariant>& target, RowId source) const
-{
-    for (const Lookup& l : m_lookups) {
-        const QVariant key = source < 0 ? m_buffer[static_cast<size_t>(l.key)] : storedValue(source, l.key);
-        target[static_cast<size_t>(l.field)] =
-            key.isNull() ? QVariant() : l.table->value(*m_connection, key.toLongLong(), l.column);
-    }
+    m_hasHandlerFields = false;
+    for (const FieldSource& source : m_sources)
+        if (source.kind == FieldSource::Handler)
+            m_hasHandlerFields = true;
 }
 
 int Dataset::fieldIndex(const QString& name) const
 {
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
+    auto it = m_fieldByName.constFind(name);  // names in code are mostly upper case already
+    if (it == m_fieldByName.cend())
+        it = m_fieldByName.constFind(name.toUpper());
+    return it == m_fieldByName.cend() ? -1 : *it;
 }
 
 int Dataset::requireField(const QString& name) const
@@ -268,7 +280,7 @@ void Dataset::fetchRows()
     m_storeColumn = std::move(storeColumn);
     m_store = std::move(store);
     m_saved.clear();
-    resolveLookups();
+    indexFields();
     invalidateCalc();
 }
 
@@ -459,60 +471,102 @@ QVariant Dataset::storedValue(RowId id, int field) const
     return m_store->value(id, m_storeColumn[static_cast<size_t>(field)]);
 }
 
-void Dataset::calculate(std::vector<QVariant>& target, RowId source) const
+namespace {
+
+// Sets the dataset's calculation context for the life of a rule or handler call.
+template <typename Context>
+class ContextScope {
+public:
+    ContextScope(Context& context, Context value) : m_context(context), m_saved(context) { context = value; }
+    ~ContextScope() { m_context = m_saved; }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+private:
+    Context& m_context;
+    Context m_saved;
+};
+
+}  // namespace
+
+QVariant Dataset::lookupValue(RowId source, int lookup) const
 {
-    fillLookups(target, source);
-    if (!calcFields)
-        return;
-    auto* self = const_cast<Dataset*>(this);
-    const auto* savedBuffer = m_calcSourceBuffer;
-    const RowId savedId = m_calcSourceId;
-    auto* savedTarget = m_calcTarget;
-    m_calcSourceBuffer = source < 0 ? &m_buffer : nullptr;
-    m_calcSourceId = source;
-    m_calcTarget = &target;
-    try {
-        calcFields(*self);
-    } catch (...) {
-        m_calcSourceBuffer = savedBuffer;
-        m_calcSourceId = savedId;
-        m_calcTarget = savedTarget;
-        throw;
-    }
-    m_calcSourceBuffer = savedBuffer;
-    m_calcSourceId = savedId;
-    m_calcTarget = savedTarget;
+    const Lookup& l = m_lookups[static_cast<size_t>(lookup)];
+    const QVariant key = source == kEditBuffer ? m_buffer[static_cast<size_t>(l.key)] : storedValue(source, l.key);
+    return key.isNull() ? QVariant() : l.table->value(*m_connection, key.toLongLong(), l.column);
 }
 
-QVariant Dataset::calcValue(RowId id, int field) const
+QVariant Dataset::ruleValue(RowId source, int field) const
 {
-    if (m_calcCacheId != id) {
+    const CalcRule& rule = m_calcRules[static_cast<size_t>(m_sources[static_cast<size_t>(field)].index)];
+    ContextScope scope(m_calc, CalcContext{true, source, nullptr});
+    return rule(*this);
+}
+
+void Dataset::runHandler(std::vector<QVariant>& target, RowId source) const
+{
+    if (!calcFields)
+        return;
+    ContextScope scope(m_calc, CalcContext{true, source, &target});
+    calcFields(*const_cast<Dataset*>(this));
+}
+
+QVariant Dataset::handlerValue(RowId id, int field) const
+{
+    if (id == kEditBuffer)
+        return m_buffer[static_cast<size_t>(field)];
+    if (m_calcCacheId != id) {  // the handler fills the whole row; kept for the row's other fields
+        m_calcCacheId = -1;
         m_calcCache.assign(m_fields.size(), QVariant());
-        calculate(m_calcCache, id);
+        runHandler(m_calcCache, id);
         m_calcCacheId = id;
     }
     return m_calcCache[static_cast<size_t>(field)];
 }
 
+QVariant Dataset::calcValue(RowId id, int field) const
+{
+    const FieldSource& source = m_sources[static_cast<size_t>(field)];
+    switch (source.kind) {
+    case FieldSource::Lookup:
+        return lookupValue(id, source.index);
+    case FieldSource::Rule:
+        return ruleValue(id, field);
+    case FieldSource::Handler:
+        return handlerValue(id, field);
+    case FieldSource::Stored:
+        break;
+    }
+    return storedValue(id, field);
+}
+
 void Dataset::recalcBuffer()
 {
-    if (!calcFields && m_lookups.empty())
+    if (m_calcDefs.empty())
         return;
-    for (size_t f = 0; f < m_fields.size(); ++f)
-        if (m_fields[f].calculated)
+    for (size_t f = 0; f < m_fields.size(); ++f) {
+        const FieldSource::Kind kind = m_sources[f].kind;
+        if (kind == FieldSource::Lookup || kind == FieldSource::Rule)
+            m_buffer[f] = calcValue(kEditBuffer, static_cast<int>(f));
+        else if (kind == FieldSource::Handler)
             m_buffer[f] = QVariant();
-    calculate(m_buffer, -1);
+    }
+    if (m_hasHandlerFields)
+        runHandler(m_buffer, kEditBuffer);
 }
 
 QVariant Dataset::value(int field) const
 {
     if (field < 0 || field >= fieldCount())
         throw DatasetError(QStringLiteral("Field index %1 out of range").arg(field));
-    if (m_calcTarget) {  // inside the calculated-fields handler
-        if (m_fields[static_cast<size_t>(field)].calculated)
-            return (*m_calcTarget)[static_cast<size_t>(field)];
-        return m_calcSourceBuffer ? (*m_calcSourceBuffer)[static_cast<size_t>(field)]
-                                  : storedValue(m_calcSourceId, field);
+    if (m_calc.active) {  // inside a rule or the calculated-fields handler: the row calculated
+        const FieldSource& source = m_sources[static_cast<size_t>(field)];
+        if (source.kind == FieldSource::Stored)
+            return m_calc.source == kEditBuffer ? m_buffer[static_cast<size_t>(field)]
+                                                : storedValue(m_calc.source, field);
+        if (source.kind == FieldSource::Handler && m_calc.target)
+            return (*m_calc.target)[static_cast<size_t>(field)];
+        return calcValue(m_calc.source, field);
     }
     if (isEditing())
         return m_buffer[static_cast<size_t>(field)];
@@ -539,9 +593,19 @@ QVariant Dataset::valueAt(int row, int field) const
     if (isEditing() && row == m_current)
         return m_buffer[static_cast<size_t>(field)];
     const RowId id = idAt(row);
-    if (m_fields[static_cast<size_t>(field)].calculated)
-        return calcValue(id, field);
-    return storedValue(id, field);
+    if (!m_fields[static_cast<size_t>(field)].calculated)
+        return storedValue(id, field);
+    if (const auto it = m_calcColumns.find(field); it != m_calcColumns.end()) {
+        const CalcColumn& column = it->second;
+        if (static_cast<size_t>(id) < column.slot.size()) {
+            const int slot = column.slot[static_cast<size_t>(id)];
+            if (slot == kNull)
+                return {};
+            if (slot != kUnknown)
+                return column.values[static_cast<size_t>(slot)];
+        }
+    }
+    return calcValue(id, field);
 }
 
 QString Dataset::displayText(int row, int field) const
@@ -658,10 +722,10 @@ void Dataset::setValue(int field, const QVariant& value)
     if (field < 0 || field >= fieldCount())
         throw DatasetError(QStringLiteral("Field index %1 out of range").arg(field));
     const FieldDef& def = m_fields[static_cast<size_t>(field)];
-    if (m_calcTarget) {
-        if (!def.calculated)
+    if (m_calc.active) {
+        if (!def.calculated || !m_calc.target)
             throw DatasetError(QStringLiteral("Field '%1' cannot be modified").arg(def.displayName()));
-        (*m_calcTarget)[static_cast<size_t>(field)] = value;
+        (*m_calc.target)[static_cast<size_t>(field)] = value;
         return;
     }
     if (!isEditing())
@@ -914,61 +978,175 @@ void Dataset::setSortedFields(const QString& order)
     setSort(keys);
 }
 
+const Dataset::CalcColumn& Dataset::calcColumn(int field) const
+{
+    if (const auto it = m_calcColumns.find(field); it != m_calcColumns.end())
+        return it->second;
+    CalcColumn column;
+    column.slot.assign(static_cast<size_t>(m_nextNewId), kUnknown);
+    QHash<QString, int> seen;
+    for (const RowId id : m_order) {
+        if (id >= m_store->size() && !m_saved.count(id))
+            continue;  // the row being inserted
+        const QVariant v = calcValue(id, field);
+        int slot = kNull;
+        if (!v.isNull()) {
+            const QString text = v.toString();
+            const auto it = seen.constFind(text);
+            if (it != seen.cend()) {
+                slot = *it;
+            } else {
+                slot = static_cast<int>(column.values.size());
+                column.values.push_back(text);
+                seen.insert(text, slot);
+            }
+        }
+        column.slot[static_cast<size_t>(id)] = slot;
+    }
+    return m_calcColumns.emplace(field, std::move(column)).first->second;
+}
+
+void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>& nulls) const
+{
+    // Each distinct value gets its collation key once; the rows are then ordered by the rank
+    // of their value, which keeps the order that comparing the values themselves gives.
+    std::vector<QString> distinct;
+    std::vector<int> slotOf(static_cast<size_t>(m_nextNewId), kNull);
+    const bool calculated = m_fields[static_cast<size_t>(field)].calculated;
+    if (calculated) {
+        const CalcColumn& column = calcColumn(field);
+        distinct = column.values;
+        for (const RowId id : m_order) {
+            int slot = column.slot[static_cast<size_t>(id)];
+            if (slot == kUnknown) {  // a row not calculated into the column
+                const QVariant v = calcValue(id, field);
+                slot = kNull;
+                if (!v.isNull()) {
+                    slot = static_cast<int>(distinct.size());
+                    distinct.push_back(v.toString());
+                }
+            }
+            slotOf[static_cast<size_t>(id)] = slot;
+        }
+    } else {
+        const int storeColumn = m_storeColumn[static_cast<size_t>(field)];
+        std::unordered_map<std::string_view, int> byBytes;
+        QHash<QString, int> byText;
+        for (const RowId id : m_order) {
+            int slot = kNull;
+            if (id < m_store->size() && !m_saved.count(id)) {
+                if (!m_store->isNull(id, storeColumn)) {
+                    const auto [data, length] = m_store->bytes(id, storeColumn);
+                    const auto [it, added] =
+                        byBytes.try_emplace(std::string_view(data, length), static_cast<int>(distinct.size()));
+                    if (added)
+                        distinct.push_back(db::Win1250::decode(data, static_cast<qsizetype>(length)));
+                    slot = it->second;
+                }
+            } else {
+                const QVariant v = storedValue(id, field);
+                if (!v.isNull()) {
+                    const QString text = v.toString();
+                    auto it = byText.constFind(text);
+                    if (it == byText.cend()) {
+                        it = byText.insert(text, static_cast<int>(distinct.size()));
+                        distinct.push_back(text);
+                    }
+                    slot = *it;
+                }
+            }
+            slotOf[static_cast<size_t>(id)] = slot;
+        }
+    }
+    const QCollator& collator = polishCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(distinct.size());
+    for (const QString& text : distinct)
+        keys.push_back(collator.sortKey(text));
+    std::vector<int> byOrder(distinct.size());
+    std::iota(byOrder.begin(), byOrder.end(), 0);
+    std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]) < 0; });
+    std::vector<qint64> rankOf(distinct.size());
+    qint64 rank = 0;
+    for (size_t i = 0; i < byOrder.size(); ++i) {
+        if (i > 0 && keys[static_cast<size_t>(byOrder[i - 1])].compare(keys[static_cast<size_t>(byOrder[i])]) != 0)
+            ++rank;
+        rankOf[static_cast<size_t>(byOrder[i])] = rank;
+    }
+    for (const RowId id : m_order) {
+        const int slot = slotOf[static_cast<size_t>(id)];
+        nulls[static_cast<size_t>(id)] = slot == kNull;
+        if (slot != kNull)
+            ranks[static_cast<size_t>(id)] = rankOf[static_cast<size_t>(slot)];
+    }
+}
+
 void Dataset::sortOrder()
 {
     if (m_sort.empty() || m_order.size() < 2)
         return;
+    // One key per row and sort field, computed once per sort: text as its rank in Polish
+    // collation, numbers, dates and times as numbers.
     struct Key {
-        int field;
         bool descending;
-        FieldType type;
-        std::vector<QVariant> values;            // numbers, dates
-        std::vector<QCollatorSortKey> textKeys;  // text, by Polish collation
+        bool real;
+        std::vector<qint64> ints;
+        std::vector<double> reals;
         std::vector<char> nulls;
     };
     std::vector<Key> keys;
-    const QCollator& collator = polishCollator();
-    // The keys are computed once per row, indexed by row id.
     const size_t idSpan = static_cast<size_t>(m_nextNewId);
     for (const SortKey& s : m_sort) {
         const int field = fieldIndex(s.field);
         if (field < 0)
             continue;
-        Key key{field, s.descending, m_fields[static_cast<size_t>(field)].type, {}, {}, {}};
-        key.nulls.assign(idSpan, 1);
-        const bool text = key.type == FieldType::String || key.type == FieldType::Memo;
-        if (!text)
-            key.values.resize(idSpan);
+        const FieldDef& def = m_fields[static_cast<size_t>(field)];
+        Key key{s.descending, def.type == FieldType::Float, {}, {}, std::vector<char>(idSpan, 1)};
+        if (key.real)
+            key.reals.resize(idSpan);
         else
-            key.textKeys.reserve(idSpan);
-        std::vector<QString> texts;
-        if (text)
-            texts.resize(idSpan);
-        for (int row = 0; row < rowCount(); ++row) {
-            const RowId id = idAt(row);
-            const QVariant v = m_fields[static_cast<size_t>(field)].calculated ? calcValue(id, field)
-                                                                             : storedValue(id, field);
-            key.nulls[static_cast<size_t>(id)] = v.isNull();
-            if (text)
-                texts[static_cast<size_t>(id)] = v.toString();
-            else
-                key.values[static_cast<size_t>(id)] = v;
+            key.ints.resize(idSpan);
+        if (def.isText()) {
+            textRanks(field, key.ints, key.nulls);
+        } else {
+            for (const RowId id : m_order) {
+                const size_t i = static_cast<size_t>(id);
+                const QVariant v = def.calculated ? calcValue(id, field) : storedValue(id, field);
+                key.nulls[i] = v.isNull();
+                if (v.isNull())
+                    continue;
+                switch (def.type) {
+                case FieldType::Float:
+                    key.reals[i] = v.toDouble();
+                    break;
+                case FieldType::Date:
+                    key.ints[i] = v.toDate().toJulianDay();
+                    break;
+                case FieldType::DateTime: {
+                    const QDateTime t = v.toDateTime();
+                    key.ints[i] = t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
+                    break;
+                }
+                case FieldType::Time:
+                    key.ints[i] = v.toTime().msecsSinceStartOfDay();
+                    break;
+                default:
+                    key.ints[i] = v.toLongLong();
+                }
+            }
         }
-        if (text)
-            for (const QString& t : texts)
-                key.textKeys.push_back(collator.sortKey(t));
         keys.push_back(std::move(key));
     }
     std::stable_sort(m_order.begin(), m_order.end(), [&](RowId a, RowId b) {
+        const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
         for (const Key& k : keys) {
-            const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
             int c;
             if (k.nulls[ia] || k.nulls[ib])
                 c = int(!k.nulls[ia]) - int(!k.nulls[ib]);
-            else if (!k.textKeys.empty())
-                c = k.textKeys[ia].compare(k.textKeys[ib]);
+            else if (k.real)
+                c = k.reals[ia] < k.reals[ib] ? -1 : (k.reals[ia] > k.reals[ib] ? 1 : 0);
             else
-                c = compareValues(k.values[ia], k.values[ib], k.type, collator);
+                c = k.ints[ia] < k.ints[ib] ? -1 : (k.ints[ia] > k.ints[ib] ? 1 : 0);
             if (c != 0)
                 return k.descending ? c > 0 : c < 0;
         }
@@ -1030,7 +1208,27 @@ int Dataset::find(const QString& name, const QVariant& value, LocateOptions opti
         if (encodable && upperBytes.isNull())
             upperBytes = QByteArray("");
     }
+    // A calculated text field is compared once per distinct value, not once per row.
+    const CalcColumn* column = def.calculated && def.isText() ? &calcColumn(field) : nullptr;
+    std::vector<char> distinctMatches;
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QString want = value.toString();
+    const auto textMatches = [&](const QString& have) {
+        return options.partialKey ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
+    };
+    if (column)
+        for (const QString& have : column->values)
+            distinctMatches.push_back(textMatches(have));
+    const bool nullMatches = textMatches(QString());
     for (int row = 0; row < rowCount(); ++row) {
+        if (column && !(isEditing() && row == m_current)) {
+            const RowId id = idAt(row);
+            const int slot = static_cast<size_t>(id) < column->slot.size() ? column->slot[static_cast<size_t>(id)] : kUnknown;
+            if (slot == kNull ? nullMatches : (slot != kUnknown ? distinctMatches[static_cast<size_t>(slot)] != 0
+                                                                : matches(id, field, target, options, upperBytes)))
+                return row;
+            continue;
+        }
         if (isEditing() && row == m_current) {
             const QVariant v = m_buffer[static_cast<size_t>(field)];
             const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;

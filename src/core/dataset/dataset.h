@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,11 @@ struct LocateOptions {
 };
 
 class DatasetStore;
+class Dataset;
+
+// The rule of one calculated field: its value for the row being calculated, read through
+// the dataset's value() (which reads that row while the rule runs).
+using CalcRule = std::function<QVariant(const Dataset&)>;
 
 // An editable or read-only query over the one connection: named parameters, the whole
 // result fetched at open, a cursor, client-side sorting with Polish collation, and the
@@ -106,7 +112,11 @@ public:
     // Fields. Columns of the select become fields at open; fieldDef() configures one by
     // name before or after open (caption, required, formats); calculated fields are added.
     FieldDef& fieldDef(const QString& name);
-    void addCalcField(const QString& name, FieldType type, const QString& caption = {}, int size = 0);
+    // A field without a rule is filled by the calcFields handler, which fills every such
+    // field of a row at once; a field with its own rule is calculated alone, when it is
+    // read (a long list sorted or searched by it calculates nothing else).
+    void addCalcField(const QString& name, FieldType type, const QString& caption = {}, int size = 0,
+                      CalcRule rule = {});
     // A calculated text field showing a column of the lookup table for the key held in
     // keyField (null while the key is null). The table is read anew at each open and
     // refresh; the field is filled before the calculated-fields handler runs.
@@ -114,7 +124,7 @@ public:
                         const QString& column, const QString& caption = {});
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
     const FieldDef& field(int index) const { return m_fields[static_cast<size_t>(index)]; }
-    int fieldIndex(const QString& name) const;  // -1 when absent; case-insensitive
+    int fieldIndex(const QString& name) const;  // -1 when absent; case-insensitive; constant time
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
 
     // Opening
@@ -226,18 +236,37 @@ private:
     bool leaveEditing();  // posts a changed row, drops an untouched one; false if the save failed
     RowId idAt(int row) const { return m_order[static_cast<size_t>(row)]; }
     QVariant storedValue(RowId id, int field) const;
+    // A calculated field of a row (kEditBuffer: the row being edited), calculated alone.
     QVariant calcValue(RowId id, int field) const;
-    void calculate(std::vector<QVariant>& target, RowId source) const;
+    QVariant lookupValue(RowId source, int lookup) const;
+    QVariant ruleValue(RowId source, int field) const;
+    QVariant handlerValue(RowId id, int field) const;
+    void runHandler(std::vector<QVariant>& target, RowId source) const;
     void recalcBuffer();
-    void fillLookups(std::vector<QVariant>& target, RowId source) const;
-    void resolveLookups();
+    void indexFields();  // after the fields changed: names, how each is calculated
+    // The values of a calculated text field over the rows, each distinct value once;
+    // made for a sort or a search and kept until the rows change.
+    struct CalcColumn {
+        std::vector<int> slot;  // per row id: index into values; kNull; kUnknown (not calculated)
+        std::vector<QString> values;
+    };
+    static constexpr int kNull = -1, kUnknown = -2;
+    static constexpr RowId kEditBuffer = -1;
+    const CalcColumn& calcColumn(int field) const;
+    void dropCalcColumns() const { m_calcColumns.clear(); }
+    // The sort key of a text field per row id: the rank of its value in Polish collation.
+    void textRanks(int field, std::vector<qint64>& ranks, std::vector<char>& nulls) const;
     void runUpdate(const QString& sql, const std::vector<QVariant>& values, const std::vector<QVariant>& old);
     void checkRequired() const;
     void followMaster();
     QVariant normalized(int field, const QVariant& value) const;
     bool matches(RowId id, int field, const QVariant& target, LocateOptions options, const QByteArray& upperBytes) const;
     int requireField(const QString& name) const;
-    void invalidateCalc() const { m_calcCacheId = -1; }
+    void invalidateCalc() const
+    {
+        m_calcCacheId = -1;
+        dropCalcColumns();
+    }
 
     db::Connection* m_connection = nullptr;
     QString m_sql, m_insertSql, m_modifySql, m_deleteSql;
@@ -246,6 +275,16 @@ private:
     std::vector<int> m_storeColumn;             // per field: column of the store, -1 if calculated
     std::map<QString, FieldDef> m_pendingDefs;  // configured before the column exists
     std::vector<FieldDef> m_calcDefs;
+    std::vector<CalcRule> m_calcRules;  // per calculated field, in the order of m_calcDefs
+    QHash<QString, int> m_fieldByName;  // upper-case name -> first field of that name
+    // How each field gets its value.
+    struct FieldSource {
+        enum Kind : char { Stored, Lookup, Rule, Handler } kind = Stored;
+        int index = -1;  // Lookup: into m_lookups; Rule: into m_calcRules
+    };
+    std::vector<FieldSource> m_sources;
+    bool m_hasHandlerFields = false;
+    mutable std::unordered_map<int, CalcColumn> m_calcColumns;  // by field
     struct Lookup {
         QString name, keyField;
         std::shared_ptr<LookupTable> table;
@@ -266,10 +305,14 @@ private:
     int m_rowBeforeInsert = -1;
     mutable RowId m_calcCacheId = -1;
     mutable std::vector<QVariant> m_calcCache;
-    // While the calculated-fields handler runs: the row it reads and the values it fills.
-    mutable const std::vector<QVariant>* m_calcSourceBuffer = nullptr;
-    mutable RowId m_calcSourceId = -1;
-    mutable std::vector<QVariant>* m_calcTarget = nullptr;
+    // While a rule or the calculated-fields handler runs: the row it reads and (the
+    // handler) the values it fills.
+    struct CalcContext {
+        bool active = false;
+        RowId source = -1;
+        std::vector<QVariant>* target = nullptr;
+    };
+    mutable CalcContext m_calc;
     Dataset* m_master = nullptr;
     QString m_masterKeyField, m_masterParam, m_linkField;
     std::vector<QMetaObject::Connection> m_masterConnections;
