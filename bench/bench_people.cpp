@@ -1,19 +1,30 @@
 // The persons window on a parish of 100,000 persons (olvex-db demo at scale 100), as the
 // user meets it, offscreen:
-//   PersonsWindowOpen     from creating the window until its first rows are painted
-//   FamiliesWindowOpen    the families window (about 29,000 families) until painted
-//   TitleClickBySurname   a mouse click on the "Nazwisko" title after another column was
-//                         the sort column: the re-sort and the repaint
-//   SaveEntryAndReturn    "&Popraw" on a person, a note typed and "&Zapisz" (1) or "&Anuluj"
-//                         (0): from the button until the list is back on the person, repainted
-//   SearchKeystroke       one key typed into the incremental search over the surnames:
-//                         the locate and the repaint (phrases of one to four letters)
+//   PersonsWindowOpen       from creating the window until its first rows are painted
+//                           (rss_MB: the memory the process holds with it open)
+//   FamiliesWindowOpen      the families window (about 29,000 families) until painted
+//   PersonsTitleClick/T     a mouse click on the title T after another column was the sort
+//                           column: the re-sort and the repaint (every column of the list:
+//                           stored text, dates, numbers, looked-up names, calculated ones)
+//   PersonsSearch/T         one key typed into the incremental search over the column T
+//                           (made the sort column first): the locate and the repaint
+//   FamiliesTitleClick/T, FamiliesSearch/T   the same in the families window
+//   PersonPickerOpening     the person picker (TOsobyLW) from its creation until its rows are
+//                           painted, destroyed after each opening as after a pick; first_ms
+//                           is the first opening of the run
+//   PersonDialogRounds      ten rounds of "&Popraw" on the persons window: the person dialog
+//                           opened and closed, the list read again; the memory after the first
+//                           and after the tenth round
+//   SaveEntryAndReturn      "&Popraw" on a person, a note typed and "&Zapisz" (1) or "&Anuluj"
+//                           (0): from the button until the list is back on the person, repainted
 // Database: $OLVEX_BENCH_PEOPLE_DB or /tmp/olvex-bench-people.fdb (made on first run,
 // which takes a minute or two).
-#include <QLineEdit>
+#include <QAction>
+#include <QDialog>
 
 #include "demoparish.h"
-#include "forms/search.h"
+#include "forms/modal.h"
+#include "forms/pickers.h"
 #include "people/peoplewindows.h"
 
 using namespace olvex;
@@ -22,23 +33,51 @@ using namespace olvex::bench;
 namespace {
 
 std::unique_ptr<db::Connection> g_connection;
+std::unique_ptr<TOsoby> g_persons;
+std::unique_ptr<TRodziny> g_families;
+
+const std::vector<QString> kPersonTitles{
+    QStringLiteral("Nazwisko"),    QString::fromUtf8("Imię"),        QStringLiteral("Nazwisko rodowe"),
+    QStringLiteral("Data ur."),    QStringLiteral("Miejsce ur."),    QString::fromUtf8("Miejscowość"),
+    QStringLiteral("Ulica"),       QString::fromUtf8("Województwo"), QStringLiteral("PESEL"),
+    QStringLiteral("Wyznanie"),    QStringLiteral("Parafianin"),     QString::fromUtf8("Żyje"),
+    QStringLiteral("Nr sys.")};
+const std::vector<QString> kFamilyTitles{QStringLiteral("Nazwisko"), QString::fromUtf8("Miejscowość"),
+                                         QStringLiteral("Ulica"),    QStringLiteral("Nr domu"),
+                                         QStringLiteral("W parafii"), QStringLiteral("Nr sys.")};
+
+TOsoby& persons()
+{
+    if (!g_persons) {
+        g_persons = std::make_unique<TOsoby>();
+        g_persons->resize(1200, 700);
+        ShowAndPaint(*g_persons);
+    }
+    return *g_persons;
+}
+
+TRodziny& families()
+{
+    if (!g_families) {
+        g_families = std::make_unique<TRodziny>();
+        g_families->resize(1000, 700);
+        ShowAndPaint(*g_families);
+    }
+    return *g_families;
+}
 
 void PersonsWindowOpen(benchmark::State& state)
 {
     TimeWindowOpen<TOsoby>(state, QSize(1200, 700));
+    TOsoby window;
+    window.resize(1200, 700);
+    ShowAndPaint(window);
+    state.counters["rss_MB"] = ResidentMb();
 }
 
 void FamiliesWindowOpen(benchmark::State& state)
 {
     TimeWindowOpen<TRodziny>(state, QSize(1000, 700));
-}
-
-void TitleClickBySurname(benchmark::State& state)
-{
-    TOsoby window;
-    window.resize(1200, 700);
-    ShowAndPaint(window);
-    TimeTitleClick(state, window.grdMain, QString::fromUtf8("Imię"), QStringLiteral("Nazwisko"));
 }
 
 void SaveEntryAndReturn(benchmark::State& state)
@@ -49,43 +88,89 @@ void SaveEntryAndReturn(benchmark::State& state)
     TimeSaveAndReturn(state, window, window.actPopraw, window.DataSet(), QStringLiteral("O_UWAGI"));
 }
 
-void SearchKeystroke(benchmark::State& state)
+void PersonPickerOpening(benchmark::State& state)
+{
+    bool first = true;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<TbcPicker> picker(CreateOsobyLW());
+        picker->resize(1000, 600);
+        ShowAndPaint(*picker);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        if (first)
+            state.counters["first_ms"] = seconds * 1e3;
+        first = false;
+        state.counters["rows"] = picker->DataSet()->rowCount();
+        picker.reset();
+        QApplication::processEvents();
+    }
+}
+
+void PersonDialogRounds(benchmark::State& state)
 {
     TOsoby window;
     window.resize(1200, 700);
     ShowAndPaint(window);
-    TSearchDLG search(&window, window.DataSet(), window.SearchColumn);
-    ShowAndPaint(search);
-    const QString phrase = QString::fromUtf8("Wiśn");
-    int typed = 0;
+    const ModalHandler previous = SetModalHandler([](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        return int(QDialog::Rejected);
+    });
     for (auto _ : state) {
-        if (typed == phrase.size()) {
-            search.edtFraza->clear();
-            QApplication::processEvents();
-            typed = 0;
-        }
-        const QChar ch = phrase[typed++];
         QElapsedTimer timer;
         timer.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(search.edtFraza, &press);
-        QApplication::processEvents();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        double first = 0;
+        for (int round = 1; round <= 10; ++round) {
+            window.actPopraw->trigger();
+            QApplication::processEvents();
+            if (round == 1)
+                first = ResidentMb();
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9 / 10);
+        const double tenth = ResidentMb();
+        state.counters["rss_first_MB"] = first;
+        state.counters["rss_tenth_MB"] = tenth;
+        state.counters["rss_ratio"] = tenth / first;
     }
+    SetModalHandler(previous);
 }
 
 }  // namespace
 
 BENCHMARK(PersonsWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(FamiliesWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(TitleClickBySurname)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(SaveEntryAndReturn)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(PersonPickerOpening)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(PersonDialogRounds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    RegisterPerColumn(
+        "PersonsTitleClick", kPersonTitles,
+        [](benchmark::State& state, const QString& title) { TimeClickOn(state, persons().grdMain, title); }, 5);
+    RegisterPerColumn(
+        "PersonsSearch", kPersonTitles,
+        [](benchmark::State& state, const QString& title) {
+            TimeSearchKeystrokes(state, &persons(), persons().grdMain, title);
+        },
+        12);
+    RegisterPerColumn(
+        "FamiliesTitleClick", kFamilyTitles,
+        [](benchmark::State& state, const QString& title) { TimeClickOn(state, families().grdMain, title); }, 5);
+    RegisterPerColumn(
+        "FamiliesSearch", kFamilyTitles,
+        [](benchmark::State& state, const QString& title) {
+            TimeSearchKeystrokes(state, &families(), families().grdMain, title);
+        },
+        12);
     return RunWindowBenchmarks(
         argc, argv,
         [] { g_connection = OpenDemoParish("OLVEX_BENCH_PEOPLE_DB", QStringLiteral("/tmp/olvex-bench-people.fdb")); },
-        [] { g_connection.reset(); });
+        [] { g_connection.reset(); },
+        [] {
+            g_persons.reset();
+            g_families.reset();
+        });
 }

@@ -6,6 +6,9 @@
 //                         sort column: the fetched entries re-sorted and repainted
 //   SaveEntryAndReturn    "&Popraw" on an entry, a note typed and "&Zapisz" (1) or "&Anuluj"
 //                         (0): from the button until the list is back on the entry, repainted
+//   RegisterTitleClick/T  a click on the title T (every column of the list) after another column
+//                         was the sort column
+//   RegisterSearch/T      one key typed into the incremental search over the column T
 //   YearbookPdf           the yearbook of the latest year (500 acts) into a PDF file: query,
 //                         layout and painting, as the preview's PDF export does it
 // Database: $OLVEX_BENCH_BAPTISMS_DB or /tmp/olvex-bench-baptisms.fdb (made on first run,
@@ -24,7 +27,25 @@ namespace {
 
 std::unique_ptr<db::Connection> g_connection;
 std::unique_ptr<QTemporaryDir> g_out;
+std::unique_ptr<TKOchrzczonych> g_register;
 int g_latestYear = 0;
+
+const std::vector<QString> kTitles{
+    QStringLiteral("Rok"),           QStringLiteral("Nr "),         QStringLiteral("Data chrztu"),
+    QStringLiteral("Nazwisko"),      QString::fromUtf8("Imię pierwsze"), QString::fromUtf8("Imię drugie"),
+    QStringLiteral("Ojciec"),        QStringLiteral("Matka"),       QStringLiteral("Ojciec chrzestny"),
+    QStringLiteral("Matka chrzestna"), QStringLiteral("Szafarz chrztu"), QStringLiteral("Miejsce chrztu"),
+    QStringLiteral("Nr sys.")};
+
+TKOchrzczonych& baptisms()
+{
+    if (!g_register) {
+        g_register = std::make_unique<TKOchrzczonych>();
+        g_register->resize(1200, 700);
+        ShowAndPaint(*g_register);
+    }
+    return *g_register;
+}
 
 void BaptismRegisterOpen(benchmark::State& state)
 {
@@ -73,6 +94,15 @@ BENCHMARK(YearbookPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetition
 
 int main(int argc, char** argv)
 {
+    RegisterPerColumn(
+        "RegisterTitleClick", kTitles,
+        [](benchmark::State& state, const QString& title) { TimeClickOn(state, baptisms().grdMain, title); }, 5);
+    RegisterPerColumn(
+        "RegisterSearch", kTitles,
+        [](benchmark::State& state, const QString& title) {
+            TimeSearchKeystrokes(state, &baptisms(), baptisms().grdMain, title);
+        },
+        12);
     return RunWindowBenchmarks(
         argc, argv,
         [] {
@@ -84,5 +114,6 @@ int main(int argc, char** argv)
         [] {
             g_out.reset();
             g_connection.reset();
-        });
+        },
+        [] { g_register.reset(); });
 }

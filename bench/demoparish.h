@@ -10,9 +10,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/db/connection.h"
 #include "core/records/records.h"
@@ -21,6 +27,7 @@
 #include "dict/dmdict.h"
 #include "forms/dbgrid.h"
 #include "forms/modal.h"
+#include "forms/search.h"
 
 namespace olvex::bench {
 
@@ -133,9 +140,98 @@ inline void TimeSaveAndReturn(benchmark::State& state, QWidget& list, QAction* c
     (void)list;
 }
 
+// The memory the process holds (resident set), in megabytes.
+inline double ResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> kb;
+            break;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return double(kb) / 1024.0;
+}
+
+// The titles of a grid's visible columns.
+inline std::vector<QString> ColumnTitles(DbGrid* grid)
+{
+    std::vector<QString> titles;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            titles.push_back(grid->model()->headerData(c, Qt::Horizontal).toString());
+    return titles;
+}
+
+// A click on the title after the first column (or the second, when the title is the
+// first) was the sort column.
+inline void TimeClickOn(benchmark::State& state, DbGrid* grid, const QString& title)
+{
+    const std::vector<QString> titles = ColumnTitles(grid);
+    TimeTitleClick(state, grid, titles.front() == title ? titles.at(1) : titles.front(), title);
+}
+
+// Keystrokes of the incremental search in a column that a title click made the sort and
+// search column, as the user searches: the phrase is the beginning (up to four letters) of
+// a value about three quarters down the sorted list, typed a letter at a time, again and
+// again; the search dialog's field is emptied (untimed) between the rounds.
+inline void TimeSearchKeystrokes(benchmark::State& state, QWidget* owner, DbGrid* grid, const QString& title)
+{
+    const int column = ColumnOf(grid, title);
+    if (column < 0) {
+        state.SkipWithError("a column title is missing");
+        return;
+    }
+    if (grid->sortColumn() != column)
+        ClickTitle(grid, column);
+    Dataset* dataset = grid->dataset();
+    const int field = grid->gridModel()->fieldIndex(column);
+    QString phrase;
+    for (int row = dataset->rowCount() * 3 / 4; row < dataset->rowCount() && phrase.isEmpty(); ++row)
+        phrase = dataset->displayText(row, field).left(4);
+    if (phrase.isEmpty()) {
+        state.SkipWithError("no value to search for");
+        return;
+    }
+    TSearchDLG search(owner, dataset, SearchDataOfColumn(grid, column));
+    ShowAndPaint(search);
+    int typed = 0;
+    for (auto _ : state) {
+        if (typed == phrase.size()) {
+            search.edtFraza->clear();
+            QApplication::processEvents();
+            typed = 0;
+        }
+        const QChar ch = phrase[typed++];
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(search.edtFraza, &press);
+        QApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    state.SetLabel(phrase.toStdString());
+}
+
+// Registers one benchmark per visible column of a list: "<name>/<title>".
+template <typename Body>
+void RegisterPerColumn(const std::string& name, const std::vector<QString>& titles, Body body, int iterations)
+{
+    for (const QString& title : titles)
+        benchmark::RegisterBenchmark((name + "/" + title.toStdString()).c_str(),
+                                     [body, title](benchmark::State& state) { body(state, title); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations);
+}
+
 // Runs the registered benchmarks in an offscreen application with the dictionaries loaded.
+// closeWindows: destroys the windows the benchmarks kept, while the dictionaries still live.
 inline int RunWindowBenchmarks(int argc, char** argv, const std::function<void()>& setUp,
-                               const std::function<void()>& tearDown)
+                               const std::function<void()>& tearDown, const std::function<void()>& closeWindows = {})
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -145,6 +241,8 @@ inline int RunWindowBenchmarks(int argc, char** argv, const std::function<void()
         TdmfDict dictionaries;
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
+        if (closeWindows)
+            closeWindows();
         benchmark::Shutdown();
     }
     tearDown();
