@@ -9,6 +9,9 @@
 //   PersonsSearch/T         one key typed into the incremental search over the column T
 //                           (made the sort column first): the locate and the repaint
 //   FamiliesTitleClick/T, FamiliesSearch/T   the same in the families window
+//   PersonsRead/every     a dataset reading every column of every person (what the list read
+//                         before it read only what it shows)
+//   PersonsRead/shown     the same dataset reading what the list reads
 //   PersonPickerOpening     the person picker (TOsobyLW) from its creation until its rows are
 //                           painted, destroyed after each opening as after a pick; first_ms
 //                           is the first opening of the run
@@ -25,6 +28,7 @@
 #include "demoparish.h"
 #include "forms/modal.h"
 #include "forms/pickers.h"
+#include "people/dmosoby.h"
 #include "people/peoplewindows.h"
 
 using namespace olvex;
@@ -66,13 +70,26 @@ TRodziny& families()
     return *g_families;
 }
 
+// The rows the session shares are dropped first: each opening reads the persons.
+void ForgetSharedRows()
+{
+    Dataset::KeepSharedRows(false);
+    Dataset::KeepSharedRows(true);
+}
+
 void PersonsWindowOpen(benchmark::State& state)
 {
-    TimeWindowOpen<TOsoby>(state, QSize(1200, 700));
-    TOsoby window;
-    window.resize(1200, 700);
-    ShowAndPaint(window);
-    state.counters["rss_MB"] = ResidentMb();
+    for (auto _ : state) {
+        ForgetSharedRows();
+        QElapsedTimer timer;
+        timer.start();
+        TOsoby window;
+        window.resize(1200, 700);
+        ShowAndPaint(window);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["rows"] = window.DataSet()->rowCount();
+        state.counters["rss_MB"] = ResidentMb();
+    }
 }
 
 void FamiliesWindowOpen(benchmark::State& state)
@@ -88,9 +105,22 @@ void SaveEntryAndReturn(benchmark::State& state)
     TimeSaveAndReturn(state, window, window.actPopraw, window.DataSet(), QStringLiteral("O_UWAGI"));
 }
 
+void PersonsRead(benchmark::State& state)
+{
+    const QString sql = state.range(0) ? TdmfOsoby::PersonListSelect() : QStringLiteral("SELECT o.* FROM osoby o");
+    for (auto _ : state) {
+        Dataset d(g_connection.get());
+        d.setSql(sql);
+        d.open();
+        state.counters["rows"] = d.rowCount();
+        state.counters["fields"] = d.fieldCount();
+    }
+}
+
 void PersonPickerOpening(benchmark::State& state)
 {
     bool first = true;
+    ForgetSharedRows();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -142,6 +172,7 @@ void PersonDialogRounds(benchmark::State& state)
 BENCHMARK(PersonsWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(FamiliesWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SaveEntryAndReturn)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PersonsRead)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(PersonPickerOpening)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(PersonDialogRounds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -167,7 +198,10 @@ int main(int argc, char** argv)
         12);
     return RunWindowBenchmarks(
         argc, argv,
-        [] { g_connection = OpenDemoParish("OLVEX_BENCH_PEOPLE_DB", QStringLiteral("/tmp/olvex-bench-people.fdb")); },
+        [] {
+            g_connection = OpenDemoParish("OLVEX_BENCH_PEOPLE_DB", QStringLiteral("/tmp/olvex-bench-people.fdb"));
+            Dataset::KeepSharedRows(true);  // as the program's session does
+        },
         [] { g_connection.reset(); },
         [] {
             g_persons.reset();

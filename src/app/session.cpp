@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "app/config.h"
+#include "core/dataset/dataset.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
@@ -58,11 +59,14 @@ bool TdmfDB::DataModuleCreate()
         return false;
     }
     SetMainConnection(&cnMain);
+    // The long lists shared by windows and pickers (the persons) are read once per run.
+    Dataset::KeepSharedRows(true);
     return true;
 }
 
 void TdmfDB::DataModuleDestroy()
 {
+    Dataset::KeepSharedRows(false);
     if (cnMain.isOpen())
         SetMainConnection(nullptr);
     cnMain.close();

@@ -8,6 +8,8 @@
 #include "dict/places.h"
 
 #include <QDate>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -143,34 +145,41 @@ QString TdmfOsoby::PersonSelect(const QString& where, const QString& extraColumn
     return sql;
 }
 
-// The list shows the names from other tables through lookup fields: joining some thirty
-// tables to every row of a parish of 100,000 persons costs the server well over a second.
+namespace {
+
+// The columns of a person that the list shows or calculates its columns from.
+const char* const kPersonListColumns =
+    "o.o_id, o.o_nazwisko, o.o_imie1, o.o_nazwisko_rodowe, o.o_data_ur, o.o_miejsce_ur, o.o_a_miejscowosc, "
+    "o.o_a_mprf_id, o.o_a_ulica, o.o_a_ump_id, o.o_a_woj_id, o.o_pesel, o.o_wyz_id, o.o_w_parafii, o.o_zyje";
+// The names from other tables that the list shows (by the alias of kPersonLookups).
+const char* const kPersonListLookups[] = {"woj", "wyz", "o_mprf", "o_ump"};
+
+}  // namespace
+
+QString TdmfOsoby::PersonListSelect()
+{
+    return QStringLiteral("SELECT ") + QString::fromLatin1(kPersonListColumns) + QStringLiteral("\nFROM osoby o");
+}
+
+// The list reads only what it shows (a sixth of a person's columns), and shows the names
+// from other tables through lookup fields: joining them to every row of a parish of 100,000
+// persons costs the server well over a second. The whole person, with the names of all it
+// refers to, is read by key when it is edited or handed over by the picker.
 void TdmfOsoby::addPersonLookups()
 {
-    std::map<QString, std::shared_ptr<LookupTable>> tables;
     for (const PersonLookup& l : kPersonLookups) {
-        const QString table = QString::fromLatin1(l.table);
-        if (tables.count(table))
+        if (std::find_if(std::begin(kPersonListLookups), std::end(kPersonListLookups),
+                         [&](const char* alias) { return qstrcmp(alias, l.alias) == 0; })
+            == std::end(kPersonListLookups))
             continue;
         QStringList shown;
-        for (const PersonLookup& other : kPersonLookups)
-            if (table == QString::fromLatin1(other.table))
-                for (const DisplayColumn& d : other.shown)
-                    if (!shown.contains(QString::fromLatin1(d.column)))
-                        shown << QString::fromLatin1(d.column);
-        tables[table] = std::make_shared<LookupTable>(table, QString::fromLatin1(l.key), shown);
-    }
-    QStringList familyShown;
-    for (const DisplayColumn& d : kFamilyShown)
-        familyShown << QString::fromLatin1(d.column);
-    const auto family = std::make_shared<LookupTable>(QStringLiteral("rodziny r ") + QString::fromLatin1(kFamilyPlaces),
-                                                      QStringLiteral("r.r_id"), familyShown);
-    for (const DisplayColumn& d : kFamilyShown)
-        qryOsoby->addLookupField(QString::fromLatin1(d.as), QStringLiteral("O_R_ID"), family, QString::fromLatin1(d.column));
-    for (const PersonLookup& l : kPersonLookups)
         for (const DisplayColumn& d : l.shown)
-            qryOsoby->addLookupField(QString::fromLatin1(d.as), QString::fromLatin1(l.personKey),
-                                     tables[QString::fromLatin1(l.table)], QString::fromLatin1(d.column));
+            shown << QString::fromLatin1(d.column);
+        const auto table = std::make_shared<LookupTable>(QString::fromLatin1(l.table), QString::fromLatin1(l.key), shown);
+        for (const DisplayColumn& d : l.shown)
+            qryOsoby->addLookupField(QString::fromLatin1(d.as), QString::fromLatin1(l.personKey), table,
+                                     QString::fromLatin1(d.column));
+    }
 }
 
 TdmfOsoby::TdmfOsoby(QObject* parent, bool activeFamiliesOnly, db::Connection* connection) : QObject(parent)
@@ -188,7 +197,10 @@ TdmfOsoby::TdmfOsoby(QObject* parent, bool activeFamiliesOnly, db::Connection* c
 void TdmfOsoby::configurePersons()
 {
     Dataset& q = *qryOsoby;
-    q.setSql(PersonSelect({}, {}, {}, false));
+    q.setSql(PersonListSelect());
+    q.setRecordSql(PersonSelect(QStringLiteral("o.o_id = :O_ID")), QStringLiteral("O_ID"));
+    // Every persons window and person picker of the run shows the same rows.
+    q.setSharedRows(QStringLiteral("osoby"), QStringLiteral("O_ID"));
     addPersonLookups();
     q.setUpdateTable(QStringLiteral("osoby"), PersonColumns(), QStringLiteral("O_ID"));
 

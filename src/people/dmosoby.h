@@ -33,6 +33,8 @@ public:
     // joinLookups, the display columns of the small tables the person refers to (the list
     // shows those through lookup fields instead), with an optional WHERE clause appended
     // (the person card reads one person by it).
+    // The select of the persons list: the columns it shows or calculates from.
+    static QString PersonListSelect();
     static QString PersonSelect(const QString& where = {}, const QString& extraColumns = {},
                                 const QString& extraJoins = {}, bool joinLookups = true);
 

@@ -460,7 +460,7 @@ TEST_F(DatasetTest, CalculatedFieldsAreCalculatedAloneAndSortAndSearchAsValues)
     EXPECT_EQ(column(d, QStringLiteral("l_id")).mid(4, 2), (QStringList{QStringLiteral("2"), QStringLiteral("5")}));
     d.setSortedFields(QStringLiteral("clc_id DESC; l_nazwisko"));
     EXPECT_EQ(column(d, QStringLiteral("l_id")),
-              (QStringList{QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("4"),
+              (QStringList{QStringLiteral("8"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("4"),
                            QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("3")}));
     d.moveTo(1);
     EXPECT_EQ(d.text(QStringLiteral("clc_both")), QStringLiteral("LIS2"));
@@ -472,7 +472,7 @@ TEST_F(DatasetTest, CalculatedFieldsAreCalculatedAloneAndSortAndSearchAsValues)
         int id;  // 0: none
     } cases[] = {
         {QStringLiteral("ć"), 6}, {QStringLiteral("li"), 2}, {QStringLiteral("łoś"), 3},
-        {QStringLiteral("x"), 0}, {QString(), 4},
+        {QStringLiteral("x"), 0}, {QString(), 8},  // the nulls in the order they had
     };
     for (const Case& c : cases) {
         const int row = d.find(QStringLiteral("clc_upper"), c.phrase, prefix);
@@ -490,6 +490,113 @@ TEST_F(DatasetTest, CalculatedFieldsAreCalculatedAloneAndSortAndSearchAsValues)
     d.setSortedFields(QStringLiteral("clc_upper"));
     EXPECT_EQ(column(d, QStringLiteral("clc_upper")).at(2), QStringLiteral("ABACKI"));
     EXPECT_EQ(column(d, QStringLiteral("clc_both")).at(2), QStringLiteral("ABACKI1"));
+}
+
+// A list that reads few columns has the whole row's fields: they are read by key when
+// the row is edited or asked for, saved with the row, and empty for a row deleted since.
+TEST_F(DatasetTest, ListOfFewColumnsReadsTheWholeRowByKey)
+{
+    addProfession(1, QStringLiteral("stolarz"));
+    addPerson(1, QStringLiteral("Nowak"), 1, QDate(1990, 5, 17));
+    addPerson(2, QStringLiteral("Kowal"), QVariant(), QDate(2001, 1, 2));
+    Dataset d(&db->connection());
+    d.setSql(QStringLiteral("SELECT l_id, l_nazwisko FROM ludzie_proba"));
+    d.setRecordSql(QStringLiteral("SELECT l.*, z.zaw_nazwa FROM ludzie_proba l LEFT JOIN zawody_proba z ON z.zaw_id = "
+                                  "l.l_zaw_id WHERE l.l_id = :L_ID"),
+                   QStringLiteral("L_ID"));
+    d.setInsertSql(QStringLiteral("INSERT INTO ludzie_proba VALUES (:l_id, :l_nazwisko, :l_zaw_id, :l_dt)"));
+    d.setModifySql(QStringLiteral("UPDATE ludzie_proba SET l_nazwisko = :l_nazwisko, l_zaw_id = :l_zaw_id, "
+                                  "l_dt = :l_dt WHERE l_id = :OLD_l_id"));
+    d.setSortedFields(QStringLiteral("l_id"));
+    d.open();
+    EXPECT_EQ(d.fieldCount(), 5);
+    EXPECT_EQ(d.value(QStringLiteral("l_dt")).toDate(), QDate(1990, 5, 17));
+    EXPECT_EQ(d.text(QStringLiteral("zaw_nazwa")), QStringLiteral("stolarz"));
+    d.next();
+    EXPECT_EQ(d.value(QStringLiteral("l_dt")).toDate(), QDate(2001, 1, 2));
+    EXPECT_TRUE(d.isNull(QStringLiteral("zaw_nazwa")));
+
+    d.edit();
+    EXPECT_EQ(d.value(QStringLiteral("l_dt")).toDate(), QDate(2001, 1, 2));
+    d.setValue(QStringLiteral("l_zaw_id"), 1);
+    d.setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("stolarz"));  // as a picker copies it
+    ASSERT_TRUE(d.post());
+    EXPECT_EQ(db->connection().selectValue(QStringLiteral("SELECT l_zaw_id FROM ludzie_proba WHERE l_id = 2")).toInt(), 1);
+    EXPECT_EQ(d.text(QStringLiteral("zaw_nazwa")), QStringLiteral("stolarz"));
+    EXPECT_EQ(d.value(QStringLiteral("l_dt")).toDate(), QDate(2001, 1, 2));
+
+    d.append();
+    d.setValue(QStringLiteral("l_id"), 3);
+    d.setValue(QStringLiteral("l_nazwisko"), QStringLiteral("Wróbel"));
+    d.setValue(QStringLiteral("l_dt"), QDate(2010, 3, 4));
+    ASSERT_TRUE(d.post());
+    EXPECT_EQ(db->connection().selectValue(QStringLiteral("SELECT l_dt FROM ludzie_proba WHERE l_id = 3")).toDate(),
+              QDate(2010, 3, 4));
+
+    db->connection().execute(QStringLiteral("DELETE FROM ludzie_proba WHERE l_id = 1"));
+    d.first();
+    EXPECT_EQ(d.text(QStringLiteral("l_nazwisko")), QStringLiteral("Nowak"));
+    EXPECT_TRUE(d.isNull(QStringLiteral("l_dt"))) << "deleted by another workstation";
+}
+
+// Datasets sharing their rows: one reads, the others take the rows with what any of them
+// saved, inserted or deleted since; refresh reads anew; the rows go with the last dataset
+// unless the session keeps them.
+TEST_F(DatasetTest, SharedRowsFollowWhatTheSharersChanged)
+{
+    addPerson(1, QStringLiteral("Nowak"), QVariant());
+    addPerson(2, QStringLiteral("Kowal"), QVariant());
+    addPerson(3, QStringLiteral("Wróbel"), QVariant());
+    const auto people = [&] {
+        auto d = std::make_unique<Dataset>(&db->connection());
+        d->setSql(QStringLiteral("SELECT l_id, l_nazwisko FROM ludzie_proba"));
+        d->setUpdateTable(QStringLiteral("ludzie_proba"), {QStringLiteral("L_ID"), QStringLiteral("L_NAZWISKO")},
+                          QStringLiteral("L_ID"));
+        d->setSharedRows(QStringLiteral("ludzie"), QStringLiteral("L_ID"));
+        d->setSortedFields(QStringLiteral("l_nazwisko"));
+        d->open();
+        return d;
+    };
+    auto a = people();
+    auto& c = db->connection();
+    c.execute(QStringLiteral("INSERT INTO ludzie_proba (l_id, l_nazwisko) VALUES (9, 'Zięba')"));
+    auto b = people();
+    EXPECT_EQ(column(*b, QStringLiteral("l_nazwisko")),
+              (QStringList{QStringLiteral("Kowal"), QStringLiteral("Nowak"), QStringLiteral("Wróbel")}))
+        << "the rows as the first one read them";
+
+    ASSERT_TRUE(a->locate(QStringLiteral("l_id"), 1));
+    a->edit();
+    a->setValue(QStringLiteral("l_nazwisko"), QStringLiteral("Abacki"));
+    ASSERT_TRUE(a->post());
+    a->append();
+    a->setValue(QStringLiteral("l_id"), 4);
+    a->setValue(QStringLiteral("l_nazwisko"), QStringLiteral("Lis"));
+    ASSERT_TRUE(a->post());
+    ASSERT_TRUE(a->locate(QStringLiteral("l_id"), 2));
+    ASSERT_TRUE(a->remove());
+    auto c1 = people();
+    EXPECT_EQ(column(*c1, QStringLiteral("l_nazwisko")),
+              (QStringList{QStringLiteral("Abacki"), QStringLiteral("Lis"), QStringLiteral("Wróbel")}));
+
+    c1->refresh();
+    EXPECT_EQ(column(*c1, QStringLiteral("l_nazwisko")),
+              (QStringList{QStringLiteral("Abacki"), QStringLiteral("Lis"), QStringLiteral("Wróbel"),
+                           QStringLiteral("Zięba")}));
+    EXPECT_EQ(people()->rowCount(), 4) << "opened after the refresh";
+
+    // Without the session keeping them, the rows go with the last dataset using them.
+    a.reset();
+    b.reset();
+    c1.reset();
+    c.execute(QStringLiteral("DELETE FROM ludzie_proba WHERE l_id = 9"));
+    EXPECT_EQ(people()->rowCount(), 3);
+    Dataset::KeepSharedRows(true);
+    people().reset();
+    c.execute(QStringLiteral("DELETE FROM ludzie_proba WHERE l_id = 4"));
+    EXPECT_EQ(people()->rowCount(), 3) << "kept for the session";
+    Dataset::KeepSharedRows(false);
+    EXPECT_EQ(people()->rowCount(), 2);
 }
 
 }  // namespace

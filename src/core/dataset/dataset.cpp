@@ -86,6 +86,49 @@ const QCollator& polishCollator()
 
 }  // namespace
 
+// Rows of one select read once for the datasets of a session that share them, and what
+// those datasets changed since.
+struct SharedDatasetRows {
+    std::shared_ptr<DatasetStore> store;
+    std::vector<db::Column> columns;
+    QStringList fieldNames;  // of the dataset that read them: the layout of the changes
+    struct Change {
+        QVariant key;
+        bool deleted = false;
+        std::vector<QVariant> values;  // every field
+    };
+    std::vector<Change> changes;
+};
+
+namespace {
+
+struct SharedRegistry {
+    std::map<QString, std::weak_ptr<SharedDatasetRows>> rows;
+    std::map<QString, std::shared_ptr<SharedDatasetRows>> kept;  // while the session keeps them
+    bool keep = false;
+};
+
+SharedRegistry& sharedRegistry()
+{
+    static SharedRegistry registry;
+    return registry;
+}
+
+}  // namespace
+
+void Dataset::KeepSharedRows(bool keep)
+{
+    sharedRegistry().keep = keep;
+    if (!keep)
+        sharedRegistry().kept.clear();
+}
+
+void Dataset::setSharedRows(const QString& name, const QString& keyField)
+{
+    m_shareName = name;
+    m_shareKey = keyField.toUpper();
+}
+
 Dataset::Dataset(db::Connection* connection, QObject* parent) : QObject(parent), m_connection(connection) {}
 
 Dataset::~Dataset() = default;
@@ -155,6 +198,14 @@ void Dataset::setUpdateTable(const QString& table, const QStringList& columns, c
     m_deleteSql = QStringLiteral("DELETE FROM %1\n%2").arg(table, where);
 }
 
+void Dataset::setRecordSql(const QString& sql, const QString& keyField)
+{
+    if (isActive())
+        close();
+    m_recordSql = sql;
+    m_recordKey = keyField.toUpper();
+}
+
 void Dataset::addLookupField(const QString& name, const QString& keyField, std::shared_ptr<LookupTable> table,
                              const QString& column, const QString& caption)
 {
@@ -222,11 +273,8 @@ void Dataset::open()
         throw DatasetError(QStringLiteral("Brak połączenia z bazą danych."));
     if (beforeOpen)
         beforeOpen(*this);
-    fetchRows();
-    m_nextNewId = m_store->size();
-    m_order.resize(static_cast<size_t>(m_store->size()));
-    std::iota(m_order.begin(), m_order.end(), RowId(0));
-    sortOrder();
+    fetchRows(false);
+    orderFetchedRows();
     m_current = m_order.empty() ? -1 : 0;
     setState(DatasetState::Browse);
     emit opened();
@@ -237,7 +285,7 @@ void Dataset::open()
         afterScroll(*this);
 }
 
-void Dataset::fetchRows()
+void Dataset::fetchRows(bool fresh)
 {
     std::vector<LookupTable*> loaded;
     for (const Lookup& l : m_lookups)
@@ -245,18 +293,37 @@ void Dataset::fetchRows()
             l.table->load(*m_connection);
             loaded.push_back(l.table.get());
         }
-    db::Statement statement(*m_connection, m_sql);
-    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-        statement.setParam(it.key(), it.value());
-    auto store = std::make_unique<DatasetStore>(statement.columns(), m_connection);
-    statement.fetch([&](const unsigned char* message) { store->appendRow(message); });
-    store->shrinkToFit();
+    // Shared rows are known by the database, the name, the select and its parameters.
+    QString shareKey;
+    if (!m_shareName.isEmpty()) {
+        shareKey = m_connection->params().host + u'|' + m_connection->params().database + u'|' + m_shareName + u'|'
+                   + m_sql;
+        for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+            shareKey += u'|' + it.key() + u'=' + it.value().toString();
+    }
+    std::shared_ptr<SharedDatasetRows> shared;
+    if (!shareKey.isEmpty() && !fresh)
+        if (const auto it = sharedRegistry().rows.find(shareKey); it != sharedRegistry().rows.end())
+            shared = it->second.lock();
+    std::shared_ptr<DatasetStore> store;
+    std::vector<db::Column> columns;
+    if (shared) {
+        store = shared->store;
+        columns = shared->columns;
+    } else {
+        db::Statement statement(*m_connection, m_sql);
+        for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+            statement.setParam(it.key(), it.value());
+        store = std::make_shared<DatasetStore>(statement.columns(), m_connection);
+        statement.fetch([&](const unsigned char* message) { store->appendRow(message); });
+        store->shrinkToFit();
+        columns = statement.columns();
+    }
 
     // Fields: the columns of the select, keeping what was configured for them, then the
     // calculated ones.
     std::vector<FieldDef> fields;
     std::vector<int> storeColumn;
-    const auto& columns = statement.columns();
     for (size_t c = 0; c < columns.size(); ++c) {
         const QString name = columns[c].name.toUpper();
         FieldDef def;
@@ -272,16 +339,128 @@ void Dataset::fetchRows()
         fields.push_back(def);
         storeColumn.push_back(static_cast<int>(c));
     }
+    std::vector<int> recordColumn(fields.size(), -1);
+    if (!m_recordSql.isEmpty()) {
+        const db::Statement record(*m_connection, m_recordSql);
+        const auto shown = [&](const QString& name) {
+            for (const FieldDef& def : fields)
+                if (def.name == name)
+                    return true;
+            for (const FieldDef& def : m_calcDefs)
+                if (def.name == name)
+                    return true;
+            return false;
+        };
+        for (size_t c = 0; c < record.columns().size(); ++c) {
+            const db::Column& column = record.columns()[c];
+            const QString name = column.name.toUpper();
+            if (shown(name))
+                continue;
+            FieldDef def;
+            const int previous = fieldIndex(name);
+            if (previous >= 0 && !m_fields[static_cast<size_t>(previous)].calculated)
+                def = m_fields[static_cast<size_t>(previous)];
+            else if (auto it = m_pendingDefs.find(name); it != m_pendingDefs.end())
+                def = it->second;
+            def.name = name;
+            def.type = fieldTypeOf(column);
+            if (def.size == 0 && def.type == FieldType::String)
+                def.size = static_cast<int>(column.length);
+            fields.push_back(def);
+            storeColumn.push_back(-1);
+            recordColumn.push_back(static_cast<int>(c));
+        }
+    }
     for (const FieldDef& def : m_calcDefs) {
         fields.push_back(def);
         storeColumn.push_back(-1);
+        recordColumn.push_back(-1);
     }
     m_fields = std::move(fields);
     m_storeColumn = std::move(storeColumn);
+    m_recordColumn = std::move(recordColumn);
     m_store = std::move(store);
     m_saved.clear();
     indexFields();
     invalidateCalc();
+
+    QStringList names;
+    for (const FieldDef& def : m_fields)
+        names << def.name;
+    if (shared && shared->fieldNames != names)
+        shared.reset();  // another layout of the same select: not shared
+    if (!shared && !shareKey.isEmpty()) {
+        shared = std::make_shared<SharedDatasetRows>();
+        shared->store = m_store;
+        shared->columns = std::move(columns);
+        shared->fieldNames = names;
+        SharedRegistry& registry = sharedRegistry();
+        registry.rows[shareKey] = shared;
+        if (registry.keep)
+            registry.kept[shareKey] = shared;
+        for (auto it = registry.rows.begin(); it != registry.rows.end();)
+            it = it->second.expired() ? registry.rows.erase(it) : std::next(it);
+    }
+    m_shared = shared;
+}
+
+void Dataset::orderFetchedRows()
+{
+    m_nextNewId = m_store->size();
+    m_order.resize(static_cast<size_t>(m_store->size()));
+    std::iota(m_order.begin(), m_order.end(), RowId(0));
+    if (m_shared && !m_shared->changes.empty()) {
+        // What the datasets sharing the rows saved, inserted and deleted since they were read.
+        const int keyField = fieldIndex(m_shareKey);
+        const int keyColumn = keyField >= 0 ? m_storeColumn[static_cast<size_t>(keyField)] : -1;
+        if (keyColumn < 0)
+            throw DatasetError(QStringLiteral("Field '%1' not found").arg(m_shareKey));
+        QHash<qint64, RowId> rowOfKey;
+        rowOfKey.reserve(m_store->size());
+        for (RowId id = 0; id < m_store->size(); ++id)
+            rowOfKey.insert(m_store->value(id, keyColumn).toLongLong(), id);
+        std::vector<char> deleted(static_cast<size_t>(m_store->size()), 0);
+        for (const SharedDatasetRows::Change& change : m_shared->changes) {
+            const qint64 key = change.key.toLongLong();
+            auto it = rowOfKey.find(key);
+            if (change.deleted) {
+                if (it != rowOfKey.end()) {
+                    if (*it < m_store->size())
+                        deleted[static_cast<size_t>(*it)] = 1;
+                    else
+                        m_order.erase(std::find(m_order.begin(), m_order.end(), *it));
+                    m_saved.erase(*it);
+                    rowOfKey.erase(it);
+                }
+                continue;
+            }
+            if (it == rowOfKey.end()) {
+                it = rowOfKey.insert(key, m_nextNewId++);
+                m_order.push_back(*it);
+            }
+            m_saved[*it] = change.values;
+        }
+        std::erase_if(m_order, [&](RowId id) { return id < m_store->size() && deleted[static_cast<size_t>(id)]; });
+    }
+    sortOrder();
+}
+
+void Dataset::publishRow(RowId id, bool deleted, const QVariant& oldKey)
+{
+    if (!m_shared)
+        return;
+    const int keyField = fieldIndex(m_shareKey);
+    if (keyField < 0)
+        return;
+    if (deleted) {
+        m_shared->changes.push_back({oldKey, true, {}});
+        return;
+    }
+    const std::vector<QVariant>& values = m_saved.at(id);
+    const QVariant key = values[static_cast<size_t>(keyField)];
+    if (!oldKey.isNull() && oldKey != key)  // the key itself was changed
+        m_shared->changes.push_back({oldKey, true, {}});
+    m_shared->changes.push_back({key, false, values});
 }
 
 void Dataset::close()
@@ -293,6 +472,7 @@ void Dataset::close()
     m_order.clear();
     m_saved.clear();
     m_store.reset();
+    m_shared.reset();
     m_current = -1;
     m_modified = false;
     invalidateCalc();
@@ -309,11 +489,8 @@ void Dataset::refresh()
     if (!leaveEditing())
         return;
     const int row = m_current;
-    fetchRows();
-    m_nextNewId = m_store->size();
-    m_order.resize(static_cast<size_t>(m_store->size()));
-    std::iota(m_order.begin(), m_order.end(), RowId(0));
-    sortOrder();
+    fetchRows(true);
+    orderFetchedRows();
     m_current = m_order.empty() ? -1 : std::clamp(row, 0, rowCount() - 1);
     emit opened();
     emit currentChanged(m_current);
@@ -351,6 +528,8 @@ bool Dataset::refreshRecord(const QString& keyField)
     m_order.erase(m_order.begin() + oldRow);
     invalidateCalc();
     if (row.size() == 0) {
+        if (const int keyField = fieldIndex(m_shareKey); m_shared && keyField >= 0)
+            publishRow(id, true, key);
         m_saved.erase(id);
         m_current = m_order.empty() ? -1 : std::min(oldRow, rowCount() - 1);
         emit rowRemoved(oldRow);
@@ -363,7 +542,12 @@ bool Dataset::refreshRecord(const QString& keyField)
     for (size_t f = 0; f < m_fields.size(); ++f)
         if (m_storeColumn[f] >= 0)
             values[f] = row.value(0, m_storeColumn[f]);
+    m_saved.erase(id);
+    for (size_t f = 0; f < m_fields.size(); ++f)  // the rest of the row, as the database holds it now
+        if (m_recordColumn[f] >= 0)
+            values[f] = recordValue(id, static_cast<int>(f));
     m_saved[id] = std::move(values);
+    publishRow(id, false);
     const int newRow = placeInOrder(id);
     m_order.insert(m_order.begin() + newRow, id);
     m_current = newRow;
@@ -468,7 +652,30 @@ QVariant Dataset::storedValue(RowId id, int field) const
 {
     if (const auto it = m_saved.find(id); it != m_saved.end())
         return it->second[static_cast<size_t>(field)];
+    if (m_recordColumn[static_cast<size_t>(field)] >= 0)
+        return recordValue(id, field);
     return m_store->value(id, m_storeColumn[static_cast<size_t>(field)]);
+}
+
+QVariant Dataset::recordValue(RowId id, int field) const
+{
+    if (m_recordId != id || !m_record) {
+        const int key = fieldIndex(m_recordKey);
+        if (key < 0)
+            throw DatasetError(QStringLiteral("Field '%1' not found").arg(m_recordKey));
+        db::Statement statement(*m_connection, m_recordSql);
+        statement.setParam(m_recordKey, storedValue(id, key));
+        auto record = std::make_unique<DatasetStore>(statement.columns(), m_connection);
+        statement.fetch([&](const unsigned char* message) {
+            if (record->size() == 0)
+                record->appendRow(message);
+        });
+        m_record = std::move(record);
+        m_recordId = id;
+    }
+    if (m_record->size() == 0)  // deleted by another workstation since the list was read
+        return {};
+    return m_record->value(0, m_recordColumn[static_cast<size_t>(field)]);
 }
 
 namespace {
@@ -865,10 +1072,13 @@ bool Dataset::post()
         }
     }
     m_saved[idAt(m_current)] = m_buffer;
+    const int shareKeyField = m_shared ? fieldIndex(m_shareKey) : -1;
+    const QVariant oldKey = shareKeyField < 0 || inserting ? QVariant() : m_original[static_cast<size_t>(shareKeyField)];
     m_buffer.clear();
     m_original.clear();
     m_modified = false;
     invalidateCalc();
+    publishRow(idAt(m_current), false, oldKey);
     setState(DatasetState::Browse);
     emit rowChanged(m_current);
     if (afterPost)
@@ -934,6 +1144,8 @@ bool Dataset::remove()
         throw;
     }
     const int row = m_current;
+    if (const int keyField = fieldIndex(m_shareKey); m_shared && keyField >= 0)
+        publishRow(idAt(row), true, values[static_cast<size_t>(keyField)]);
     m_saved.erase(idAt(row));
     m_order.erase(m_order.begin() + row);
     m_current = m_order.empty() ? -1 : std::min(row, rowCount() - 1);
@@ -1030,11 +1242,12 @@ void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>
         }
     } else {
         const int storeColumn = m_storeColumn[static_cast<size_t>(field)];
+        const bool inStore = storeColumn >= 0;
         std::unordered_map<std::string_view, int> byBytes;
         QHash<QString, int> byText;
         for (const RowId id : m_order) {
             int slot = kNull;
-            if (id < m_store->size() && !m_saved.count(id)) {
+            if (inStore && id < m_store->size() && !m_saved.count(id)) {
                 if (!m_store->isNull(id, storeColumn)) {
                     const auto [data, length] = m_store->bytes(id, storeColumn);
                     const auto [it, added] =

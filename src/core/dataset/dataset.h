@@ -75,6 +75,7 @@ struct LocateOptions {
 
 class DatasetStore;
 class Dataset;
+struct SharedDatasetRows;
 
 // The rule of one calculated field: its value for the row being calculated, read through
 // the dataset's value() (which reads that row while the rule runs).
@@ -104,6 +105,19 @@ public:
     // listed column, the key included; update and delete find the row by the old key.
     void setUpdateTable(const QString& table, const QStringList& columns, const QString& keyColumn);
     bool isReadOnly() const { return m_insertSql.isEmpty() && m_modifySql.isEmpty() && m_deleteSql.isEmpty(); }
+    // A long list that reads only the columns it shows: sql selects one whole row by its key
+    // field, named as its parameter (":O_ID"). Its columns that the list does not read become
+    // fields too, whose values are read by key, the whole row at once, when a row's such
+    // field is first asked for (the row is edited, a picker hands it over, a print reads it).
+    void setRecordSql(const QString& sql, const QString& keyField);
+    // Rows shared by the datasets of a session that read the same select under the same
+    // name (the persons list and every person picker): the first to open reads them, the
+    // others take them as they are, with the rows any of them saved, inserted or deleted
+    // since (known by keyField). refresh() reads them anew, for itself and those opened later.
+    void setSharedRows(const QString& name, const QString& keyField);
+    // Whether shared rows stay for the session after the last dataset that used them closed
+    // (the program keeps them; off by default, so that each opening reads the database).
+    static void KeepSharedRows(bool keep);
 
     // Parameters of the select
     void setParam(const QString& name, const QVariant& value);
@@ -227,7 +241,8 @@ signals:
 
 private:
     using RowId = qint64;
-    void fetchRows();
+    void fetchRows(bool fresh);
+    void orderFetchedRows();
     int placeInOrder(RowId id) const;  // where the row belongs in the current sort
     void sortOrder();
     void setState(DatasetState state);
@@ -236,6 +251,7 @@ private:
     bool leaveEditing();  // posts a changed row, drops an untouched one; false if the save failed
     RowId idAt(int row) const { return m_order[static_cast<size_t>(row)]; }
     QVariant storedValue(RowId id, int field) const;
+    QVariant recordValue(RowId id, int field) const;
     // A calculated field of a row (kEditBuffer: the row being edited), calculated alone.
     QVariant calcValue(RowId id, int field) const;
     QVariant lookupValue(RowId source, int lookup) const;
@@ -265,6 +281,7 @@ private:
     void invalidateCalc() const
     {
         m_calcCacheId = -1;
+        m_recordId = -1;
         dropCalcColumns();
     }
 
@@ -272,7 +289,11 @@ private:
     QString m_sql, m_insertSql, m_modifySql, m_deleteSql;
     QVariantMap m_params;
     std::vector<FieldDef> m_fields;
-    std::vector<int> m_storeColumn;             // per field: column of the store, -1 if calculated
+    std::vector<int> m_storeColumn;             // per field: column of the store, -1 if calculated or read by key
+    QString m_recordSql, m_recordKey;
+    std::vector<int> m_recordColumn;  // per field: column of the record select, -1 when the list reads it
+    mutable std::unique_ptr<DatasetStore> m_record;  // the row last read by key
+    mutable RowId m_recordId = -1;
     std::map<QString, FieldDef> m_pendingDefs;  // configured before the column exists
     std::vector<FieldDef> m_calcDefs;
     std::vector<CalcRule> m_calcRules;  // per calculated field, in the order of m_calcDefs
@@ -292,7 +313,10 @@ private:
         int field = -1, key = -1;  // field indices, set at open
     };
     std::vector<Lookup> m_lookups;
-    std::unique_ptr<DatasetStore> m_store;
+    std::shared_ptr<DatasetStore> m_store;
+    QString m_shareName, m_shareKey;
+    std::shared_ptr<SharedDatasetRows> m_shared;  // the shared rows m_store came from
+    void publishRow(RowId id, bool deleted, const QVariant& oldKey = {});
     std::unordered_map<RowId, std::vector<QVariant>> m_saved;  // rows changed or added since read
     std::vector<RowId> m_order;
     std::vector<SortKey> m_sort;

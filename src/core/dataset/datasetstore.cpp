@@ -48,6 +48,28 @@ void prefaultPages(void* data, size_t fromBytes, size_t toBytes)
 #endif
 }
 
+void* mapPages(size_t bytes)
+{
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        throw std::bad_alloc();
+    return data;
+}
+
+void* remapPages(void* data, size_t oldBytes, size_t newBytes)
+{
+    void* moved = mremap(data, oldBytes, newBytes, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        throw std::bad_alloc();
+    return moved;
+}
+
+void unmapPages(void* data, size_t bytes)
+{
+    if (data)
+        munmap(data, bytes);
+}
+
 DatasetStore::DatasetStore(const std::vector<db::Column>& columns, db::Connection* connection)
     : m_connection(connection)
 {

@@ -21,8 +21,15 @@ class Connection;
 // per page as the rows are written (tens of thousands for a long list).
 void prefaultPages(void* data, size_t fromBytes, size_t toBytes);
 
-// A growing array of plain values on realloc: large blocks grow by remapping pages
-// instead of copying, which keeps reading a long list free of repeated copies.
+// Storage of a large block in pages of its own, given back to the system when freed: the
+// allocator keeps what it was given for small blocks, and a list read again and again (each
+// refresh of 100,000 persons) would leave the process holding every old copy's worth.
+void* mapPages(size_t bytes);
+void* remapPages(void* data, size_t oldBytes, size_t newBytes);
+void unmapPages(void* data, size_t bytes);
+
+// A growing array of plain values: large blocks live in pages of their own and grow by
+// remapping them instead of copying, which keeps reading a long list free of repeated copies.
 template <typename T>
 class GrowBuffer {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -37,7 +44,7 @@ public:
         swap(other);
         return *this;
     }
-    ~GrowBuffer() { std::free(m_data); }
+    ~GrowBuffer() { release(); }
 
     void push_back(T value)
     {
@@ -65,19 +72,41 @@ private:
         std::swap(m_data, other.m_data);
         std::swap(m_size, other.m_size);
         std::swap(m_capacity, other.m_capacity);
+        std::swap(m_mapped, other.m_mapped);
+    }
+    static constexpr size_t kMapFrom = 256 * 1024;  // bytes
+    void release()
+    {
+        if (m_mapped)
+            unmapPages(m_data, m_capacity * sizeof(T));
+        else
+            std::free(m_data);
+        m_data = nullptr;
+        m_capacity = 0;
+        m_mapped = false;
     }
     void grow(size_t needed) { resizeStorage(std::max<size_t>({needed, m_capacity * 2, 4096 / sizeof(T)})); }
     void resizeStorage(size_t capacity)
     {
         if (capacity == 0) {
-            std::free(m_data);
-            m_data = nullptr;
-            m_capacity = 0;
+            release();
             return;
         }
-        T* data = static_cast<T*>(std::realloc(m_data, capacity * sizeof(T)));
-        if (!data)
-            throw std::bad_alloc();
+        const size_t bytes = capacity * sizeof(T);
+        T* data;
+        if (m_mapped) {
+            data = static_cast<T*>(remapPages(m_data, m_capacity * sizeof(T), bytes));
+        } else if (bytes >= kMapFrom) {
+            data = static_cast<T*>(mapPages(bytes));
+            if (m_size > 0)
+                std::memcpy(data, m_data, m_size * sizeof(T));
+            std::free(m_data);
+            m_mapped = true;
+        } else {
+            data = static_cast<T*>(std::realloc(m_data, bytes));
+            if (!data)
+                throw std::bad_alloc();
+        }
         m_data = data;
         if (capacity > m_capacity)
             prefaultPages(m_data, m_size * sizeof(T), capacity * sizeof(T));
@@ -86,6 +115,7 @@ private:
     T* m_data = nullptr;
     size_t m_size = 0;
     size_t m_capacity = 0;
+    bool m_mapped = false;
 };
 
 // The rows of a select as read, kept column by column in their raw form: numbers as
