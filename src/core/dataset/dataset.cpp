@@ -179,6 +179,7 @@ void Dataset::addCalcField(const QString& name, FieldType type, const QString& c
     if (isActive()) {
         m_fields.push_back(def);
         m_storeColumn.push_back(-1);
+        m_recordColumn.push_back(-1);
         indexFields();
         invalidateCalc();
     }
@@ -542,11 +543,10 @@ bool Dataset::refreshRecord(const QString& keyField)
     for (size_t f = 0; f < m_fields.size(); ++f)
         if (m_storeColumn[f] >= 0)
             values[f] = row.value(0, m_storeColumn[f]);
-    m_saved.erase(id);
+    std::vector<QVariant>& saved = m_saved[id] = std::move(values);
     for (size_t f = 0; f < m_fields.size(); ++f)  // the rest of the row, as the database holds it now
         if (m_recordColumn[f] >= 0)
-            values[f] = recordValue(id, static_cast<int>(f));
-    m_saved[id] = std::move(values);
+            saved[f] = recordValue(id, static_cast<int>(f));
     publishRow(id, false);
     const int newRow = placeInOrder(id);
     m_order.insert(m_order.begin() + newRow, id);
@@ -1229,7 +1229,7 @@ void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>
         const CalcColumn& column = calcColumn(field);
         distinct = column.values;
         for (const RowId id : m_order) {
-            int slot = column.slot[static_cast<size_t>(id)];
+            int slot = static_cast<size_t>(id) < column.slot.size() ? column.slot[static_cast<size_t>(id)] : kUnknown;
             if (slot == kUnknown) {  // a row not calculated into the column
                 const QVariant v = calcValue(id, field);
                 slot = kNull;
