@@ -5,6 +5,8 @@
 //   DatasetOpen  our dataset opening the list
 //   DatasetSort  re-sorting it by surname with Polish collation
 //   DatasetLocate one case-insensitive prefix search
+//   DatasetSave  saving one changed row of the 70 columns: found by the key and the values as
+//                read (what every table edited whole does), and by the key alone for comparison
 // Database: $OLVEX_BENCH_DB or /tmp/olvex-bench-persons.fdb (made on first run).
 // Server mode: --server starts a private Firebird server on a loopback port and reaches the
 // same file through it (the database is then made anew in the server's folder).
@@ -282,6 +284,42 @@ void DatasetLocate(benchmark::State& state)
     state.counters["row"] = found;
 }
 
+// One row edited and saved per iteration, in a list of 1,000 rows.
+void DatasetSave(benchmark::State& state, bool checked)
+{
+    ensureDatabase();
+    db::Connection c;
+    c.open(params());
+    Dataset d(&c);
+    d.setSql(QString::fromLatin1(kSelect) + QStringLiteral(" WHERE o_id <= 1000"));
+    QStringList columns{QStringLiteral("O_ID")};
+    for (int i = 1; i <= 40; ++i)
+        columns << QStringLiteral("O_T%1").arg(i);
+    for (int i = 1; i <= 10; ++i)
+        columns << QStringLiteral("O_I%1").arg(i) << QStringLiteral("O_S%1").arg(i);
+    for (int i = 1; i <= 6; ++i)
+        columns << QStringLiteral("O_D%1").arg(i);
+    columns << QStringLiteral("O_K1") << QStringLiteral("O_K2") << QStringLiteral("O_TS") << QStringLiteral("O_UWAGI");
+    d.setUpdateTable(QStringLiteral("osoby_bench"), columns, QStringLiteral("O_ID"));
+    if (!checked) {
+        QStringList sets;
+        for (const QString& column : columns)
+            sets << QStringLiteral("%1 = :%1").arg(column);
+        d.setModifySql(QStringLiteral("UPDATE osoby_bench SET ") + sets.join(QStringLiteral(", ")) +
+                       QStringLiteral(" WHERE o_id = :OLD_O_ID"));
+    }
+    d.open();
+    int row = 0;
+    for (auto _ : state) {
+        d.moveTo(row);
+        d.edit();
+        d.setValue(QStringLiteral("O_T2"), QStringLiteral("Józef %1").arg(row));
+        if (!d.post())
+            state.SkipWithError("the save was refused");
+        row = (row + 1) % d.rowCount();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(RawFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
@@ -308,3 +346,5 @@ int main(int argc, char** argv)
     g_server.reset();
     return 0;
 }
+BENCHMARK_CAPTURE(DatasetSave, checked, true)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+BENCHMARK_CAPTURE(DatasetSave, key_only, false)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);

@@ -52,20 +52,14 @@ TdmfAppUsers::TdmfAppUsers(QObject* parent) : QObject(parent), qryAU(new Dataset
     setObjectName(QStringLiteral("TdmfAppUsers"));
     qryAU->setObjectName(QStringLiteral("qryAU"));
     qryAU->setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM app_users")});
-    // usqlAU
-    qryAU->setInsertSql(QStringLiteral(
-        "INSERT INTO app_users\n"
-        "(au_id, au_login, au_pw, au_first_name, au_last_name, au_active, au_administrator, au_note, au_business_role)\n"
-        "VALUES\n"
-        "(:au_id, :au_login, :au_pw, :au_first_name, :au_last_name, :au_active, :au_administrator, :au_note, "
-        ":au_business_role)"));
-    qryAU->setModifySql(QStringLiteral(
-        "UPDATE app_users SET\n"
-        "  au_id = :au_id, au_login = :au_login, au_pw = :au_pw, au_first_name = :au_first_name,\n"
-        "  au_last_name = :au_last_name, au_active = :au_active, au_administrator = :au_administrator,\n"
-        "  au_note = :au_note, au_business_role = :au_business_role\n"
-        "WHERE au_id = :OLD_AU_ID"));
-    qryAU->setDeleteSql(QStringLiteral("DELETE FROM app_users\nWHERE au_id = :OLD_AU_ID"));
+    // usqlAU: found by the old key and the values as read, so that two administrators
+    // editing one user do not undo each other's changes.
+    qryAU->setUpdateTable(QStringLiteral("app_users"),
+                          {QStringLiteral("AU_ID"), QStringLiteral("AU_LOGIN"), QStringLiteral("AU_PW"),
+                           QStringLiteral("AU_FIRST_NAME"), QStringLiteral("AU_LAST_NAME"), QStringLiteral("AU_ACTIVE"),
+                           QStringLiteral("AU_ADMINISTRATOR"), QStringLiteral("AU_NOTE"),
+                           QStringLiteral("AU_BUSINESS_ROLE")},
+                          QStringLiteral("AU_ID"));
 
     const struct {
         const char* field;

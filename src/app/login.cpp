@@ -10,6 +10,7 @@
 
 #include "app/appuser.h"
 #include "app/firstlogin.h"
+#include "core/db/win1250.h"
 #include "core/msg/messages.h"
 #include "forms/childforms.h"
 #include "forms/modal.h"
@@ -175,6 +176,15 @@ void TChangePasswd::done(int result)
         ShowError(QStringLiteral("Hasło wprowadzone powtórnie jest inne niż wprowadzone za pierwszym razem."));
         return;
     }
+    // The hash is taken over the code page 1250 bytes: a character outside it would have
+    // no bytes of its own, and every such password would become one and the same.
+    if (const QString password = edtPw1->text(); result == QDialog::Accepted && !db::Win1250::canEncode(password)) {
+        ShowError(QStringLiteral("Hasło zawiera znak %1, którego nie ma w stronie kodowej 1250. "
+                                 "Wybierz hasło z innych znaków.")
+                      .arg(db::Win1250::describeCharacter(password, db::Win1250::firstUnencodable(password))));
+        edtPw1->setFocus();
+        return;
+    }
     QDialog::done(result);
 }
 
@@ -198,13 +208,14 @@ bool LoginUser(const QString& caption, int attempts)
         const QString password = dialog.edtPasswd->text().trimmed();
         dialog.edtPasswd->clear();
         proposal = login;
-        const TrAppUser user = LoadAppUser(login);
+        // No stored login or password holds a character outside the code page.
+        const TrAppUser user = db::Win1250::canEncode(login) ? LoadAppUser(login) : TrAppUser{};
         SetCurrentUser(user);
         if (user.Id == 0)
             ShowErrorTitled(kWrongLogin, caption);
         else if (!user.Active)
             ShowErrorTitled(QStringLiteral("Użytkownik %1 ma status \"nieaktywny\".").arg(login), caption);
-        else if (HashPassword(password) == user.PwHash)
+        else if (db::Win1250::canEncode(password) && HashPassword(password) == user.PwHash)
             loggedIn = true;
         else
             ShowErrorTitled(kWrongLogin, caption);

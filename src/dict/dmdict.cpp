@@ -89,12 +89,8 @@ TdmfDict::TdmfDict(db::Connection* connection, QObject* parent)
     qryLataSpr = new Dataset(m_connection, this);
     qryLataSpr->setObjectName(QStringLiteral("qryLataSpr"));
     qryLataSpr->setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM lata_sprawozdawcze")});
-    qryLataSpr->setInsertSql(QStringLiteral("INSERT INTO lata_sprawozdawcze\n(ROK_ID, ROK_F_ZAMKNIETY)\nVALUES\n"
-                                            "(:ROK_ID, :ROK_F_ZAMKNIETY)"));
-    qryLataSpr->setModifySql(QStringLiteral("UPDATE lata_sprawozdawcze SET\n  ROK_ID = :ROK_ID,\n"
-                                            "  ROK_F_ZAMKNIETY = :ROK_F_ZAMKNIETY\n"
-                                            "WHERE lata_sprawozdawcze.ROK_ID = :OLD_ROK_ID"));
-    qryLataSpr->setDeleteSql(QStringLiteral("DELETE FROM lata_sprawozdawcze\nWHERE lata_sprawozdawcze.ROK_ID = :OLD_ROK_ID"));
+    qryLataSpr->setUpdateTable(QStringLiteral("lata_sprawozdawcze"),
+                               {QStringLiteral("ROK_ID"), QStringLiteral("ROK_F_ZAMKNIETY")}, QStringLiteral("ROK_ID"));
     {
         FieldDef& year = qryLataSpr->fieldDef(QStringLiteral("ROK_ID"));
         year.caption = QStringLiteral("Rok");

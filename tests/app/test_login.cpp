@@ -200,6 +200,81 @@ TEST_F(LoginTest, ChangingTheOwnPasswordAsksUntilBothEntriesAgree)
     connection().execute(QStringLiteral("DELETE FROM app_users WHERE au_id = :id"), {{"id", id}});
 }
 
+// A password hash is taken over code page 1250 bytes. Characters outside the code page once
+// all became "?", so any six of them logged in as a user whose password was six of them.
+TEST_F(LoginTest, CharactersOutsideTheCodePageNeverMatchAPassword)
+{
+    const int id = addUser(QStringLiteral("IWAN"), {}, QStringLiteral("Iwanow"), QStringLiteral("??????"));
+    const struct {
+        const char* name;
+        QString login;
+        QString password;
+        bool succeeds;
+    } cases[] = {
+        {"the stored password itself", QStringLiteral("iwan"), QStringLiteral("??????"), true},
+        {"Cyrillic", QStringLiteral("iwan"), QStringLiteral("ЖЖЖЖЖЖ"), false},
+        {"Chinese", QStringLiteral("iwan"), QStringLiteral("王王王王王王"), false},
+        {"smileys", QStringLiteral("iwan"), QStringLiteral("☺☺☺☺☺☺"), false},
+        {"a login outside the code page", QStringLiteral("ИВАН"), QStringLiteral("??????"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        modal.then(typeLogin(c.login, c.password));
+        EXPECT_EQ(LoginUser(kCaption, 1), c.succeeds);
+        EXPECT_EQ(messages.count(), c.succeeds ? 0 : 1);
+        if (!c.succeeds && messages.count() == 1)
+            EXPECT_EQ(messages.requests()[0].text, kWrong);
+    }
+    connection().execute(QStringLiteral("DELETE FROM app_users WHERE au_id = :id"), {{"id", id}});
+}
+
+TEST_F(LoginTest, ANewPasswordOutsideTheCodePageIsRefused)
+{
+    const int id = addUser(QStringLiteral("EWA"), {}, QStringLiteral("Ewa"), QStringLiteral("stare"));
+    SetCurrentUser(LoadAppUser(QStringLiteral("EWA")));
+    const struct {
+        const char* name;
+        QString password;
+        QString character;  // named by the refusal; empty: the password is taken
+    } cases[] = {
+        {"Cyrillic", QStringLiteral("пароль"), QStringLiteral("„п” (U+043F)")},
+        {"smileys", QStringLiteral("☺☺☺☺☺☺"), QStringLiteral("„☺” (U+263A)")},
+        {"emoji after letters", QStringLiteral("hasło😀"), QStringLiteral("„😀” (U+1F600)")},
+        {"Polish letters, quotes, euro and section sign", QStringLiteral("Żółć„”–€§"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const QString before = LoadAppUser(QStringLiteral("EWA")).PwHash;
+        bool stayedOpen = false;
+        modal.then([&](QDialog& dialog) {
+            auto& d = dynamic_cast<TChangePasswd&>(dialog);
+            ModalScript::show(dialog);
+            d.edtPw1->setText(c.password);
+            d.edtPw2->setText(c.password);
+            d.btnSaveAndClose->click();
+            stayedOpen = d.isVisible();
+            if (stayedOpen)
+                d.btnCancelAndClose->click();
+            return dialog.result();
+        });
+        ChangeOwnPassword();
+        ASSERT_GE(messages.count(), 1);
+        if (c.character.isEmpty()) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_EQ(LoadAppUser(QStringLiteral("EWA")).PwHash, HashString(c.password));
+        } else {
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Błąd"));
+            EXPECT_TRUE(messages.requests()[0].text.contains(c.character)) << messages.requests()[0].text.toStdString();
+            EXPECT_EQ(LoadAppUser(QStringLiteral("EWA")).PwHash, before) << "the old password stays";
+        }
+    }
+    connection().execute(QStringLiteral("DELETE FROM app_users WHERE au_id = :id"), {{"id", id}});
+}
+
 // A database with only the built-in account shows the first-login window beside the login.
 class FreshInstallationTest : public AppTest {};
 

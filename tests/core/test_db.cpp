@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTime>
 #include <chrono>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
@@ -138,6 +140,97 @@ TEST_F(DbLayer, ValuesSurviveTheRoundTripThroughParameters)
         } catch (const DbError& e) {
             ADD_FAILURE() << e.sqlCode() << " " << e.message().toStdString();
         }
+    }
+}
+
+// Text the code page cannot hold is refused with a message naming the character; nothing
+// is stored in its place. Everything code page 1250 has goes in and comes back unchanged.
+TEST_F(DbLayer, TextOutsideTheCodePageIsRefusedNeverStoredAsQuestionMarks)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        const char* refused;  // the character the message names; nullptr: the text is kept
+    };
+    const Case cases[] = {
+        {"Polish letters", QStringLiteral("Zażółć gęślą jaźń ZAŻÓŁĆ"), nullptr},
+        {"quotes, dash, euro, section", QStringLiteral("„cytat” – 100 € § 5"), nullptr},
+        {"a real question mark", QStringLiteral("Kto?"), nullptr},
+        {"Cyrillic", QStringLiteral("Иван"), "„И” (U+0418)"},
+        {"Chinese", QStringLiteral("Jan 王"), "„王” (U+738B)"},
+        {"emoji", QStringLiteral("Ala 😀 ma kota"), "„😀” (U+1F600)"},
+        {"smiley of the basic plane", QStringLiteral("☺"), "„☺” (U+263A)"},
+    };
+    for (const char* column : {"v_varchar", "v_memo"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(column) + ": " + c.name);
+            const int id = nextId();
+            try {
+                conn().execute(QStringLiteral("INSERT INTO t_types (id, %1) VALUES (:id, :value)").arg(QLatin1String(column)),
+                               {{"id", id}, {"value", c.text}});
+                EXPECT_FALSE(c.refused) << "stored";
+            } catch (const DbError& e) {
+                ASSERT_TRUE(c.refused) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refused))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("stronie kodowej 1250"))) << e.message().toStdString();
+            }
+            const QVariant stored = conn().selectValue(
+                QStringLiteral("SELECT %1 FROM t_types WHERE id = :id").arg(QLatin1String(column)), {{"id", id}});
+            if (c.refused)
+                EXPECT_TRUE(stored.isNull()) << stored.toString().toStdString();
+            else
+                EXPECT_EQ(stored, c.text);
+        }
+    }
+    // No text anywhere in the table was made of stand-ins.
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT COUNT(*) FROM t_types WHERE v_varchar LIKE '%??%'")),
+              qlonglong(0));
+}
+
+// A value the server would cut, round past its column or that is no number at all is refused
+// before it is sent, naming the parameter; what fits exactly goes through.
+TEST_F(DbLayer, ValuesTheColumnCannotHoldAreRefusedBeforeSending)
+{
+    using Reason = db::ValueRefused::Reason;
+    struct Case {
+        const char* column;
+        QVariant value;
+        std::optional<Reason> refused;
+    };
+    const Case cases[] = {
+        {"v_varchar", QString(61, u'ą'), Reason::TooLong},
+        {"v_varchar", QString(60, u'ą'), std::nullopt},
+        {"v_varchar", QString(60, u'ą') + QStringLiteral("   "), std::nullopt},  // trailing blanks the server drops
+        {"v_char", QStringLiteral("123456789"), Reason::TooLong},
+        {"v_smallint", 32768, Reason::OutOfRange},
+        {"v_smallint", -32769, Reason::OutOfRange},
+        {"v_smallint", -32768, std::nullopt},
+        {"v_integer", Q_INT64_C(2147483648), Reason::OutOfRange},
+        {"v_integer", 2147483647.4, std::nullopt},  // rounds to the largest integer
+        {"v_bigint", Q_UINT64_C(9223372036854775808), Reason::OutOfRange},
+        {"v_numeric", 1e17, Reason::OutOfRange},  // NUMERIC(15,2) is stored in 64 bits
+        {"v_numeric", 92233720368547.0, std::nullopt},
+        {"v_double", std::numeric_limits<double>::infinity(), Reason::NotFinite},
+        {"v_double", std::numeric_limits<double>::quiet_NaN(), Reason::NotFinite},
+        {"v_double", 1e300, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " <- " + c.value.toString().left(40).toStdString());
+        const int id = nextId();
+        try {
+            conn().execute(QStringLiteral("INSERT INTO t_types (id, %1) VALUES (:id, :value)").arg(QLatin1String(c.column)),
+                           {{"id", id}, {"value", c.value}});
+            EXPECT_FALSE(c.refused) << "sent";
+        } catch (const db::ValueRefused& e) {
+            ASSERT_TRUE(c.refused) << e.message().toStdString();
+            EXPECT_EQ(e.reason(), *c.refused) << e.message().toStdString();
+            EXPECT_EQ(e.parameter(), QStringLiteral("VALUE"));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("„VALUE”"))) << e.message().toStdString();
+        } catch (const DbError& e) {
+            ADD_FAILURE() << "the server's own error: " << e.message().toStdString();
+        }
+        EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT COUNT(*) FROM t_types WHERE id = :id"), {{"id", id}}),
+                  qlonglong(c.refused ? 0 : 1));
     }
 }
 

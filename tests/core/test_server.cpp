@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "core/dataset/dataset.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/text/hashstring.h"
@@ -140,6 +141,41 @@ TEST_F(ServerMode, LockedRowFailsAtOnceAcrossWorkstations)
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
     EXPECT_FALSE(held.wasRolledBackByTimer());
+}
+
+// Two workstations through the server: one saves over a row the other changed after it was
+// read. The save is refused and the other's change stays; after a refresh it goes through.
+TEST_F(ServerMode, ASaveOverAnotherWorkstationsChangeIsRefused)
+{
+    conn().execute(QStringLiteral("INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (300, 300, 'Księgi')"));
+    db::Connection other;
+    other.open(server->params(path));
+    Dataset theirs(&other);
+    theirs.setSql(QStringLiteral("SELECT * FROM upr_fun WHERE uf_id = 300"));
+    theirs.setUpdateTable(QStringLiteral("upr_fun"), {"UF_ID", "UF_NR", "UF_NAZWA"}, QStringLiteral("UF_ID"));
+    theirs.open();
+    theirs.edit();
+    theirs.setValue(QStringLiteral("UF_NR"), 301);
+    conn().execute(QStringLiteral("UPDATE upr_fun SET uf_nazwa = 'Księgi metrykalne' WHERE uf_id = 300"));
+
+    EXPECT_THROW(theirs.post(), RowChangedError);
+    EXPECT_EQ(theirs.state(), DatasetState::Edit);
+    EXPECT_EQ(theirs.value(QStringLiteral("UF_NR")), 301);
+    const auto row = conn().selectRows(QStringLiteral("SELECT uf_nr, uf_nazwa FROM upr_fun WHERE uf_id = 300"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][0], 300);
+    EXPECT_EQ(row[0][1], QStringLiteral("Księgi metrykalne"));
+
+    theirs.cancel();
+    theirs.refresh();
+    theirs.edit();
+    theirs.setValue(QStringLiteral("UF_NR"), 301);
+    EXPECT_TRUE(theirs.post());
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT uf_nr FROM upr_fun WHERE uf_id = 300")), 301);
+
+    // A delete of a row deleted meanwhile is refused as well, not taken for done.
+    conn().execute(QStringLiteral("DELETE FROM upr_fun WHERE uf_id = 300"));
+    EXPECT_THROW(theirs.remove(), RowChangedError);
 }
 
 TEST_F(ServerMode, RefusedConnectionsCarryTheServersText)

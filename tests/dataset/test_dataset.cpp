@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
+#include <limits>
 
 #include "core/dataset/dataset.h"
 #include "core/dataset/lookuptable.h"
@@ -597,6 +599,269 @@ TEST_F(DatasetTest, SharedRowsFollowWhatTheSharersChanged)
     EXPECT_EQ(people()->rowCount(), 3) << "kept for the session";
     Dataset::KeepSharedRows(false);
     EXPECT_EQ(people()->rowCount(), 2);
+}
+
+}  // namespace
+
+// ---- nothing changed silently --------------------------------------------------------------
+
+namespace {
+
+// Two workstations on one database file: "ours" edits through a dataset, "theirs" changes the
+// rows with plain statements in between.
+class TwoWorkstationsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = std::make_unique<DatasetDb>();
+        db->connection().execute(QStringLiteral(
+            "CREATE TABLE zawody_proba2 (zaw_id INTEGER NOT NULL PRIMARY KEY, zaw_nazwa VARCHAR(40) NOT NULL)"));
+        db->connection().execute(QStringLiteral(
+            "CREATE TABLE osoby_proba (o_id INTEGER NOT NULL PRIMARY KEY, o_nazwisko VARCHAR(32) NOT NULL, "
+            "o_imie VARCHAR(16), o_plec CHAR(1), o_rok SMALLINT, o_kwota NUMERIC(18,2), o_ocena DOUBLE PRECISION, "
+            "o_dc TIMESTAMP, o_uwagi BLOB SUB_TYPE TEXT, o_zaw_id INTEGER, "
+            "CONSTRAINT fk_op_zaw FOREIGN KEY (o_zaw_id) REFERENCES zawody_proba2 (zaw_id))"));
+        theirs = std::make_unique<db::Connection>();
+        theirs->open(db->params());
+    }
+    static void TearDownTestSuite()
+    {
+        theirs.reset();
+        db.reset();
+    }
+    void SetUp() override
+    {
+        auto& c = db->connection();
+        c.execute(QStringLiteral("DELETE FROM osoby_proba"));
+        c.execute(QStringLiteral("DELETE FROM zawody_proba2"));
+        c.execute(QStringLiteral("INSERT INTO zawody_proba2 VALUES (1, 'Rolnik')"));
+        c.execute(QStringLiteral("INSERT INTO zawody_proba2 VALUES (2, 'Kowal')"));
+        c.execute(QStringLiteral(
+                      "INSERT INTO osoby_proba VALUES (1, 'Nowak', 'Jan', 'M', 1950, 1234.5, 0.1, :dc, :uwagi, 1)"),
+                  {{QStringLiteral("dc"), QDateTime(QDate(2024, 3, 1), QTime(10, 11, 12, 345))},
+                   {QStringLiteral("uwagi"), QStringLiteral("Uwagi „pierwsze” – ąę")}});
+        messages.install();
+    }
+
+    std::unique_ptr<Dataset> persons()
+    {
+        auto d = std::make_unique<Dataset>(&db->connection());
+        d->setSql(QStringLiteral("SELECT * FROM osoby_proba ORDER BY o_id"));
+        d->setUpdateTable(QStringLiteral("osoby_proba"),
+                          {"O_ID", "O_NAZWISKO", "O_IMIE", "O_PLEC", "O_ROK", "O_KWOTA", "O_OCENA", "O_DC", "O_UWAGI",
+                           "O_ZAW_ID"},
+                          QStringLiteral("O_ID"));
+        const std::pair<const char*, const char*> captions[] = {
+            {"O_NAZWISKO", "Nazwisko"}, {"O_IMIE", "Imię"}, {"O_ROK", "Rok"},     {"O_KWOTA", "Kwota"},
+            {"O_OCENA", "Ocena"},       {"O_UWAGI", "Uwagi"}, {"O_ZAW_ID", "Zawód"}};
+        for (const auto& [field, caption] : captions)
+            d->fieldDef(QString::fromLatin1(field)).caption = QString::fromUtf8(caption);
+        SetEntityNames(d.get(), QStringLiteral("Osoby"), QStringLiteral("Osoba"));
+        d->open();
+        return d;
+    }
+
+    static QVariant stored(const char* column)
+    {
+        return db->connection().selectValue(QStringLiteral("SELECT %1 FROM osoby_proba WHERE o_id = 1").arg(QLatin1String(column)));
+    }
+
+    static std::unique_ptr<DatasetDb> db;
+    static std::unique_ptr<db::Connection> theirs;
+    RecordedMessages messages;
+};
+
+std::unique_ptr<DatasetDb> TwoWorkstationsTest::db;
+std::unique_ptr<db::Connection> TwoWorkstationsTest::theirs;
+
+// Ours opens the person and types a new first name; theirs saves something in between;
+// ours saves. Their change must never be undone without a word.
+TEST_F(TwoWorkstationsTest, ASaveOverAChangeMadeElsewhereIsRefusedAndKeepsWhatWasTyped)
+{
+    const QString changed = QStringLiteral("Zapis odrzucony: rekord został zmieniony przez innego użytkownika. "
+                                           "Odśwież dane (Ctrl+O) i wprowadź zmianę ponownie.");
+    const QString deleted =
+        QStringLiteral("Zapis odrzucony: rekord został usunięty przez innego użytkownika. Odśwież dane (Ctrl+O).");
+    const struct {
+        const char* name;
+        const char* theirs;  // nullptr: nobody else touched the row
+        QString refusal;     // empty: ours is saved
+    } cases[] = {
+        {"their new surname", "UPDATE osoby_proba SET o_nazwisko = 'Kowalska' WHERE o_id = 1", changed},
+        {"their new remarks", "UPDATE osoby_proba SET o_uwagi = 'Inne uwagi' WHERE o_id = 1", changed},
+        {"their remarks emptied", "UPDATE osoby_proba SET o_uwagi = NULL WHERE o_id = 1", changed},
+        {"their new amount", "UPDATE osoby_proba SET o_kwota = 1234.51 WHERE o_id = 1", changed},
+        {"their new time of day", "UPDATE osoby_proba SET o_dc = '2024-03-01 10:11:12.346' WHERE o_id = 1", changed},
+        {"their new profession", "UPDATE osoby_proba SET o_zaw_id = 2 WHERE o_id = 1", changed},
+        {"their delete", "DELETE FROM osoby_proba WHERE o_id = 1", deleted},
+        {"their save of the same values", "UPDATE osoby_proba SET o_nazwisko = 'Nowak' WHERE o_id = 1", {}},
+        {"nobody else", nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto ours = persons();
+        ours->edit();
+        ours->setValue(QStringLiteral("O_IMIE"), QStringLiteral("Józef"));
+        if (c.theirs)
+            theirs->execute(QString::fromUtf8(c.theirs));
+        const QVariant theirSurname = stored("o_nazwisko");
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(ours->post());
+            EXPECT_EQ(stored("o_imie"), QStringLiteral("Józef"));
+            // Saving the same row again finds it as this workstation left it: every value
+            // sent compares equal to the one stored (rounded money, memo, time, padded text).
+            ours->edit();
+            ours->setValue(QStringLiteral("O_ROK"), 1951);
+            EXPECT_TRUE(ours->post());
+            EXPECT_EQ(stored("o_rok"), 1951);
+            EXPECT_TRUE(messages.empty());
+            continue;
+        }
+        try {
+            ours->post();
+            ADD_FAILURE() << "saved over their change";
+        } catch (const RowChangedError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_TRUE(messages.empty()) << "not the duplicate-key message";
+        EXPECT_EQ(ours->state(), DatasetState::Edit);
+        EXPECT_EQ(ours->text(QStringLiteral("O_IMIE")), QStringLiteral("Józef")) << "what was typed stays";
+        EXPECT_EQ(stored("o_nazwisko"), theirSurname) << "their change stays";
+        EXPECT_NE(stored("o_imie"), QStringLiteral("Józef"));
+        // After a refresh the change can be made again over their data.
+        ours->cancel();
+        ours->refresh();
+        if (c.refusal == changed) {
+            ours->edit();
+            ours->setValue(QStringLiteral("O_IMIE"), QStringLiteral("Józef"));
+            EXPECT_TRUE(ours->post());
+            EXPECT_EQ(stored("o_imie"), QStringLiteral("Józef"));
+        }
+    }
+}
+
+TEST_F(TwoWorkstationsTest, ADeleteOfARowChangedOrDeletedElsewhereIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* theirs;
+        QString refusal;  // empty: ours deletes
+    } cases[] = {
+        {"their new surname", "UPDATE osoby_proba SET o_nazwisko = 'Kowalska' WHERE o_id = 1",
+         QStringLiteral("Usunięcie odrzucone: rekord został zmieniony przez innego użytkownika. Odśwież dane (Ctrl+O) "
+                        "i sprawdź, czy nadal ma zostać usunięty.")},
+        {"their delete", "DELETE FROM osoby_proba WHERE o_id = 1",
+         QStringLiteral("Usunięcie odrzucone: rekord został już usunięty przez innego użytkownika. Odśwież dane "
+                        "(Ctrl+O).")},
+        {"nobody else", nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto ours = persons();
+        if (c.theirs)
+            theirs->execute(QString::fromUtf8(c.theirs));
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(ours->remove());
+            EXPECT_TRUE(stored("o_id").isNull());
+            continue;
+        }
+        try {
+            ours->remove();
+            ADD_FAILURE() << "deleted";
+        } catch (const RowChangedError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_TRUE(messages.empty()) << "not the in-use message";
+        EXPECT_EQ(ours->rowCount(), 1) << "the row stays in the list until refreshed";
+        EXPECT_EQ(stored("o_nazwisko").isNull(), QByteArray(c.theirs).startsWith("DELETE"));
+    }
+}
+
+// Hand-written update statements find their row by the old key only: a row deleted elsewhere
+// is noticed by the count of rows changed.
+TEST_F(TwoWorkstationsTest, HandWrittenStatementsNoticeADeletedRow)
+{
+    auto ours = std::make_unique<Dataset>(&db->connection());
+    ours->setSql(QStringLiteral("SELECT * FROM zawody_proba2"));
+    ours->setModifySql(QStringLiteral("UPDATE zawody_proba2 SET zaw_nazwa = :zaw_nazwa WHERE zaw_id = :OLD_zaw_id"));
+    ours->setDeleteSql(QStringLiteral("DELETE FROM zawody_proba2 WHERE zaw_id = :OLD_zaw_id"));
+    ours->open();
+    ASSERT_TRUE(ours->locate(QStringLiteral("zaw_id"), 2));
+    theirs->execute(QStringLiteral("DELETE FROM zawody_proba2 WHERE zaw_id = 2"));
+    ours->edit();
+    ours->setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("Ślusarz"));
+    EXPECT_THROW(ours->post(), RowChangedError);
+    EXPECT_EQ(ours->state(), DatasetState::Edit);
+    EXPECT_EQ(ours->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Ślusarz"));
+    ours->cancel();
+    EXPECT_THROW(ours->remove(), RowChangedError);
+    EXPECT_EQ(db->connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM zawody_proba2")), qlonglong(1));
+}
+
+// A value the database would change on the way (a character code page 1250 lacks, text
+// past the column's length, a number past its range) or a choice deleted elsewhere: the save
+// is refused with a message naming the field, and the row stays in edit with all that was typed.
+TEST_F(TwoWorkstationsTest, RefusedValuesNameTheFieldAndLoseNothing)
+{
+    const struct {
+        const char* name;
+        const char* field;
+        QVariant value;
+        QString message;  // the start of the message; empty: the value is stored as typed
+    } cases[] = {
+        {"Cyrillic surname", "O_NAZWISKO", QStringLiteral("Иванов"),
+         QStringLiteral("Pole „Nazwisko” zawiera znak „И” (U+0418), którego nie można zapisać w bazie danych")},
+        {"Chinese first name", "O_IMIE", QStringLiteral("Li 王"), QStringLiteral("Pole „Imię” zawiera znak „王” (U+738B)")},
+        {"emoji in the remarks", "O_UWAGI", QStringLiteral("Dzięki 😀!"),
+         QStringLiteral("Pole „Uwagi” zawiera znak „😀” (U+1F600)")},
+        {"smiley in the remarks", "O_UWAGI", QStringLiteral("☺"), QStringLiteral("Pole „Uwagi” zawiera znak „☺” (U+263A)")},
+        {"surname past 32 characters", "O_NAZWISKO", QString(200, u'x'),
+         QStringLiteral("Tekst w polu „Nazwisko” jest za długi (długość: 200, najwięcej: 32).")},
+        {"year past a small integer", "O_ROK", 40000,
+         QStringLiteral("Liczba 40000 w polu „Rok” jest poza zakresem, który mieści baza danych (od -32768 do 32767).")},
+        {"amount past NUMERIC(18,2)", "O_KWOTA", 1e17, QStringLiteral("Liczba 100000000000000000,00 w polu „Kwota” jest poza zakresem")},
+        {"a mark that is not a number", "O_OCENA", std::numeric_limits<double>::quiet_NaN(),
+         QStringLiteral("Wartość w polu „Ocena” nie jest liczbą.")},
+        {"profession deleted elsewhere", "O_ZAW_ID", 2,
+         QStringLiteral("Zapis odrzucony: pozycji wybranej w polu „Zawód” nie ma już w bazie danych (mogła zostać "
+                        "usunięta na innym stanowisku). Wybierz ją ponownie.\nSzczegóły: violation of FOREIGN KEY "
+                        "constraint \"FK_OP_ZAW\"")},
+        {"Polish letters, quotes, dash, euro, section", "O_UWAGI", QStringLiteral("Zażółć „gęślą” jaźń – 5 € § 2"), {}},
+        {"surname of exactly 32 characters", "O_NAZWISKO", QString(32, u'ż'), {}},
+        {"the largest small integer", "O_ROK", 32767, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto ours = persons();
+        ours->edit();
+        ours->setValue(QStringLiteral("O_IMIE"), QStringLiteral("Józef"));
+        ours->setValue(QString::fromLatin1(c.field), c.value);
+        if (QByteArray(c.name).contains("deleted elsewhere"))
+            theirs->execute(QStringLiteral("DELETE FROM zawody_proba2 WHERE zaw_id = 2"));
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(ours->post());
+            EXPECT_EQ(stored(c.field), c.value);
+            continue;
+        }
+        try {
+            ours->post();
+            ADD_FAILURE() << "saved";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+        }
+        EXPECT_EQ(ours->state(), DatasetState::Edit);
+        if (QByteArray(c.field) != "O_IMIE")
+            EXPECT_EQ(ours->text(QStringLiteral("O_IMIE")), QStringLiteral("Józef"));
+        if (c.value == c.value)  // not NaN
+            EXPECT_EQ(ours->value(QString::fromLatin1(c.field)), c.value) << "what was typed stays";
+        EXPECT_EQ(stored("o_imie"), QStringLiteral("Jan")) << "nothing was stored";
+        EXPECT_EQ(db->connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM osoby_proba WHERE o_uwagi LIKE '%?%' "
+                                                              "OR o_nazwisko LIKE '%?%' OR o_imie LIKE '%?%'")),
+                  qlonglong(0));
+    }
 }
 
 }  // namespace

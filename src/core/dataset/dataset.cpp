@@ -197,6 +197,27 @@ void Dataset::setUpdateTable(const QString& table, const QStringList& columns, c
                       .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
     m_modifySql = QStringLiteral("UPDATE %1 SET\n%2\n%3").arg(table, sets.join(QStringLiteral(",\n")), where);
     m_deleteSql = QStringLiteral("DELETE FROM %1\n%2").arg(table, where);
+    m_updateTable = table;
+    m_updateColumns = columns;
+    m_updateKey = keyColumn;
+    m_checkedModify = m_checkedDelete = true;
+}
+
+// The statement finding the row only while each column the dataset read still holds the
+// value read: a row another workstation changed is then not found (no row is changed).
+QString Dataset::checkedSql(const QString& sql, bool checked) const
+{
+    if (!checked)
+        return sql;
+    QString result = sql;
+    for (const QString& column : m_updateColumns) {
+        const int field = fieldIndex(column);
+        if (field < 0 || m_fields[static_cast<size_t>(field)].calculated ||
+            column.compare(m_updateKey, Qt::CaseInsensitive) == 0)
+            continue;
+        result += QStringLiteral("\n  AND %1.%2 IS NOT DISTINCT FROM :OLD_%2").arg(m_updateTable, column);
+    }
+    return result;
 }
 
 void Dataset::setRecordSql(const QString& sql, const QString& keyField)
@@ -1031,18 +1052,134 @@ void Dataset::checkRequired() const
     }
 }
 
-void Dataset::runUpdate(const QString& sql, const std::vector<QVariant>& values, const std::vector<QVariant>& old)
+namespace {
+
+// An update or delete statement, whose count of changed rows tells whether it found its row.
+bool findsItsRow(const QString& sql)
 {
-    db::Statement statement(*m_connection, sql);
-    for (const QString& name : statement.paramNames()) {
-        int field = fieldIndex(name);
-        if (field >= 0) {
-            statement.setParam(name, values[static_cast<size_t>(field)]);
-        } else if (name.startsWith(QLatin1String("OLD_")) && (field = fieldIndex(name.mid(4))) >= 0) {
-            statement.setParam(name, old[static_cast<size_t>(field)]);
+    const QString text = sql.trimmed();
+    return text.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+}
+
+constexpr int kForeignKeySqlCode = -530;
+constexpr int kArithmeticSqlCode = -802;
+
+}  // namespace
+
+int Dataset::runUpdate(const QString& sql, const std::vector<QVariant>& values, const std::vector<QVariant>& old,
+                       bool deleting)
+{
+    try {
+        db::Statement statement(*m_connection, sql);
+        for (const QString& name : statement.paramNames()) {
+            int field = fieldIndex(name);
+            if (field >= 0) {
+                statement.setParam(name, values[static_cast<size_t>(field)]);
+            } else if (name.startsWith(QLatin1String("OLD_")) && (field = fieldIndex(name.mid(4))) >= 0) {
+                statement.setParam(name, old[static_cast<size_t>(field)]);
+            }
+        }
+        return statement.execute();
+    } catch (const db::DbError& error) {
+        translateFailure(error, values, deleting);
+        throw;
+    }
+}
+
+QString Dataset::captionOfColumn(const QString& column) const
+{
+    const int field = fieldIndex(column);
+    return field >= 0 ? m_fields[static_cast<size_t>(field)].displayName() : column;
+}
+
+// Puts what the database refused in the user's words, naming the field; the server's own
+// text stays as a detail line. A duplicate key and a delete of a row in use are left to the
+// failure handlers, which have their own messages.
+void Dataset::translateFailure(const std::exception& failure, const std::vector<QVariant>& values,
+                               bool deleting) const
+{
+    if (const auto* refused = dynamic_cast<const db::ValueRefused*>(&failure)) {
+        QString parameter = refused->parameter();
+        if (fieldIndex(parameter) < 0 && parameter.startsWith(QLatin1String("OLD_")))
+            parameter = parameter.mid(4);
+        throw refused->forField(parameter.isEmpty() ? QString() : captionOfColumn(parameter));
+    }
+    const auto* error = dynamic_cast<const db::DbError*>(&failure);
+    if (!error || !error->detail().isEmpty())
+        return;
+    if (!deleting && (error->sqlCode() == kForeignKeySqlCode || error->hasCode(isc_foreign_key))) {
+        QStringList captions;
+        try {
+            const auto rows = m_connection->selectRows(
+                QStringLiteral("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c\n"
+                               "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME\n"
+                               "WHERE c.RDB$CONSTRAINT_NAME = :name ORDER BY s.RDB$FIELD_POSITION"),
+                {{QStringLiteral("name"), error->arguments().value(0)}});
+            for (const QVariantList& row : rows)
+                captions << QStringLiteral("„%1”").arg(captionOfColumn(row.value(0).toString().trimmed()));
+        } catch (const db::DbError&) {
+            // the server's text alone still says which constraint it was
+        }
+        const QString fields = captions.isEmpty() ? QString() : QLatin1Char(' ') + captions.join(QStringLiteral(", "));
+        if (error->hasCode(isc_foreign_key_references_present))
+            throw error->translated(
+                QStringLiteral("Zapis odrzucony: inne zapisy wskazują na ten rekord, dlatego nie można zmienić "
+                               "pola%1.")
+                    .arg(fields));
+        throw error->translated(QStringLiteral("Zapis odrzucony: pozycji wybranej w polu%1 nie ma już w bazie danych "
+                                               "(mogła zostać usunięta na innym stanowisku). Wybierz ją ponownie.")
+                                    .arg(fields));
+    }
+    if (error->sqlCode() == kArithmeticSqlCode || error->hasCode(isc_arith_except)) {
+        if (error->hasCode(isc_string_truncation)) {
+            for (size_t f = 0; f < m_fields.size(); ++f) {
+                const FieldDef& def = m_fields[f];
+                const QString text = def.type == FieldType::String ? values[f].toString() : QString();
+                if (!def.calculated && def.size > 0 && text.size() > def.size)
+                    throw error->translated(QStringLiteral("Zapis odrzucony: tekst w polu „%1” jest za długi "
+                                                           "(długość: %2, najwięcej: %3).")
+                                                .arg(def.displayName())
+                                                .arg(text.size())
+                                                .arg(def.size));
+            }
+            throw error->translated(QStringLiteral("Zapis odrzucony: tekst jest za długi dla pola bazy danych."));
+        }
+        throw error->translated(QStringLiteral("Zapis odrzucony: liczba jest poza zakresem, który mieści baza danych."));
+    }
+}
+
+void Dataset::throwRowChanged(bool deleting, const std::vector<QVariant>& old) const
+{
+    // Whether the row is still there tells a change from a delete, where the table is known.
+    int gone = -1;
+    const int key = m_updateKey.isEmpty() ? -1 : fieldIndex(m_updateKey);
+    if (key >= 0) {
+        try {
+            gone = m_connection
+                           ->selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :k").arg(m_updateTable, m_updateKey),
+                                         {{QStringLiteral("k"), old[static_cast<size_t>(key)]}})
+                           .toLongLong() == 0;
+        } catch (const db::DbError&) {
         }
     }
-    statement.execute();
+    const QString refresh = QStringLiteral("Odśwież dane (Ctrl+O)");
+    if (deleting) {
+        if (gone == 1)
+            throw RowChangedError(QStringLiteral("Usunięcie odrzucone: rekord został już usunięty przez innego "
+                                                 "użytkownika. %1.").arg(refresh));
+        throw RowChangedError(QStringLiteral("Usunięcie odrzucone: rekord został %1 przez innego użytkownika. "
+                                             "%2 i sprawdź, czy nadal ma zostać usunięty.")
+                                  .arg(gone == 0 ? QStringLiteral("zmieniony") : QStringLiteral("zmieniony lub usunięty"),
+                                       refresh));
+    }
+    if (gone == 1)
+        throw RowChangedError(
+            QStringLiteral("Zapis odrzucony: rekord został usunięty przez innego użytkownika. %1.").arg(refresh));
+    throw RowChangedError(QStringLiteral("Zapis odrzucony: rekord został %1 przez innego użytkownika. %2 i wprowadź "
+                                         "zmianę ponownie.")
+                              .arg(gone == 0 ? QStringLiteral("zmieniony") : QStringLiteral("zmieniony lub usunięty"),
+                                   refresh));
 }
 
 bool Dataset::post()
@@ -1058,7 +1195,10 @@ bool Dataset::post()
             const QString& sql = inserting ? m_insertSql : m_modifySql;
             if (sql.isEmpty())
                 throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
-            runUpdate(sql, m_buffer, m_original);
+            const int changed =
+                runUpdate(inserting ? sql : checkedSql(sql, m_checkedModify), m_buffer, m_original, false);
+            if (!inserting && changed == 0 && findsItsRow(sql))
+                throwRowChanged(false, m_original);
             break;
         } catch (const AbortOperation&) {
             return false;
@@ -1134,9 +1274,12 @@ bool Dataset::remove()
     try {
         if (beforeDelete)
             beforeDelete(*this);
-        runUpdate(m_deleteSql, values, values);
+        if (runUpdate(checkedSql(m_deleteSql, m_checkedDelete), values, values, true) == 0 && findsItsRow(m_deleteSql))
+            throwRowChanged(true, values);
     } catch (const AbortOperation&) {
         return false;
+    } catch (const RowChangedError&) {
+        throw;  // its own message: the delete-failure handlers speak of a row in use
     } catch (const std::exception& error) {
         const ErrorAction action = deleteError ? deleteError(*this, error) : ErrorAction::Fail;
         if (action == ErrorAction::Abort)

@@ -56,6 +56,13 @@ private:
     QString m_message;
 };
 
+// A save or delete refused because another workstation changed or deleted the row since it
+// was read: nothing was written, and a row being saved stays in editing with what was typed.
+class RowChangedError : public DatasetError {
+public:
+    using DatasetError::DatasetError;
+};
+
 // Thrown by an event handler to end the current operation without a message
 // (a before-post check that has already told the user what is wrong).
 class AbortOperation : public std::exception {
@@ -98,11 +105,15 @@ public:
     void setSql(const QString& sql);
     void setSql(const QStringList& lines) { setSql(lines.join(QLatin1Char('\n'))); }
     QString sql() const { return m_sql; }
+    // Hand-written update statements. A modify or delete that changes no row (another
+    // workstation deleted it, or the statement's own conditions found it changed) is refused.
     void setInsertSql(const QString& sql) { m_insertSql = sql; }
-    void setModifySql(const QString& sql) { m_modifySql = sql; }
-    void setDeleteSql(const QString& sql) { m_deleteSql = sql; }
+    void setModifySql(const QString& sql) { m_modifySql = sql; m_checkedModify = false; }
+    void setDeleteSql(const QString& sql) { m_deleteSql = sql; m_checkedDelete = false; }
     // The three update statements of a table edited whole: insert and update write every
-    // listed column, the key included; update and delete find the row by the old key.
+    // listed column, the key included; update and delete find the row by the old key and
+    // only while every listed column still holds the value read, so that a change made by
+    // another workstation in the meantime is refused instead of silently undone.
     void setUpdateTable(const QString& table, const QStringList& columns, const QString& keyColumn);
     bool isReadOnly() const { return m_insertSql.isEmpty() && m_modifySql.isEmpty() && m_deleteSql.isEmpty(); }
     // A long list that reads only the columns it shows: sql selects one whole row by its key
@@ -272,7 +283,14 @@ private:
     void dropCalcColumns() const { m_calcColumns.clear(); }
     // The sort key of a text field per row id: the rank of its value in Polish collation.
     void textRanks(int field, std::vector<qint64>& ranks, std::vector<char>& nulls) const;
-    void runUpdate(const QString& sql, const std::vector<QVariant>& values, const std::vector<QVariant>& old);
+    // Runs an update statement and returns the number of rows it changed; failures come in
+    // the user's words, naming the field.
+    int runUpdate(const QString& sql, const std::vector<QVariant>& values, const std::vector<QVariant>& old,
+                  bool deleting);
+    QString checkedSql(const QString& sql, bool checked) const;
+    [[noreturn]] void throwRowChanged(bool deleting, const std::vector<QVariant>& old) const;
+    void translateFailure(const std::exception& error, const std::vector<QVariant>& values, bool deleting) const;
+    QString captionOfColumn(const QString& column) const;
     void checkRequired() const;
     void followMaster();
     QVariant normalized(int field, const QVariant& value) const;
@@ -287,6 +305,10 @@ private:
 
     db::Connection* m_connection = nullptr;
     QString m_sql, m_insertSql, m_modifySql, m_deleteSql;
+    // The table of setUpdateTable, whose update and delete also compare the old values.
+    QString m_updateTable, m_updateKey;
+    QStringList m_updateColumns;
+    bool m_checkedModify = false, m_checkedDelete = false;
     QVariantMap m_params;
     std::vector<FieldDef> m_fields;
     std::vector<int> m_storeColumn;             // per field: column of the store, -1 if calculated or read by key

@@ -35,7 +35,35 @@ void rethrow(const Firebird::FbException& e)
     util()->formatStatus(text, sizeof text - 1, const_cast<Firebird::IStatus*>(status));
     const long gds = (vector && vector[0] == isc_arg_gds) ? static_cast<long>(vector[1]) : 0;
     const int sqlCode = static_cast<int>(isc_sqlcode(vector));
-    throw DbError(sqlCode, gds, Win1250::decode(text, static_cast<qsizetype>(strlen(text))).trimmed());
+    DbError error(sqlCode, gds, Win1250::decode(text, static_cast<qsizetype>(strlen(text))).trimmed());
+    // The codes and names of the report, for messages in the user's words.
+    std::vector<long> codes;
+    QStringList arguments;
+    for (const ISC_STATUS* p = vector; p && *p != isc_arg_end;) {
+        switch (*p++) {
+        case isc_arg_gds:
+            codes.push_back(static_cast<long>(*p++));
+            break;
+        case isc_arg_string:
+        case isc_arg_interpreted: {
+            const char* argument = reinterpret_cast<const char*>(*p++);
+            arguments << (argument ? Win1250::decode(argument, static_cast<qsizetype>(strlen(argument))) : QString());
+            break;
+        }
+        case isc_arg_cstring: {
+            const auto length = static_cast<qsizetype>(*p++);
+            arguments << Win1250::decode(reinterpret_cast<const char*>(*p++), length);
+            break;
+        }
+        case isc_arg_number:
+            arguments << QString::number(static_cast<long>(*p++));
+            break;
+        default:  // SQLSTATE and the codes of the operating system
+            ++p;
+        }
+    }
+    error.setReport(std::move(codes), std::move(arguments));
+    throw error;
 }
 
 Firebird::ITransaction* startTransaction(Firebird::IAttachment* attachment)

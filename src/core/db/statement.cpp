@@ -7,6 +7,7 @@
 #include <QTime>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "connection.h"
 #include "fbapi.h"
@@ -58,6 +59,105 @@ QByteArray bytesOf(const QVariant& value, unsigned charSet)
     default:
         return Win1250::encode(value.toString());
     }
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A stored integer of a scaled column as the number it stands for: "-21474836,48".
+QString scaledText(qint64 raw, int scale)
+{
+    QString digits = QString::number(raw < 0 ? -(raw + 1) + 1ULL : qulonglong(raw));
+    if (scale < 0) {
+        digits = digits.rightJustified(1 - scale, QLatin1Char('0'));
+        digits.insert(digits.size() + scale, QLatin1Char(','));
+    }
+    return raw < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+// Refuses a value its parameter cannot take as it is, instead of letting a character
+// become "?" on the way or the server cut the text or overflow the number. The server
+// converts what passes exactly.
+void checkValue(const QVariant& value, unsigned type, int scale, unsigned length, unsigned charSet,
+                const QString& parameter)
+{
+    using Reason = ValueRefused::Reason;
+    const int typeId = value.typeId();
+    if (typeId == QMetaType::QString || typeId == QMetaType::QChar) {
+        const QString text = value.toString();
+        const bool octets = charSet == kCharSetOctets && isTextType(type);
+        qsizetype refused = -1;
+        if (!octets)
+            refused = Win1250::firstUnencodable(text);
+        else
+            for (qsizetype i = 0; i < text.size() && refused < 0; ++i)
+                if (text.at(i).unicode() > 0xFF)
+                    refused = i;
+        if (refused >= 0)
+            throw ValueRefused(Reason::Unencodable, Win1250::describeCharacter(text, refused), {}, parameter);
+        if (isTextType(type)) {
+            // Blanks past the end are what the server itself drops without complaint.
+            qsizetype used = text.size();
+            while (used > 0 && text.at(used - 1) == QLatin1Char(' '))
+                --used;
+            if (used > static_cast<qsizetype>(length))
+                throw ValueRefused(Reason::TooLong, QString::number(text.size()), QString::number(length), parameter);
+        }
+        return;
+    }
+    if (!isNumber(value))
+        return;
+    const bool floating = typeId == QMetaType::Double || typeId == QMetaType::Float;
+    if (floating && !std::isfinite(value.toDouble()))
+        throw ValueRefused(Reason::NotFinite, {}, {}, parameter);
+    qint64 max = 0;
+    switch (type) {
+    case SQL_SHORT:
+        max = std::numeric_limits<qint16>::max();
+        break;
+    case SQL_LONG:
+        max = std::numeric_limits<qint32>::max();
+        break;
+    case SQL_INT64:
+        max = std::numeric_limits<qint64>::max();
+        break;
+    default:
+        return;
+    }
+    const qint64 min = -max - 1;
+    bool fits;
+    QString shown;
+    if (floating || scale < 0) {
+        // The server rounds the scaled value to the nearest stored integer.
+        const long double scaled = static_cast<long double>(value.toDouble()) * std::pow(10.0L, -scale);
+        fits = scaled < static_cast<long double>(max) + 0.5L && scaled >= static_cast<long double>(min) - 0.5L;
+        shown = QString::number(value.toDouble(), 'f', std::max(0, -scale)).replace(QLatin1Char('.'), QLatin1Char(','));
+    } else if (typeId == QMetaType::ULongLong) {
+        fits = value.toULongLong() <= static_cast<qulonglong>(max);
+        shown = QString::number(value.toULongLong());
+    } else {
+        const qint64 v = value.toLongLong();
+        fits = v >= min && v <= max;
+        shown = QString::number(v);
+    }
+    if (!fits)
+        throw ValueRefused(Reason::OutOfRange, shown, scaledText(min, scale) + QStringLiteral(" do ") + scaledText(max, scale),
+                           parameter);
 }
 
 }  // namespace
@@ -223,8 +323,12 @@ std::vector<unsigned char> Statement::buildInput(Firebird::ITransaction* transac
         for (unsigned i = 0; i < count; ++i) {
             const QVariant& value = m_paramValues[m_slotToName[i]];
             const unsigned original = m_inputMeta->getType(&status, i) & ~1u;
-            if (value.isNull() || !value.isValid() || original == SQL_BLOB)
-                continue;  // keep the server's own type; nulls need no conversion
+            if (value.isNull() || !value.isValid())
+                continue;  // nulls need no conversion
+            checkValue(value, original, m_inputMeta->getScale(&status, i), m_inputMeta->getLength(&status, i),
+                       m_inputMeta->getCharSet(&status, i), m_paramNames.value(i));
+            if (original == SQL_BLOB)
+                continue;  // keep the server's own type
             if (original == SQL_BOOLEAN) {
                 continue;
             }

@@ -53,26 +53,27 @@ QByteArray Win1250::encode(const QString& text, bool* ok)
 {
     const auto& map = tables().fromUnicode;
     QByteArray result(text.size(), Qt::Uninitialized);
-    bool all = true;
     char* out = result.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         const unsigned char b = map[c];
         if (b == 0 && c != 0) {
-            out[i] = '?';
-            all = false;
-        } else {
-            out[i] = static_cast<char>(b);
+            *ok = false;
+            return {};
         }
+        out[i] = static_cast<char>(b);
     }
-    if (ok)
-        *ok = all;
+    *ok = true;
     return result;
 }
 
-bool Win1250::canEncode(const QString& text)
+QByteArray Win1250::encode(const QString& text)
 {
-    return firstUnencodable(text) < 0;
+    bool ok = false;
+    QByteArray result = encode(text, &ok);
+    if (!ok)
+        throw ValueRefused(ValueRefused::Reason::Unencodable, describeCharacter(text, firstUnencodable(text)));
+    return result;
 }
 
 qsizetype Win1250::firstUnencodable(const QString& text)
@@ -93,6 +94,25 @@ QString Win1250::firstUnencodableCharacter(const QString& text)
         return {};
     const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
     return text.mid(at, pair ? 2 : 1);
+}
+
+QString Win1250::describeCharacter(const QString& text, qsizetype index)
+{
+    if (index < 0 || index >= text.size())
+        return {};
+    const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate();
+    const QString character = text.mid(index, pair ? 2 : 1);
+    const char32_t code = pair ? QChar::surrogateToUcs4(text.at(index), text.at(index + 1)) : text.at(index).unicode();
+    return QStringLiteral("„%1” (U+%2)")
+        .arg(character, QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+QString Win1250::unencodableMessage(const QString& text, const QString& fieldCaption)
+{
+    const qsizetype index = firstUnencodable(text);
+    if (index < 0)
+        return {};
+    return ValueRefused::text(ValueRefused::Reason::Unencodable, describeCharacter(text, index), {}, fieldCaption);
 }
 
 unsigned char Win1250::upper(unsigned char byte)
