@@ -220,7 +220,14 @@ TEST_F(LoginTest, CharactersOutsideTheCodePageNeverMatchAPassword)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
-        modal.then(typeLogin(c.login, c.password));
+        modal.then([&](QDialog& dialog) {  // pasted: the test keyboard types only ASCII
+            auto& d = dynamic_cast<TLogin&>(dialog);
+            ModalScript::show(dialog);
+            d.edtUser->setText(c.login);
+            d.edtPasswd->setText(c.password);
+            d.btnOK->click();
+            return dialog.result();
+        });
         EXPECT_EQ(LoginUser(kCaption, 1), c.succeeds);
         EXPECT_EQ(messages.count(), c.succeeds ? 0 : 1);
         if (!c.succeeds && messages.count() == 1)

@@ -78,6 +78,26 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type, const QC
     }
 }
 
+// Every field of the current row. A memo is read from the database when first asked for;
+// false when it is gone there, which happens when another workstation changed or deleted
+// the row since it was read.
+bool readCurrentRow(const Dataset& dataset, std::vector<QVariant>& values)
+{
+    values.assign(static_cast<size_t>(dataset.fieldCount()), QVariant());
+    bool whole = true;
+    for (int f = 0; f < dataset.fieldCount(); ++f) {
+        try {
+            values[static_cast<size_t>(f)] = dataset.valueAt(dataset.currentRow(), f);
+        } catch (const db::DbError&) {
+            const FieldDef& def = dataset.field(f);
+            if (def.calculated || (def.type != FieldType::Memo && def.type != FieldType::Blob))
+                throw;
+            whole = false;
+        }
+    }
+    return whole;
+}
+
 const QCollator& polishCollator()
 {
     static const QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
@@ -993,9 +1013,11 @@ void Dataset::edit()
     } catch (const AbortOperation&) {
         return;
     }
-    m_buffer.assign(m_fields.size(), QVariant());
-    for (int f = 0; f < fieldCount(); ++f)
-        m_buffer[static_cast<size_t>(f)] = valueAt(m_current, f);
+    std::vector<QVariant> values;
+    if (!readCurrentRow(*this, values))
+        throw RowChangedError(QStringLiteral("Zmiana niemożliwa: rekord został zmieniony lub usunięty przez innego "
+                                             "użytkownika. Odśwież dane (Ctrl+O)."));
+    m_buffer = std::move(values);
     m_original = m_buffer;
     m_modified = false;
     setState(DatasetState::Edit);
@@ -1268,9 +1290,9 @@ bool Dataset::remove()
         cancel();
     if (m_deleteSql.isEmpty())
         throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
-    std::vector<QVariant> values(m_fields.size());
-    for (int f = 0; f < fieldCount(); ++f)
-        values[static_cast<size_t>(f)] = valueAt(m_current, f);
+    std::vector<QVariant> values;
+    if (!readCurrentRow(*this, values))
+        throwRowChanged(true, values);
     try {
         if (beforeDelete)
             beforeDelete(*this);
