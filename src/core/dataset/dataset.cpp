@@ -681,6 +681,8 @@ bool Dataset::leaveEditing()
 {
     if (!isEditing())
         return true;
+    if (!updateRecord())
+        return false;
     if (m_modified)
         return post();
     cancel();
@@ -1204,10 +1206,20 @@ void Dataset::throwRowChanged(bool deleting, const std::vector<QVariant>& old) c
                                    refresh));
 }
 
+bool Dataset::updateRecord()
+{
+    bool refused = false;
+    if (isEditing())
+        emit updatingRecord(&refused);
+    return !refused;
+}
+
 bool Dataset::post()
 {
     if (!isEditing())
         throw DatasetError(QStringLiteral("Dataset not in edit or insert mode"));
+    if (!updateRecord())
+        return false;
     const bool inserting = m_state == DatasetState::Insert;
     for (;;) {
         try {

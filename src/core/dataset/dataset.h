@@ -200,8 +200,12 @@ public:
     void edit();
     void append();  // a new row at the end
     void insert();  // a new row before the current one
-    // Saves the row being edited; returns false when a failure handler aborted the save.
-    // The row stays in editing on any failure.
+    // Asks every control bound to the dataset to write the edit it still holds (before a
+    // save, and before the row being edited is left). False when a control refused its
+    // text (it has told the user); the row then stays in editing as it is.
+    bool updateRecord();
+    // Saves the row being edited; returns false when a failure handler aborted the save or
+    // a control refused its text. The row stays in editing on any failure.
     bool post();
     void cancel();
     // Deletes the current row; returns false when the delete-failure handler aborted it.
@@ -249,6 +253,9 @@ signals:
     void rowInserted(int row);
     void rowRemoved(int row);
     void fieldValueChanged(int field);  // in the current row
+    // From updateRecord: a control that holds an unfinished edit writes it now, or sets
+    // *refused when its text is not a value of its field.
+    void updatingRecord(bool* refused);
 
 private:
     using RowId = qint64;
