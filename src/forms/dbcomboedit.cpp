@@ -8,8 +8,13 @@ DbComboEdit::DbComboEdit(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    // Typing, the completion and a choice from the list all end up as the line's text.
+    setValidator(new Win1250Validator(this));
+    // Typing is held until the edit ends; a name chosen from the list (or the completer's
+    // list) is a finished edit and is written at once.
     connect(lineEdit(), &QLineEdit::textChanged, this, &DbComboEdit::onTextChanged);
+    // The box has the focus (its line takes the keys from it); keys may also reach the line.
+    WatchEditEnd(this, m_link);
+    WatchEditEnd(lineEdit(), m_link);
     m_link.refresh();
 }
 
@@ -52,11 +57,22 @@ void DbComboEdit::applyReadOnly(bool readOnly)
     lineEdit()->setReadOnly(readOnly);
 }
 
-void DbComboEdit::onTextChanged(const QString& text)
+bool DbComboEdit::editedValue(QVariant* value)
 {
-    if (isDisplaying() || m_filling)
+    *value = currentText();
+    return true;
+}
+
+void DbComboEdit::onTextChanged(const QString&)
+{
+    if (isDisplaying() || m_filling || m_readOnly)
         return;
-    m_link.write(text);
+    // Typed text (the line edit marks it as modified) is held until the edit ends; a name
+    // chosen from the list, or a text a program sets, is a finished edit.
+    if (lineEdit()->isModified())
+        m_link.beginEdit();
+    else if (m_link.beginEdit())
+        m_link.commit();
 }
 
 }  // namespace olvex

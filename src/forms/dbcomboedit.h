@@ -7,8 +7,9 @@
 namespace olvex {
 
 // An editable drop-down over a text field: the list offers names to choose from, but any
-// text may be typed; the text is what the field stores. The owner can fill the list anew
-// each time it is opened (popupAboutToShow).
+// text may be typed; the text is what the field stores. Typing is written when the edit
+// ends; a choice from the list at once. The owner can fill the list anew each time it is
+// opened (popupAboutToShow).
 class DbComboEdit : public QComboBox, public DataAware {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ signals:
 protected:
     void displayValue() override;
     void applyReadOnly(bool readOnly) override;
+    bool editedValue(QVariant* value) override;
 
 private:
     void onTextChanged(const QString& text);

@@ -35,11 +35,8 @@ DbDateEdit::DbDateEdit(QWidget* parent)
     connect(m_calendar, &QCalendarWidget::clicked, this, &DbDateEdit::chooseDate);
     connect(m_calendar, &QCalendarWidget::activated, this, &DbDateEdit::chooseDate);
     connect(m_dropDown, &QAction::triggered, this, &DbDateEdit::showCalendar);
-    connect(this, &QLineEdit::textEdited, this, &DbDateEdit::onTextEdited);
-    connect(this, &QLineEdit::returnPressed, this, [this] {
-        if (!text().isEmpty() && !date().isValid())
-            m_link.refresh();
-    });
+    connect(this, &QLineEdit::textEdited, this, [this] { m_link.beginEdit(); });
+    WatchEditEnd(this, m_link);
     m_link.refresh();
 }
 
@@ -90,14 +87,6 @@ void DbDateEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void DbDateEdit::focusOutEvent(QFocusEvent* event)
-{
-    // A half-typed date is not kept: the field's own date comes back.
-    if (!text().isEmpty() && !date().isValid() && !m_popup->isVisible())
-        m_link.refresh();
-    QLineEdit::focusOutEvent(event);
-}
-
 void DbDateEdit::displayValue()
 {
     const QVariant value = m_link.value();
@@ -115,12 +104,15 @@ void DbDateEdit::applyReadOnly(bool readOnly)
         m_popup->hide();
 }
 
-void DbDateEdit::onTextEdited(const QString& text)
+bool DbDateEdit::editedValue(QVariant* value)
 {
-    if (text.trimmed().isEmpty())
-        m_link.write(QVariant());
+    if (text().trimmed().isEmpty())
+        *value = QVariant();
     else if (date().isValid())
-        writeDate(date());
+        *value = stampOf(date());
+    else
+        *value = m_link.value();  // a half-typed date is not kept: the field's own date comes back
+    return true;
 }
 
 void DbDateEdit::chooseDate(const QDate& chosen)
@@ -133,13 +125,20 @@ void DbDateEdit::chooseDate(const QDate& chosen)
     }
 }
 
-void DbDateEdit::writeDate(const QDate& date)
+QVariant DbDateEdit::stampOf(const QDate& date) const
 {
     const FieldDef* def = m_link.fieldDef();
-    if (def && def->type == FieldType::DateTime)
-        m_link.write(QDateTime(date, QTime(0, 0)));
-    else
-        m_link.write(date);
+    if (!def || def->type != FieldType::DateTime)
+        return date;
+    // Over a time stamp the day changes and the hour stays; a new day starts at 00:00.
+    const QVariant current = m_link.value();
+    const QTime time = current.isNull() ? QTime(0, 0) : current.toDateTime().time();
+    return QDateTime(date, time);
+}
+
+void DbDateEdit::writeDate(const QDate& date)
+{
+    m_link.write(stampOf(date));
 }
 
 }  // namespace olvex

@@ -12,8 +12,9 @@ namespace olvex {
 
 // A date edit that can be empty: the date is typed as yyyy-MM-dd or picked from a calendar
 // that drops down from the button at its right (also Alt+Down, F4). Emptying the text, or
-// Ctrl+E, empties the field. A text that is not (yet) a whole date changes nothing; when
-// the edit is left with such a text it shows the field's date again.
+// Ctrl+E, empties the field. The typed date is written when the edit ends; a text that is
+// not a whole date then changes nothing and the field's date shows again. Over a time
+// stamp only the day changes: the hour stays (00:00 for a stamp that had none).
 class DbDateEdit : public QLineEdit, public DataAware {
     Q_OBJECT
 public:
@@ -34,12 +35,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void displayValue() override;
     void applyReadOnly(bool readOnly) override;
+    bool editedValue(QVariant* value) override;
 
 private:
-    void onTextEdited(const QString& text);
+    QVariant stampOf(const QDate& date) const;
     void chooseDate(const QDate& date);
     void writeDate(const QDate& date);
 

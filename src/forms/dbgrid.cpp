@@ -49,6 +49,7 @@ public:
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        editor->setValidator(new Win1250Validator(editor));
         if (const FieldDef* def = fieldOf(index); def && def->isText() && def->size > 0)
             editor->setMaxLength(def->size);
         connect(editor, &QLineEdit::textEdited, this, [this, editor] {

@@ -1,10 +1,14 @@
 #include "dblineedit.h"
 
+#include "core/msg/messages.h"
+
 namespace olvex {
 
 DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent)
 {
+    setValidator(new Win1250Validator(this));
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::onTextEdited);
+    WatchEditEnd(this, m_link);
     m_link.refresh();
 }
 
@@ -31,22 +35,31 @@ void DbLineEdit::applyReadOnly(bool readOnly)
     QLineEdit::setReadOnly(readOnly);
 }
 
+bool DbLineEdit::editedValue(QVariant* value)
+{
+    const FieldDef* def = m_link.fieldDef();
+    if (!def) {
+        *value = text();
+        return true;
+    }
+    QString why;
+    if (FieldValueFromText(*def, text(), value, &why))
+        return true;
+    ShowError(why);
+    return false;
+}
+
 void DbLineEdit::onTextEdited(const QString& typed)
 {
-    QString text = typed;
-    if (m_upperCase && text != text.toUpper()) {
-        text = text.toUpper();
+    if (m_upperCase && typed != typed.toUpper()) {
         const int position = cursorPosition();
-        setText(text);
+        setText(typed.toUpper());
         setCursorPosition(position);
     }
-    const FieldDef* def = m_link.fieldDef();
-    QVariant value;
-    // A number half typed ("-") is written once it is one.
-    if (def && FieldValueFromText(*def, text, &value))
-        m_link.write(value);
-    else if (!def)
+    if (!m_link.fieldDef())
         m_link.refresh();
+    else
+        m_link.beginEdit();
 }
 
 }  // namespace olvex

@@ -6,7 +6,9 @@
 namespace olvex {
 
 // A one-line edit of a field. Its length is limited to the field's size; in upper-case
-// mode (logins) whatever is typed becomes capitals.
+// mode (logins) whatever is typed becomes capitals. What is typed is written when the edit
+// ends (FieldLink); a text that is not a value of the field (a number field given letters)
+// is refused then with a message and stays in the edit.
 class DbLineEdit : public QLineEdit, public DataAware {
     Q_OBJECT
 public:
@@ -22,6 +24,7 @@ public:
 protected:
     void displayValue() override;
     void applyReadOnly(bool readOnly) override;
+    bool editedValue(QVariant* value) override;
 
 private:
     void onTextEdited(const QString& text);

@@ -1,12 +1,21 @@
 #include "fieldlink.h"
 
 #include <climits>
+#include <cmath>
 
+#include <QApplication>
+#include <QWidget>
 #include <QDate>
 #include <QDateTime>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QTimer>
 
 #include "core/dataset/datasetmodel.h"
+#include "core/db/win1250.h"
+#include "core/msg/messages.h"
+#include "core/text/formats.h"
 
 namespace olvex {
 
@@ -28,25 +37,43 @@ void FieldLink::connectDataset()
     if (!m_dataset)
         return;
     Dataset* ds = m_dataset;
-    auto follow = [this] {
-        if (!m_writing)
-            refresh();
+    // Another row, the rows re-read, the changes dropped: a held edit goes with them.
+    auto restart = [this] {
+        if (m_writing)
+            return;
+        m_pending = false;
+        refresh();
     };
     m_connections = {
-        connect(ds, &Dataset::opened, this, follow),
-        connect(ds, &Dataset::closed, this, follow),
-        connect(ds, &Dataset::currentChanged, this, follow),
+        connect(ds, &Dataset::opened, this, restart),
+        connect(ds, &Dataset::closed, this, restart),
+        connect(ds, &Dataset::currentChanged, this, restart),
+        // Another field of the row changed: what the user is typing here stays.
         connect(ds, &Dataset::rowChanged, this,
-                [this, follow](int row) {
-                    if (m_dataset && row == m_dataset->currentRow())
-                        follow();
+                [this](int row) {
+                    if (m_dataset && row == m_dataset->currentRow() && !m_writing && !m_pending)
+                        refresh();
                 }),
+        // This field was set elsewhere (a rule, a picker): its new value wins.
         connect(ds, &Dataset::fieldValueChanged, this,
-                [this, follow](int field) {
+                [this, restart](int field) {
                     if (field == fieldIndex())
-                        follow();
+                        restart();
                 }),
-        connect(ds, &QObject::destroyed, this, [this] { refresh(); }),
+        connect(ds, &Dataset::stateChanged, this,
+                [this, restart](DatasetState state) {
+                    if (m_pending && state != DatasetState::Edit && state != DatasetState::Insert)
+                        restart();
+                }),
+        connect(ds, &Dataset::updatingRecord, this,
+                [this](bool* refused) {
+                    if (m_pending && !commit())
+                        *refused = true;
+                }),
+        connect(ds, &QObject::destroyed, this, [this] {
+            m_pending = false;
+            refresh();
+        }),
     };
 }
 
@@ -79,6 +106,7 @@ bool FieldLink::canModify() const
 
 bool FieldLink::write(const QVariant& value)
 {
+    m_pending = false;
     if (!canModify()) {
         refresh();
         return false;
@@ -97,9 +125,65 @@ bool FieldLink::write(const QVariant& value)
         ShowFailure(failure);
     }
     m_writing = false;
-    if (!written)
-        refresh();
+    // The control shows what the record now holds (a rule may have changed it).
+    refresh();
     return written;
+}
+
+bool FieldLink::beginEdit()
+{
+    if (m_pending)
+        return true;
+    if (!canModify()) {
+        refresh();
+        return false;
+    }
+    Dataset& ds = *m_dataset;
+    m_writing = true;  // the control keeps what the user typed while the record starts editing
+    try {
+        if (!ds.isEditing())
+            ds.edit();
+        m_pending = ds.isEditing();
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+    }
+    m_writing = false;
+    if (!m_pending)
+        refresh();
+    return m_pending;
+}
+
+bool FieldLink::commit()
+{
+    if (!m_pending || m_committing)
+        return true;
+    m_committing = true;
+    QVariant edited;
+    const bool valid = m_control.editedValue(&edited);
+    m_committing = false;
+    if (!valid)
+        return false;
+    m_pending = false;
+    const int index = fieldIndex();
+    if (index < 0 || !m_dataset || !m_dataset->isEditing()) {
+        refresh();
+        return true;
+    }
+    // An edit that ends where it began changes nothing, and no rule runs.
+    if (edited.typeId() == QMetaType::QString && edited.toString().isEmpty())
+        edited = QVariant();  // the record keeps an empty text as null
+    const QVariant current = m_dataset->value(index);
+    if (current.isNull() == edited.isNull() && (current.isNull() || current == edited)) {
+        refresh();
+        return true;
+    }
+    return write(edited);
+}
+
+void FieldLink::revert()
+{
+    m_pending = false;
+    refresh();
 }
 
 void FieldLink::refresh()
@@ -123,7 +207,86 @@ bool isInteger(FieldType type)
     return type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::BigInt;
 }
 
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// A number in the Polish form or the plain one: an optional sign, digits that may be
+// grouped by threes with spaces, and a decimal comma or point. *digits receives the
+// number in the plain form ("-1234.5"), *decimals the count of decimals that matter
+// (trailing zeros do not).
+bool plainNumber(const QString& text, QString* digits, int* decimals)
+{
+    QString out;
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+' || text[i] == QChar(0x2212))) {
+        if (text[i] != u'+')
+            out += u'-';
+        ++i;
+    }
+    // The whole part: plain digits, or groups "1 234 567".
+    qsizetype groupLength = 0;
+    bool grouped = false;
+    int wholeDigits = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            out += c;
+            ++groupLength;
+            ++wholeDigits;
+            if (grouped && groupLength > 3)
+                return false;
+        } else if (isSpace(c)) {
+            // A separator follows one to three digits (the first group) or exactly three.
+            if (groupLength == 0 || (grouped ? groupLength != 3 : groupLength > 3))
+                return false;
+            grouped = true;
+            groupLength = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && groupLength != 3)
+        return false;
+    int fraction = 0;
+    int significant = 0;
+    if (i < text.size() && (text[i] == u',' || text[i] == u'.')) {
+        out += u'.';
+        for (++i; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            out += text[i];
+            ++fraction;
+            if (text[i] != u'0')
+                significant = fraction;
+        }
+    }
+    if (i != text.size() || wholeDigits + fraction == 0)
+        return false;
+    *digits = out;
+    *decimals = significant;
+    return true;
+}
+
+QString decimalsText(int decimals)
+{
+    if (decimals == 0)
+        return QStringLiteral("Wpisz liczbę całkowitą.");
+    if (decimals == 1)
+        return QStringLiteral("Wpisz liczbę z co najwyżej jednym miejscem po przecinku.");
+    return QStringLiteral("Wpisz liczbę z co najwyżej %1 miejscami po przecinku.").arg(decimals);
+}
+
 }  // namespace
+
+int FieldDecimals(const FieldDef& field)
+{
+    if (isInteger(field.type))
+        return 0;
+    const qsizetype dot = field.displayFormat.indexOf(u'.');
+    if (field.type != FieldType::Float || dot < 0)
+        return -1;
+    return static_cast<int>(field.displayFormat.size() - dot - 1);
+}
 
 QString FieldEditText(const FieldDef& field, const QVariant& value)
 {
@@ -137,54 +300,170 @@ QString FieldEditText(const FieldDef& field, const QVariant& value)
         return stamp.time() == QTime(0, 0) ? stamp.date().toString(QStringLiteral("yyyy-MM-dd"))
                                            : stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
-    case FieldType::Float:
-        return QLocale().toString(value.toDouble(), 'g', 15);
+    case FieldType::Float: {
+        const int decimals = FieldDecimals(field);
+        QLocale polish(QLocale::Polish, QLocale::Poland);
+        polish.setNumberOptions(QLocale::OmitGroupSeparator);
+        QString text = decimals >= 0 ? polish.toString(value.toDouble(), 'f', decimals)
+                                     : polish.toString(value.toDouble(), 'g', 15);
+        return WithoutNegativeZero(text);
+    }
     default:
         return value.toString();
     }
 }
 
-bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* value)
+bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* value, QString* why)
 {
+    auto refuse = [&](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() && field.type != FieldType::String && field.type != FieldType::Memo) {
         *value = QVariant();
         return true;
     }
-    bool ok = true;
-    if (isInteger(field.type)) {
-        const qlonglong number = trimmed.toLongLong(&ok);
-        if (ok)
+    const QString notANumber =
+        QStringLiteral("„%1” nie jest liczbą. Wpisz liczbę, np. 1 234,50 lub 1234.5.").arg(trimmed);
+    if (isInteger(field.type) || field.type == FieldType::Float) {
+        QString digits;
+        int decimals = 0;
+        if (!plainNumber(trimmed, &digits, &decimals))
+            return refuse(notANumber);
+        const int allowed = FieldDecimals(field);
+        if (allowed >= 0 && decimals > allowed)
+            return refuse(QStringLiteral("Liczba „%1” ma za dużo miejsc po przecinku. ").arg(trimmed) +
+                          decimalsText(allowed));
+        const QString outOfRange = QStringLiteral("Liczba „%1” jest poza zakresem tego pola.").arg(trimmed);
+        if (isInteger(field.type)) {
+            bool ok = false;
+            const QString whole = digits.left(digits.indexOf(u'.') < 0 ? digits.size() : digits.indexOf(u'.'));
+            const qlonglong number = whole == QStringLiteral("-") ? 0 : whole.toLongLong(&ok);
+            const qlonglong low = field.type == FieldType::SmallInt ? -32768 : field.type == FieldType::Integer ? INT_MIN : LLONG_MIN;
+            const qlonglong high = field.type == FieldType::SmallInt ? 32767 : field.type == FieldType::Integer ? INT_MAX : LLONG_MAX;
+            if (!ok && whole != QStringLiteral("-"))
+                return refuse(outOfRange);
+            if (number < low || number > high)
+                return refuse(outOfRange);
             *value = field.type == FieldType::BigInt ? QVariant(number) : QVariant(static_cast<int>(number));
-        return ok && (field.type == FieldType::BigInt || (number >= INT_MIN && number <= INT_MAX));
+            return true;
+        }
+        bool ok = false;
+        double number = digits.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            return refuse(outOfRange);
+        if (number == 0.0)
+            number = 0.0;  // no "-0"
+        *value = number;
+        return true;
     }
     switch (field.type) {
-    case FieldType::Float: {
-        QString normal = trimmed;
-        normal.replace(QLatin1Char(','), QLatin1Char('.'));
-        const double number = normal.toDouble(&ok);
-        if (ok)
-            *value = number;
-        return ok;
-    }
     case FieldType::Date: {
         const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
-        if (date.isValid())
+        if (date.isValid() && trimmed.size() == 10) {
             *value = date;
-        return date.isValid() && trimmed.size() == 10;
+            return true;
+        }
+        return refuse(QStringLiteral("„%1” nie jest datą. Wpisz datę jako rrrr-mm-dd.").arg(trimmed));
     }
     case FieldType::DateTime: {
         QDateTime stamp = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm"));
         if (!stamp.isValid())
             stamp = QDateTime(QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-        if (stamp.isValid())
+        if (stamp.isValid()) {
             *value = stamp;
-        return stamp.isValid();
+            return true;
+        }
+        return refuse(QStringLiteral("„%1” nie jest datą. Wpisz datę jako rrrr-mm-dd gg:mm.").arg(trimmed));
     }
     default:
         *value = text;
         return true;
     }
+}
+
+// ---- ending an edit ---------------------------------------------------------------------
+
+namespace {
+
+class EditEndWatcher : public QObject {
+public:
+    EditEndWatcher(QWidget* editor, FieldLink& link, bool enterEnds)
+        : QObject(editor), m_link(&link), m_enterEnds(enterEnds)
+    {
+        editor->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_link)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusOut: {
+            // Only a move within the window ends the edit: not a message box, a pop-up
+            // list or another application taking the focus for a while.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_link->commit();
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (m_enterEnds && (key == Qt::Key_Return || key == Qt::Key_Enter))
+                m_link->commit();
+            break;
+        }
+        case QEvent::ShortcutOverride:
+            // Ctrl+Z saves the record (the window's command) rather than undoing the typing;
+            // the save writes what is typed first.
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+                event->ignore();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        Q_UNUSED(watched);
+        return false;
+    }
+
+private:
+    QPointer<FieldLink> m_link;
+    bool m_enterEnds;
+};
+
+}  // namespace
+
+void WatchEditEnd(QWidget* editor, FieldLink& link, bool enterEnds)
+{
+    new EditEndWatcher(editor, link, enterEnds);
+}
+
+QString UnencodableMessage(const QString& character)
+{
+    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                                : character.isEmpty() ? 0 : character[0].unicode();
+    return QStringLiteral("Znaku „%1” (U+%2) nie można zapisać w bazie danych: mieszczą się w niej tylko "
+                          "litery polskie i zachodnioeuropejskie oraz zwykłe znaki pisarskie (strona kodowa "
+                          "Windows-1250). Znak nie został wpisany.")
+        .arg(character, QStringLiteral("%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper());
+}
+
+void ReportUnencodable(const QString& character)
+{
+    QTimer::singleShot(0, qApp, [character] { ShowError(UnencodableMessage(character)); });
+}
+
+QValidator::State Win1250Validator::validate(QString& input, int&) const
+{
+    const QString bad = db::Win1250::firstUnencodableCharacter(input);
+    if (bad.isEmpty())
+        return Acceptable;
+    ReportUnencodable(bad);
+    return Invalid;
 }
 
 }  // namespace olvex

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QValidator>
 #include <QVariant>
 
 #include "core/dataset/dataset.h"
@@ -14,9 +15,14 @@ class DataAware;
 
 // The tie between one data-aware control and one field of a dataset. It re-displays the
 // control whenever the field's value may have changed (another row, re-read or re-sorted,
-// the row changed elsewhere or its changes dropped), keeps the control read-only while the field cannot be
-// changed, and writes what the user types into the record, first starting an edit when
-// the dataset is browsing.
+// the row changed elsewhere or its changes dropped) and keeps the control read-only while
+// the field cannot be changed.
+//
+// What the user types is held by the control until the edit ends (the control is left,
+// Enter, the dataset saves or leaves the row), and only then written into the record, so
+// that the field's change rules run once per finished edit. The first change starts an
+// edit of the record, so that saving and cancelling are offered at once. Controls whose
+// every change is a finished choice (check box, radio group, look-up combo) write at once.
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -33,10 +39,22 @@ public:
     QVariant value() const;
     // Whether the user may change the field now (the dataset may still have to start editing).
     bool canModify() const;
-    // Writes a value the user gave. On any failure the error is shown, the control shows
-    // the record's value again and false is returned.
+    // Writes a value the user gave, at once. On any failure the error is shown, the control
+    // shows the record's value again and false is returned.
     bool write(const QVariant& value);
     bool isWriting() const { return m_writing; }
+
+    // The user has changed what the control shows: the record starts editing and the change
+    // is held until commit(). False, and the record's value shown again, when the field
+    // cannot be changed now.
+    bool beginEdit();
+    bool isEditPending() const { return m_pending; }
+    // Ends a held edit: writes the control's value (DataAware::editedValue) when it differs
+    // from the field's. False when the control refused its text (it has said why); the
+    // text stays in the control and the edit stays held.
+    bool commit();
+    // Drops a held edit and shows the record's value.
+    void revert();
 
     // Shows the record's value and the read-only state in the control.
     void refresh();
@@ -53,6 +71,8 @@ private:
     QPointer<Dataset> m_dataset;
     QString m_field;
     bool m_writing = false;
+    bool m_pending = false;
+    bool m_committing = false;
     bool m_forcedReadOnly = false;
     std::vector<QMetaObject::Connection> m_connections;
 };
@@ -78,6 +98,13 @@ protected:
     // Shows m_link.value() in the control.
     virtual void displayValue() = 0;
     virtual void applyReadOnly(bool readOnly) = 0;
+    // The value of what the user typed, when the edit ends. False when the text is not a
+    // value of the field; the control has then told the user why.
+    virtual bool editedValue(QVariant* value)
+    {
+        *value = m_link.value();
+        return true;
+    }
     // True while the control itself changes what it shows (its change signals then are
     // not the user's).
     bool isDisplaying() const { return m_displaying; }
@@ -89,10 +116,35 @@ private:
     bool m_displaying = false;
 };
 
-// Text of a value for editing (dates yyyy-MM-dd, numbers in the user's notation).
+// Text of a value for editing (dates yyyy-MM-dd, numbers in the Polish form without
+// thousands separators: "1234,5").
 QString FieldEditText(const FieldDef& field, const QVariant& value);
-// Value of a typed text for a field: empty text is null; a number field takes an integer
-// or a decimal (comma or point). False when the text is not (yet) a value of the field.
-bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* value);
+// Value of a typed text for a field: empty text is null; a number field takes the Polish
+// form ("1 234,50", also with no-break spaces) or the plain one ("1234.5"), no more
+// decimals than the field shows (money: two) and only finite values in the field's range.
+// False when the text is not (yet) a value of the field; *why then says so in Polish.
+bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* value, QString* why = nullptr);
+// Decimals a number field keeps: those of its display format (",0.00": 2), 0 for whole
+// numbers, -1 when not limited.
+int FieldDecimals(const FieldDef& field);
+
+// Ends the edit of a text control the way every one of them does: leaving the control
+// (for another control of the window) or Enter commits the held edit, and Ctrl+Z is left to the window's save command instead of undoing the typing. The watcher
+// is a child of the editor.
+// enterEnds: false for a memo, where Enter starts a new line.
+void WatchEditEnd(QWidget* editor, FieldLink& link, bool enterEnds = true);
+
+// Tells the user (once the current event is over) that a typed or pasted character does
+// not fit in code page 1250 and was not taken.
+void ReportUnencodable(const QString& character);
+QString UnencodableMessage(const QString& character);
+
+// Refuses a change of a line edit's text that code page 1250 cannot hold (typed, pasted
+// or dropped): the text stays as it was and the user is told which character it was.
+class Win1250Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override;
+};
 
 }  // namespace olvex

@@ -2,7 +2,9 @@
 // (offscreen) windows.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -22,11 +24,14 @@
 #include "forms/dbcheckbox.h"
 #include "forms/dbcomboedit.h"
 #include "forms/dbdateedit.h"
+#include "forms/dbdatetimeedit.h"
 #include "forms/dbgrid.h"
 #include "forms/dblineedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
+#include "forms/dbnumedit.h"
 #include "forms/dbradiogroup.h"
+#include "forms/dbspinedit.h"
 #include "forms/messagebox.h"
 #include "forms/testing/recordingpresenter.h"
 #include "support/qtenvironment.h"
@@ -43,7 +48,8 @@ const char* const kSchema[] = {
     " zaw_f_aktualny SMALLINT NOT NULL)",
     "CREATE TABLE t_osoby (os_id INTEGER NOT NULL PRIMARY KEY, os_nazwisko VARCHAR(20) NOT NULL,"
     " os_login VARCHAR(16), os_uwagi BLOB SUB_TYPE 1, os_dt_ur DATE, os_zyje SMALLINT, os_plec CHAR(1),"
-    " os_zaw_id INTEGER, os_miejscowosc VARCHAR(30))",
+    " os_zaw_id INTEGER, os_miejscowosc VARCHAR(30), os_kwota NUMERIC(18,2), os_rok SMALLINT,"
+    " os_chwila TIMESTAMP)",
 };
 
 const char* const kRows[] = {
@@ -53,10 +59,10 @@ const char* const kRows[] = {
     "INSERT INTO t_zawody VALUES (2, 'Nauczyciel', 10, 1)",
     "INSERT INTO t_zawody VALUES (3, 'Kowal', 30, 0)",
     "INSERT INTO t_osoby VALUES (1, 'Nowak', NULL, 'Pierwsza linia' || ASCII_CHAR(10) || 'druga', '1970-05-12', 1,"
-    " 'M', 2, 'Kraków')",
-    "INSERT INTO t_osoby VALUES (2, 'Kowalska', 'AKOWAL', NULL, NULL, 0, 'K', 3, NULL)",
-    "INSERT INTO t_osoby VALUES (3, 'Żak', NULL, 'Ż', '2001-01-31', NULL, NULL, NULL, 'Łódź')",
-    "INSERT INTO t_osoby VALUES (4, 'Adamczyk', NULL, NULL, NULL, 1, 'X', 0, NULL)",
+    " 'M', 2, 'Kraków', 50000.50, 1990, '2024-05-01 10:30:00')",
+    "INSERT INTO t_osoby VALUES (2, 'Kowalska', 'AKOWAL', NULL, NULL, 0, 'K', 3, NULL, NULL, NULL, NULL)",
+    "INSERT INTO t_osoby VALUES (3, 'Żak', NULL, 'Ż', '2001-01-31', NULL, NULL, NULL, 'Łódź', NULL, NULL, NULL)",
+    "INSERT INTO t_osoby VALUES (4, 'Adamczyk', NULL, NULL, NULL, 1, 'X', 0, NULL, NULL, NULL, NULL)",
 };
 
 class FormsTest : public ::testing::Test {
@@ -97,20 +103,22 @@ protected:
     {
         auto ds = std::make_unique<Dataset>(s_connection.get());
         ds->setSql(QStringLiteral("SELECT os_id, os_nazwisko, os_login, os_uwagi, os_dt_ur, os_zyje, os_plec,"
-                                  " os_zaw_id, os_miejscowosc FROM t_osoby"));
+                                  " os_zaw_id, os_miejscowosc, os_kwota, os_rok, os_chwila FROM t_osoby"));
         if (editable) {
             ds->setInsertSql(QStringLiteral(
                 "INSERT INTO t_osoby (os_id, os_nazwisko, os_login, os_uwagi, os_dt_ur, os_zyje, os_plec, os_zaw_id,"
-                " os_miejscowosc) VALUES (:os_id, :os_nazwisko, :os_login, :os_uwagi, :os_dt_ur, :os_zyje, :os_plec,"
-                " :os_zaw_id, :os_miejscowosc)"));
+                " os_miejscowosc, os_kwota, os_rok, os_chwila) VALUES (:os_id, :os_nazwisko, :os_login, :os_uwagi,"
+                " :os_dt_ur, :os_zyje, :os_plec, :os_zaw_id, :os_miejscowosc, :os_kwota, :os_rok, :os_chwila)"));
             ds->setModifySql(QStringLiteral(
                 "UPDATE t_osoby SET os_nazwisko = :os_nazwisko, os_login = :os_login, os_uwagi = :os_uwagi,"
                 " os_dt_ur = :os_dt_ur, os_zyje = :os_zyje, os_plec = :os_plec, os_zaw_id = :os_zaw_id,"
-                " os_miejscowosc = :os_miejscowosc WHERE os_id = :OLD_os_id"));
+                " os_miejscowosc = :os_miejscowosc, os_kwota = :os_kwota, os_rok = :os_rok, os_chwila = :os_chwila"
+                " WHERE os_id = :OLD_os_id"));
             ds->setDeleteSql(QStringLiteral("DELETE FROM t_osoby WHERE os_id = :OLD_os_id"));
         }
         ds->fieldDef(QStringLiteral("OS_NAZWISKO")).caption = QStringLiteral("Nazwisko");
         ds->fieldDef(QStringLiteral("OS_NAZWISKO")).required = true;
+        ds->fieldDef(QStringLiteral("OS_KWOTA")).displayFormat = QStringLiteral(",0.00");  // money
         ds->setSortedFields(QStringLiteral("OS_ID"));
         return ds;
     }
@@ -142,11 +150,15 @@ protected:
     QWidget window;
 };
 
-// Types a text key by key, Polish letters too.
+// Types a text key by key, Polish letters too (a character beyond the basic plane, an
+// emoji, is one key with both halves of its pair).
 void typeText(QWidget* control, const QString& text)
 {
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, text.mid(i, pair ? 2 : 1), Qt::NoModifier);
+        i += pair ? 1 : 0;
+    }
 }
 
 // Selects the whole text and types over it (an empty text: deletes it).
@@ -192,6 +204,7 @@ TEST_F(FormsTest, TypingIntoLineEditEditsTheRecordAndPostStoresIt)
 
         replaceText(edit, c.typed);
         EXPECT_EQ(people->state(), DatasetState::Edit);
+        QTest::keyClick(edit, Qt::Key_Return);  // the edit ends
         EXPECT_EQ(people->value(QString::fromLatin1(c.field)), c.expected);
         EXPECT_EQ(edit->text(), c.expected.toString());
 
@@ -313,9 +326,18 @@ TEST_F(FormsTest, DateEditTypingClearingAndCalendar)
     };
     const Case cases[] = {
         {"Ctrl+E empties", [&] { QTest::keyClick(born, Qt::Key_E, Qt::ControlModifier); }, QVariant(), QString()},
-        {"emptied text empties", [&] { replaceText(born, QString()); }, QVariant(), QString()},
-        {"a whole date is written", [&] { replaceText(born, QStringLiteral("2021-03-04")); }, QDate(2021, 3, 4),
-         QStringLiteral("2021-03-04")},
+        {"emptied text empties",
+         [&] {
+             replaceText(born, QString());
+             other->setFocus();
+         },
+         QVariant(), QString()},
+        {"a whole date is written",
+         [&] {
+             replaceText(born, QStringLiteral("2021-03-04"));
+             QTest::keyClick(born, Qt::Key_Return);
+         },
+         QDate(2021, 3, 4), QStringLiteral("2021-03-04")},
         {"a half-typed date is dropped on leaving",
          [&] {
              replaceText(born, QStringLiteral("2021-1"));
@@ -459,6 +481,7 @@ TEST_F(FormsTest, ComboEditTakesTypedTextAndChoices)
     EXPECT_EQ(people->state(), DatasetState::Browse);
 
     replaceText(locality->lineEdit(), QStringLiteral("Zabierzów"));
+    QTest::keyClick(locality->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(people->value(QStringLiteral("os_miejscowosc")).toString(), QStringLiteral("Zabierzów"));
     locality->setCurrentIndex(1);  // as a choice from the list does
     EXPECT_EQ(people->value(QStringLiteral("os_miejscowosc")).toString(), QStringLiteral("Wieliczka"));
@@ -466,7 +489,7 @@ TEST_F(FormsTest, ComboEditTakesTypedTextAndChoices)
     EXPECT_EQ(stored(QStringLiteral("os_miejscowosc"), 3).toString(), QStringLiteral("Wieliczka"));
 }
 
-TEST_F(FormsTest, MemoWritesAsTheUserTypes)
+TEST_F(FormsTest, MemoKeepsItsLinesAndIsSavedWithTheRecord)
 {
     auto* note = add(new DbMemo(people.get(), QStringLiteral("os_uwagi")));
     showWindow();
@@ -478,6 +501,396 @@ TEST_F(FormsTest, MemoWritesAsTheUserTypes)
     EXPECT_EQ(people->state(), DatasetState::Edit);
     ASSERT_TRUE(people->post());
     EXPECT_EQ(stored(QStringLiteral("os_uwagi"), 4).toString(), QStringLiteral("Wpis\nżółć"));
+}
+
+// ---- when an edit is written --------------------------------------------------------------
+
+// The surname's change rule, as a data module sets one: it records every value it saw.
+struct RuleLog {
+    QStringList seen;
+    void attach(Dataset& ds, const QString& field)
+    {
+        ds.fieldChanged[field.toUpper()] = [this, field](Dataset& d) { seen << d.text(field); };
+    }
+};
+
+TEST_F(FormsTest, TypingIsWrittenOnceWhenTheEditEnds)
+{
+    auto* surname = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_login")));
+    QAction save(QStringLiteral("&Zapisz"), &window);
+    save.setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    save.setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(&save, &QAction::triggered, [&] { people->post(); });
+    window.addAction(&save);
+    showWindow();
+    RuleLog rule;
+    rule.attach(*people, QStringLiteral("os_nazwisko"));
+
+    struct Case {
+        const char* name;
+        std::function<void()> type;  // with the focus in the surname
+        std::function<void()> end;
+        QString inRecord;            // after the end
+        QStringList ruleSaw;
+        QVariant stored;             // of person 1 after the end
+        DatasetState state;
+    };
+    const Case cases[] = {
+        {"the focus moves on", [&] { replaceText(surname, QStringLiteral("Nowakowska")); },
+         [&] { other->setFocus(); }, QStringLiteral("Nowakowska"), {QStringLiteral("Nowakowska")},
+         QStringLiteral("Nowak"), DatasetState::Edit},
+        {"Enter", [&] { replaceText(surname, QStringLiteral("Nowacka")); },
+         [&] { QTest::keyClick(surname, Qt::Key_Return); }, QStringLiteral("Nowacka"), {QStringLiteral("Nowacka")},
+         QStringLiteral("Nowak"), DatasetState::Edit},
+        {"Ctrl+Z saves with the focus still in the edit", [&] { replaceText(surname, QStringLiteral("Nowicka")); },
+         [&] { QTest::keyClick(surname, Qt::Key_Z, Qt::ControlModifier); }, QStringLiteral("Nowicka"),
+         {QStringLiteral("Nowicka")}, QStringLiteral("Nowicka"), DatasetState::Browse},
+        {"the dataset leaves the row", [&] { replaceText(surname, QStringLiteral("Nowina")); },
+         [&] { people->moveTo(1); }, QStringLiteral("Kowalska"), {QStringLiteral("Nowina")},
+         QStringLiteral("Nowina"), DatasetState::Browse},
+        {"cancelling drops it", [&] { replaceText(surname, QStringLiteral("Nowosad")); },
+         [&] { people->cancel(); }, QStringLiteral("Nowak"), {}, QStringLiteral("Nowak"), DatasetState::Browse},
+        {"the same text typed again changes nothing",
+         [&] {
+             QTest::keyClick(surname, Qt::Key_End);
+             QTest::keyClick(surname, Qt::Key_Backspace);
+             typeText(surname, QStringLiteral("k"));
+         },
+         [&] { other->setFocus(); }, QStringLiteral("Nowak"), {}, QStringLiteral("Nowak"), DatasetState::Edit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        s_connection->execute(QStringLiteral("UPDATE t_osoby SET os_nazwisko = 'Nowak' WHERE os_id = 1"));
+        people->refresh();
+        people->first();
+        rule.seen.clear();
+        surname->setFocus();
+        c.type();
+        // While typing, the record starts editing but holds the field as it was.
+        EXPECT_EQ(people->state(), DatasetState::Edit);
+        EXPECT_EQ(people->text(QStringLiteral("os_nazwisko")), QStringLiteral("Nowak"));
+        EXPECT_TRUE(rule.seen.isEmpty());
+        c.end();
+        EXPECT_EQ(people->text(QStringLiteral("os_nazwisko")), c.inRecord);
+        EXPECT_EQ(rule.seen, c.ruleSaw);
+        EXPECT_EQ(stored(QStringLiteral("os_nazwisko"), 1), c.stored);
+        EXPECT_EQ(people->state(), c.state);
+        EXPECT_EQ(surname->text(), c.inRecord);
+    }
+    people->cancel();
+}
+
+TEST_F(FormsTest, EveryTextControlWritesWhenLeft)
+{
+    auto* surname = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    auto* locality = add(new DbComboEdit(people.get(), QStringLiteral("os_miejscowosc")));
+    auto* note = add(new DbMemo(people.get(), QStringLiteral("os_uwagi")));
+    auto* amount = add(new DbNumEdit(people.get(), QStringLiteral("os_kwota")));
+    auto* year = add(new DbSpinEdit(people.get(), QStringLiteral("os_rok")));
+    auto* born = add(new DbDateEdit(people.get(), QStringLiteral("os_dt_ur")));
+    showWindow();
+    struct Case {
+        const char* field;
+        QWidget* control;
+        QString typed;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"os_miejscowosc", locality->lineEdit(), QStringLiteral("Wadowice"), QStringLiteral("Wadowice")},
+        {"os_uwagi", note, QStringLiteral("raz, dwa"), QStringLiteral("raz, dwa")},
+        {"os_kwota", amount, QStringLiteral("5000"), 5000.0},
+        {"os_rok", year, QStringLiteral("2025"), 2025},
+        {"os_dt_ur", born, QStringLiteral("2020-02-29"), QDate(2020, 2, 29)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        RuleLog rule;
+        rule.attach(*people, QString::fromLatin1(c.field));
+        people->cancel();
+        people->first();
+        c.control->setFocus();
+        QTest::keyClick(c.control, Qt::Key_A, Qt::ControlModifier);
+        typeText(c.control, c.typed);
+        EXPECT_NE(people->value(QString::fromLatin1(c.field)), c.expected) << "not while typing";
+        surname->setFocus();
+        EXPECT_EQ(people->value(QString::fromLatin1(c.field)), c.expected);
+        EXPECT_EQ(rule.seen.size(), 1) << "the change rule runs once";
+        people->fieldChanged.clear();
+    }
+    ASSERT_TRUE(people->post());
+    EXPECT_EQ(stored(QStringLiteral("os_dt_ur"), 1).toDate(), QDate(2020, 2, 29));
+}
+
+// ---- characters outside the code page -----------------------------------------------------
+
+TEST_F(FormsTest, TextTheCodePageCannotHoldIsRefusedAsItIsTypedOrPasted)
+{
+    auto* surname = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    auto* locality = add(new DbComboEdit(people.get(), QStringLiteral("os_miejscowosc")));
+    auto* note = add(new DbMemo(people.get(), QStringLiteral("os_uwagi")));
+    showWindow();
+    RecordingPresenter messages;
+    struct Control {
+        const char* name;
+        QWidget* widget;
+        std::function<QString()> text;
+    };
+    const Control controls[] = {
+        {"line edit", surname, [&] { return surname->text(); }},
+        {"free-text drop-down", locality->lineEdit(), [&] { return locality->currentText(); }},
+        {"memo", note, [&] { return note->toPlainText(); }},
+    };
+    struct Input {
+        const char* name;
+        QString text;
+        QString named;  // the character the message names
+        QString code;
+    };
+    const Input inputs[] = {
+        {"Cyrillic", QStringLiteral("Жук"), QStringLiteral("Ж"), QStringLiteral("U+0416")},
+        {"Chinese", QStringLiteral("中"), QStringLiteral("中"), QStringLiteral("U+4E2D")},
+        {"an emoji", QStringLiteral("😀"), QStringLiteral("😀"), QStringLiteral("U+1F600")},
+        {"a smiley after good letters", QStringLiteral("ok☺"), QStringLiteral("☺"), QStringLiteral("U+263A")},
+    };
+    for (const Control& control : controls) {
+        for (const bool paste : {false, true}) {
+            for (const Input& input : inputs) {
+                SCOPED_TRACE(std::string(control.name) + (paste ? ", pasted: " : ", typed: ") + input.name);
+                people->cancel();
+                people->first();
+                messages.clear();
+                control.widget->setFocus();
+                QTest::keyClick(control.widget, Qt::Key_A, Qt::ControlModifier);
+                typeText(control.widget, QStringLiteral("Łąka "));
+                if (paste) {
+                    QApplication::clipboard()->setText(input.text);
+                    QTest::keyClick(control.widget, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    typeText(control.widget, input.text);
+                }
+                QApplication::processEvents();  // the message comes once the key is handled
+                // A typed text stops at the first character refused; a paste is refused whole.
+                const QString kept = QStringLiteral("Łąka ") +
+                                     (paste ? QString() : input.text.left(input.text.indexOf(input.named)));
+                EXPECT_EQ(control.text(), kept);
+                ASSERT_GE(messages.count(), 1);
+                const MessageRequest first = messages.requests()[0];
+                EXPECT_TRUE(first.text.contains(QStringLiteral("„") + input.named + QStringLiteral("”")))
+                    << first.text.toStdString();
+                EXPECT_TRUE(first.text.contains(input.code)) << first.text.toStdString();
+                EXPECT_EQ(first.title, QStringLiteral("Błąd"));
+                // Everything else typed stays, and the row stays in edit.
+                EXPECT_EQ(people->state(), DatasetState::Edit);
+                ASSERT_TRUE(people->post());
+                people->edit();
+            }
+        }
+    }
+    people->cancel();
+}
+
+// ---- numbers ------------------------------------------------------------------------------
+
+TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
+{
+    auto* amount = add(new DbNumEdit(people.get(), QStringLiteral("os_kwota")));
+    auto* year = add(new DbNumEdit(people.get(), QStringLiteral("os_rok")));
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    showWindow();
+    RecordingPresenter messages;
+    const QString nbsp(QChar(0x00A0));
+    struct Case {
+        const char* name;
+        DbNumEdit* edit;
+        QString typed;
+        QVariant stored;  // null QVariant with refused set: the field keeps its value
+        bool refused;
+    };
+    const QVariant none;
+    const Case cases[] = {
+        {"whole number", amount, QStringLiteral("5000"), 5000.0, false},
+        {"thousands with a space", amount, QStringLiteral("1 000"), 1000.0, false},
+        {"thousands with a no-break space", amount, QStringLiteral("1") + nbsp + QStringLiteral("000"), 1000.0, false},
+        {"Polish form", amount, QStringLiteral("12 345 678,5"), 12345678.5, false},
+        {"plain form", amount, QStringLiteral("1234.56"), 1234.56, false},
+        {"negative", amount, QStringLiteral("-0,5"), -0.5, false},
+        {"trailing zeros do not count as decimals", amount, QStringLiteral("2,500"), 2.5, false},
+        {"emptied", amount, QString(), none, false},
+        {"three decimals of money", amount, QStringLiteral("12,345"), none, true},
+        {"nan", amount, QStringLiteral("nan"), none, true},
+        {"inf", amount, QStringLiteral("inf"), none, true},
+        {"exponent", amount, QStringLiteral("1e5"), none, true},
+        {"too large to be finite", amount, QString(400, u'9'), none, true},
+        {"two decimal separators", amount, QStringLiteral("1.000,50"), none, true},
+        {"thousands grouped wrongly", amount, QStringLiteral("12 34"), none, true},
+        {"letters", amount, QStringLiteral("dużo"), none, true},
+        {"a sign alone", amount, QStringLiteral("-"), none, true},
+        {"year", year, QStringLiteral("2024"), 2024, false},
+        {"year with decimals", year, QStringLiteral("2024,5"), none, true},
+        {"year beyond a small integer", year, QStringLiteral("40000"), none, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        people->first();
+        const QString field = c.edit == amount ? QStringLiteral("os_kwota") : QStringLiteral("os_rok");
+        const QVariant before = people->value(field);
+        messages.clear();
+        c.edit->setFocus();
+        replaceText(c.edit, c.typed);
+        QTest::keyClick(c.edit, Qt::Key_Return);
+        EXPECT_EQ(people->state(), DatasetState::Edit);
+        if (c.refused) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().title, QStringLiteral("Błąd"));
+            EXPECT_TRUE(messages.last().text.contains(c.typed.trimmed())) << messages.last().text.toStdString();
+            EXPECT_EQ(people->value(field), before);
+            EXPECT_EQ(c.edit->text(), c.typed) << "the text stays to be corrected";
+            // The save is refused too, and the row stays in edit with the text.
+            messages.clear();
+            EXPECT_FALSE(people->post());
+            EXPECT_EQ(messages.count(), 1);
+            EXPECT_EQ(people->state(), DatasetState::Edit);
+            EXPECT_EQ(c.edit->text(), c.typed);
+        } else {
+            EXPECT_EQ(messages.count(), 0) << (messages.count() ? messages.last().text.toStdString() : "");
+            EXPECT_EQ(people->value(field), c.stored);
+            ASSERT_TRUE(people->post());
+            EXPECT_EQ(stored(field, 1), c.stored);
+        }
+    }
+    people->cancel();
+
+    // The shown "50 000,50" edited by one digit stores the edited number.
+    s_connection->execute(QStringLiteral("UPDATE t_osoby SET os_kwota = 50000.50 WHERE os_id = 1"));
+    people->refresh();
+    people->first();
+    other->setFocus();
+    EXPECT_EQ(amount->text(), QStringLiteral("50") + nbsp + QStringLiteral("000,50"));
+    amount->setFocus();
+    EXPECT_EQ(amount->text(), QStringLiteral("50000,50"));
+    QTest::keyClick(amount, Qt::Key_End);
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    typeText(amount, QStringLiteral("5"));
+    other->setFocus();
+    EXPECT_EQ(people->value(QStringLiteral("os_kwota")).toDouble(), 50000.55);
+    EXPECT_EQ(amount->text(), QStringLiteral("50") + nbsp + QStringLiteral("000,55"));
+    people->cancel();
+
+    // A tiny negative amount shows as nothing negative, in the edit and in a grid.
+    people->edit();
+    people->setValue(QStringLiteral("os_kwota"), -0.001);
+    EXPECT_EQ(amount->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(people->displayText(people->currentRow(), people->fieldIndex(QStringLiteral("os_kwota"))),
+              QStringLiteral("0,00"));
+    amount->setFocus();
+    EXPECT_EQ(amount->text(), QStringLiteral("0,00"));
+    people->cancel();
+}
+
+// ---- spin edit ----------------------------------------------------------------------------
+
+TEST_F(FormsTest, SpinEditStepsAndWritesWhenTheEditEnds)
+{
+    auto* year = add(new DbSpinEdit(people.get(), QStringLiteral("os_rok")));
+    year->setLimits(1800, 2200);
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    showWindow();
+    RuleLog rule;
+    rule.attach(*people, QStringLiteral("os_rok"));
+
+    people->first();
+    EXPECT_EQ(year->text(), QStringLiteral("1990"));
+    people->moveTo(1);
+    EXPECT_EQ(year->text(), QString()) << "no year";
+    people->first();
+
+    year->setFocus();
+    QTest::keyClick(year, Qt::Key_Up);
+    QTest::keyClick(year, Qt::Key_Up);
+    EXPECT_EQ(people->state(), DatasetState::Edit);
+    EXPECT_EQ(people->intValue(QStringLiteral("os_rok")), 1990) << "not while stepping";
+    other->setFocus();
+    EXPECT_EQ(people->intValue(QStringLiteral("os_rok")), 1992);
+    EXPECT_EQ(rule.seen, QStringList{QStringLiteral("1992")});
+
+    year->setFocus();
+    QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+    typeText(year, QStringLiteral("2025"));
+    QTest::keyClick(year, Qt::Key_Return);
+    EXPECT_EQ(people->intValue(QStringLiteral("os_rok")), 2025);
+    ASSERT_TRUE(people->post());
+    EXPECT_EQ(stored(QStringLiteral("os_rok"), 1).toInt(), 2025);
+
+    QTest::keyClick(year, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(people->isNull(QStringLiteral("os_rok")));
+    EXPECT_EQ(year->text(), QString());
+    ASSERT_TRUE(people->post());
+    EXPECT_TRUE(stored(QStringLiteral("os_rok"), 1).isNull());
+}
+
+// ---- day and hour on one time stamp -------------------------------------------------------
+
+TEST_F(FormsTest, DayAndHourOfOneTimeStamp)
+{
+    auto* stamp = add(new DbDateTimeEdit(people.get(), QStringLiteral("os_chwila")));
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    showWindow();
+    RecordingPresenter messages;
+    const QDateTime tenThirty(QDate(2024, 5, 1), QTime(10, 30));
+    auto typeHour = [&](const QString& hour) {
+        stamp->edtTime->setFocus();
+        replaceText(stamp->edtTime, hour);
+    };
+    struct Case {
+        const char* name;
+        QVariant before;
+        std::function<void()> act;
+        QVariant after;
+        QString day, hour;  // shown
+        int messages;
+    };
+    const Case cases[] = {
+        {"another day keeps the hour", tenThirty,
+         [&] { replaceText(stamp->edtDate, QStringLiteral("2024-06-02")); }, QDateTime(QDate(2024, 6, 2), QTime(10, 30)),
+         QStringLiteral("2024-06-02"), QStringLiteral("10:30"), 0},
+        {"another hour keeps the day", tenThirty, [&] { typeHour(QStringLiteral("08:15")); },
+         QDateTime(QDate(2024, 5, 1), QTime(8, 15)), QStringLiteral("2024-05-01"), QStringLiteral("08:15"), 0},
+        {"a day with no hour is midnight", QVariant(),
+         [&] { replaceText(stamp->edtDate, QStringLiteral("2024-06-02")); }, QDateTime(QDate(2024, 6, 2), QTime(0, 0)),
+         QStringLiteral("2024-06-02"), QStringLiteral("00:00"), 0},
+        {"an hour with no day stores nothing", QVariant(),
+         [&] { typeHour(QStringLiteral("09:00")); }, QVariant(), QString(), QString(), 1},
+        {"a half-typed hour changes nothing", tenThirty, [&] { typeHour(QStringLiteral("9")); },
+         tenThirty, QStringLiteral("2024-05-01"), QStringLiteral("10:30"), 0},
+        {"Ctrl+E in the hour empties both", tenThirty,
+         [&] {
+             stamp->edtTime->setFocus();
+             QTest::keyClick(stamp->edtTime, Qt::Key_E, Qt::ControlModifier);
+         },
+         QVariant(), QString(), QString(), 0},
+        {"Ctrl+E in the day empties both", tenThirty,
+         [&] { QTest::keyClick(stamp->edtDate, Qt::Key_E, Qt::ControlModifier); }, QVariant(), QString(), QString(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        people->first();
+        people->edit();
+        people->setValue(QStringLiteral("os_chwila"), c.before);
+        messages.clear();
+        stamp->edtDate->setFocus();
+        c.act();
+        other->setFocus();
+        EXPECT_EQ(people->value(QStringLiteral("os_chwila")), c.after);
+        EXPECT_EQ(stamp->edtDate->text(), c.day);
+        EXPECT_EQ(stamp->edtTime->text(), c.hour);
+        EXPECT_EQ(messages.count(), c.messages);
+        ASSERT_TRUE(people->post());
+        EXPECT_EQ(stored(QStringLiteral("os_chwila"), 1), c.after);
+    }
 }
 
 // ---- model --------------------------------------------------------------------------------

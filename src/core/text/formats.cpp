@@ -53,15 +53,25 @@ QString qtDateFormat(const QString& format)
 
 }  // namespace
 
+QString WithoutNegativeZero(const QString& text)
+{
+    if (!text.startsWith(u'-'))
+        return text;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i] >= u'1' && text[i] <= u'9')
+            return text;
+    return text.mid(1);
+}
+
 QString formatNumber(double value, const QString& format)
 {
     if (format.isEmpty())
-        return polish().toString(value, 'g', 15);
+        return WithoutNegativeZero(polish().toString(value, 'g', 15));
     const qsizetype dot = format.indexOf(u'.');
     const int decimals = dot < 0 ? 0 : static_cast<int>(format.size() - dot - 1);
     QLocale plain = polish();
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = plain.toString(value, 'f', decimals);
+    QString text = WithoutNegativeZero(plain.toString(value, 'f', decimals));
     if (!format.contains(u','))
         return text;
     // Thousands are separated from four digits on (the Polish settings would start at five).

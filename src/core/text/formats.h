@@ -8,7 +8,10 @@ struct FieldDef;
 
 // Display formats as the data modules write them: ",0.00" (two decimals, thousands
 // separated), "0.0", "yyyy-mm-dd", "HH:mm", "dddd" (name of the day).
+// A value that rounds to zero is shown without a sign ("0,00", never "-0,00").
 QString formatNumber(double value, const QString& format);
+// A formatted number without the sign of a negative value that rounds to zero.
+QString WithoutNegativeZero(const QString& text);
 QString formatDateTime(const QDateTime& value, const QString& format);
 // A field's value as a grid or a print shows it; empty for null.
 QString formatFieldValue(const QVariant& value, const FieldDef& field);
