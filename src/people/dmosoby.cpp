@@ -344,6 +344,7 @@ void TdmfOsoby::configureFamilies(bool activeOnly)
 
     q.afterInsert = [this](Dataset& ds) { qryRodzinyAfterInsert(ds); };
     q.beforePost = [this](Dataset& ds) { qryRodzinyBeforePost(ds); };
+    q.fieldChanged[QStringLiteral("R_A_MPRF_ID")] = [this](Dataset& ds) { FamilyLocalityChanged(ds); };
     SetEntityNames(&q, QStringLiteral("Rodziny"), QStringLiteral("Rodzina"));
 }
 
@@ -353,13 +354,26 @@ void TdmfOsoby::qryRodzinyAfterInsert(Dataset& ds)
     ds.setValue(QStringLiteral("R_F_ARCHIWUM"), 0);
     ds.setValue(QStringLiteral("R_A_PNSTW_ID"), defaultEntry("pnstw", "panstwa"));
     ds.setValue(QStringLiteral("R_A_WOJ_ID"), defaultEntry("woj", "wojewodztwa"));
-    ds.setValue(QStringLiteral("R_SLUB_DATA"), QDate::currentDate());
+    // No marriage date until one is entered: today's date would be stored unseen while the
+    // date field is disabled (no kind of marriage chosen).
     // The locality of the user's parish, when the parish has a locality of that name.
     const TrParafia ours = OurParish();
     const int locality = ours.Miejscowosc.isEmpty() ? 0 : LocalityIdByName(ours.Miejscowosc);
     ds.setValue(QStringLiteral("R_A_MPRF_ID"), locality == 0 ? QVariant() : QVariant(locality));
     ds.setValue(QStringLiteral("R_STR_ID"), defaultEntry("str", "statusy_rodzin"));
     ds.setValue(QStringLiteral("R_SZR_ID"), defaultEntry("szr", "stopy_zyciowe_rodzin"));
+}
+
+void TdmfOsoby::FamilyLocalityChanged(Dataset& ds)
+{
+    const QVariant street = ds.value(QStringLiteral("R_A_UMP_ID"));
+    if (street.isNull())
+        return;
+    const QVariant locality = ds.value(QStringLiteral("R_A_MPRF_ID"));
+    const QVariant streetLocality = ds.connection()->selectValue(
+        QStringLiteral("SELECT ump_mprf_id FROM ulice_miejscow_paraf WHERE ump_id = :id"), {{QStringLiteral("id"), street}});
+    if (locality.isNull() || streetLocality.isNull() || streetLocality.toInt() != locality.toInt())
+        ds.setValue(QStringLiteral("R_A_UMP_ID"), QVariant());
 }
 
 void TdmfOsoby::qryRodzinyBeforePost(Dataset& ds)

@@ -47,6 +47,8 @@ public:
     void StreetChanged(Dataset& ds);
 
     void qryRodzinyAfterInsert(Dataset& ds);
+    // The street of the family's address belongs to its locality: another locality drops it.
+    void FamilyLocalityChanged(Dataset& ds);
     void qryRodzinyBeforePost(Dataset& ds);
 
 private:

@@ -590,8 +590,10 @@ void TOsoba::showEvent(QShowEvent* event)
 
 bool TOsoba::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edtNazwisko && event->type() == QEvent::FocusOut)
+    if (watched == edtNazwisko && event->type() == QEvent::FocusOut) {
+        edtNazwisko->fieldLink().commit();  // the surname typed is in the record first
         edtNazwiskoExit();
+    }
     return TbcDictItem::eventFilter(watched, event);
 }
 

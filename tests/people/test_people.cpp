@@ -222,6 +222,107 @@ TEST_F(PeopleTest, LocalityAndStreetLookUps)
     }
 }
 
+TEST_F(PeopleTest, RetypingTheLocalityKeepsTheStreetAnotherOneClearsIt)
+{
+    static const int lipnica = addLocality(QStringLiteral("Lipnica Dolna"));
+    static const int szkolna = addStreet(lipnica, QStringLiteral("Szkolna"));
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> type;  // in the locality's line
+        QVariant mprf, ump;
+        QString locality, street;
+    };
+    const std::vector<Case> cases{
+        {"the last letter deleted and typed again",
+         [](QWidget* line) {
+             QTest::keyClick(line, Qt::Key_End);
+             QTest::keyClick(line, Qt::Key_Backspace);
+             typeText(line, QStringLiteral("a"));
+         },
+         lipnica, szkolna, QStringLiteral("Lipnica Dolna"), QStringLiteral("Szkolna")},
+        {"another parish locality typed",
+         [](QWidget* line) {
+             QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+             typeText(line, QStringLiteral("Zawoja"));
+         },
+         zawoja, {}, QStringLiteral("Zawoja"), QString()},
+        {"a locality outside the parish typed",
+         [](QWidget* line) {
+             QTest::keyClick(line, Qt::Key_End);
+             typeText(line, QStringLiteral(" Górna"));
+         },
+         {}, {}, QStringLiteral("Lipnica Dolna Górna"), QString()},
+    };
+    for (const Case& c : cases) {
+        const int id = addPerson([&](TOsoba& d) {
+            typeInto(d.edtNazwisko, QStringLiteral("Szkolny"));
+            d.cbxMiejscowosc->setEditText(QStringLiteral("Lipnica Dolna"));
+            d.cbxUlica->setEditText(QStringLiteral("Szkolna"));
+            d.pgcMain->setCurrentIndex(1);
+            d.cbxMiejscowosc->setFocus();
+            c.type(d.cbxMiejscowosc->lineEdit());
+            d.edtNrDomu->setFocus();
+            EXPECT_EQ(d.cbxUlica->currentText(), c.street) << c.what;
+        });
+        ASSERT_NE(id, 0) << c.what;
+        const QVariantMap row = person(id);
+        EXPECT_EQ(row[QStringLiteral("o_a_miejscowosc")].toString(), c.locality) << c.what;
+        EXPECT_EQ(row[QStringLiteral("o_a_mprf_id")], c.mprf) << c.what;
+        EXPECT_EQ(row[QStringLiteral("o_a_ulica")].toString(), c.street) << c.what;
+        EXPECT_EQ(row[QStringLiteral("o_a_ump_id")], c.ump) << c.what;
+    }
+}
+
+TEST_F(PeopleTest, ChoosingAnotherLocalityOfTheFamilyClearsItsStreet)
+{
+    setOurParish(true);  // a new family starts in Zawoja
+    TRodziny list;
+    list.show();
+    (void)QTest::qWaitForWindowExposed(&list);
+    const int before = value(QStringLiteral("SELECT COALESCE(MAX(r_id), 0) FROM rodziny")).toInt();
+    modal.then([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TRodzina&>(dialog);
+        ModalScript::show(dialog);
+        Dataset* ds = d.DataSet();
+        typeInto(d.edtNazwisko, QStringLiteral("Przeprowadzeni"));
+        typeInto(d.edtNrDomu, QStringLiteral("9"));
+        // Zawoja's street chosen from its list, then Skawica chosen as the locality.
+        d.cbxUlica->setFocus();
+        const int dluga = d.cbxUlica->findText(QStringLiteral("Długa"));
+        EXPECT_GE(dluga, 0);
+        d.cbxUlica->setCurrentIndex(dluga);
+        emit d.cbxUlica->activated(dluga);
+        EXPECT_EQ(ds->intValue(QStringLiteral("R_A_UMP_ID")), zawojaDluga);
+        d.cbxMiejscowosc->setFocus();
+        const int other = d.cbxMiejscowosc->findText(QStringLiteral("Skawica"));
+        EXPECT_GE(other, 0);
+        d.cbxMiejscowosc->setCurrentIndex(other);
+        emit d.cbxMiejscowosc->activated(other);
+        EXPECT_EQ(ds->intValue(QStringLiteral("R_A_MPRF_ID")), skawica);
+        EXPECT_TRUE(ds->isNull(QStringLiteral("R_A_UMP_ID"))) << "Zawoja's street is not Skawica's";
+        EXPECT_EQ(d.cbxUlica->currentText(), QString());
+        // Choosing the same locality again keeps a street of it.
+        d.cbxUlica->setCurrentIndex(d.cbxUlica->findText(QStringLiteral("Polna")));
+        emit d.cbxUlica->activated(d.cbxUlica->currentIndex());
+        emit d.cbxMiejscowosc->activated(other);
+        EXPECT_EQ(ds->intValue(QStringLiteral("R_A_UMP_ID")), skawicaPolna);
+        QTest::mouseClick(d.btnZapisz, Qt::LeftButton);
+        if (dialog.isVisible())
+            QTest::mouseClick(d.btnAnuluj, Qt::LeftButton);
+        return dialog.result();
+    });
+    list.actDodaj->trigger();
+    EXPECT_EQ(modal.pending(), 0);
+    const int id = value(QStringLiteral("SELECT COALESCE(MAX(r_id), 0) FROM rodziny")).toInt();
+    ASSERT_GT(id, before);
+    const auto row = connection().selectRows(
+        QStringLiteral("SELECT r_a_mprf_id, r_a_ump_id FROM rodziny WHERE r_id = :id"), {{QStringLiteral("id"), id}});
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][0].toInt(), skawica);
+    EXPECT_EQ(row[0][1].toInt(), skawicaPolna);
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(PeopleTest, CtrlEEmptiesTheCitizenship)
 {
     const int id = addPerson([](TOsoba& d) {
@@ -448,7 +549,7 @@ TEST_F(PeopleTest, NewFamilyDefaultsAndDialogRules)
         Dataset* ds = d.DataSet();
         EXPECT_EQ(QApplication::focusWidget(), d.edtNazwisko) << "a new family starts at the surname";
         EXPECT_EQ(ds->intValue(QStringLiteral("R_A_MPRF_ID")), zawoja) << "the locality of the user's parish";
-        EXPECT_EQ(ds->value(QStringLiteral("R_SLUB_DATA")).toDate(), QDate::currentDate());
+        EXPECT_TRUE(ds->isNull(QStringLiteral("R_SLUB_DATA"))) << "no marriage date until one is entered";
         EXPECT_EQ(ds->intValue(QStringLiteral("R_F_ARCHIWUM")), 0);
         EXPECT_TRUE(d.chkWParafii->isChecked());
         EXPECT_FALSE(d.edtDataSlubu->isEnabled()) << "no kind of marriage yet";
@@ -456,6 +557,7 @@ TEST_F(PeopleTest, NewFamilyDefaultsAndDialogRules)
         EXPECT_FALSE(ds->isNull(QStringLiteral("R_SZR_ID")));
         typeInto(d.edtNazwisko, QStringLiteral("Kolędowy"));
         typeInto(d.edtNrDomu, QStringLiteral("4"));
+        QTest::keyClick(d.edtNrDomu, Qt::Key_Return);  // the house number's edit ends
         ds->setValue(QStringLiteral("R_A_UMP_ID"), zawojaDluga);
 
         // "Ustaw wartość pustą" on "Ulica:" empties the street and nothing else.
@@ -495,7 +597,7 @@ TEST_F(PeopleTest, NewFamilyDefaultsAndDialogRules)
         QStringLiteral("SELECT r_slub_data, r_slub_rsl_id, r_a_ump_id, r_f_archiwum FROM rodziny WHERE r_id = :id"),
         {{QStringLiteral("id"), id}});
     ASSERT_EQ(row.size(), 1);
-    EXPECT_EQ(row[0][0].toDate(), QDate::currentDate()) << "the marriage date is stored although disabled";
+    EXPECT_TRUE(row[0][0].isNull()) << "no marriage date was entered";
     EXPECT_TRUE(row[0][1].isNull());
     EXPECT_TRUE(row[0][2].isNull());
     EXPECT_EQ(row[0][3].toInt(), 1);
