@@ -454,6 +454,20 @@ TEST_F(DbLayer, ServerErrorsCarryCodeAndText)
 
 // Another workstation in the middle of a save holds the row; ours must fail at once instead
 // of waiting for it, while reading the row stays possible.
+// A statement that fails after the server prepared it gives the prepared statement back:
+// an attachment that lives all day must not collect them.
+TEST_F(DbLayer, StatementFailingAfterPrepareLeavesNothingAllocated)
+{
+    const QString allocated = QStringLiteral(
+        "SELECT COUNT(*) FROM mon$statements WHERE mon$attachment_id = CURRENT_CONNECTION");
+    const int before = conn().selectValue(allocated).toInt();
+    for (int i = 0; i < 20; ++i) {
+        // A '?' is no named parameter: the server's count of parameters differs from ours.
+        EXPECT_THROW(db::Statement(conn(), QStringLiteral("SELECT 1 FROM rdb$database WHERE 1 = ?")), DbError);
+    }
+    EXPECT_EQ(conn().selectValue(allocated).toInt(), before);
+}
+
 TEST_F(DbLayer, LockedRowFailsAtOnceInsteadOfWaiting)
 {
     db::Connection other;

@@ -66,40 +66,27 @@ void rethrow(const Firebird::FbException& e)
     throw error;
 }
 
-Firebird::ITransaction* startTransaction(Firebird::IAttachment* attachment)
+Handle<Firebird::ITransaction> startTransaction(Firebird::IAttachment* attachment)
 {
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_nowait, isc_tpb_write};
     Status status;
     try {
-        return attachment->startTransaction(&status, sizeof tpb, tpb);
+        return Handle<Firebird::ITransaction>(attachment->startTransaction(&status, sizeof tpb, tpb));
     } catch (const Firebird::FbException& e) {
         rethrow(e);
     }
 }
 
-void commit(Firebird::ITransaction*& transaction)
+void commit(Handle<Firebird::ITransaction>& transaction)
 {
     Status status;
     try {
         transaction->commit(&status);
-        transaction = nullptr;  // a committed transaction releases itself
+        transaction.release();  // a committed transaction releases itself
     } catch (const Firebird::FbException& e) {
-        rollbackQuietly(transaction);
+        transaction.reset();  // rolled back
         rethrow(e);
     }
-}
-
-void rollbackQuietly(Firebird::ITransaction*& transaction)
-{
-    if (!transaction)
-        return;
-    Status status;
-    try {
-        transaction->rollback(&status);
-    } catch (const Firebird::FbException&) {
-        transaction->release();
-    }
-    transaction = nullptr;
 }
 
 QByteArray readBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction, ISC_QUAD id)
@@ -107,7 +94,7 @@ QByteArray readBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* t
     QByteArray result;
     Status status;
     try {
-        Firebird::IBlob* blob = attachment->openBlob(&status, transaction, &id, 0, nullptr);
+        Handle<Firebird::IBlob> blob(attachment->openBlob(&status, transaction, &id, 0, nullptr));
         char chunk[32768];
         for (;;) {
             unsigned got = 0;
@@ -117,6 +104,7 @@ QByteArray readBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* t
             result.append(chunk, got);
         }
         blob->close(&status);
+        blob.release();  // a closed blob releases itself
     } catch (const Firebird::FbException& e) {
         rethrow(e);
     }
@@ -153,9 +141,9 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
 {
     close();
     fb::Status status;
-    Firebird::IXpbBuilder* dpb = nullptr;
     try {
-        dpb = fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        fb::Handle<Firebird::IXpbBuilder> dpb(
+            fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));
         dpb->insertString(&status, isc_dpb_user_name, Win1250::encode(params.user).constData());
         dpb->insertString(&status, isc_dpb_password, Win1250::encode(params.password).constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1250");
@@ -169,23 +157,13 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
             dpb->insertString(&status, isc_dpb_set_db_charset, "WIN1250");
             dpb->insertInt(&status, isc_dpb_page_size, pageSize);
         }
-        Firebird::IProvider* provider = fb::master()->getDispatcher();
+        fb::Handle<Firebird::IProvider> provider(fb::master()->getDispatcher());
         const QByteArray target = Win1250::encode(params.connectionString());
         const unsigned length = dpb->getBufferLength(&status);
         const unsigned char* buffer = dpb->getBuffer(&status);
-        try {
-            m_attachment = create ? provider->createDatabase(&status, target.constData(), length, buffer)
-                                  : provider->attachDatabase(&status, target.constData(), length, buffer);
-        } catch (...) {
-            provider->release();
-            throw;
-        }
-        provider->release();
-        dpb->dispose();
-        dpb = nullptr;
+        m_attachment.reset(create ? provider->createDatabase(&status, target.constData(), length, buffer)
+                                  : provider->attachDatabase(&status, target.constData(), length, buffer));
     } catch (const Firebird::FbException& e) {
-        if (dpb)
-            dpb->dispose();
         fb::rethrow(e);
     }
     m_params = params;
@@ -193,15 +171,7 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
 
 void Connection::close()
 {
-    if (!m_attachment)
-        return;
-    fb::Status status;
-    try {
-        m_attachment->detach(&status);
-    } catch (const Firebird::FbException&) {
-        m_attachment->release();
-    }
-    m_attachment = nullptr;
+    m_attachment.reset();  // detached, or released when the detach fails
 }
 
 void Connection::drop()
@@ -211,7 +181,7 @@ void Connection::drop()
     fb::Status status;
     try {
         m_attachment->dropDatabase(&status);
-        m_attachment = nullptr;
+        m_attachment.release();  // a dropped database's attachment releases itself
     } catch (const Firebird::FbException& e) {
         fb::rethrow(e);
     }
@@ -246,14 +216,8 @@ QByteArray Connection::readBlob(const void* blobId)
         throw DbError(-901, 0, QStringLiteral("Brak połączenia z bazą danych."));
     ISC_QUAD id;
     std::memcpy(&id, blobId, sizeof id);
-    Firebird::ITransaction* transaction = fb::startTransaction(m_attachment);
-    QByteArray result;
-    try {
-        result = fb::readBlob(m_attachment, transaction, id);
-    } catch (...) {
-        fb::rollbackQuietly(transaction);
-        throw;
-    }
+    auto transaction = fb::startTransaction(m_attachment.get());
+    const QByteArray result = fb::readBlob(m_attachment.get(), transaction.get(), id);
     fb::commit(transaction);
     return result;
 }

@@ -6,9 +6,7 @@
 #include <QVariantMap>
 #include <memory>
 
-namespace Firebird {
-class IAttachment;
-}
+#include "fbhandle.h"
 
 namespace olvex::db {
 
@@ -59,13 +57,13 @@ public:
     // Reads a blob by the id a select gave (8 bytes), in a transaction of its own.
     QByteArray readBlob(const void* blobId);
 
-    Firebird::IAttachment* attachment() const { return m_attachment; }
+    Firebird::IAttachment* attachment() const { return m_attachment.get(); }
 
 private:
     void attach(const ConnectionParams& params, bool create, int pageSize);
 
     ConnectionParams m_params;
-    Firebird::IAttachment* m_attachment = nullptr;
+    fb::Handle<Firebird::IAttachment> m_attachment;
 };
 
 }  // namespace olvex::db

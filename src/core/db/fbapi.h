@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include "dberror.h"
+#include "fbhandle.h"
 
 namespace olvex::db::fb {
 
@@ -16,6 +17,8 @@ class Status {
 public:
     Status();
     ~Status();
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
     Firebird::ThrowStatusWrapper* operator&() { return &m_wrapper; }
     Firebird::ThrowStatusWrapper& wrapper() { return m_wrapper; }
 
@@ -26,10 +29,11 @@ private:
 // Turns the client's exception into the layer's DbError.
 [[noreturn]] void rethrow(const Firebird::FbException& e);
 
-// Starts a concurrency, no-wait read-write transaction.
-Firebird::ITransaction* startTransaction(Firebird::IAttachment* attachment);
-void commit(Firebird::ITransaction*& transaction);
-void rollbackQuietly(Firebird::ITransaction*& transaction);
+// Starts a concurrency, no-wait read-write transaction; the handle rolls it back unless
+// it was committed.
+Handle<Firebird::ITransaction> startTransaction(Firebird::IAttachment* attachment);
+// Commits and lets go of the transaction; when the commit fails it is rolled back.
+void commit(Handle<Firebird::ITransaction>& transaction);
 
 // The whole contents of a blob, read in the transaction; failures arrive as DbError.
 QByteArray readBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction, ISC_QUAD id);

@@ -195,16 +195,15 @@ ValueKind valueKind(const Column& column)
 template <typename Body>
 void Statement::inTransaction(Body body)
 {
-    Firebird::ITransaction* transaction = fb::startTransaction(m_connection.attachment());
+    auto transaction = fb::startTransaction(m_connection.attachment());
     try {
-        body(transaction);
+        body(transaction.get());
     } catch (const Firebird::FbException& e) {
         m_activeTransaction = nullptr;
-        fb::rollbackQuietly(transaction);
+        transaction.reset();  // rolled back
         fb::rethrow(e);
     } catch (...) {
         m_activeTransaction = nullptr;
-        fb::rollbackQuietly(transaction);
         throw;
     }
     m_activeTransaction = nullptr;
@@ -230,12 +229,12 @@ Statement::Statement(Connection& connection, const QString& sql, Params params)
     const QByteArray text = Win1250::encode(positional.sql);
     inTransaction([&](Firebird::ITransaction* transaction) {
         fb::Status status;
-        m_statement = connection.attachment()->prepare(&status, transaction, 0, text.constData(), 3,
-                                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_statement.reset(connection.attachment()->prepare(&status, transaction, 0, text.constData(), 3,
+                                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         const unsigned type = m_statement->getType(&status);
         m_isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
-        m_inputMeta = m_statement->getInputMetadata(&status);
-        m_outputMeta = m_statement->getOutputMetadata(&status);
+        m_inputMeta.reset(m_statement->getInputMetadata(&status));
+        m_outputMeta.reset(m_statement->getOutputMetadata(&status));
         const unsigned count = m_outputMeta->getCount(&status);
         m_columns.reserve(count);
         for (unsigned i = 0; i < count; ++i) {
@@ -264,21 +263,7 @@ Statement::Statement(Connection& connection, const QString& sql, Params params)
     }
 }
 
-Statement::~Statement()
-{
-    fb::Status status;
-    if (m_inputMeta)
-        m_inputMeta->release();
-    if (m_outputMeta)
-        m_outputMeta->release();
-    if (m_statement) {
-        try {
-            m_statement->free(&status);
-        } catch (const Firebird::FbException&) {
-            m_statement->release();
-        }
-    }
-}
+Statement::~Statement() = default;
 
 bool Statement::hasParam(const QString& name) const
 {
@@ -313,13 +298,13 @@ int Statement::columnIndex(const QString& name) const
 }
 
 std::vector<unsigned char> Statement::buildInput(Firebird::ITransaction* transaction,
-                                                 Firebird::IMessageMetadata** inputMeta)
+                                                 fb::Handle<Firebird::IMessageMetadata>& inputMeta)
 {
     fb::Status status;
     const unsigned count = m_inputMeta->getCount(&status);
-    Firebird::IMetadataBuilder* builder = m_inputMeta->getBuilder(&status);
+    fb::Handle<Firebird::IMetadataBuilder> builder(m_inputMeta->getBuilder(&status));
     std::vector<QByteArray> texts(count);
-    try {
+    {
         for (unsigned i = 0; i < count; ++i) {
             const QVariant& value = m_paramValues[m_slotToName[i]];
             const unsigned original = m_inputMeta->getType(&status, i) & ~1u;
@@ -376,11 +361,10 @@ std::vector<unsigned char> Statement::buildInput(Firebird::ITransaction* transac
                 if (lengths[k] == type)
                     builder->setLength(&status, i, lengths[k + 1]);
         }
-        *inputMeta = builder->getMetadata(&status);
-        builder->release();
-        builder = nullptr;
+        inputMeta.reset(builder->getMetadata(&status));
+        builder.reset();
 
-        Firebird::IMessageMetadata* meta = *inputMeta;
+        Firebird::IMessageMetadata* meta = inputMeta.get();
         std::vector<unsigned char> buffer(meta->getMessageLength(&status), 0);
         for (unsigned i = 0; i < count; ++i) {
             const QVariant& value = m_paramValues[m_slotToName[i]];
@@ -423,13 +407,15 @@ std::vector<unsigned char> Statement::buildInput(Firebird::ITransaction* transac
                 const QByteArray bytes = subType == isc_blob_text ? bytesOf(value, meta->getCharSet(&status, i))
                                                                   : value.toByteArray();
                 ISC_QUAD id{};
-                Firebird::IBlob* blob = m_connection.attachment()->createBlob(&status, transaction, &id, 0, nullptr);
+                fb::Handle<Firebird::IBlob> blob(
+                    m_connection.attachment()->createBlob(&status, transaction, &id, 0, nullptr));
                 for (qsizetype done = 0; done < bytes.size();) {
                     const unsigned chunk = static_cast<unsigned>(std::min<qsizetype>(32768, bytes.size() - done));
                     blob->putSegment(&status, chunk, bytes.constData() + done);
                     done += chunk;
                 }
                 blob->close(&status);
+                blob.release();  // a closed blob releases itself
                 store<ISC_QUAD>(at, id);
                 break;
             }
@@ -438,10 +424,6 @@ std::vector<unsigned char> Statement::buildInput(Firebird::ITransaction* transac
             }
         }
         return buffer;
-    } catch (...) {
-        if (builder)
-            builder->release();
-        throw;
     }
 }
 
@@ -450,18 +432,12 @@ int Statement::execute()
     int affected = 0;
     inTransaction([&](Firebird::ITransaction* transaction) {
         fb::Status status;
-        Firebird::IMessageMetadata* input = nullptr;
-        std::vector<unsigned char> buffer = buildInput(transaction, &input);
+        fb::Handle<Firebird::IMessageMetadata> input;
+        std::vector<unsigned char> buffer = buildInput(transaction, input);
         const bool hasOutput = !m_columns.empty();
-        try {
-            m_statement->execute(&status, transaction, input, buffer.empty() ? nullptr : buffer.data(),
-                                 hasOutput ? m_outputMeta : nullptr, hasOutput ? m_outputBuffer.data() : nullptr);
-            affected = static_cast<int>(m_statement->getAffectedRecords(&status));
-        } catch (...) {
-            input->release();
-            throw;
-        }
-        input->release();
+        m_statement->execute(&status, transaction, input.get(), buffer.empty() ? nullptr : buffer.data(),
+                             hasOutput ? m_outputMeta.get() : nullptr, hasOutput ? m_outputBuffer.data() : nullptr);
+        affected = static_cast<int>(m_statement->getAffectedRecords(&status));
     });
     return affected;
 }
@@ -474,24 +450,15 @@ void Statement::fetch(const std::function<void(const unsigned char*)>& onRow)
     }
     inTransaction([&](Firebird::ITransaction* transaction) {
         fb::Status status;
-        Firebird::IMessageMetadata* input = nullptr;
-        std::vector<unsigned char> buffer = buildInput(transaction, &input);
-        Firebird::IResultSet* cursor = nullptr;
-        try {
-            cursor = m_statement->openCursor(&status, transaction, input, buffer.empty() ? nullptr : buffer.data(),
-                                             m_outputMeta, 0);
-            m_activeTransaction = transaction;
-            while (cursor->fetchNext(&status, m_outputBuffer.data()) == Firebird::IStatus::RESULT_OK)
-                onRow(m_outputBuffer.data());
-            cursor->close(&status);
-            cursor = nullptr;
-        } catch (...) {
-            if (cursor)
-                cursor->release();
-            input->release();
-            throw;
-        }
-        input->release();
+        fb::Handle<Firebird::IMessageMetadata> input;
+        std::vector<unsigned char> buffer = buildInput(transaction, input);
+        fb::Handle<Firebird::IResultSet> cursor(m_statement->openCursor(
+            &status, transaction, input.get(), buffer.empty() ? nullptr : buffer.data(), m_outputMeta.get(), 0));
+        m_activeTransaction = transaction;
+        while (cursor->fetchNext(&status, m_outputBuffer.data()) == Firebird::IStatus::RESULT_OK)
+            onRow(m_outputBuffer.data());
+        cursor->close(&status);
+        cursor.release();  // a closed cursor releases itself
     });
 }
 

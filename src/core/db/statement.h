@@ -7,11 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace Firebird {
-class IStatement;
-class IMessageMetadata;
-class ITransaction;
-}
+#include "fbhandle.h"
 
 namespace olvex::db {
 
@@ -69,14 +65,16 @@ public:
     QVariant value(const unsigned char* message, int column);
 
 private:
-    std::vector<unsigned char> buildInput(Firebird::ITransaction* transaction, Firebird::IMessageMetadata** inputMeta);
+    std::vector<unsigned char> buildInput(Firebird::ITransaction* transaction,
+                                          fb::Handle<Firebird::IMessageMetadata>& inputMeta);
     template <typename Body> void inTransaction(Body body);
 
     Connection& m_connection;
     QString m_sql;
-    Firebird::IStatement* m_statement = nullptr;
-    Firebird::IMessageMetadata* m_outputMeta = nullptr;
-    Firebird::IMessageMetadata* m_inputMeta = nullptr;
+    // Declared in this order so that the metadata goes before the statement.
+    fb::Handle<Firebird::IStatement> m_statement;
+    fb::Handle<Firebird::IMessageMetadata> m_outputMeta;
+    fb::Handle<Firebird::IMessageMetadata> m_inputMeta;
     Firebird::ITransaction* m_activeTransaction = nullptr;
     QStringList m_paramNames;
     QVariantList m_paramValues;  // per distinct name index in m_distinctNames
