@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringConverter>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -44,6 +46,17 @@ QString ExpandAppDir(QString value)
     return value.replace(kAppDirPlaceholder, AppDir(), Qt::CaseInsensitive);
 }
 
+// The file is text in code page 1250; an editor that saved it as UTF-8 or UTF-16 marks that
+// with a byte-order mark, which must not become part of the first line.
+QString decodeText(const QByteArray& bytes)
+{
+    if (const auto encoding = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*encoding);  // skips the mark
+        return decoder.decode(bytes);
+    }
+    return db::Win1250::decode(bytes);
+}
+
 // A Windows-style INI file, read whole: "[section]" lines, "key=value" lines, ';' comments.
 // Sections and keys are matched without regard to letter case; the first occurrence
 // counts. A value runs from after the first '=' to the end of its line, trimmed.
@@ -54,7 +67,7 @@ public:
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             return;  // a missing file reads as if every key were absent
-        const QString text = db::Win1250::decode(file.readAll());
+        const QString text = decodeText(file.readAll());
         QString section;
         for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
             const QString line = rawLine.trimmed();  // also drops the '\r' of CRLF

@@ -143,9 +143,13 @@ void handOver(TbcPrintDlg& form, const Options& o)
     case TPrintParams::Key: {
         if (!key || year || range)
             refuse(QStringLiteral("wymaga argumentu --id"));
+        // Every key of the database is a whole number; anything else is a mistyped argument.
         bool numeric = false;
-        const qlonglong id = o.id.toLongLong(&numeric);
-        form.SetKey(numeric ? QVariant(id) : QVariant(o.id));
+        const qlonglong id = o.id.trimmed().toLongLong(&numeric);
+        if (!numeric)
+            throw CommandError(kUsage, QStringLiteral("--id: niepoprawny klucz \"%1\" (liczba całkowita)\n%2")
+                                           .arg(o.id, kUsageText));
+        form.SetKey(id);
         break;
     }
     case TPrintParams::None:

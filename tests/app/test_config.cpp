@@ -117,6 +117,17 @@ TEST_F(ConfigFile, ReadConProp)
              Cp1250(QStringLiteral("/srv/Parafia św. Łukasza/księgi.fdb")) + "\n",
          false, "", "", QStringLiteral("/srv/Parafia św. Łukasza/księgi.fdb"),
          QStringLiteral("Ksiądz Paweł"), dflt},
+        // Saved by an editor as UTF-8 or UTF-16 with a byte-order mark: the mark is no part of
+        // the first section's name.
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF[database]\nhost=srv\nport=3051\ndatabase=" +
+             QStringLiteral("/srv/Parafia św. Józefa/p.fdb").toUtf8() + "\n",
+         false, "srv", "3051", QStringLiteral("/srv/Parafia św. Józefa/p.fdb"), "sysdba", dflt},
+        {"UTF-16 with a byte-order mark",
+         QByteArray("\xFF\xFE", 2) +
+             QByteArray(reinterpret_cast<const char*>(u"[database]\r\nembedded=YES\r\ndatabase=księgi.fdb\r\n"),
+                        int(sizeof(u"[database]\r\nembedded=YES\r\ndatabase=księgi.fdb\r\n") - 2)),
+         true, "", "3050", QStringLiteral("księgi.fdb"), "sysdba", dflt},
     };
     for (const Case& c : cases) {
         QFile::remove(iniPath());

@@ -640,6 +640,10 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
          QStringLiteral("--data0"), false},
         {"unknown print", {QStringLiteral("--print"), QStringLiteral("TprtNieMa"), QStringLiteral("--pdf"), pdf, QStringLiteral("--user"), QStringLiteral("JAN")},
          "ąę tajne\n", 2, QStringLiteral("TprtNieMa"), false},
+        {"a key that is no number",
+         {QStringLiteral("--print"), QStringLiteral("TprtTestKarta"), QStringLiteral("--pdf"), pdf, QStringLiteral("--user"),
+          QStringLiteral("JAN"), QStringLiteral("--id"), QStringLiteral("1 OR 1=1")},
+         "ąę tajne\n", 2, QStringLiteral("--id: niepoprawny klucz \"1 OR 1=1\""), false},
         {"login in small letters, password with blanks", args(pdf, QStringLiteral("jan"), range), "  ąę tajne \n", 0, QString(), true},
     };
     // The program opens the database file itself: this process lets go of it meanwhile.
