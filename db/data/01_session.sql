@@ -1,6 +1,7 @@
 -- Reference rows every database needs.
 
-INSERT INTO db_ver (metadata) VALUES (1);
+-- db_ver gets its row when everything else is in place (olvex-db create writes it last):
+-- a database whose creation was broken off has none.
 
 -- The built-in administrator; its password hash is set by olvex-db create
 -- (the hash of the empty password unless an administrator password is given).

@@ -6,12 +6,18 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTime>
 #include <chrono>
+#include <clocale>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <signal.h>
+#include <unistd.h>
 
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
@@ -19,6 +25,7 @@
 #include "core/db/sqlscript.h"
 #include "core/db/statement.h"
 #include "core/db/win1250.h"
+#include "core/records/records.h"
 #include "core/text/hashstring.h"
 #include "dbcreate.h"
 #include "support/heldtransaction.h"
@@ -37,6 +44,10 @@ void PrintTo(const QVariant& v, std::ostream* os)
 }
 
 namespace {
+
+// The programs run under the user's locale (QCoreApplication sets it); the client converts
+// file names between UTF-8 and the locale's code set, so this test program does the same.
+const bool kLocaleSet = [] { return std::setlocale(LC_ALL, "") != nullptr; }();
 
 using namespace olvex;
 using namespace std::chrono_literals;
@@ -653,3 +664,166 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The states a broken-off "olvex-db create" leaves: the file made and nothing more, or the
+// first tables made and the rest missing.
+struct Unfinished {
+    const char* name;
+    const char* script;  // run on the new, empty database; null: nothing
+};
+const Unfinished kUnfinished[] = {
+    {"an empty database", nullptr},
+    {"the first tables only",
+     "CREATE TABLE db_ver (metadata INTEGER NOT NULL);\n"
+     "CREATE TABLE app_users (au_id INTEGER NOT NULL PRIMARY KEY, au_login VARCHAR(16));\n"},
+};
+
+void makeUnfinished(const QString& path, const Unfinished& state)
+{
+    db::Connection c;
+    c.create({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
+    if (state.script)
+        db::runSqlScript(c, QString::fromUtf8(state.script));
+}
+
+}  // namespace
+
+// "olvex-db create" killed midway leaves nothing under the database's name: the next create
+// makes it (replacing what the killed one left), and the database is whole.
+TEST(OlvexDbProgram, CreateKilledMidwayLeavesNoHalfMadeDatabase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("parafia.fdb"));
+    QProcess create;
+    create.setChildProcessModifier([] { ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
+    create.start(QDir(test::buildDir()).filePath(QStringLiteral("olvex-db")), {"create", path});
+    ASSERT_TRUE(create.waitForStarted(10'000));
+    QThread::msleep(700);  // among the schema's tables
+    ::kill(static_cast<pid_t>(create.processId()), SIGKILL);
+    create.waitForFinished(10'000);
+    if (QFileInfo::exists(path)) {  // the machine was quick: then it is complete
+        db::Connection c;
+        c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
+        EXPECT_EQ(KindOfDatabase(c), DatabaseKind::Complete);
+        return;
+    }
+    const test::ProgramRun made = test::runProgram(QStringLiteral("olvex-db"), {"create", path});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".part")));
+    const test::ProgramRun demo = test::runProgram(QStringLiteral("olvex-db"), {"demo", path});
+    EXPECT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+}
+
+// A database whose creation was broken off (left by an older program, or on a server) is
+// no database of the program: demo refuses it and says why; create does not touch it.
+// A foreign database is refused as it is.
+TEST(OlvexDbProgram, UnfinishedAndForeignDatabasesAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Unfinished& state : kUnfinished) {
+        SCOPED_TRACE(state.name);
+        const QString path = dir.filePath(QString::fromUtf8(state.name).replace(u' ', u'-') + QStringLiteral(".fdb"));
+        makeUnfinished(path, state);
+        {
+            db::Connection c;
+            c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
+            EXPECT_EQ(KindOfDatabase(c), DatabaseKind::Unfinished);
+        }
+        const test::ProgramRun demo = test::runProgram(QStringLiteral("olvex-db"), {"demo", path});
+        EXPECT_NE(demo.exitCode, 0);
+        EXPECT_TRUE(demo.err.contains(QStringLiteral("nie jest kompletną bazą danych"))) << demo.err.toStdString();
+    }
+
+    const QString foreign = dir.filePath(QStringLiteral("kasa.fdb"));
+    {
+        db::Connection c;
+        c.create({QString(), 3050, foreign, QStringLiteral("SYSDBA"), QString()});
+        c.execute(QStringLiteral("CREATE TABLE kasa (k_id INTEGER)"));
+        EXPECT_EQ(KindOfDatabase(c), DatabaseKind::Foreign);
+    }
+    const QString before = sha1OfFile(foreign);
+    const test::ProgramRun refused = test::runProgram(QStringLiteral("olvex-db"), {"create", foreign});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(sha1OfFile(foreign), before);
+}
+
+// "olvex-db demo" killed midway leaves nothing half-added: a second run adds the whole parish,
+// and the generators stand above the keys, so the next new person is saved.
+TEST(OlvexDbProgram, DemoKilledMidwayLeavesNothingHalfAdded)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("demo.fdb"));
+    ASSERT_EQ(test::runProgram(QStringLiteral("olvex-db"), {"create", path}).exitCode, 0);
+
+    QProcess demo;
+    demo.setChildProcessModifier([] { ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
+    demo.start(QDir(test::buildDir()).filePath(QStringLiteral("olvex-db")), {"demo", path, "--scale", "30"});
+    ASSERT_TRUE(demo.waitForStarted(10'000));
+    QThread::msleep(1500);  // well into the persons
+    ::kill(static_cast<pid_t>(demo.processId()), SIGKILL);
+    demo.waitForFinished(10'000);
+
+    auto count = [&](const char* sql) {
+        db::Connection c;
+        c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
+        return c.selectValue(QString::fromUtf8(sql)).toInt();
+    };
+    EXPECT_EQ(count("SELECT COUNT(*) FROM osoby"), 0) << "the killed run left persons behind";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM rodziny"), 0);
+
+    const test::ProgramRun again = test::runProgram(QStringLiteral("olvex-db"), {"demo", path});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Dodano dane przykładowe"))) << again.out.toStdString();
+    db::Connection c;
+    c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
+    EXPECT_GE(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM osoby")).toInt(), 1000);
+    struct Key {
+        const char* generator;
+        const char* column;
+        const char* table;
+    };
+    for (const Key& k : {Key{"g_osoby", "o_id", "osoby"}, Key{"g_rodziny", "r_id", "rodziny"},
+                         Key{"g_chrzty", "ch_id", "chrzty"}}) {
+        SCOPED_TRACE(k.generator);
+        EXPECT_GE(c.selectValue(QStringLiteral("SELECT GEN_ID(%1, 0) FROM rdb$database").arg(QLatin1String(k.generator))).toInt(),
+                  c.selectValue(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(k.column), QLatin1String(k.table))).toInt());
+    }
+
+    c.close();
+    const test::ProgramRun third = test::runProgram(QStringLiteral("olvex-db"), {"demo", path});
+    EXPECT_EQ(third.exitCode, 0);
+    EXPECT_TRUE(third.out.contains(QStringLiteral("nie dodano danych przykładowych"))) << third.out.toStdString();
+}
+
+// A path with Polish letters reaches the client as the system names files (UTF-8): the
+// database is created and opened, by the layer and by olvex-db.
+TEST(DbConnection, PathsWithPolishLettersAreCreatedAndOpened)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Parafia św. Józefa"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString byLayer = folder + QStringLiteral("/księgi.fdb");
+    const QString byProgram = folder + QStringLiteral("/p.fdb");
+    {
+        db::Connection c;
+        c.create({QString(), 3050, byLayer, QStringLiteral("SYSDBA"), QString()});
+        c.execute(QStringLiteral("CREATE TABLE t (v VARCHAR(10))"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(byLayer)) << "made under another name";
+
+    const test::ProgramRun made = test::runProgram(QStringLiteral("olvex-db"), {"create", byProgram});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(byProgram));
+    for (const QString& path : {byLayer, byProgram}) {
+        SCOPED_TRACE(path.toStdString());
+        db::Connection c;
+        c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
+        EXPECT_EQ(c.selectValue(QStringLiteral("SELECT mon$database_name FROM mon$database")).toString(), path);
+    }
+}

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <chrono>
+#include <clocale>
 #include <memory>
 
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
+#include "core/dataset/dataset.h"
+#include "core/dataset/lookuptable.h"
 #include "core/db/dberror.h"
 #include "core/text/hashstring.h"
 #include "dbcreate.h"
@@ -25,6 +29,10 @@ void PrintTo(const QVariant& v, std::ostream* os)
 }
 
 namespace {
+
+// As the programs do (QCoreApplication sets the user's locale): file names are converted
+// between UTF-8 and the locale's code set.
+const bool kLocaleSet = [] { return std::setlocale(LC_ALL, "") != nullptr; }();
 
 using namespace olvex;
 using namespace std::chrono_literals;
@@ -254,6 +262,84 @@ TEST_F(ServerMode, OlvexDbCreatesThroughTheServer)
     EXPECT_EQ(connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")),
               HashString(QStringLiteral("Pleban")));
     EXPECT_FALSE(QFileInfo::exists(QDir(server->dataFolder()).filePath(QStringLiteral("inna.fdb"))));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace olvex;
+using db::DbError;
+
+TEST_F(ServerMode, PathWithPolishLettersIsCreatedAndOpenedThroughTheServer)
+{
+    const QString folder = QDir(server->dataFolder()).filePath(QStringLiteral("Parafia św. Józefa"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString polish = folder + QStringLiteral("/księgi.fdb");
+    dbtools::createDatabase({server->params(polish), QString()});
+    db::Connection c;
+    c.open(server->params(polish));
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT mon$database_name FROM mon$database")).toString(), polish);
+    EXPECT_TRUE(QFileInfo::exists(polish));
+}
+
+// A list open over a server that dies: "&Refresh" fails with one clear message, the list keeps
+// what it showed (painting it asks the server nothing), and once the server is back the next
+// refresh works again.
+TEST(ServerLost, RefreshWhileTheServerIsGoneKeepsTheListAndWorksAgainLater)
+{
+    OLVEX_SKIP_WITHOUT_FIREBIRD_SERVER();
+    test::FirebirdServer server;
+    const QString path = QDir(server.dataFolder()).filePath(QStringLiteral("utracona.fdb"));
+    db::Connection c;
+    c.create(server.params(path));
+    c.execute(QStringLiteral("CREATE TABLE zawody (zaw_id INTEGER NOT NULL PRIMARY KEY, zaw_nazwa VARCHAR(20))"));
+    c.execute(QStringLiteral("CREATE TABLE ludzie (l_id INTEGER NOT NULL PRIMARY KEY, l_nazwisko VARCHAR(20), l_zaw_id INTEGER)"));
+    c.execute(QStringLiteral("INSERT INTO zawody VALUES (1, 'stolarz')"));
+    c.execute(QStringLiteral("INSERT INTO zawody VALUES (2, 'zdun')"));
+    for (int i = 1; i <= 3; ++i)
+        c.execute(QStringLiteral("INSERT INTO ludzie VALUES (:i, :n, :z)"),
+                  {{"i", i}, {"n", QStringLiteral("Łoś %1").arg(i)}, {"z", i % 2 + 1}});
+
+    Dataset list(&c);
+    list.setSql(QStringLiteral("SELECT * FROM ludzie ORDER BY l_id"));
+    list.addLookupField(QStringLiteral("zaw_nazwa"), QStringLiteral("l_zaw_id"),
+                        std::make_shared<LookupTable>(QStringLiteral("zawody"), QStringLiteral("zaw_id"),
+                                                      QStringList{QStringLiteral("zaw_nazwa")}),
+                        QStringLiteral("zaw_nazwa"));
+    list.open();
+    auto shown = [&list] {
+        QStringList cells;
+        for (int r = 0; r < list.rowCount(); ++r)
+            for (int f = 0; f < list.fieldCount(); ++f)
+                cells << list.displayText(r, f);
+        return cells;
+    };
+    const QStringList before = shown();
+    ASSERT_TRUE(before.contains(QStringLiteral("zdun")));
+
+    server.kill();
+    int lostMessages = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            list.refresh();
+            ADD_FAILURE() << "refreshed without a server";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(db::IsConnectionLost(e)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Połączenie z serwerem bazy danych zostało utracone")))
+                << e.message().toStdString();
+            ++lostMessages;
+        }
+        std::vector<QStringList> painted;
+        EXPECT_NO_THROW(painted.push_back(shown())) << "painting reached for the server";
+        EXPECT_EQ(painted.back(), before) << "the failed refresh changed the list";
+    }
+    EXPECT_EQ(lostMessages, 2);
+
+    server.restart();
+    c.execute(QStringLiteral("UPDATE zawody SET zaw_nazwa = 'zdun kaflarz' WHERE zaw_id = 2"));
+    EXPECT_NO_THROW(list.refresh());
+    EXPECT_TRUE(shown().contains(QStringLiteral("zdun kaflarz")));
 }
 
 }  // namespace

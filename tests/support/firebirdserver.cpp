@@ -328,6 +328,27 @@ bool FirebirdServer::launch()
              .arg(output()));
 }
 
+void FirebirdServer::kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGKILL);
+    int wstatus = 0;
+    ::waitpid(m_pid, &wstatus, 0);
+    m_pid = -1;
+}
+
+void FirebirdServer::restart()
+{
+    kill();
+    const auto deadline = Clock::now() + kStartBound;
+    while (!launch()) {
+        if (Clock::now() > deadline)
+            fail(QStringLiteral("port %1 stayed taken").arg(m_port));
+        std::this_thread::sleep_for(200ms);
+    }
+}
+
 void FirebirdServer::stop()
 {
     if (m_pid <= 0)

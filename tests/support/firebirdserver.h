@@ -41,6 +41,11 @@ public:
     // What the server wrote to its standard output and error.
     QString output() const;
 
+    // Ends the server as a crash would (SIGKILL); restart() starts it again on the same port
+    // with the same files, as an administrator brings a server back.
+    void kill();
+    void restart();
+
 private:
     void writeConfiguration();
     void createSecurityDatabase();

@@ -6,6 +6,7 @@
 
 #include "core/db/dberror.h"
 #include "core/db/sqlscript.h"
+#include "core/records/records.h"
 #include "core/text/hashstring.h"
 
 namespace olvex::dbtools {
@@ -39,16 +40,42 @@ void applySchema(db::Connection& connection)
             db::runSqlScript(connection, readScript(path));
 }
 
-void createDatabase(const CreateOptions& options)
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// True when the target is a database whose creation was broken off (see KindOfDatabase);
+// it is dropped, to be made again instead of being refused.
+bool dropUnfinished(const db::ConnectionParams& target)
 {
-    if (options.target.host.isEmpty() && QFileInfo::exists(options.target.database))
-        throw db::DbError(0, 0, QStringLiteral("Plik bazy danych już istnieje: %1").arg(options.target.database));
     db::Connection connection;
-    connection.create(options.target);
+    try {
+        connection.open(target);
+    } catch (const db::DbError&) {
+        return false;  // no database there, or none that can be opened: creating decides
+    }
+    if (KindOfDatabase(connection) != DatabaseKind::Unfinished)
+        return false;
+    connection.drop();
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Creates the database at target, whole or not at all: on failure it is dropped again.
+void build(const db::ConnectionParams& target, const QString& adminPassword)
+{
+    db::Connection connection;
+    connection.create(target);
     try {
         applySchema(connection);
         connection.execute(QStringLiteral("UPDATE app_users SET au_pw = :au_pw WHERE au_id = 1"),
-                           {{QStringLiteral("au_pw"), HashString(options.adminPassword)}});
+                           {{QStringLiteral("au_pw"), HashString(adminPassword)}});
+        // Last: the row that says the database is complete.
+        connection.execute(QStringLiteral("INSERT INTO db_ver (metadata) VALUES (:v)"),
+                           {{QStringLiteral("v"), kSchemaVersion}});
     } catch (...) {
         try {
             connection.drop();  // leave no half-made database behind
@@ -56,6 +83,34 @@ void createDatabase(const CreateOptions& options)
         }
         throw;
     }
+}
+
+}  // namespace
+
+bool createDatabase(const CreateOptions& options)
+{
+    if (!options.target.host.isEmpty()) {
+        // On a server the file cannot be renamed: a database left unfinished is made anew.
+        const bool remade = dropUnfinished(options.target);
+        build(options.target, options.adminPassword);
+        return remade;
+    }
+    // A file of this machine is built under a name of its own and gets its name when it is
+    // complete: a creation broken off (killed, a full disk) never leaves a half-made file
+    // under the database's name. An existing file is not opened (opening writes to it).
+    const QString path = options.target.database;
+    if (QFileInfo::exists(path))
+        throw db::DbError(0, 0, QStringLiteral("Plik bazy danych już istnieje: %1").arg(path));
+    const QString partial = path + QStringLiteral(".part");
+    const bool remade = QFileInfo::exists(partial) && QFile::remove(partial);  // left by a broken-off run
+    db::ConnectionParams building = options.target;
+    building.database = partial;
+    build(building, options.adminPassword);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw db::DbError(0, 0, QStringLiteral("Nie można nadać nazwy plikowi bazy danych: %1").arg(path));
+    }
+    return remade;
 }
 
 }  // namespace olvex::dbtools

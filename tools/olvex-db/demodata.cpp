@@ -7,17 +7,25 @@
 
 namespace olvex::dbtools {
 
-void fillDemoData(db::Connection& connection, int scale)
+bool fillDemoData(db::Connection& connection, int scale)
 {
-    // A second user, so that the first-start state is over and the login can be tried.
-    connection.execute(QStringLiteral(
-        "UPDATE OR INSERT INTO app_users (au_id, au_login, au_pw, au_first_name, au_last_name, au_active, "
-        "au_administrator, au_note, au_business_role) VALUES (2, 'SEKRETARKA', :pw, 'Anna', 'Nowak', 1, 0, "
-        "NULL, 'Sekretarka biura parafialnego') MATCHING (au_id)"),
-        {{QStringLiteral("pw"), QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709")}});
-    connection.execute(QStringLiteral("SET GENERATOR g_app_users TO 2"));
-    fillDemoPlaces(connection);
-    fillDemoBaptisms(connection, fillDemoPeople(connection, scale));
+    // The demo parish comes whole or not at all: a run broken off (killed, the disk full)
+    // leaves nothing behind, so that the next run starts afresh and the rows never stand
+    // without their generators.
+    if (connection.selectValue(QStringLiteral("SELECT COUNT(*) FROM osoby")).toInt() > 0)
+        return false;
+    connection.inOneTransaction([&] {
+        // A second user, so that the first-start state is over and the login can be tried.
+        connection.execute(QStringLiteral(
+            "UPDATE OR INSERT INTO app_users (au_id, au_login, au_pw, au_first_name, au_last_name, au_active, "
+            "au_administrator, au_note, au_business_role) VALUES (2, 'SEKRETARKA', :pw, 'Anna', 'Nowak', 1, 0, "
+            "NULL, 'Sekretarka biura parafialnego') MATCHING (au_id)"),
+            {{QStringLiteral("pw"), QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709")}});
+        connection.execute(QStringLiteral("SET GENERATOR g_app_users TO 2"));
+        fillDemoPlaces(connection);
+        fillDemoBaptisms(connection, fillDemoPeople(connection, scale));
+    });
+    return true;
 }
 
 }  // namespace olvex::dbtools

@@ -11,6 +11,8 @@
 #include "core/backup/backup.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
+#include "core/records/records.h"
+#include "core/sys/termination.h"
 #include "dbcreate.h"
 #include "demodata.h"
 
@@ -76,7 +78,17 @@ void restoreCommand(const QString& file, const db::ConnectionParams& database)
 
 }  // namespace
 
+int run(int argc, char** argv);
+
 int main(int argc, char** argv)
+{
+    db::LeaveSignalsToTheProgram();
+    const int status = run(argc, argv);
+    db::ShutdownClient();
+    return status;
+}
+
+int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
@@ -111,15 +123,31 @@ int main(int argc, char** argv)
     }
     if (scale < 1)
         return usage();
+    // SIGTERM, SIGINT or SIGHUP break off the work: what was begun is undone (a half-made
+    // database dropped, the demo's transaction rolled back) and the client ends cleanly.
+    TerminationWatch stopSignals([](int) { db::InterruptAll(); });
+    const auto interrupted = [&stopSignals] {
+        QTextStream(stderr) << "Przerwano na żądanie (sygnał " << stopSignals.received()
+                            << "); nic nie zostało zapisane.\n";
+        return 128 + stopSignals.received();
+    };
     try {
         if (command == QLatin1String("create")) {
-            dbtools::createDatabase({target, adminPassword});
+            if (dbtools::createDatabase({target, adminPassword}))
+                QTextStream(stdout) << "Poprzednie tworzenie tej bazy zostało przerwane; utworzono ją od nowa.\n";
             QTextStream(stdout) << "Utworzono bazę danych: " << target.connectionString() << "\n";
         } else if (command == QLatin1String("demo")) {
             db::Connection connection;
             connection.open(target);
-            dbtools::fillDemoData(connection, scale);
-            QTextStream(stdout) << "Dodano dane przykładowe: " << target.connectionString() << "\n";
+            if (KindOfDatabase(connection) != DatabaseKind::Complete)
+                throw db::DbError(0, 0, QStringLiteral("%1 nie jest kompletną bazą danych programu; "
+                                                       "należy ją utworzyć poleceniem create.")
+                                            .arg(target.connectionString()));
+            if (dbtools::fillDemoData(connection, scale))
+                QTextStream(stdout) << "Dodano dane przykładowe: " << target.connectionString() << "\n";
+            else
+                QTextStream(stdout) << "Kartoteka osób nie jest pusta; nie dodano danych przykładowych: "
+                                    << target.connectionString() << "\n";
         } else if (command == QLatin1String("backup")) {
             backupCommand(target, file);
         } else if (command == QLatin1String("restore")) {
@@ -128,12 +156,16 @@ int main(int argc, char** argv)
             return usage();
         }
     } catch (const db::DbError& e) {
+        if (stopSignals.received())
+            return interrupted();
         QTextStream(stderr) << "Błąd: " << e.message() << "\n";
         return 1;
     } catch (const backup::BackupError& e) {
         QTextStream(stderr) << "Błąd: " << e.message() << "\n";
         return 1;
     } catch (const std::exception& e) {
+        if (stopSignals.received())
+            return interrupted();
         QTextStream(stderr) << "Błąd: " << e.what() << "\n";
         return 1;
     }

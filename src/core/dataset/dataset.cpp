@@ -743,7 +743,13 @@ QVariant Dataset::lookupValue(RowId source, int lookup) const
 {
     const Lookup& l = m_lookups[static_cast<size_t>(lookup)];
     const QVariant key = source == kEditBuffer ? m_buffer[static_cast<size_t>(l.key)] : storedValue(source, l.key);
-    return key.isNull() ? QVariant() : l.table->value(*m_connection, key.toLongLong(), l.column);
+    if (key.isNull())
+        return {};
+    // The record being edited may hold a key added since the list was read; stored rows
+    // show what the copy holds: painting never reaches the database.
+    if (source == kEditBuffer)
+        l.table->ensure(*m_connection, key.toLongLong());
+    return l.table->value(key.toLongLong(), l.column);
 }
 
 QVariant Dataset::ruleValue(RowId source, int field) const

@@ -25,29 +25,32 @@ QString LookupTable::selectSql() const
 
 void LookupTable::load(db::Connection& connection)
 {
-    m_rows.clear();
+    QHash<qint64, QVariantList> rows;
     for (QVariantList& row : connection.selectRows(selectSql())) {
         const qint64 key = row.takeFirst().toLongLong();
-        m_rows.insert(key, std::move(row));
+        rows.insert(key, std::move(row));
     }
+    m_rows.swap(rows);
 }
 
-QVariant LookupTable::value(db::Connection& connection, qint64 key, int column)
+void LookupTable::ensure(db::Connection& connection, qint64 key)
 {
-    auto it = m_rows.constFind(key);
-    if (it == m_rows.cend()) {
-        // A key without a row is remembered as such until the next load, so that painting
-        // the rows that hold it asks the server once.
-        auto rows = connection.selectRows(selectSql() + QStringLiteral(" WHERE ") + m_keyColumn + QStringLiteral(" = :k"),
-                                          {{QStringLiteral("k"), key}});
-        QVariantList values;
-        if (!rows.isEmpty()) {
-            rows[0].removeFirst();
-            values = rows[0];
-        }
-        it = m_rows.insert(key, values);
+    if (m_rows.contains(key))
+        return;
+    auto rows = connection.selectRows(selectSql() + QStringLiteral(" WHERE ") + m_keyColumn + QStringLiteral(" = :k"),
+                                      {{QStringLiteral("k"), key}});
+    QVariantList values;
+    if (!rows.isEmpty()) {
+        rows[0].removeFirst();
+        values = rows[0];
     }
-    return it->value(column);
+    m_rows.insert(key, values);
+}
+
+QVariant LookupTable::value(qint64 key, int column) const
+{
+    const auto it = m_rows.constFind(key);
+    return it == m_rows.cend() ? QVariant() : it->value(column);
 }
 
 }  // namespace olvex

@@ -3,7 +3,10 @@
 #include <ibase.h>
 
 #include <QVector>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "fbapi.h"
 #include "statement.h"
@@ -27,15 +30,52 @@ Firebird::IUtil* util()
 Status::Status() : m_wrapper(master()->getStatus()) {}
 Status::~Status() { m_wrapper.dispose(); }
 
+namespace {
+
+bool isLostConnectionCode(long gds)
+{
+    switch (gds) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_net_server_shutdown:
+    case isc_att_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first code of the status that says the connection is gone, 0 when none does.
+long lostConnectionCode(const ISC_STATUS* vector)
+{
+    for (const ISC_STATUS* p = vector; p && *p != isc_arg_end; p += (*p == isc_arg_cstring ? 3 : 2))
+        if (*p == isc_arg_gds && isLostConnectionCode(static_cast<long>(p[1])))
+            return static_cast<long>(p[1]);
+    return 0;
+}
+
+const QString kConnectionLost = QStringLiteral(
+    "Połączenie z serwerem bazy danych zostało utracone. Gdy serwer znów będzie dostępny, "
+    "polecenie \"Odśwież\" połączy program ponownie; program można też zamknąć.");
+
+}  // namespace
+
 void rethrow(const Firebird::FbException& e)
 {
     const Firebird::IStatus* status = e.getStatus();
     const ISC_STATUS* vector = status->getErrors();
     char text[2048] = {};
     util()->formatStatus(text, sizeof text - 1, const_cast<Firebird::IStatus*>(status));
-    const long gds = (vector && vector[0] == isc_arg_gds) ? static_cast<long>(vector[1]) : 0;
+    const QString serverText = Win1250::decode(text, static_cast<qsizetype>(strlen(text))).trimmed();
     const int sqlCode = static_cast<int>(isc_sqlcode(vector));
-    DbError error(sqlCode, gds, Win1250::decode(text, static_cast<qsizetype>(strlen(text))).trimmed());
+    if (const long lost = lostConnectionCode(vector))
+        throw DbError(sqlCode, lost, kConnectionLost + QStringLiteral("\nSzczegóły błędu: ") + serverText);
+    const long gds = (vector && vector[0] == isc_arg_gds) ? static_cast<long>(vector[1]) : 0;
+    DbError error(sqlCode, gds, serverText);
     // The codes and names of the report, for messages in the user's words.
     std::vector<long> codes;
     QStringList arguments;
@@ -113,6 +153,58 @@ QByteArray readBlob(Firebird::IAttachment* attachment, Firebird::ITransaction* t
 
 }  // namespace fb
 
+namespace {
+
+int declineSignalShutdown(const int reason, const int, void*)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;  // non-zero declines
+}
+
+}  // namespace
+
+void LeaveSignalsToTheProgram()
+{
+    ISC_STATUS_ARRAY status{};
+    fb_shutdown_callback(status, declineSignalShutdown, fb_shut_confirmation, nullptr);
+}
+
+namespace {
+
+std::mutex g_openMutex;
+std::set<Connection*> g_open;
+std::atomic<bool> g_interrupted{false};
+
+}  // namespace
+
+void InterruptAll()
+{
+    g_interrupted = true;
+    const std::lock_guard lock(g_openMutex);
+    for (Connection* connection : g_open) {
+        if (Firebird::IAttachment* attachment = connection->attachment()) {
+            Firebird::CheckStatusWrapper status(fb::master()->getStatus());
+            attachment->cancelOperation(&status, fb_cancel_raise);  // nothing running: no matter
+            status.dispose();
+        }
+    }
+}
+
+bool Interrupted()
+{
+    return g_interrupted;
+}
+
+void ShutdownClient()
+{
+    constexpr unsigned kTimeoutMs = 5000;
+    fb_shutdown(kTimeoutMs, fb_shutrsn_app_stopped);
+}
+
+bool IsConnectionLost(const DbError& error)
+{
+    return fb::isLostConnectionCode(error.gdsCode());
+}
+
 QString ConnectionParams::connectionString() const
 {
     if (host.isEmpty())
@@ -144,8 +236,12 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
     try {
         fb::Handle<Firebird::IXpbBuilder> dpb(
             fb::util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));
-        dpb->insertString(&status, isc_dpb_user_name, Win1250::encode(params.user).constData());
-        dpb->insertString(&status, isc_dpb_password, Win1250::encode(params.password).constData());
+        // File names go to the client as the system names files: UTF-8 (a path with Polish
+        // letters in code page 1250 cannot be transliterated). The tag makes the client read
+        // every string of the block as UTF-8, the account's name and password too.
+        dpb->insertTag(&status, isc_dpb_utf8_filename);
+        dpb->insertString(&status, isc_dpb_user_name, params.user.toUtf8().constData());
+        dpb->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1250");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
         // The program is the only user of an embedded database: a page cache of 128 MB
@@ -158,11 +254,15 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
             dpb->insertInt(&status, isc_dpb_page_size, pageSize);
         }
         fb::Handle<Firebird::IProvider> provider(fb::master()->getDispatcher());
-        const QByteArray target = Win1250::encode(params.connectionString());
+        const QByteArray target = params.connectionString().toUtf8();
         const unsigned length = dpb->getBufferLength(&status);
         const unsigned char* buffer = dpb->getBuffer(&status);
-        m_attachment.reset(create ? provider->createDatabase(&status, target.constData(), length, buffer)
-                                  : provider->attachDatabase(&status, target.constData(), length, buffer));
+        Firebird::IAttachment* attachment = create
+                                                ? provider->createDatabase(&status, target.constData(), length, buffer)
+                                                : provider->attachDatabase(&status, target.constData(), length, buffer);
+        const std::lock_guard lock(g_openMutex);
+        m_attachment.reset(attachment);
+        g_open.insert(this);
     } catch (const Firebird::FbException& e) {
         fb::rethrow(e);
     }
@@ -171,6 +271,9 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
 
 void Connection::close()
 {
+    m_shared.reset();
+    const std::lock_guard lock(g_openMutex);
+    g_open.erase(this);
     m_attachment.reset();  // detached, or released when the detach fails
 }
 
@@ -180,11 +283,22 @@ void Connection::drop()
         return;
     fb::Status status;
     try {
+        const std::lock_guard lock(g_openMutex);
         m_attachment->dropDatabase(&status);
         m_attachment.release();  // a dropped database's attachment releases itself
+        g_open.erase(this);
     } catch (const Firebird::FbException& e) {
         fb::rethrow(e);
     }
+}
+
+void Connection::reconnectIfLost()
+{
+    if (!m_lost)
+        return;
+    close();  // the dead attachment is released
+    attach(m_params, false, 0);
+    m_lost = false;
 }
 
 bool Connection::isOpen() const
@@ -216,10 +330,28 @@ QByteArray Connection::readBlob(const void* blobId)
         throw DbError(-901, 0, QStringLiteral("Brak połączenia z bazą danych."));
     ISC_QUAD id;
     std::memcpy(&id, blobId, sizeof id);
+    if (m_shared)
+        return fb::readBlob(m_attachment.get(), m_shared.get(), id);
     auto transaction = fb::startTransaction(m_attachment.get());
     const QByteArray result = fb::readBlob(m_attachment.get(), transaction.get(), id);
     fb::commit(transaction);
     return result;
+}
+
+void Connection::inOneTransaction(const std::function<void()>& work)
+{
+    if (!m_attachment)
+        throw DbError(-901, 0, QStringLiteral("Brak połączenia z bazą danych."));
+    if (m_shared)
+        throw DbError(-901, 0, QStringLiteral("Transakcja zbiorcza już trwa."));
+    m_shared = fb::startTransaction(m_attachment.get());
+    try {
+        work();
+    } catch (...) {
+        m_shared.reset();  // rolled back
+        throw;
+    }
+    fb::commit(m_shared);
 }
 
 QList<QVariantList> Connection::selectRows(const QString& sql, const QVariantMap& params)

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 #include "fbhandle.h"
@@ -24,6 +25,19 @@ struct ConnectionParams {
 };
 
 class Statement;
+
+// The client library takes SIGINT and SIGTERM for a shutdown of its own, which kills every
+// attachment (and an embedded engine) under the running program. After this call it
+// declines to: the program handles the signals itself (see core/sys/termination.h).
+void LeaveSignalsToTheProgram();
+// Ends the client library and an embedded engine cleanly, after every connection closed:
+// the last call of a program, so that the database file is free for the next process.
+void ShutdownClient();
+// From any thread (a signal's watcher in a set-up tool): breaks off the statement running on
+// every open connection; every later statement fails at once ("Przerwano."). For a tool
+// that ends on a signal; the program's windows close instead.
+void InterruptAll();
+bool Interrupted();
 
 // One attachment to a Firebird database, talking code page 1250, SQL dialect 3.
 // Every statement runs in a transaction of its own (concurrency, no wait) that is
@@ -57,13 +71,29 @@ public:
     // Reads a blob by the id a select gave (8 bytes), in a transaction of its own.
     QByteArray readBlob(const void* blobId);
 
+    // Runs work with every statement of this connection in one transaction, committed when
+    // work returns and rolled back when it throws (or the process dies): all or nothing.
+    // For set-up tools that write much at once; the program's windows never hold a
+    // transaction. Not nested.
+    void inOneTransaction(const std::function<void()>& work);
+    // The transaction of inOneTransaction while it runs, else null.
+    Firebird::ITransaction* sharedTransaction() const { return m_shared.get(); }
+
     Firebird::IAttachment* attachment() const { return m_attachment.get(); }
+
+    // A statement that found the server gone marks the connection lost; the next statement
+    // attaches again first (and fails with the same message while the server is away).
+    void markLost() { m_lost = true; }
+    bool isLost() const { return m_lost; }
+    void reconnectIfLost();
 
 private:
     void attach(const ConnectionParams& params, bool create, int pageSize);
 
     ConnectionParams m_params;
     fb::Handle<Firebird::IAttachment> m_attachment;
+    fb::Handle<Firebird::ITransaction> m_shared;
+    bool m_lost = false;
 };
 
 }  // namespace olvex::db

@@ -99,4 +99,8 @@ private:
     QString m_what, m_limit, m_parameter;
 };
 
+// True when the error says the connection to the server is gone (the server stopped, the
+// network failed): its message then begins with the program's own Polish sentence.
+bool IsConnectionLost(const DbError& error);
+
 }  // namespace olvex::db

@@ -195,6 +195,34 @@ ValueKind valueKind(const Column& column)
 template <typename Body>
 void Statement::inTransaction(Body body)
 {
+    try {
+        runInTransaction(body);
+    } catch (const DbError& e) {
+        if (IsConnectionLost(e))
+            m_connection.markLost();
+        throw;
+    }
+}
+
+template <typename Body>
+void Statement::runInTransaction(Body body)
+{
+    if (Interrupted())
+        throw DbError(-901, isc_cancelled, QStringLiteral("Przerwano."));
+    if (Firebird::ITransaction* shared = m_connection.sharedTransaction()) {
+        // Part of the connection's one transaction: it ends with the whole work.
+        try {
+            body(shared);
+        } catch (const Firebird::FbException& e) {
+            m_activeTransaction = nullptr;
+            fb::rethrow(e);
+        } catch (...) {
+            m_activeTransaction = nullptr;
+            throw;
+        }
+        m_activeTransaction = nullptr;
+        return;
+    }
     auto transaction = fb::startTransaction(m_connection.attachment());
     try {
         body(transaction.get());
@@ -213,6 +241,17 @@ void Statement::inTransaction(Body body)
 Statement::Statement(Connection& connection, const QString& sql, Params params)
     : m_connection(connection), m_sql(sql)
 {
+    if (connection.isLost()) {
+        try {
+            connection.reconnectIfLost();
+        } catch (const DbError& e) {
+            if (IsConnectionLost(e))
+                throw;
+            // The server answers again but refuses the connection: say both.
+            throw DbError(e.sqlCode(), e.gdsCode(),
+                          QStringLiteral("Nie można ponownie połączyć się z bazą danych: ") + e.message());
+        }
+    }
     if (!connection.isOpen())
         throw DbError(-901, 0, QStringLiteral("Brak połączenia z bazą danych."));
     const PositionalSql positional = params == Params::Named ? toPositional(sql) : PositionalSql{sql, {}};

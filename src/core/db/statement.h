@@ -68,6 +68,7 @@ private:
     std::vector<unsigned char> buildInput(Firebird::ITransaction* transaction,
                                           fb::Handle<Firebird::IMessageMetadata>& inputMeta);
     template <typename Body> void inTransaction(Body body);
+    template <typename Body> void runInTransaction(Body body);
 
     Connection& m_connection;
     QString m_sql;

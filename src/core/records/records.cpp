@@ -53,6 +53,23 @@ bool HasMainConnection()
     return g_mainConnection && g_mainConnection->isOpen();
 }
 
+DatabaseKind KindOfDatabase(db::Connection& connection)
+{
+    const QList<QVariantList> rows = connection.selectRows(QStringLiteral(
+        "SELECT COUNT(*), "
+        "  SUM(IIF(rdb$relation_name = 'APP_USERS', 1, 0)), SUM(IIF(rdb$relation_name = 'DB_VER', 1, 0)) "
+        "FROM rdb$relations WHERE COALESCE(rdb$system_flag, 0) = 0"));
+    const QVariantList counts = rows.value(0);
+    const int tables = counts.value(0).toInt();
+    const bool users = counts.value(1).toInt() > 0;
+    const bool version = counts.value(2).toInt() > 0;
+    if (tables == 0)
+        return DatabaseKind::Unfinished;  // created, and nothing more
+    if (version && connection.selectValue(QStringLiteral("SELECT COUNT(*) FROM db_ver")).toInt() == 0)
+        return DatabaseKind::Unfinished;
+    return users ? DatabaseKind::Complete : DatabaseKind::Foreign;
+}
+
 int GenId(const QString& generator, unsigned step, db::Connection& connection)
 {
     const QVariant value = connection.selectValue(

@@ -18,6 +18,12 @@ void SetMainConnection(db::Connection* connection);
 db::Connection& cnMain();
 bool HasMainConnection();
 
+// What an open database is to this program. olvex-db create writes the one row of db_ver
+// last, so a database whose creation was broken off has none (or no table of its own at
+// all). A database without db_ver but with the program's tables is an older one of its own.
+enum class DatabaseKind { Complete, Unfinished, Foreign };
+DatabaseKind KindOfDatabase(db::Connection& connection);
+
 // Keys and numbers
 int GenId(const QString& generator, unsigned step, db::Connection& connection);
 int NewId(const QString& generator);
