@@ -25,6 +25,36 @@ QString ConnectionFailedMessage(const QString& details)
            details;
 }
 
+QString ConnectionFailedMessage(const db::DbError& error)
+{
+    // An embedded engine of another process holds the file: "Database already opened with
+    // engine instance, incompatible with current" (possibly after an I/O error code).
+    constexpr long kOpenedByAnotherEngine = 335545107;  // isc_already_opened
+    if (error.gdsCode() == kOpenedByAnotherEngine ||
+        error.message().contains(QStringLiteral("already opened with engine instance")))
+        return QStringLiteral("Plik bazy danych jest używany przez inny program (być może drugą kopię tego "
+                              "programu) i nie może być teraz otwarty. \nAplikacja zostanie zamknięta. \n"
+                              "Szczegóły błędu: \n") +
+               error.message();
+    return ConnectionFailedMessage(error.message());
+}
+
+QString CheckDatabase(db::Connection& connection)
+{
+    const QString where = connection.params().connectionString();
+    switch (KindOfDatabase(connection)) {
+    case DatabaseKind::Complete:
+        return {};
+    case DatabaseKind::Unfinished:
+        return QStringLiteral("Baza danych %1 jest niekompletna: jej tworzenie zostało przerwane. "
+                              "Należy ją utworzyć od nowa (olvex-db create).")
+            .arg(where);
+    case DatabaseKind::Foreign:
+        break;
+    }
+    return QStringLiteral("Baza danych %1 nie jest bazą danych tego programu.").arg(where);
+}
+
 TdmfDB::TdmfDB(QObject* parent) : QObject(parent)
 {
     dmfDB = this;
@@ -48,8 +78,15 @@ bool TdmfDB::DataModuleCreate()
         db::ConnectionParams params;
         SetupConnection(params);
         cnMain.open(params);
+        const QString unusable = CheckDatabase(cnMain);
+        if (!unusable.isEmpty()) {
+            cnMain.close();
+            ShowError(ConnectionFailedMessage(unusable));
+            return false;
+        }
     } catch (const db::DbError& e) {
-        ShowError(ConnectionFailedMessage(e.message()));
+        cnMain.close();
+        ShowError(ConnectionFailedMessage(e));
         return false;
     } catch (const ConfigError& e) {
         ShowError(e.message());

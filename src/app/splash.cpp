@@ -5,8 +5,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "core/msg/messages.h"
 
 namespace olvex {
 
@@ -80,6 +83,16 @@ TSplashScreen::TSplashScreen(QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void HideSplashBeforeMessages(TSplashScreen* splash)
+{
+    auto shown = std::make_shared<MessagePresenter>();
+    *shown = SetMessagePresenter([splash = QPointer<TSplashScreen>(splash), shown](const MessageRequest& request) {
+        if (splash)
+            splash->hide();
+        return (*shown)(request);
+    });
 }
 
 }  // namespace olvex

@@ -15,6 +15,7 @@
 #include "app/ourparish.h"
 #include "app/session.h"
 #include "app/splash.h"
+#include "app/termination.h"
 #include "app/versioninfo.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
@@ -73,14 +74,21 @@ int RunCheck()
     db::Connection connection;
     try {
         connection.open(params);
+        const QString unusable = CheckDatabase(connection);
+        if (!unusable.isEmpty()) {
+            err << unusable << "\n";
+            return 1;
+        }
     } catch (const db::DbError& e) {
-        err << ConnectionFailedMessage(e.message()) << "\n";
+        err << ConnectionFailedMessage(e) << "\n";
         return 1;
     }
     try {
-        out << "wersja schematu: " << GetDbVersion(connection) << "\n";
-    } catch (const db::DbError&) {
-        out << "wersja schematu: \n";
+        const int version = GetDbVersion(connection);
+        out << "wersja schematu: " << version << "\n";
+    } catch (const db::DbError& e) {
+        err << "Nie można odczytać wersji schematu bazy danych: " << e.message() << "\n";
+        return 1;
     }
     return 0;
 }
@@ -103,6 +111,10 @@ int RunOlvex(int argc, char** argv)
 
     OlvexApplication app(argc, argv);
     InstallMessageBoxes();
+    // A logout or shutdown (SIGTERM), Ctrl+C or a closed terminal closes the program as the
+    // user would; the database client must not shut its engine down under it.
+    ProgramTermination termination;
+    db::LeaveSignalsToTheProgram();
 
     // 1. The document folder, before any window.
     const QString documents = ReadDocumentsFolder();
@@ -110,8 +122,10 @@ int RunOlvex(int argc, char** argv)
         ShowError(documents);
         return 1;
     }
-    // 2. The splash window, painted at once.
+    // 2. The splash window, painted at once. It stays on top of everything, so it goes
+    // before any message box would open under it.
     auto* splash = new TSplashScreen;
+    HideSplashBeforeMessages(splash);
     splash->show();
     app.processEvents();
     QElapsedTimer shown;
@@ -124,6 +138,10 @@ int RunOlvex(int argc, char** argv)
     if (!session.DataModuleCreate()) {
         delete splash;
         return 1;
+    }
+    if (termination.Requested()) {
+        delete splash;
+        return 0;
     }
     // 5.–6. The windows the menu opens, then the main window (the dictionary module
     // follows it).
@@ -140,8 +158,12 @@ int RunOlvex(int argc, char** argv)
     // 7. The splash stays 2000 ms, then goes.
     QEventLoop wait;
     QTimer::singleShot(kSplashMilliseconds, &wait, &QEventLoop::quit);
+    QObject::connect(&termination, &ProgramTermination::finished, &wait, &QEventLoop::quit);
     wait.exec();
     delete splash;
+    if (termination.Requested())
+        return 0;
+    termination.SetMainWindow(&mainWindow);
     // 8. The message loop; the main window's first activation runs the login.
     mainWindow.show();
     mainWindow.activateWindow();

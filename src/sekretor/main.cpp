@@ -8,6 +8,7 @@
 // the configuration file, and a decrypted text is printed as UTF-8 again.
 
 #include "app/cipher.h"
+#include "core/sys/termination.h"
 #include "sekretor/fromsekretor.h"
 
 #include <QApplication>
@@ -71,6 +72,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("String Encription"));
     olvex::sekretor::TFromSekretor window;
+    // A logout or shutdown closes the window as the user would.
+    olvex::TerminationSignals stopSignals;
+    QObject::connect(&stopSignals, &olvex::TerminationSignals::requested, &window, [&window] {
+        window.close();
+        QCoreApplication::exit(0);
+    });
     window.show();
     return app.exec();
 }

@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <unistd.h>
 
 #include "../dataset/fixture.h"
 #include "app/cipher.h"
@@ -124,3 +129,105 @@ TEST_F(SessionTest, CheckPrintsTheSettingsAndTheSchemaVersion)
 }
 
 }  // namespace
+
+namespace {
+
+struct CheckRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// Runs "olvex --check" (a copy of the program beside the test's configuration file).
+CheckRun runCheck(const QString& program)
+{
+    QProcess check;
+    check.setChildProcessModifier([] { ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
+    check.start(program, {QStringLiteral("--check")});
+    CheckRun run;
+    if (!check.waitForFinished(30000))
+        return run;
+    run.exitCode = check.exitStatus() == QProcess::NormalExit ? check.exitCode() : -1;
+    run.out = QString::fromUtf8(check.readAllStandardOutput());
+    run.err = QString::fromUtf8(check.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+// What --check says of a database it cannot use: each case ends with a reason and a
+// non-zero status, never with an empty version and success.
+TEST_F(SessionTest, CheckRefusesDatabasesItCannotUseAndSaysWhy)
+{
+    const QString program = dir.filePath(QStringLiteral("olvex"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("OLVEX_BUILD_DIR") + QStringLiteral("/olvex"), program));
+
+    struct Case {
+        const char* name;
+        std::function<void(db::Connection&)> spoil;  // done to a fresh database
+        bool keepOpen;                                // this process holds the file meanwhile
+        QString says;
+    };
+    const Case cases[] = {
+        {"no db_ver", [](db::Connection& c) { c.execute(QStringLiteral("DROP TABLE db_ver")); }, false,
+         QStringLiteral("Nie można odczytać wersji schematu bazy danych: ")},
+        {"creation broken off", [](db::Connection& c) { c.execute(QStringLiteral("DELETE FROM db_ver")); }, false,
+         QStringLiteral("jest niekompletna")},
+        {"the file held by another program", [](db::Connection&) {}, true,
+         QStringLiteral("Plik bazy danych jest używany przez inny program")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatasetDb database;
+        c.spoil(database.connection());
+        if (!c.keepOpen)
+            database.connection().close();
+        writeIni(database.params().database);
+        const CheckRun run = runCheck(program);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("wersja schematu: \n"))) << run.out.toStdString();
+        EXPECT_EQ(run.out.count(QStringLiteral("wersja schematu:")), 0) << run.out.toStdString();
+    }
+
+    const QString foreign = dir.filePath(QStringLiteral("kasa.fdb"));
+    {
+        db::Connection c;
+        c.create({QString(), 3050, foreign, QStringLiteral("SYSDBA"), QString()});
+        c.execute(QStringLiteral("CREATE TABLE kasa (k_id INTEGER)"));
+    }
+    writeIni(foreign);
+    const CheckRun run = runCheck(program);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("nie jest bazą danych tego programu"))) << run.err.toStdString();
+}
+
+// The program at its login, ended as a desktop logout ends it: it closes at once, and the
+// database file is free for the next program right after.
+TEST_F(SessionTest, TermAtTheLoginEndsTheProgramAndFreesTheFile)
+{
+    const QString program = dir.filePath(QStringLiteral("olvex"));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("OLVEX_BUILD_DIR") + QStringLiteral("/olvex"), program));
+    DatasetDb database;
+    database.connection().close();
+    writeIni(database.params().database);
+
+    QProcess olvex;
+    olvex.setChildProcessModifier([] { ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
+    olvex.start(program, {});
+    ASSERT_TRUE(olvex.waitForStarted(10000));
+    // The splash stays two seconds; then the login waits for its user.
+    EXPECT_FALSE(olvex.waitForFinished(4000)) << olvex.readAllStandardError().toStdString();
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    ::kill(static_cast<pid_t>(olvex.processId()), SIGTERM);
+    ASSERT_TRUE(olvex.waitForFinished(10000)) << "still running 10 s after SIGTERM";
+    const qint64 took = sinceSignal.elapsed();
+    std::cout << "[ figure ] SIGTERM at the login to exit: " << took << " ms\n";
+    EXPECT_LT(took, 3000);
+    EXPECT_EQ(olvex.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(olvex.exitCode(), 0) << olvex.readAllStandardError().toStdString();
+
+    const CheckRun after = runCheck(program);
+    EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+    EXPECT_TRUE(after.out.contains(QStringLiteral("wersja schematu: 1")));
+}
