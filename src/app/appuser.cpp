@@ -42,11 +42,6 @@ QString CurrentLogin()
     return currentUserSlot().Login;
 }
 
-bool IsActiveUser()
-{
-    return currentUserSlot().Active;
-}
-
 bool IsAdministrator()
 {
     return currentUserSlot().Administrator;

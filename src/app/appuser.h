@@ -20,7 +20,6 @@ struct TrAppUser {
 TrAppUser CurrentUser();
 void SetCurrentUser(const TrAppUser& user);
 QString CurrentLogin();
-bool IsActiveUser();
 bool IsAdministrator();
 
 // The stored form of a password: HashString of it, unchanged (no trimming here).

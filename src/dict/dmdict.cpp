@@ -56,11 +56,6 @@ QString dictSelect(const TDictEntry& entry)
 
 }  // namespace
 
-TdmfDict* dmfDict()
-{
-    return theModule().data();
-}
-
 TdmfDict& DictModule()
 {
     if (!theModule())

@@ -59,7 +59,6 @@ private:
 
 // The one dictionary module of the run. DictModule() makes it on the main connection when
 // there is none yet; a module constructed explicitly becomes the one until it is destroyed.
-TdmfDict* dmfDict();
 TdmfDict& DictModule();
 
 }  // namespace olvex

@@ -87,11 +87,6 @@ bool IsFormRegistered(const QString& className)
     return IsChildFormRegistered(className) || IsModalFormRegistered(className);
 }
 
-QString FormClassName(const QWidget* window)
-{
-    return window ? window->objectName() : QString();
-}
-
 QMdiArea* MdiAreaOf(QWidget* mainWindow)
 {
     if (!mainWindow)

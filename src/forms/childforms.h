@@ -44,9 +44,6 @@ bool IsFormRegistered(const QString& className);
 bool IsChildFormRegistered(const QString& className);
 bool IsModalFormRegistered(const QString& className);
 
-// The registered name a child window carries as its object name.
-QString FormClassName(const QWidget* window);
-
 // The multi-document area of a main window (the window itself, its central widget or a
 // child of it); null when it has none.
 QMdiArea* MdiAreaOf(QWidget* mainWindow);

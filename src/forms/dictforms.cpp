@@ -202,12 +202,6 @@ void TbcDictList::AddOwnAction(QAction* action, bool separator, bool inMenu)
     }
 }
 
-void TbcDictList::SetSearchAllowed(bool allowed)
-{
-    m_searchAllowed = allowed;
-    UpdateActions();
-}
-
 void TbcDictList::SetActiveToggleAllowed(bool allowed)
 {
     m_activeToggleAllowed = allowed;
@@ -247,7 +241,6 @@ void TbcDictList::UpdateActions()
     DataSetPrior1->setEnabled(open && !ds->bof());
     DataSetNext1->setEnabled(open && !ds->eof());
     DataSetLast1->setEnabled(open && !ds->eof());
-    actSearch->setEnabled(m_searchAllowed);
     actDodaj->setEnabled(edits && open && !ds->isReadOnly());
     actPopraw->setEnabled(edits && current);
     actAUUsun->setEnabled(edits && current);

@@ -99,9 +99,8 @@ public:
 
     // Enables every action by the state of the dataset (also run on each of its changes).
     void UpdateActions();
-    // Whether "&Szukaj" or "Ustaw aktywny" may ever be used (both are, unless a
-    // dictionary or a picker says otherwise).
-    void SetSearchAllowed(bool allowed);
+    // Whether "Ustaw aktywny" may ever be used (it is, unless a dictionary or a picker says
+    // otherwise).
     void SetActiveToggleAllowed(bool allowed);
     // Hides the commands that change data (adding, changing, the active flag, deleting,
     // saving and cancelling), for lists that only offer a choice.
@@ -149,7 +148,6 @@ private:
     std::vector<GridColumn> m_columns;
     std::vector<QMetaObject::Connection> m_datasetConnections;
     bool m_prepared = false;
-    bool m_searchAllowed = true;
     bool m_activeToggleAllowed = true;
     bool m_editActionsHidden = false;
 

@@ -59,11 +59,6 @@ TrSearchData GridSortAndSearchBy(DbGrid* grid, int column)
     return SearchDataOfColumn(grid, column);
 }
 
-bool GridTitleClick(DbGrid* grid, int column)
-{
-    return grid && grid->titleClick(column);
-}
-
 TSearchDLG::TSearchDLG(QWidget* owner, Dataset* dataset, const TrSearchData& column)
     : QDialog(owner), m_dataset(dataset), m_column(column)
 {

@@ -39,10 +39,6 @@ void GridMarkSortColumn(DbGrid* grid, int column);
 bool GridSortByColumn(DbGrid* grid, int column);
 // The first showing of a list: sorted by the column, which is also the one searched.
 TrSearchData GridSortAndSearchBy(DbGrid* grid, int column);
-// Only while the dataset is browsing: another column becomes the sort column (the
-// direction stays as it was); the sort column again flips the direction. False when
-// nothing was done.
-bool GridTitleClick(DbGrid* grid, int column);
 
 // The incremental search over one column of a list: each change of the phrase moves the
 // dataset to the first row (in the current order) whose field begins with the phrase,

@@ -49,11 +49,6 @@ FieldType fieldTypeOf(const db::Column& column)
     return FieldType::String;
 }
 
-bool isIntegerType(FieldType type)
-{
-    return type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::BigInt;
-}
-
 // Order of two values of one field: nulls first, text by Polish collation.
 int compareValues(const QVariant& a, const QVariant& b, FieldType type, const QCollator& collator)
 {
