@@ -70,15 +70,9 @@ void DbDateEdit::hideCalendar()
 
 void DbDateEdit::keyPressEvent(QKeyEvent* event)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool alt = event->modifiers() & Qt::AltModifier;
-    if (ctrl && event->key() == Qt::Key_E && m_ctrlEEmpties) {
-        if (!isReadOnly())
-            m_link.write(QVariant());
-        m_link.refresh();
-        event->accept();
+    if (m_ctrlEEmpties && m_link.emptyOnCtrlE(event, isReadOnly()))
         return;
-    }
     if (event->key() == Qt::Key_F4 || (alt && event->key() == Qt::Key_Down)) {
         showCalendar();
         event->accept();

@@ -38,13 +38,8 @@ QTime DbTimeEdit::time() const
 
 void DbTimeEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_E && (event->modifiers() & Qt::ControlModifier)) {
-        if (!isReadOnly())
-            m_link.write(QVariant());
-        m_link.refresh();
-        event->accept();
+    if (m_link.emptyOnCtrlE(event, isReadOnly()))
         return;
-    }
     QLineEdit::keyPressEvent(event);
 }
 

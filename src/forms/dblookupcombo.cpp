@@ -48,13 +48,8 @@ void DbLookupCombo::showPopup()
 
 void DbLookupCombo::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_E && (event->modifiers() & Qt::ControlModifier)) {
-        if (!m_readOnly)
-            m_link.write(QVariant());
-        m_link.refresh();
-        event->accept();
+    if (m_link.emptyOnCtrlE(event, m_readOnly))
         return;
-    }
     if (m_readOnly) {
         // Moving the focus on still works; nothing else changes the choice.
         if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)

@@ -53,13 +53,8 @@ QString DbSpinEdit::textFromValue(int value) const
 
 void DbSpinEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_E && (event->modifiers() & Qt::ControlModifier)) {
-        if (!isReadOnly())
-            m_link.write(QVariant());
-        m_link.refresh();
-        event->accept();
+    if (m_link.emptyOnCtrlE(event, isReadOnly()))
         return;
-    }
     QSpinBox::keyPressEvent(event);
 }
 

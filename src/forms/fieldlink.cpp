@@ -466,4 +466,15 @@ QValidator::State Win1250Validator::validate(QString& input, int&) const
     return Invalid;
 }
 
+bool FieldLink::emptyOnCtrlE(QKeyEvent* event, bool readOnly)
+{
+    if (event->key() != Qt::Key_E || !(event->modifiers() & Qt::ControlModifier))
+        return false;
+    if (!readOnly)
+        write(QVariant());
+    refresh();
+    event->accept();
+    return true;
+}
+
 }  // namespace olvex

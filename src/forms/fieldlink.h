@@ -7,6 +7,7 @@
 
 #include "core/dataset/dataset.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace olvex {
@@ -58,6 +59,9 @@ public:
 
     // Shows the record's value and the read-only state in the control.
     void refresh();
+    // Ctrl+E empties the field (unless the control is read-only) and shows it again; true when
+    // the key was that one and is used up.
+    bool emptyOnCtrlE(QKeyEvent* event, bool readOnly);
 
     // Set by the control's owner: the user never changes the field through the control.
     void setForcedReadOnly(bool readOnly);
