@@ -359,10 +359,8 @@ void Dataset::fetchRows(bool fresh)
 
     // Fields: the columns of the select, keeping what was configured for them, then the
     // calculated ones.
-    std::vector<FieldDef> fields;
-    std::vector<int> storeColumn;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const QString name = columns[c].name.toUpper();
+    const auto columnField = [this](const db::Column& column) {
+        const QString name = column.name.toUpper();
         FieldDef def;
         const int previous = fieldIndex(name);
         if (previous >= 0 && !m_fields[static_cast<size_t>(previous)].calculated)
@@ -370,10 +368,15 @@ void Dataset::fetchRows(bool fresh)
         else if (auto it = m_pendingDefs.find(name); it != m_pendingDefs.end())
             def = it->second;
         def.name = name;
-        def.type = fieldTypeOf(columns[c]);
+        def.type = fieldTypeOf(column);
         if (def.size == 0 && def.type == FieldType::String)
-            def.size = static_cast<int>(columns[c].length);
-        fields.push_back(def);
+            def.size = static_cast<int>(column.length);
+        return def;
+    };
+    std::vector<FieldDef> fields;
+    std::vector<int> storeColumn;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        fields.push_back(columnField(columns[c]));
         storeColumn.push_back(static_cast<int>(c));
     }
     std::vector<int> recordColumn(fields.size(), -1);
@@ -390,20 +393,9 @@ void Dataset::fetchRows(bool fresh)
         };
         for (size_t c = 0; c < record.columns().size(); ++c) {
             const db::Column& column = record.columns()[c];
-            const QString name = column.name.toUpper();
-            if (shown(name))
+            if (shown(column.name.toUpper()))
                 continue;
-            FieldDef def;
-            const int previous = fieldIndex(name);
-            if (previous >= 0 && !m_fields[static_cast<size_t>(previous)].calculated)
-                def = m_fields[static_cast<size_t>(previous)];
-            else if (auto it = m_pendingDefs.find(name); it != m_pendingDefs.end())
-                def = it->second;
-            def.name = name;
-            def.type = fieldTypeOf(column);
-            if (def.size == 0 && def.type == FieldType::String)
-                def.size = static_cast<int>(column.length);
-            fields.push_back(def);
+            fields.push_back(columnField(column));
             storeColumn.push_back(-1);
             recordColumn.push_back(static_cast<int>(c));
         }
