@@ -163,31 +163,16 @@ bool TPickerEdit::Pick()
 {
     if (!MakePicker || !m_own)
         return false;
-    try {
-        int startId = 0;
-        if (!StartIdField.isEmpty() && m_own->isActive() && !m_own->isEmpty())
-            startId = m_own->intValue(StartIdField);
-        if (!CopyChosen(m_own, RunPicker(MakePicker(), startId), Copies))
-            return false;
-    } catch (const std::exception& failure) {
-        ShowFailure(failure);
+    if (!PickInto(m_own, StartIdField, [this](int startId) { return RunPicker(MakePicker(), startId); }, Copies))
         return false;
-    }
     emit picked();
     return true;
 }
 
 void TPickerEdit::Clear()
 {
-    if (!m_own)
-        return;
-    try {
-        ClearCopies(m_own, Copies);
-    } catch (const std::exception& failure) {
-        ShowFailure(failure);
-        return;
-    }
-    emit cleared();
+    if (m_own && ClearShown(m_own, Copies))
+        emit cleared();
 }
 
 }  // namespace olvex

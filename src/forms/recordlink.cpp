@@ -28,6 +28,31 @@ void ClearCopies(Dataset* own, const std::vector<TPickerCopy>& copies)
         own->setValue(copy.to, QVariant());
 }
 
+bool PickInto(Dataset* own, const QString& startIdField, const std::function<QVariant(int startId)>& runPicker,
+              const std::vector<TPickerCopy>& copies)
+{
+    try {
+        int startId = 0;
+        if (!startIdField.isEmpty() && own->isActive() && !own->isEmpty())
+            startId = own->intValue(startIdField);
+        return CopyChosen(own, runPicker(startId), copies);
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+        return false;
+    }
+}
+
+bool ClearShown(Dataset* own, const std::vector<TPickerCopy>& copies)
+{
+    try {
+        ClearCopies(own, copies);
+        return true;
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // TRecordLink
 
@@ -98,31 +123,17 @@ bool TRecordLink::Pick()
 {
     if (!m_own)
         return false;
-    try {
-        int startId = 0;
-        if (!StartIdField.isEmpty() && m_own->isActive() && !m_own->isEmpty())
-            startId = m_own->intValue(StartIdField);
-        if (!CopyChosen(m_own, RunModalForm(QString::fromLatin1(m_kind.picker), window(), startId), m_copies))
-            return false;
-    } catch (const std::exception& failure) {
-        ShowFailure(failure);
+    const auto run = [this](int startId) { return RunModalForm(QString::fromLatin1(m_kind.picker), window(), startId); };
+    if (!PickInto(m_own, StartIdField, run, m_copies))
         return false;
-    }
     emit picked();
     return true;
 }
 
 void TRecordLink::Clear()
 {
-    if (!m_own)
-        return;
-    try {
-        ClearCopies(m_own, m_copies);
-    } catch (const std::exception& failure) {
-        ShowFailure(failure);
-        return;
-    }
-    emit cleared();
+    if (m_own && ClearShown(m_own, m_copies))
+        emit cleared();
 }
 
 }  // namespace olvex

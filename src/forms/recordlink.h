@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QHBoxLayout;
@@ -24,6 +25,13 @@ struct TPickerCopy {
 bool CopyChosen(Dataset* own, const QVariant& chosen, const std::vector<TPickerCopy>& copies);
 // Empties the copies' fields of the caller's record, which starts editing if it was browsing.
 void ClearCopies(Dataset* own, const std::vector<TPickerCopy>& copies);
+// The pick of every record link: runPicker gets the key of the record own holds in
+// startIdField (0 without one) and returns the chosen record, which is copied into own.
+// False when nothing was chosen or it failed; a failure is shown.
+bool PickInto(Dataset* own, const QString& startIdField, const std::function<QVariant(int startId)>& runPicker,
+              const std::vector<TPickerCopy>& copies);
+// The clear of every record link: ClearCopies, a failure shown and false.
+bool ClearShown(Dataset* own, const std::vector<TPickerCopy>& copies);
 
 // What a record link chooses: the picker (by its registered name), the chosen record's key
 // field and the hints of the two buttons.

@@ -173,26 +173,14 @@ bool TParishPickEdit::Pick()
 {
     if (!m_own || !IsModalFormRegistered(QStringLiteral("TParafieLW")))
         return false;
-    try {
-        const int startId = m_own->isActive() && !m_own->isEmpty() ? m_own->intValue(m_key) : 0;
-        if (!CopyChosen(m_own, RunModalForm(QStringLiteral("TParafieLW"), window(), startId), m_copies))
-            return false;
-    } catch (const std::exception& failure) {
-        ShowFailure(failure);
-        return false;
-    }
-    return true;
+    const auto run = [this](int startId) { return RunModalForm(QStringLiteral("TParafieLW"), window(), startId); };
+    return PickInto(m_own, m_key, run, m_copies);
 }
 
 void TParishPickEdit::Clear()
 {
-    if (!m_own)
-        return;
-    try {
-        ClearCopies(m_own, m_copies);
-    } catch (const std::exception& failure) {
-        ShowFailure(failure);
-    }
+    if (m_own)
+        ClearShown(m_own, m_copies);
 }
 
 // ---------------------------------------------------------------------------------------
