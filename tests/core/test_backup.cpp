@@ -31,6 +31,16 @@ const QString kChosenRows = QStringLiteral(
     "SELECT o_id, o_nazwisko, o_imie1, o_imie2, o_nazwisko_rodowe, o_miejsce_ur, o_data_ur FROM osoby "
     "WHERE o_nazwisko SIMILAR TO '%[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]%' ORDER BY o_id ROWS 5");
 
+// Creates a database with a small demo parish and gives the row count of its every table.
+backup::TableCounts CreateDemoParish(const db::ConnectionParams& params)
+{
+    dbtools::createDatabase({params, QString()});
+    db::Connection c;
+    c.open(params);
+    dbtools::fillDemoData(c, 1);
+    return backup::CountRows(c);
+}
+
 QString textOf(const QList<QVariantList>& rows)
 {
     QStringList lines;
@@ -305,14 +315,7 @@ TEST(BackupProgram, BackupAndRestoreCommands)
     db::ConnectionParams source;
     source.database = folder.filePath(QStringLiteral("parafia.fdb"));
     source.user = QStringLiteral("SYSDBA");
-    dbtools::createDatabase({source, QString()});
-    backup::TableCounts counts;
-    {
-        db::Connection c;
-        c.open(source);
-        dbtools::fillDemoData(c, 1);
-        counts = backup::CountRows(c);
-    }
+    const backup::TableCounts counts = CreateDemoParish(source);
     const QString file = folder.filePath(QStringLiteral("kopie/parafia.fbk.gz"));
     const test::ProgramRun saved = test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("backup"), source.database, file});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
@@ -340,14 +343,7 @@ TEST(BackupServer, BackupAndRestoreThroughTheServer)
     test::FirebirdServer server;
     const QString path = server.dataFolder() + QStringLiteral("/parafia.fdb");
     const db::ConnectionParams source = server.params(path);
-    dbtools::createDatabase({source, QString()});
-    backup::TableCounts counts;
-    {
-        db::Connection c;
-        c.open(source);
-        dbtools::fillDemoData(c, 1);
-        counts = backup::CountRows(c);
-    }
+    const backup::TableCounts counts = CreateDemoParish(source);
     QTemporaryDir local;
     const backup::BackupReport report = backup::BackupDatabase(source, local.filePath(QStringLiteral("kopia.fbk.gz")));
     EXPECT_EQ(report.counts, counts);

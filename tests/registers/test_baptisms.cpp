@@ -330,15 +330,20 @@ TEST_F(BaptismTest, TheEntryWindowLaysOutItsFieldsInRows)
                     return {label, control};
             return {nullptr, control};
         };
+        // Reports a label or control missing from the window.
+        auto found = [&labelled](const Row& r) {
+            auto pair = labelled(r);
+            if (!pair.first || !pair.second)
+                ADD_FAILURE() << "missing";
+            return pair;
+        };
         auto centre = [&dialog](QWidget* w) { return w->mapTo(&dialog, w->rect().center()); };
         int previous = -1;
         for (const Row& r : rows) {
             SCOPED_TRACE(r.label);
-            auto [label, control] = labelled(r);
-            if (!label || !control) {
-                ADD_FAILURE() << "missing";
+            auto [label, control] = found(r);
+            if (!label || !control)
                 continue;
-            }
             EXPECT_LT(centre(label).x(), centre(control).x());
             EXPECT_GT(centre(label).y(), previous);
             EXPECT_GE(centre(label).y(), control->mapTo(&dialog, QPoint(0, 0)).y());
@@ -347,11 +352,9 @@ TEST_F(BaptismTest, TheEntryWindowLaysOutItsFieldsInRows)
         }
         for (const Row& r : sameLine) {
             SCOPED_TRACE(r.label);
-            auto [label, control] = labelled(r);
-            if (!label || !control) {
-                ADD_FAILURE() << "missing";
+            auto [label, control] = found(r);
+            if (!label || !control)
                 continue;
-            }
             EXPECT_LT(centre(label).x(), centre(control).x());
             EXPECT_NEAR(centre(label).y(), centre(control).y(), 4);
         }
