@@ -3,14 +3,11 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "core/msg/messages.h"
 #include "core/records/records.h"
-#include "forms/dblineedit.h"
 #include "forms/modal.h"
 
 namespace olvex {
@@ -119,60 +116,6 @@ QVariant RunPicker(TbcPicker* picker, int startId)
         return {};
     const QVariantMap chosen = picker->Chosen();
     return chosen.isEmpty() ? QVariant() : QVariant(chosen);
-}
-
-// ---------------------------------------------------------------------------------------
-// TPickerEdit
-
-TPickerEdit::TPickerEdit(QWidget* parent) : QWidget(parent)
-{
-    edtText = new DbLineEdit(this);
-    edtText->setObjectName(QStringLiteral("edtText"));
-    edtText->setReadOnly(true);
-    btnPick = new QToolButton(this);
-    btnPick->setObjectName(QStringLiteral("btnPick"));
-    btnPick->setText(QStringLiteral("..."));
-    btnPick->setToolTip(QStringLiteral("Wybierz z listy"));
-    btnClear = new QToolButton(this);
-    btnClear->setObjectName(QStringLiteral("btnClear"));
-    btnClear->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    btnClear->setToolTip(QStringLiteral("Wyczyść"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(edtText, 1);
-    layout->addWidget(btnPick);
-    layout->addWidget(btnClear);
-    connect(btnPick, &QToolButton::clicked, this, [this] { Pick(); });
-    connect(btnClear, &QToolButton::clicked, this, [this] { Clear(); });
-}
-
-void TPickerEdit::SetTarget(Dataset* own, const QString& displayField)
-{
-    m_own = own;
-    edtText->setDataField(own, displayField);
-}
-
-void TPickerEdit::AllowTyping()
-{
-    edtText->setReadOnly(false);
-    btnClear->hide();
-}
-
-bool TPickerEdit::Pick()
-{
-    if (!MakePicker || !m_own)
-        return false;
-    if (!PickInto(m_own, StartIdField, [this](int startId) { return RunPicker(MakePicker(), startId); }, Copies))
-        return false;
-    emit picked();
-    return true;
-}
-
-void TPickerEdit::Clear()
-{
-    if (m_own && ClearShown(m_own, Copies))
-        emit cleared();
 }
 
 }  // namespace olvex

@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <QPointer>
 #include <QVariantMap>
 #include <functional>
 #include <vector>
@@ -10,11 +9,8 @@
 
 class QHBoxLayout;
 class QPushButton;
-class QToolButton;
 
 namespace olvex {
-
-class DbLineEdit;
 
 // A list window shown as a modal dialog instead of a child window (the pickers, the
 // streets of a locality, the equipment types of a group): the list fills the dialog, its
@@ -72,43 +68,5 @@ public:
 // chosen record's fields, or null when the picker was cancelled or nothing was chosen. The
 // picker is destroyed in every case.
 QVariant RunPicker(TbcPicker* picker, int startId = 0);
-
-// The picker button of an entry form with its clear button beside it, and a read-only
-// field that shows what was chosen. The picker button runs the picker protocol: the
-// picker opens on the record whose key the caller's record holds (StartIdField), and on
-// a choice the Copies are written into the caller's record (which starts editing if it
-// was browsing). The clear button empties the same fields of the caller's record.
-class TPickerEdit : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPickerEdit(QWidget* parent = nullptr);
-
-    // The caller's record and the field shown in the edit.
-    void SetTarget(Dataset* own, const QString& displayField);
-    Dataset* Target() const { return m_own; }
-
-    std::function<TbcPicker*()> MakePicker;
-    QString StartIdField;
-    std::vector<TPickerCopy> Copies;
-
-    DbLineEdit* edtText;
-    QToolButton* btnPick;
-    QToolButton* btnClear;
-
-    // The shown field may also be typed into (the picker only helps to fill it); the clear
-    // button goes, since the text itself can be erased.
-    void AllowTyping();
-
-    // True when a record was chosen and copied.
-    bool Pick();
-    void Clear();
-
-signals:
-    void picked();
-    void cleared();
-
-private:
-    QPointer<Dataset> m_own;
-};
 
 }  // namespace olvex

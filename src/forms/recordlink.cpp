@@ -1,6 +1,8 @@
 #include "recordlink.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QToolButton>
 
 #include "core/msg/messages.h"
@@ -64,35 +66,72 @@ const TLinkKind Parish{"TParafieLW", "P_ID", "Wybierz parafię", "Usuń dane par
 const TLinkKind RegistryOffice{"TUrzedyScLW", "USC_ID", "Wybierz urząd stanu cywilnego", "Wyczyść"};
 const TLinkKind PostOffice{"TUrzedyPocztoweLW", "UPT_ID", "Wybierz urząd pocztowy", "Wyczyść"};
 const TLinkKind EquipmentType{"TTpWpsLW", "TPW_ID", "Wybierz typ wyposażenia", "Wyczyść"};
+const TLinkKind WorkPlace{"TMiejscaPracyLW", "MPR_ID", "Wybierz miejsce pracy ", "Wyczyść"};
+const TLinkKind RestingPlace{"TMiejscaSpoczynkuZmarlychLW", "MPZ_ID", "Wybierz miejsce spoczynku zmarłego",
+                             "Wyczyść"};
 }  // namespace LinkKinds
 
 TRecordLink::TRecordLink(const TLinkKind& kind, const QString& linkField, std::vector<TPickerCopy> copies,
                          QWidget* parent)
-    : QWidget(parent), StartIdField(linkField), m_kind(kind), m_copies(std::move(copies))
+    : TRecordLink({TLinkOption{&kind, linkField, std::move(copies)}}, QString::fromUtf8(kind.pickHint),
+                  QString::fromUtf8(kind.clearHint), parent)
+{
+}
+
+TRecordLink::TRecordLink(std::vector<TLinkOption> options, const QString& pickHint, const QString& clearHint,
+                         QWidget* parent)
+    : QWidget(parent), m_options(std::move(options))
 {
     // The chosen record's key goes first, then what the entry shows of it.
-    if (!linkField.isEmpty())
-        m_copies.insert(m_copies.begin(), TPickerCopy{QString::fromLatin1(kind.key), linkField});
+    for (TLinkOption& option : m_options)
+        if (!option.linkField.isEmpty())
+            option.copies.insert(option.copies.begin(),
+                                 TPickerCopy{QString::fromLatin1(option.kind->key), option.linkField});
+    if (m_options.size() == 1)
+        StartIdField = m_options.front().linkField;
+    makeButtons(pickHint, clearHint);
+}
+
+void TRecordLink::makeButtons(const QString& pickHint, const QString& clearHint)
+{
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(2);
     btnPick = new QToolButton(this);
     btnPick->setObjectName(QStringLiteral("btnPick"));
     btnPick->setText(QStringLiteral("..."));
-    btnPick->setToolTip(QString::fromUtf8(kind.pickHint));
+    btnPick->setToolTip(pickHint);
     btnClear = new QToolButton(this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     btnClear->setText(QStringLiteral("X"));
-    btnClear->setToolTip(QString::fromUtf8(kind.clearHint));
+    btnClear->setToolTip(clearHint);
     m_layout->addWidget(btnPick);
     m_layout->addWidget(btnClear);
-    connect(btnPick, &QToolButton::clicked, this, [this] { Pick(); });
+    if (m_options.size() > 1) {
+        pmnKinds = new QMenu(this);
+        pmnKinds->setObjectName(QStringLiteral("pmnKinds"));
+        for (size_t i = 0; i < m_options.size(); ++i)
+            connect(pmnKinds->addAction(m_options[i].menuCaption), &QAction::triggered, this,
+                    [this, i] { Pick(static_cast<int>(i)); });
+        btnPick->setMenu(pmnKinds);
+        btnPick->setPopupMode(QToolButton::InstantPopup);
+    } else {
+        connect(btnPick, &QToolButton::clicked, this, [this] { Pick(); });
+    }
     connect(btnClear, &QToolButton::clicked, this, [this] { Clear(); });
+}
+
+std::vector<TPickerCopy> TRecordLink::allCopies() const
+{
+    std::vector<TPickerCopy> all;
+    for (const TLinkOption& option : m_options)
+        all.insert(all.end(), option.copies.begin(), option.copies.end());
+    return all;
 }
 
 void TRecordLink::ShowFields(const std::vector<std::pair<QString, int>>& fields)
 {
-    int at = 0;
+    int at = static_cast<int>(m_edits.size());
     for (const auto& [field, stretch] : fields) {
         auto* edit = new DbLineEdit(this);
         edit->setObjectName(QStringLiteral("edt") + QString::number(at));
@@ -119,12 +158,21 @@ void TRecordLink::AllowTyping()
     btnClear->hide();
 }
 
-bool TRecordLink::Pick()
+bool TRecordLink::Pick(int option)
 {
-    if (!m_own)
+    if (!m_own || option < 0 || option >= static_cast<int>(m_options.size()))
         return false;
-    const auto run = [this](int startId) { return RunModalForm(QString::fromLatin1(m_kind.picker), window(), startId); };
-    if (!PickInto(m_own, StartIdField, run, m_copies))
+    const TLinkOption& chosenKind = m_options[static_cast<size_t>(option)];
+    const bool several = m_options.size() > 1;
+    const QString startField = several ? chosenKind.linkField : StartIdField;
+    const auto run = [this, &chosenKind, several](int startId) {
+        QVariant chosen = RunModalForm(QString::fromLatin1(chosenKind.kind->picker), window(), startId);
+        // The record of another kind goes only once one of this kind has been chosen.
+        if (several && !chosen.isNull())
+            ClearCopies(m_own, allCopies());
+        return chosen;
+    };
+    if (!PickInto(m_own, startField, run, chosenKind.copies))
         return false;
     emit picked();
     return true;
@@ -132,7 +180,7 @@ bool TRecordLink::Pick()
 
 void TRecordLink::Clear()
 {
-    if (m_own && ClearShown(m_own, m_copies))
+    if (m_own && ClearShown(m_own, allCopies()))
         emit cleared();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QHBoxLayout;
+class QMenu;
 class QToolButton;
 
 namespace olvex {
@@ -43,21 +44,38 @@ struct TLinkKind {
 };
 
 namespace LinkKinds {
-extern const TLinkKind Person, Family, Organisation, Parish, RegistryOffice, PostOffice, EquipmentType;
+extern const TLinkKind Person, Family, Organisation, Parish, RegistryOffice, PostOffice, EquipmentType, WorkPlace,
+    RestingPlace;
 }
+
+// One kind of record a link can hold: the pick menu's entry (multi-kind links only), the
+// field that stores the chosen record's key (empty: none is stored) and what else of the
+// chosen record the entry keeps.
+struct TLinkOption {
+    const TLinkKind* kind;
+    QString linkField;
+    std::vector<TPickerCopy> copies;
+    QString menuCaption = {};  // "&Osoba"
+};
 
 // The link of an entry to a record of another list (a person, a parish, a registry office...):
 // the picker button beside the fields that show the linked record, and the clear button.
 // The picker button runs the picker protocol: the picker opens on the record whose key the
 // entry holds (StartIdField, by default the link field), and on a choice the chosen record's
-// key goes into the link field and the Copies into the entry's own fields of the same
+// key goes into the link field and the copies into the entry's own fields of the same
 // meaning; the clear button empties them all. Only the entry's record changes (it starts
 // editing if it was browsing); nothing reaches the database until the entry is saved.
+//
+// A link of several kinds (a donor: a family, a person or an organisation) drops down the
+// kinds from its picker button; a choice empties what any kind had written, then writes the
+// chosen record, so that the entry names one record at most.
 class TRecordLink : public QWidget {
     Q_OBJECT
 public:
     // linkField empty: no key is stored (the postal code, chosen with its post office).
     TRecordLink(const TLinkKind& kind, const QString& linkField, std::vector<TPickerCopy> copies,
+                QWidget* parent = nullptr);
+    TRecordLink(std::vector<TLinkOption> options, const QString& pickHint, const QString& clearHint,
                 QWidget* parent = nullptr);
 
     // Read-only edits of these fields of the entry before the buttons, with their stretches.
@@ -69,15 +87,17 @@ public:
     // clear button goes, since the text itself can be erased.
     void AllowTyping();
 
+    // Of a single-kind link: the field whose key the picker opens on.
     QString StartIdField;
-    const std::vector<TPickerCopy>& Copies() const { return m_copies; }
     DbLineEdit* Edit(int index) const { return m_edits.at(static_cast<size_t>(index)); }
 
     QToolButton* btnPick;
     QToolButton* btnClear;
+    QMenu* pmnKinds = nullptr;  // the kinds of a multi-kind link
 
-    // True when a record was chosen and copied.
-    bool Pick();
+    // Runs the picker of the option (the only one of a single-kind link); true when a record
+    // was chosen and copied.
+    bool Pick(int option = 0);
     void Clear();
 
 signals:
@@ -85,9 +105,11 @@ signals:
     void cleared();
 
 private:
-    const TLinkKind& m_kind;
+    void makeButtons(const QString& pickHint, const QString& clearHint);
+    std::vector<TPickerCopy> allCopies() const;
+
+    std::vector<TLinkOption> m_options;
     QPointer<Dataset> m_own;
-    std::vector<TPickerCopy> m_copies;
     std::vector<DbLineEdit*> m_edits;
     QHBoxLayout* m_layout;
 };

@@ -142,73 +142,44 @@ TbcPicker* CreateRodzinyLW(QWidget* owner)
 }
 
 // ---------------------------------------------------------------------------------------
-// Parish choice
-
-TParishPickEdit::TParishPickEdit(Dataset* own, const QString& keyField, const QString& localityField,
-                                 const QString& dedicationField, const QString& hint, QWidget* parent)
-    : QWidget(parent),
-      m_own(own),
-      m_key(keyField),
-      m_copies{{QStringLiteral("P_ID"), keyField},
-               {QStringLiteral("P_MIEJSCOWOSC"), localityField},
-               {QStringLiteral("P_WEZWANIE"), dedicationField}}
-{
-    auto* lo = new QHBoxLayout(this);
-    lo->setContentsMargins(0, 0, 0, 0);
-    edtMiejscowosc = new DbLineEdit(own, localityField, this);
-    edtMiejscowosc->setReadOnly(true);
-    edtWezwanie = new DbLineEdit(own, dedicationField, this);
-    edtWezwanie->setReadOnly(true);
-    btnPick = smallButton(QStringLiteral("..."), hint, this);
-    btnClear = smallButton(QStringLiteral("X"), u("Usuń dane parafii"), this);
-    lo->addWidget(edtMiejscowosc, 2);
-    lo->addWidget(edtWezwanie, 3);
-    lo->addWidget(btnPick);
-    lo->addWidget(btnClear);
-    connect(btnPick, &QToolButton::clicked, this, [this] { Pick(); });
-    connect(btnClear, &QToolButton::clicked, this, [this] { Clear(); });
-}
-
-bool TParishPickEdit::Pick()
-{
-    if (!m_own || !IsModalFormRegistered(QStringLiteral("TParafieLW")))
-        return false;
-    const auto run = [this](int startId) { return RunModalForm(QStringLiteral("TParafieLW"), window(), startId); };
-    return PickInto(m_own, m_key, run, m_copies);
-}
-
-void TParishPickEdit::Clear()
-{
-    if (m_own)
-        ClearShown(m_own, m_copies);
-}
-
-// ---------------------------------------------------------------------------------------
 // Person dialog
 
 namespace {
 
-TPickerEdit* dictPicker(Dataset* own, const QString& picker, const QString& displayField, const QString& startField,
-                        std::vector<TPickerCopy> copies, const QString& hint, QWidget* parent)
+// A link whose first copy is the chosen record's key: the key field and the one shown field.
+TRecordLink* recordLink(Dataset* own, const TLinkKind& kind, const QString& linkField,
+                        std::vector<TPickerCopy> copies, const std::vector<std::pair<QString, int>>& shown,
+                        const QString& hint, QWidget* parent)
 {
-    auto* p = new TPickerEdit(parent);
-    p->SetTarget(own, displayField);
-    p->StartIdField = startField;
-    p->Copies = std::move(copies);
-    p->MakePicker = [picker, p] { return CreateDictPicker(picker, p->window()); };
-    p->btnPick->setToolTip(hint);
-    return p;
+    auto* link = new TRecordLink(kind, linkField, std::move(copies), parent);
+    link->Bind(own);
+    link->ShowFields(shown);
+    if (!hint.isEmpty())
+        link->btnPick->setToolTip(hint);
+    return link;
+}
+
+// A parish chosen through the parish picker: its key, locality and dedication.
+TRecordLink* parishLink(Dataset* own, const char* keyField, const char* localityField, const char* dedicationField,
+                        const QString& hint, QWidget* parent)
+{
+    const QString locality = QString::fromLatin1(localityField);
+    const QString dedication = QString::fromLatin1(dedicationField);
+    return recordLink(own, LinkKinds::Parish, QString::fromLatin1(keyField),
+                      {{QStringLiteral("P_MIEJSCOWOSC"), locality}, {QStringLiteral("P_WEZWANIE"), dedication}},
+                      {{locality, 2}, {dedication, 3}}, hint, parent);
 }
 
 // "Kod poczt.:" of an address: the code is typed, or chosen with the post office from
 // the dictionary of post offices by the button beside it (no key is stored).
-TPickerEdit* postalCodePicker(Dataset* own, const QString& addressPrefix, QWidget* parent)
+TRecordLink* postalCodePicker(Dataset* own, const QString& addressPrefix, QWidget* parent)
 {
-    auto* p = dictPicker(own, QStringLiteral("TUrzedyPocztoweLW"), addressPrefix + QStringLiteral("KOD_POCZTOWY"),
-                         QString(),
+    const QString code = addressPrefix + QStringLiteral("KOD_POCZTOWY");
+    auto* p = recordLink(own, LinkKinds::PostOffice, QString(),
                          {{QStringLiteral("upt_miejscowosc"), addressPrefix + QStringLiteral("POCZTA")},
-                          {QStringLiteral("upt_kod"), addressPrefix + QStringLiteral("KOD_POCZTOWY")}},
-                         QString::fromUtf8("Wybierz kod pocztowy ze słownika urzędów pocztowych"), parent);
+                          {QStringLiteral("upt_kod"), code}},
+                         {{code, 1}}, QString::fromUtf8("Wybierz kod pocztowy ze słownika urzędów pocztowych"),
+                         parent);
     p->AllowTyping();
     return p;
 }
@@ -217,7 +188,7 @@ TPickerEdit* postalCodePicker(Dataset* own, const QString& addressPrefix, QWidge
 // chosen), "Telefon:", "Tel. kom.:" and "Email:" with the button that writes to it.
 struct ContactRows {
     DbLineEdit* poczta;
-    TPickerEdit* kod;
+    TRecordLink* kod;
     DbLineEdit* telefon;
     DbLineEdit* telKom;
     DbLineEdit* email;
@@ -240,7 +211,7 @@ void keepContactRows(Dialog& dialog, const ContactRows& rows)
 {
     dialog.edtPoczta = rows.poczta;
     dialog.pckPoczta = rows.kod;
-    dialog.edtKodPocztowy = rows.kod->edtText;
+    dialog.edtKodPocztowy = rows.kod->Edit(0);
     dialog.edtTelefon = rows.telefon;
     dialog.edtTelKom = rows.telKom;
     dialog.edtEmail = rows.email;
@@ -397,16 +368,12 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
         lookup(QStringLiteral("O_WYK_ID"), QStringLiteral("qryWyksztalcenia"), QStringLiteral("wyk_lp"));
     cbxStatus = lookup(QStringLiteral("O_STO_ID"), QStringLiteral("qryStatusyOsob"), QStringLiteral("sto_lp"));
     cbxRola = lookup(QStringLiteral("O_ROWR_ID"), QStringLiteral("qryRoleOsobWRodz"), QStringLiteral("rowr_lp"));
-    pckMiejscePracy = dictPicker(ds, QStringLiteral("TMiejscaPracyLW"), QStringLiteral("MPR_NAZWA"),
-                                 QStringLiteral("O_MPR_ID"),
-                                 {{QStringLiteral("mpr_id"), QStringLiteral("O_MPR_ID")},
-                                  {QStringLiteral("mpr_nazwa"), QStringLiteral("MPR_NAZWA")}},
-                                 u("Wybierz miejsce pracy "), this);
-    pckAktParafia = new TParishPickEdit(ds, QStringLiteral("O_AKT_P_ID"), QStringLiteral("AKT_P_MIEJSCOWOSC"),
-                                        QStringLiteral("AKT_P_WEZWANIE"), u("Wybierz parafię"), this);
+    pckMiejscePracy = recordLink(ds, LinkKinds::WorkPlace, QStringLiteral("O_MPR_ID"),
+                                 {{QStringLiteral("mpr_nazwa"), QStringLiteral("MPR_NAZWA")}},
+                                 {{QStringLiteral("MPR_NAZWA"), 1}}, {}, this);
+    pckAktParafia = parishLink(ds, "O_AKT_P_ID", "AKT_P_MIEJSCOWOSC", "AKT_P_WEZWANIE", u("Wybierz parafię"), this);
     pckPrzybylParafia =
-        new TParishPickEdit(ds, QStringLiteral("O_PRZYBYL_P_ID"), QStringLiteral("PRZYBYL_P_MIEJSCOWOSC"),
-                            QStringLiteral("PRZYBYL_P_WEZWANIE"), u("Wybierz parafię"), this);
+        parishLink(ds, "O_PRZYBYL_P_ID", "PRZYBYL_P_MIEJSCOWOSC", "PRZYBYL_P_WEZWANIE", u("Wybierz parafię"), this);
     rgrPlec = new DbRadioGroup(u("Płeć"), ds, QStringLiteral("O_PLEC"), this);
     rgrPlec->addItem(u("&Kobieta"), QStringLiteral("K"));
     rgrPlec->addItem(u("&Mężczyzna"), QStringLiteral("M"));
@@ -424,18 +391,14 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     f3->addRow(rgrPlec);
     auto* grpRodzina = new QGroupBox(u("Rodzina"));
     auto* fr = new QFormLayout(grpRodzina);
-    pckRodzina = new TPickerEdit(this);
+    pckRodzina = recordLink(ds, LinkKinds::Family, QStringLiteral("O_R_ID"),
+                            {{QStringLiteral("r_nazwisko"), QStringLiteral("R_NAZWISKO")},
+                             {QStringLiteral("mprf_nazwa"), QStringLiteral("RODZINA_MPRF_NAZWA")},
+                             {QStringLiteral("ump_nazwa"), QStringLiteral("RODZINA_UMP_NAZWA")},
+                             {QStringLiteral("r_a_nr_domu"), QStringLiteral("R_A_NR_DOMU")},
+                             {QStringLiteral("r_a_nr_lokalu"), QStringLiteral("R_A_NR_LOKALU")}},
+                            {{QStringLiteral("R_NAZWISKO"), 1}}, u("Wybierz rodzinę osoby"), this);
     pckRodzina->setObjectName(QStringLiteral("pckRodzina"));
-    pckRodzina->SetTarget(ds, QStringLiteral("R_NAZWISKO"));
-    pckRodzina->StartIdField = QStringLiteral("O_R_ID");
-    pckRodzina->Copies = {{QStringLiteral("r_id"), QStringLiteral("O_R_ID")},
-                          {QStringLiteral("r_nazwisko"), QStringLiteral("R_NAZWISKO")},
-                          {QStringLiteral("mprf_nazwa"), QStringLiteral("RODZINA_MPRF_NAZWA")},
-                          {QStringLiteral("ump_nazwa"), QStringLiteral("RODZINA_UMP_NAZWA")},
-                          {QStringLiteral("r_a_nr_domu"), QStringLiteral("R_A_NR_DOMU")},
-                          {QStringLiteral("r_a_nr_lokalu"), QStringLiteral("R_A_NR_LOKALU")}};
-    pckRodzina->MakePicker = [this] { return CreateRodzinyLW(this); };
-    pckRodzina->btnPick->setToolTip(u("Wybierz rodzinę osoby"));
     pckRodzina->btnClear->setToolTip(u("Usuń dane rodziny z kartoteki osoby"));
     auto ro = [&](const char* field) {
         auto* e = line(field);
@@ -459,9 +422,9 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     fn->addRow(u("Nr aktu urodzenia:"), line("O_AKTURO_NR"));
     fn->addRow(u("Data aktu urodzenia:"), date("O_AKTURO_DATA"));
     auto uscPicker = [&](const char* key, const char* name) {
-        return dictPicker(ds, QStringLiteral("TUrzedyScLW"), QString::fromLatin1(name), QString::fromLatin1(key),
-                          {{QStringLiteral("usc_id"), QString::fromLatin1(key)},
-                           {QStringLiteral("usc_nazwa"), QString::fromLatin1(name)}},
+        const QString shown = QString::fromLatin1(name);
+        return recordLink(ds, LinkKinds::RegistryOffice, QString::fromLatin1(key),
+                          {{QStringLiteral("usc_nazwa"), shown}}, {{shown, 1}},
                           u("Wybierz miejscowość Urzędu Stanu Cywilnego"), this);
     };
     fn->addRow(u("USC:"), uscPicker("O_AKTURO_USC_ID", "USC_NAZWA"));
@@ -471,17 +434,14 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     fc->addRow(QString(), check("Ochrzczony(a)", "O_CHRZEST_JEST"));
     fc->addRow(u("Data chrztu:"), date("O_CHRZEST_DATA"));
     fc->addRow(u("Nr aktu:"), line("O_CHRZEST_NR"));
-    fc->addRow(u("Parafia:"), new TParishPickEdit(ds, QStringLiteral("O_CHRZEST_P_ID"),
-                                                 QStringLiteral("CHR_P_MIEJSCOWOSC"), QStringLiteral("CHR_P_WEZWANIE"),
-                                                 u("Wybierz parafię"), this));
+    fc->addRow(u("Parafia:"), parishLink(ds, "O_CHRZEST_P_ID", "CHR_P_MIEJSCOWOSC", "CHR_P_WEZWANIE", u("Wybierz parafię"), this));
     pgcWydarzenia->addTab(pgChrz, u("Chrzest"));
     auto* pg1k = new QWidget;
     auto* fk = new QFormLayout(pg1k);
     fk->addRow(QString(), check("Przyjął/przyjęła", "O_1K_JEST"));
     fk->addRow(u("Data przyjęcia:"), date("O_1K_DATA"));
     fk->addRow(u("Nr pozycji:"), line("O_1K_NR"));
-    fk->addRow(u("Parafia:"), new TParishPickEdit(ds, QStringLiteral("O_1K_P_ID"), QStringLiteral("O1K_P_MIEJSCOWOSC"),
-                                                 QStringLiteral("O1K_P_WEZWANIE"), u("Wybierz parafię"), this));
+    fk->addRow(u("Parafia:"), parishLink(ds, "O_1K_P_ID", "O1K_P_MIEJSCOWOSC", "O1K_P_WEZWANIE", u("Wybierz parafię"), this));
     pgcWydarzenia->addTab(pg1k, u("Pierwsza Komunia"));
     auto* pgSlub = new QWidget;
     auto* fs = new QFormLayout(pgSlub);
@@ -491,9 +451,7 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     slubData->setCtrlEEmpties(false);
     fs->addRow(u("Data ślubu:"), slubData);
     fs->addRow(u("Parafia:"),
-               new TParishPickEdit(ds, QStringLiteral("O_SLUB_P_ID"), QStringLiteral("SLUB_P_MIEJSCOWOSC"),
-                                   QStringLiteral("SLUB_P_WEZWANIE"),
-                                   u("Wybierz parafię, w której małżonkowie wzięli ślub"), this));
+               parishLink(ds, "O_SLUB_P_ID", "SLUB_P_MIEJSCOWOSC", "SLUB_P_WEZWANIE", u("Wybierz parafię, w której małżonkowie wzięli ślub"), this));
     fs->addRow(u("USC:"), uscPicker("O_SLUB_USC_ID", "SLUB_USC_NAZWA"));
     pgcWydarzenia->addTab(pgSlub, u("Ślub"));
     auto* pgZgon = new QWidget;
@@ -507,11 +465,9 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     fz->addRow(u("Nr aktu zgonu:"), line("O_ZM_AKTZGUSC_NR"));
     fz->addRow(u("USC:"), uscPicker("O_ZM_AKTZGUSC_USC_ID", "ZGON_USC_NAZWA"));
     fz->addRow(u("Miejsce spoczynku zmarłego:"),
-               dictPicker(ds, QStringLiteral("TMiejscaSpoczynkuZmarlychLW"), QStringLiteral("MPZ_OKRESLENIE"),
-                          QStringLiteral("O_ZM_MPZ_ID"),
-                          {{QStringLiteral("mpz_id"), QStringLiteral("O_ZM_MPZ_ID")},
-                           {QStringLiteral("mpz_okreslenie"), QStringLiteral("MPZ_OKRESLENIE")}},
-                          u("Wybierz miejsce spoczynku zmarłego"), this));
+               recordLink(ds, LinkKinds::RestingPlace, QStringLiteral("O_ZM_MPZ_ID"),
+                          {{QStringLiteral("mpz_okreslenie"), QStringLiteral("MPZ_OKRESLENIE")}},
+                          {{QStringLiteral("MPZ_OKRESLENIE"), 1}}, {}, this));
     pgcWydarzenia->addTab(pgZgon, u("Zgon"));
     pgcMain->addTab(pgcWydarzenia, u("Wydarzenia"));
 
@@ -552,9 +508,7 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     fps->addRow(u("Rodzaj:"), lookup(QStringLiteral("O_RODZICE_RSL_ID"), QStringLiteral("qryRodzajeSlubow"),
                                      QStringLiteral("rsl_lp")));
     fps->addRow(u("Parafia:"),
-                new TParishPickEdit(ds, QStringLiteral("O_RODZICE_SLUB_P_ID"), QStringLiteral("RODZSLUB_P_MIEJSCOWOSC"),
-                                    QStringLiteral("RODZSLUB_P_WEZWANIE"),
-                                    u("Wybierz parafię, w której rodzice wzięli ślub"), this));
+                parishLink(ds, "O_RODZICE_SLUB_P_ID", "RODZSLUB_P_MIEJSCOWOSC", "RODZSLUB_P_WEZWANIE", u("Wybierz parafię, w której rodzice wzięli ślub"), this));
     auto* parents = new QHBoxLayout;
     parents->addWidget(grpOjciec);
     parents->addWidget(grpMatka);
@@ -648,17 +602,14 @@ TRodzina::TRodzina(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_mo
                         u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję do rodziny "), this);
     keepContactRows(*this, contact);
     cbxWojewodztwo = combo("R_A_WOJ_ID", "qryWojewodztwa", "woj_lp", "woj_id", "woj_nazwa");
-    pckUsc = dictPicker(ds, QStringLiteral("TUrzedyScLW"), QStringLiteral("USC_NAZWA"), QStringLiteral("R_SLUB_USC_ID"),
-                        {{QStringLiteral("usc_id"), QStringLiteral("R_SLUB_USC_ID")},
-                         {QStringLiteral("usc_nazwa"), QStringLiteral("USC_NAZWA")}},
+    pckUsc = recordLink(ds, LinkKinds::RegistryOffice, QStringLiteral("R_SLUB_USC_ID"),
+                        {{QStringLiteral("usc_nazwa"), QStringLiteral("USC_NAZWA")}}, {{QStringLiteral("USC_NAZWA"), 1}},
                         u("Wybierz miejscowość Urzędu Stanu Cywilnego"), this);
     pckUsc->btnClear->setToolTip(u("Usuń dane USC "));
     edtDataSlubu = new DbDateEdit(ds, QStringLiteral("R_SLUB_DATA"), this);
     edtDataSlubu->setObjectName(QStringLiteral("edtDataSlubu"));
     cbxRodzajSlubu = combo("R_SLUB_RSL_ID", "qryRodzajeSlubow", "rsl_lp", "rsl_id", "rsl_nazwa");
-    pckParafia = new TParishPickEdit(ds, QStringLiteral("R_SLUB_P_ID"), QStringLiteral("P_MIEJSCOWOSC"),
-                                     QStringLiteral("P_WEZWANIE"), u("Wybierz parafię, w której małżonkowie wzięli ślub"),
-                                     this);
+    pckParafia = parishLink(ds, "R_SLUB_P_ID", "P_MIEJSCOWOSC", "P_WEZWANIE", u("Wybierz parafię, w której małżonkowie wzięli ślub"), this);
     pckParafia->btnClear->setToolTip(u("Usuń dane parafii ślubu"));
     memUwagi = new DbMemo(ds, QStringLiteral("R_UWAGI"), this);
 

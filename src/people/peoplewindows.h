@@ -46,26 +46,6 @@ public:
 TbcPicker* CreateOsobyLW(QWidget* owner = nullptr);
 TbcPicker* CreateRodzinyLW(QWidget* owner = nullptr);
 
-// A parish chosen through the parish picker registered as "TParafieLW": the key and the
-// locality and dedication of the parish are written into the given fields of the record.
-class TParishPickEdit : public QWidget {
-    Q_OBJECT
-public:
-    TParishPickEdit(Dataset* own, const QString& keyField, const QString& localityField,
-                    const QString& dedicationField, const QString& hint, QWidget* parent = nullptr);
-    DbLineEdit* edtMiejscowosc;
-    DbLineEdit* edtWezwanie;
-    QToolButton* btnPick;
-    QToolButton* btnClear;
-    bool Pick();
-    void Clear();
-
-private:
-    QPointer<Dataset> m_own;
-    QString m_key;
-    std::vector<TPickerCopy> m_copies;
-};
-
 // The person dialog over the current record of a persons window's qryOsoby.
 class TOsoba : public TbcDictItem {
     Q_OBJECT
@@ -100,7 +80,7 @@ public:
     DbLookupCombo* cbxWojewodztwo;
     DbLineEdit* edtPoczta;
     DbLineEdit* edtKodPocztowy;
-    TPickerEdit* pckPoczta;
+    TRecordLink* pckPoczta;
     DbLineEdit* edtTelefon;
     DbLineEdit* edtTelKom;
     DbLineEdit* edtEmail;
@@ -115,11 +95,11 @@ public:
     DbLookupCombo* cbxWyksztalcenie;
     DbLookupCombo* cbxStatus;
     DbLookupCombo* cbxRola;
-    TPickerEdit* pckMiejscePracy;
-    TParishPickEdit* pckAktParafia;
-    TParishPickEdit* pckPrzybylParafia;
+    TRecordLink* pckMiejscePracy;
+    TRecordLink* pckAktParafia;
+    TRecordLink* pckPrzybylParafia;
     DbRadioGroup* rgrPlec;
-    TPickerEdit* pckRodzina;
+    TRecordLink* pckRodzina;
 
     DbMemo* memUwagi;
 
@@ -154,16 +134,16 @@ public:
     DbLineEdit* edtNrLokalu;
     DbLineEdit* edtPoczta;
     DbLineEdit* edtKodPocztowy;
-    TPickerEdit* pckPoczta;
+    TRecordLink* pckPoczta;
     DbLineEdit* edtTelefon;
     DbLineEdit* edtTelKom;
     DbLineEdit* edtEmail;
     QToolButton* btnEmail;
     DbLookupCombo* cbxWojewodztwo;
-    TPickerEdit* pckUsc;
+    TRecordLink* pckUsc;
     DbDateEdit* edtDataSlubu;
     DbLookupCombo* cbxRodzajSlubu;
-    TParishPickEdit* pckParafia;
+    TRecordLink* pckParafia;
     DbMemo* memUwagi;
 
     // The marriage date is enabled only while a kind of marriage is chosen.

@@ -172,13 +172,11 @@ TEST_F(DictWindowTest, APickerListsActiveEntriesOnlyAndItsClearButtonEmptiesTheC
     person.setModifySql(QStringLiteral("UPDATE t_osoby SET o_usc_id = :O_USC_ID, o_usc_nazwa = :O_USC_NAZWA,"
                                        " o_usc_adres = :O_USC_ADRES WHERE o_id = :OLD_O_ID"));
     person.open();
-    TPickerEdit usc;
-    usc.SetTarget(&person, QStringLiteral("O_USC_NAZWA"));
-    usc.MakePicker = [] { return CreateDictPicker(QStringLiteral("TUrzedyScLW")); };
-    usc.StartIdField = QStringLiteral("O_USC_ID");
-    usc.Copies = {{QStringLiteral("usc_id"), QStringLiteral("O_USC_ID")},
-                  {QStringLiteral("usc_nazwa"), QStringLiteral("O_USC_NAZWA")},
-                  {QStringLiteral("usc_adres"), QStringLiteral("O_USC_ADRES")}};
+    TRecordLink usc(LinkKinds::RegistryOffice, QStringLiteral("O_USC_ID"),
+                    {{QStringLiteral("usc_nazwa"), QStringLiteral("O_USC_NAZWA")},
+                     {QStringLiteral("usc_adres"), QStringLiteral("O_USC_ADRES")}});
+    usc.Bind(&person);
+    usc.ShowFields({{QStringLiteral("O_USC_NAZWA"), 1}});
 
     // "&Zrezygnuj" changes nothing; a double click on a row in edit does not choose it;
     // a double click on a browsing row does.
@@ -211,7 +209,7 @@ TEST_F(DictWindowTest, APickerListsActiveEntriesOnlyAndItsClearButtonEmptiesTheC
     EXPECT_TRUE(usc.Pick());
     EXPECT_EQ(person.intValue(QStringLiteral("O_USC_ID")), huta);
     EXPECT_EQ(person.text(QStringLiteral("O_USC_ADRES")), QStringLiteral("os. Zgody 2"));
-    EXPECT_EQ(usc.edtText->text(), QStringLiteral("USC Kraków-Nowa Huta"));
+    EXPECT_EQ(usc.Edit(0)->text(), QStringLiteral("USC Kraków-Nowa Huta"));
     person.post();
 
     // Opened again, the picker starts on nothing in particular (an in-grid list has no
@@ -228,7 +226,7 @@ TEST_F(DictWindowTest, APickerListsActiveEntriesOnlyAndItsClearButtonEmptiesTheC
     EXPECT_EQ(person.state(), DatasetState::Edit);
     for (const char* field : {"O_USC_ID", "O_USC_NAZWA", "O_USC_ADRES"})
         EXPECT_TRUE(person.isNull(QString::fromLatin1(field))) << field;
-    EXPECT_TRUE(usc.edtText->text().isEmpty());
+    EXPECT_TRUE(usc.Edit(0)->text().isEmpty());
     person.cancel();
     EXPECT_EQ(modal.unexpected(), 0);
 }

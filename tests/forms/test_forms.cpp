@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCalendarWidget>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -33,6 +35,8 @@
 #include "forms/dbradiogroup.h"
 #include "forms/dbspinedit.h"
 #include "forms/messagebox.h"
+#include "forms/childforms.h"
+#include "forms/recordlink.h"
 #include "forms/testing/recordingpresenter.h"
 #include "support/qtenvironment.h"
 
@@ -50,6 +54,8 @@ const char* const kSchema[] = {
     " os_login VARCHAR(16), os_uwagi BLOB SUB_TYPE 1, os_dt_ur DATE, os_zyje SMALLINT, os_plec CHAR(1),"
     " os_zaw_id INTEGER, os_miejscowosc VARCHAR(30), os_kwota NUMERIC(18,2), os_rok SMALLINT,"
     " os_chwila TIMESTAMP)",
+    "CREATE TABLE t_ofiary (of_id INTEGER NOT NULL PRIMARY KEY, of_o_id INTEGER, o_nazwisko VARCHAR(20),"
+    " of_r_id INTEGER, r_nazwisko VARCHAR(20))",
 };
 
 const char* const kRows[] = {
@@ -891,6 +897,66 @@ TEST_F(FormsTest, DayAndHourOfOneTimeStamp)
         ASSERT_TRUE(people->post());
         EXPECT_EQ(stored(QStringLiteral("os_chwila"), 1), c.after);
     }
+}
+
+// ---- record links -------------------------------------------------------------------------
+
+// A donor is a person or a family: choosing one kind drops the other, a cancelled choice
+// changes nothing, each picker opens on the entry's record of its own kind.
+TEST_F(FormsTest, LinkOfSeveralKindsNamesOneRecordAtMost)
+{
+    s_connection->execute(QStringLiteral("DELETE FROM t_ofiary"));
+    s_connection->execute(QStringLiteral("INSERT INTO t_ofiary (of_id) VALUES (1)"));
+    Dataset gift(s_connection.get());
+    gift.setSql(QStringLiteral("SELECT * FROM t_ofiary"));
+    gift.setModifySql(QStringLiteral("UPDATE t_ofiary SET of_o_id = :of_o_id, o_nazwisko = :o_nazwisko,"
+                                     " of_r_id = :of_r_id, r_nazwisko = :r_nazwisko WHERE of_id = :OLD_of_id"));
+    gift.open();
+
+    QVariant answer;
+    std::vector<std::pair<QString, int>> opened;  // picker, start key
+    for (const char* picker : {"TOsobyLW", "TRodzinyLW"})
+        RegisterModalForm(QString::fromLatin1(picker), [&, picker](QWidget*, const QVariant& start) {
+            opened.emplace_back(QString::fromLatin1(picker), start.toInt());
+            return answer;
+        });
+    TRecordLink donor({{&LinkKinds::Person, QStringLiteral("OF_O_ID"),
+                        {{QStringLiteral("o_nazwisko"), QStringLiteral("O_NAZWISKO")}}, QStringLiteral("&Osoba")},
+                       {&LinkKinds::Family, QStringLiteral("OF_R_ID"),
+                        {{QStringLiteral("r_nazwisko"), QStringLiteral("R_NAZWISKO")}}, QStringLiteral("&Rodzina")}},
+                      QStringLiteral("Wybierz ofiarodawcę"), QStringLiteral("Usuń ofiarodawcę"));
+    donor.Bind(&gift);
+    ASSERT_NE(donor.pmnKinds, nullptr);
+    ASSERT_EQ(donor.pmnKinds->actions().size(), 2);
+    EXPECT_EQ(donor.pmnKinds->actions().at(1)->text(), QStringLiteral("&Rodzina"));
+
+    auto linked = [&] {
+        QStringList values;
+        for (const char* field : {"OF_O_ID", "O_NAZWISKO", "OF_R_ID", "R_NAZWISKO"})
+            values << gift.text(QString::fromLatin1(field));
+        return values;
+    };
+    answer = QVariantMap{{QStringLiteral("O_ID"), 7}, {QStringLiteral("O_NAZWISKO"), QStringLiteral("Nowak")}};
+    EXPECT_TRUE(donor.Pick(0));
+    EXPECT_EQ(linked(), (QStringList{"7", "Nowak", "", ""}));
+
+    answer = QVariant();
+    donor.pmnKinds->actions().at(1)->trigger();
+    EXPECT_EQ(linked(), (QStringList{"7", "Nowak", "", ""})) << "a cancelled choice changes nothing";
+
+    answer = QVariantMap{{QStringLiteral("R_ID"), 3}, {QStringLiteral("R_NAZWISKO"), QStringLiteral("Kowalscy")}};
+    EXPECT_TRUE(donor.Pick(1));
+    EXPECT_EQ(linked(), (QStringList{"", "", "3", "Kowalscy"}));
+    EXPECT_TRUE(donor.Pick(1));
+    EXPECT_TRUE(donor.Pick(0));
+    using Opened = std::vector<std::pair<QString, int>>;
+    EXPECT_EQ(opened, (Opened{{"TOsobyLW", 0}, {"TRodzinyLW", 0}, {"TRodzinyLW", 0}, {"TRodzinyLW", 3}, {"TOsobyLW", 0}}));
+
+    donor.btnClear->click();
+    EXPECT_EQ(linked(), (QStringList{"", "", "", ""}));
+    ASSERT_TRUE(gift.post());
+    for (const char* picker : {"TOsobyLW", "TRodzinyLW"})
+        UnregisterForm(QString::fromLatin1(picker));
 }
 
 // ---- model --------------------------------------------------------------------------------
