@@ -5,13 +5,16 @@
 #include <QFileInfo>
 #include <chrono>
 #include <clocale>
+#include <iostream>
 #include <memory>
+#include <thread>
 
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
 #include "core/dataset/dataset.h"
 #include "core/dataset/lookuptable.h"
 #include "core/db/dberror.h"
+#include "core/db/serverwait.h"
 #include "core/text/hashstring.h"
 #include "dbcreate.h"
 #include "support/firebirdserver.h"
@@ -340,6 +343,199 @@ TEST(ServerLost, RefreshWhileTheServerIsGoneKeepsTheListAndWorksAgainLater)
     c.execute(QStringLiteral("UPDATE zawody SET zaw_nazwa = 'zdun kaflarz' WHERE zaw_id = 2"));
     EXPECT_NO_THROW(list.refresh());
     EXPECT_TRUE(shown().contains(QStringLiteral("zdun kaflarz")));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace olvex;
+using namespace std::chrono_literals;
+using db::DbError;
+using Clock = std::chrono::steady_clock;
+
+// What the program's notice does, without a window: notes when it was shown and, when told
+// to, gives the call up after a while, as a user pressing "Przerwij" would.
+class TestNotice : public db::ServerWait::Notice {
+public:
+    std::chrono::milliseconds giveUpAfter = -1ms;  // never
+    std::function<void()> onShown;
+    int shown = 0;
+    Clock::time_point shownAt, gaveUpAt;
+
+    void waitFor(db::ServerWait::Call& call) override
+    {
+        ++shown;
+        shownAt = Clock::now();
+        if (onShown)
+            onShown();
+        while (!call.finished()) {
+            if (giveUpAfter >= 0ms && !call.gaveUp() && Clock::now() - shownAt >= giveUpAfter) {
+                gaveUpAt = Clock::now();
+                call.giveUp();
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+};
+
+std::chrono::milliseconds msSince(Clock::time_point from, Clock::time_point to = Clock::now())
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from);
+}
+
+// A server that stops answering (its process stopped, as a hung host): the call waits on a
+// thread of its own, the notice shows after the limit, and giving up ends the call with the
+// gave-up message. Nothing typed is lost and the next statement connects again.
+class ServerPaused : public ::testing::Test {
+protected:
+    static constexpr auto kLimit = 400ms;
+
+    static void SetUpTestSuite()
+    {
+        OLVEX_SKIP_WITHOUT_FIREBIRD_SERVER();
+        try {
+            server = std::make_unique<test::FirebirdServer>();
+            path = QDir(server->dataFolder()).filePath(QStringLiteral("wstrzymana.fdb"));
+            db::Connection c;
+            c.create(server->params(path));
+            c.execute(QStringLiteral("CREATE TABLE ksiegi (k_id INTEGER NOT NULL PRIMARY KEY, k_nazwa VARCHAR(40))"));
+            for (int i = 1; i <= 3; ++i)
+                c.execute(QStringLiteral("INSERT INTO ksiegi VALUES (:i, :n)"),
+                          {{"i", i}, {"n", QStringLiteral("Księga %1").arg(i)}});
+        } catch (const std::exception& e) {
+            setUpError = QString::fromStdString(e.what());
+            server.reset();
+        }
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override
+    {
+        OLVEX_SKIP_WITHOUT_FIREBIRD_SERVER();
+        ASSERT_TRUE(server) << setUpError.toStdString();
+        notice = std::make_shared<TestNotice>();
+        db::ServerWait::Install(notice, kLimit);
+    }
+    void TearDown() override
+    {
+        db::ServerWait::Install(nullptr, kLimit);
+        if (server)
+            server->resume();
+    }
+
+    static void report(const char* what, std::chrono::milliseconds ms)
+    {
+        std::cout << "[ figure ] " << what << ": " << ms.count() << " ms\n";
+    }
+
+    std::shared_ptr<TestNotice> notice;
+    static std::unique_ptr<test::FirebirdServer> server;
+    static QString path;
+    static QString setUpError;
+};
+
+std::unique_ptr<test::FirebirdServer> ServerPaused::server;
+QString ServerPaused::path;
+QString ServerPaused::setUpError;
+
+TEST_F(ServerPaused, AGivenUpSaveKeepsTheRowInEditAndSavesOnceTheServerAnswers)
+{
+    db::Connection c;
+    c.open(server->params(path));
+    Dataset books(&c);
+    books.setSql(QStringLiteral("SELECT * FROM ksiegi ORDER BY k_id"));
+    books.setUpdateTable(QStringLiteral("ksiegi"), {"K_ID", "K_NAZWA"}, QStringLiteral("K_ID"));
+    books.open();
+    books.edit();
+    books.setValue(QStringLiteral("K_NAZWA"), QStringLiteral("Księga ochrzczonych"));
+    notice->giveUpAfter = 300ms;
+
+    server->pause();
+    const auto started = Clock::now();
+    try {
+        books.post();
+        ADD_FAILURE() << "saved while the server was stopped";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), db::ServerWait::GaveUpMessage());
+    }
+    const auto failed = Clock::now();
+    ASSERT_EQ(notice->shown, 1);
+    report("time until the notice is shown (limit 400 ms)", msSince(started, notice->shownAt));
+    report("time from giving up to the message", msSince(notice->gaveUpAt, failed));
+    EXPECT_LT(msSince(notice->gaveUpAt, failed), 5s) << "the given-up call went on waiting";
+    EXPECT_EQ(books.state(), DatasetState::Edit);
+    EXPECT_EQ(books.value(QStringLiteral("K_NAZWA")), QStringLiteral("Księga ochrzczonych"));
+    EXPECT_FALSE(db::ServerWait::Busy());
+
+    server->resume();
+    notice->giveUpAfter = -1ms;
+    EXPECT_TRUE(books.post());
+    db::Connection other;
+    other.open(server->params(path));
+    EXPECT_EQ(other.selectValue(QStringLiteral("SELECT k_nazwa FROM ksiegi WHERE k_id = 1")),
+              QStringLiteral("Księga ochrzczonych"));
+}
+
+TEST_F(ServerPaused, AGivenUpRefreshKeepsTheListAsItWas)
+{
+    db::Connection c;
+    c.open(server->params(path));
+    Dataset books(&c);
+    books.setSql(QStringLiteral("SELECT k_id, k_nazwa FROM ksiegi ORDER BY k_id"));
+    books.open();
+    const int rows = books.rowCount();
+    ASSERT_GT(rows, 0);
+    const QString first = books.displayText(0, 1);
+    notice->giveUpAfter = 100ms;
+
+    server->pause();
+    EXPECT_THROW(books.refresh(), DbError);
+    EXPECT_EQ(books.rowCount(), rows);
+    EXPECT_EQ(books.displayText(0, 1), first);
+    server->resume();
+    EXPECT_NO_THROW(books.refresh());
+    EXPECT_EQ(books.rowCount(), rows);
+}
+
+// The server answers again while the notice is shown: the call ends as usual, the notice
+// goes, and nothing was cut.
+TEST_F(ServerPaused, AServerThatAnswersAgainEndsTheWaitWithTheResult)
+{
+    db::Connection c;
+    c.open(server->params(path));
+    notice->onShown = [] { server->resume(); };
+    server->pause();
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM ksiegi")).toInt(), 3);
+    EXPECT_EQ(notice->shown, 1);
+    EXPECT_FALSE(c.isLost());
+}
+
+// Connecting to a stopped server: nothing to cut yet, so the attempt is left to end alone and
+// the caller gets the gave-up message at once.
+TEST_F(ServerPaused, AGivenUpConnectionAttemptFailsAtOnceAndALaterOneWorks)
+{
+    notice->giveUpAfter = 100ms;
+    server->pause();
+    db::Connection c;
+    EXPECT_THROW(c.open(server->params(path)), DbError);
+    EXPECT_LT(msSince(notice->gaveUpAt), 1s);
+    EXPECT_FALSE(c.isOpen());
+    server->resume();
+    notice->giveUpAfter = -1ms;
+    c.open(server->params(path));
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM ksiegi")).toInt(), 3);
+}
+
+// Short calls never show the notice; calls of other threads are not watched.
+TEST_F(ServerPaused, ShortCallsShowNothing)
+{
+    db::Connection c;
+    c.open(server->params(path));
+    for (int i = 0; i < 20; ++i)
+        c.selectValue(QStringLiteral("SELECT k_nazwa FROM ksiegi WHERE k_id = 2"));
+    std::thread([&] { c.selectValue(QStringLiteral("SELECT COUNT(*) FROM ksiegi")); }).join();
+    EXPECT_EQ(notice->shown, 0);
 }
 
 }  // namespace

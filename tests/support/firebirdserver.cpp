@@ -349,10 +349,23 @@ void FirebirdServer::restart()
     }
 }
 
+void FirebirdServer::pause()
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGSTOP);
+}
+
+void FirebirdServer::resume()
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGCONT);
+}
+
 void FirebirdServer::stop()
 {
     if (m_pid <= 0)
         return;
+    resume();  // a paused server would take SIGTERM only once going on
     ::kill(m_pid, SIGTERM);
     const auto deadline = Clock::now() + kStopBound;
     int wstatus = 0;

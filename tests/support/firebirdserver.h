@@ -45,6 +45,10 @@ public:
     // with the same files, as an administrator brings a server back.
     void kill();
     void restart();
+    // Stops the server's process (SIGSTOP) as a hung host would: connections stay open and
+    // nothing answers. resume() lets it go on (SIGCONT); the destructor resumes it too.
+    void pause();
+    void resume();
 
 private:
     void writeConfiguration();

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "fbapi.h"
+#include "serverwait.h"
 #include "statement.h"
 #include "win1250.h"
 
@@ -232,6 +233,13 @@ void Connection::create(const ConnectionParams& params, int pageSize)
 void Connection::attach(const ConnectionParams& params, bool create, int pageSize)
 {
     close();
+    // The attachment is made on its own thread when a server is reached (see ServerWait):
+    // a server that does not answer can then be given up. What that thread uses it owns.
+    struct Made {
+        fb::Handle<Firebird::IAttachment> attachment;
+    };
+    const auto made = std::make_shared<Made>();
+    QByteArray block;
     fb::Status status;
     try {
         fb::Handle<Firebird::IXpbBuilder> dpb(
@@ -253,18 +261,28 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
             dpb->insertString(&status, isc_dpb_set_db_charset, "WIN1250");
             dpb->insertInt(&status, isc_dpb_page_size, pageSize);
         }
-        fb::Handle<Firebird::IProvider> provider(fb::master()->getDispatcher());
-        const QByteArray target = params.connectionString().toUtf8();
-        const unsigned length = dpb->getBufferLength(&status);
-        const unsigned char* buffer = dpb->getBuffer(&status);
-        Firebird::IAttachment* attachment = create
-                                                ? provider->createDatabase(&status, target.constData(), length, buffer)
-                                                : provider->attachDatabase(&status, target.constData(), length, buffer);
-        const std::lock_guard lock(g_openMutex);
-        m_attachment.reset(attachment);
-        g_open.insert(this);
+        block = QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&status)),
+                           static_cast<qsizetype>(dpb->getBufferLength(&status)));
     } catch (const Firebird::FbException& e) {
         fb::rethrow(e);
+    }
+    const QByteArray target = params.connectionString().toUtf8();
+    RunWatchedAlone(params, [made, block, target, create] {
+        fb::Status status;
+        try {
+            fb::Handle<Firebird::IProvider> provider(fb::master()->getDispatcher());
+            const auto length = static_cast<unsigned>(block.size());
+            const auto* buffer = reinterpret_cast<const unsigned char*>(block.constData());
+            made->attachment.reset(create ? provider->createDatabase(&status, target.constData(), length, buffer)
+                                          : provider->attachDatabase(&status, target.constData(), length, buffer));
+        } catch (const Firebird::FbException& e) {
+            fb::rethrow(e);
+        }
+    });
+    {
+        const std::lock_guard lock(g_openMutex);
+        m_attachment = std::move(made->attachment);
+        g_open.insert(this);
     }
     m_params = params;
 }
@@ -272,8 +290,17 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
 void Connection::close()
 {
     m_shared.reset();
-    const std::lock_guard lock(g_openMutex);
-    g_open.erase(this);
+    {
+        const std::lock_guard lock(g_openMutex);
+        g_open.erase(this);
+    }
+    if (!m_attachment)
+        return;
+    // Detaching waits for the server too.
+    try {
+        RunWatched(*this, [this] { m_attachment.reset(); });
+    } catch (...) {
+    }
     m_attachment.reset();  // detached, or released when the detach fails
 }
 
@@ -332,9 +359,12 @@ QByteArray Connection::readBlob(const void* blobId)
     std::memcpy(&id, blobId, sizeof id);
     if (m_shared)
         return fb::readBlob(m_attachment.get(), m_shared.get(), id);
-    auto transaction = fb::startTransaction(m_attachment.get());
-    const QByteArray result = fb::readBlob(m_attachment.get(), transaction.get(), id);
-    fb::commit(transaction);
+    QByteArray result;
+    RunWatched(*this, [&] {
+        auto transaction = fb::startTransaction(m_attachment.get());
+        result = fb::readBlob(m_attachment.get(), transaction.get(), id);
+        fb::commit(transaction);
+    });
     return result;
 }
 

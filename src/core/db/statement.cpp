@@ -11,6 +11,7 @@
 
 #include "connection.h"
 #include "fbapi.h"
+#include "serverwait.h"
 #include "sqlparams.h"
 #include "win1250.h"
 
@@ -196,7 +197,7 @@ template <typename Body>
 void Statement::inTransaction(Body body)
 {
     try {
-        runInTransaction(body);
+        RunWatched(m_connection, [&] { runInTransaction(body); });
     } catch (const DbError& e) {
         if (IsConnectionLost(e))
             m_connection.markLost();
