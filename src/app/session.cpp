@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "app/config.h"
+#include "app/sessionwait.h"
 #include "core/dataset/dataset.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
@@ -77,6 +78,8 @@ bool TdmfDB::DataModuleCreate()
     try {
         db::ConnectionParams params;
         SetupConnection(params);
+        // A server that stops answering is shown as such and can be given up.
+        InstallServerWaitNotice();
         cnMain.open(params);
         const QString unusable = CheckDatabase(cnMain);
         if (!unusable.isEmpty()) {
@@ -107,6 +110,7 @@ void TdmfDB::DataModuleDestroy()
     if (cnMain.isOpen())
         SetMainConnection(nullptr);
     cnMain.close();
+    RemoveServerWaitNotice();
 }
 
 int TdmfDB::DbVersion()

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/db/serverwait.h"
+
 namespace olvex {
 
 ProgramTermination::ProgramTermination(QObject* parent) : QObject(parent)
@@ -36,6 +38,13 @@ void ProgramTermination::Request(int signalNumber)
 
 void ProgramTermination::Step()
 {
+    // A call waiting for a server is given up first: the windows below it go only once it
+    // has returned into them.
+    if (db::ServerWait::Busy()) {
+        db::ServerWait::GiveUp();
+        QTimer::singleShot(50, this, &ProgramTermination::Step);
+        return;
+    }
     // Dialogs first, the newest first: each runs a loop of its own, which ends when the
     // dialog goes; the next step then runs in the loop below it.
     const QWidgetList windows = QApplication::topLevelWidgets();
