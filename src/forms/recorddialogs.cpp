@@ -14,6 +14,7 @@
 #include "forms/dblineedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
+#include "forms/dbspinedit.h"
 
 namespace olvex {
 
@@ -111,13 +112,14 @@ std::pair<QWidget*, DataAware*> make(QWidget* parent)
 
 }  // namespace
 
-void TbcRecordDialog::AddFields(std::initializer_list<TEntryField> fields)
+void TbcRecordDialog::AddFields(std::initializer_list<TEntryField> fields, QGridLayout* into)
 {
-    QGridLayout* grid = FieldGrid();
+    QGridLayout* grid = into ? into : FieldGrid();
     for (const TEntryField& f : fields) {
         std::pair<QWidget*, DataAware*> made;
         switch (f.kind) {
         case TFieldKind::Edit: made = make<DbLineEdit>(pnlClient); break;
+        case TFieldKind::Spin: made = make<DbSpinEdit>(pnlClient); break;
         case TFieldKind::Date: made = make<DbDateEdit>(pnlClient); break;
         case TFieldKind::Lookup: made = make<DbLookupCombo>(pnlClient); break;
         case TFieldKind::Combo: made = make<DbComboEdit>(pnlClient); break;
@@ -140,9 +142,9 @@ void TbcRecordDialog::AddFields(std::initializer_list<TEntryField> fields)
     }
 }
 
-void TbcRecordDialog::AddLinks(const std::vector<TEntryLink>& links)
+void TbcRecordDialog::AddLinks(const std::vector<TEntryLink>& links, QGridLayout* into)
 {
-    QGridLayout* grid = FieldGrid();
+    QGridLayout* grid = into ? into : FieldGrid();
     for (const TEntryLink& l : links) {
         auto* link = new TRecordLink(*l.kind, QString::fromLatin1(l.linkField), l.copies, pnlClient);
         link->setObjectName(QString::fromLatin1(l.name));

@@ -22,6 +22,7 @@ void SetReadOnlyLook(QWidget* control);
 // The kinds of data-aware control an entry field can be.
 enum class TFieldKind {
     Edit,    // one line of text or a number
+    Spin,    // a whole number stepped with the arrows (a year)
     Date,    // a date; Ctrl+E or an empty text clears it
     Lookup,  // a drop-down of a dictionary (key and text); Ctrl+E empties it
     Combo,   // a drop-down that also takes typed text
@@ -85,9 +86,10 @@ public:
 
     void done(int result) override;
 
-    // Creates the declared fields and links in pnlClient's grid (FieldGrid).
-    void AddFields(std::initializer_list<TEntryField> fields);
-    void AddLinks(const std::vector<TEntryLink>& links);
+    // Creates the declared fields and links in pnlClient's grid (FieldGrid), or in the grid
+    // of a frame inside pnlClient (a group of fields of one party).
+    void AddFields(std::initializer_list<TEntryField> fields, QGridLayout* into = nullptr);
+    void AddLinks(const std::vector<TEntryLink>& links, QGridLayout* into = nullptr);
     QGridLayout* FieldGrid();
     // A declared control by its object name; null when there is none of that type.
     template <typename Control>
