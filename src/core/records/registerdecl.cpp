@@ -39,12 +39,11 @@ void RenumberForYear(Dataset& q, const TRegisterNumbering& n)
     q.setValue(numberField, NextNumberInYear(numberField.toLower(), yearField.toLower(), year.toInt(), name(n.table)));
 }
 
-void NewRegisterEntry(Dataset& q, const TRegisterDecl& decl)
+void NewRegisterEntry(Dataset& q, const TRegisterDecl& decl, const QDate& today)
 {
     const TRegisterNumbering& n = decl.numbering;
     if (given(n.keyField) && given(n.generator))
         q.setValue(name(n.keyField), NewId(name(n.generator)));
-    const QDate today = QDate::currentDate();
     if (given(n.dateField))
         q.setValue(name(n.dateField), today);
     if (given(n.yearField)) {

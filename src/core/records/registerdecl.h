@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -55,7 +56,8 @@ struct TRegisterDecl {
 void InstallRegister(Dataset* query, const TRegisterDecl& decl);
 
 // The steps InstallRegister installs, for a data module that calls them from its own.
-void NewRegisterEntry(Dataset& query, const TRegisterDecl& decl);
+// today: the day the entry is made (a register that proposes dates from it passes its own).
+void NewRegisterEntry(Dataset& query, const TRegisterDecl& decl, const QDate& today = QDate::currentDate());
 void RenumberForYear(Dataset& query, const TRegisterNumbering& numbering);
 
 }  // namespace olvex
