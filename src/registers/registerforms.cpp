@@ -2,6 +2,7 @@
 
 #include "forms/childforms.h"
 #include "registers/kochrzczonych.h"
+#include "registers/pastoralregisters.h"
 #include "registers/registerprints.h"
 
 namespace olvex {
@@ -11,6 +12,7 @@ void RegisterRegisterForms()
     RegisterChildForm(QStringLiteral("TKOchrzczonych"), [](const QVariant&) -> QWidget* { return new TKOchrzczonych; });
     RegisterPrintForm(QStringLiteral("TprtRocznikKsOch"), [] { return new TprtRocznikKsOch; });
     RegisterPrintForm(QStringLiteral("TprtSkrWykazAktChrztow"), [] { return new TprtSkrWykazAktChrztow; });
+    RegisterPastoralRegisterForms();
 }
 
 }  // namespace olvex
