@@ -4,6 +4,9 @@
 // person and office pickers answered by the test with real rows, and a few row makers.
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <memory>
 
 #include "app/appfixture.h"
