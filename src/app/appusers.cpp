@@ -31,17 +31,6 @@ namespace {
 
 const QString kKey = QStringLiteral("AU_ID");
 
-// Runs a handler of a window action; a failure is shown as the general error display does.
-template <typename Body>
-void guarded(Body body)
-{
-    try {
-        body();
-    } catch (const std::exception& failure) {
-        ShowFailure(failure);
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -118,150 +107,79 @@ void TdmfAppUsers::qryAUBeforePost(Dataset& dataset)
 // ---------------------------------------------------------------------------------------
 // TAppUsers
 
-TAppUsers::TAppUsers(QWidget* parent) : QWidget(parent), m_dm(new TdmfAppUsers(this))
+TAppUsers::TAppUsers(QWidget* parent)
+    : TbcListWindow(TListKind::Edit, QStringLiteral("&Użytkownicy"), parent), m_dm(new TdmfAppUsers(this))
 {
     setObjectName(QStringLiteral("TAppUsers"));
     setWindowTitle(QStringLiteral("Użytkownicy aplikacji"));
-
-    tlbrMain = new QToolBar(this);
-    tlbrMain->setObjectName(QStringLiteral("tlbrMain"));
-    tlbrMain->setIconSize(QSize(24, 24));
-    grdMain = new DbGrid(this);
-    grdMain->setObjectName(QStringLiteral("grdMain"));
-    mnuUzytkownicy = new QMenu(QStringLiteral("&Użytkownicy"), this);
+    mnuUzytkownicy = m_windowMenu;
     mnuUzytkownicy->setObjectName(QStringLiteral("mnuUzytkownicy"));
+    RefreshKeyField = kKey;
 
     QStyle* s = style();
-    using namespace ListCommands;
-    QAction* first = AddWindowAction(this, First);
-    QAction* prior = AddWindowAction(this, Prior);
-    QAction* next = AddWindowAction(this, Next);
-    QAction* last = AddWindowAction(this, Last);
-    QAction* search = makeAction(AddWindowAction(this, Search), &TAppUsers::actSearchExecute);
-    QAction* add = makeAction(AddWindowAction(this, Add, QStringLiteral("actAUDodaj")), &TAppUsers::actAUDodajExecute);
-    QAction* change =
-        makeAction(AddWindowAction(this, Change, QStringLiteral("actAUPopraw")), &TAppUsers::actAUPoprawExecute);
-    QAction* remove = makeAction(AddWindowAction(this, Delete), &TAppUsers::actAUUsunExecute);
-    QAction* post = AddWindowAction(this, QStringLiteral("DataSetPost1"), QStringLiteral("&Zapisz"),
-                                    QStringLiteral("Zapisz"), QStringLiteral("Ctrl+Z"));
+    actDodaj->setObjectName(QStringLiteral("actAUDodaj"));
+    actPopraw->setObjectName(QStringLiteral("actAUPopraw"));
+    actDodajExecute = [this] { actAUDodajExecute(); };
+    actPoprawExecute = [this] { actAUPoprawExecute(); };
+    // The double click changes the user even where "&Popraw" would be refused.
+    grdMainDblClick = [this] { actAUPoprawExecute(); };
+    QAction* post = MakeAction(ListCommands::Post, [this] { PostIfEditing(DataSet()); });
+    // Shown in the menu, never active.
     QAction* cancel = AddWindowAction(this, QStringLiteral("DataSetCancel1"), QStringLiteral("&Anuluj"),
                                       QStringLiteral("Anuluj"));
     QAction* refreshMenu = AddWindowAction(this, QStringLiteral("DataSetRefresh2"), QStringLiteral("&Odśwież"),
                                            QStringLiteral("Odśwież"));
-    QAction* refresh = AddWindowAction(this, Refresh);
-    QAction* view = makeAction(AddWindowAction(this, QStringLiteral("actViewUser"), QStringLiteral("Da&ne pojazdu"),
-                                               QStringLiteral("Przeglądaj dane użytkownika"), QStringLiteral("Ctrl+V")),
-                               &TAppUsers::actViewUserExecute);
-    QAction* grants = makeAction(AddWindowAction(this, QStringLiteral("actUprawn"),
-                                                 QStringLiteral("Uprawnienia użytkownika"),
-                                                 QStringLiteral("Uprawnienia użytkownika")),
-                                 &TAppUsers::actUprawnExecute);
-
-    Dataset* qry = m_dm->qryAU;
-    connect(first, &QAction::triggered, this, [qry] { guarded([qry] { qry->first(); }); });
-    connect(prior, &QAction::triggered, this, [qry] { guarded([qry] { qry->prior(); }); });
-    connect(next, &QAction::triggered, this, [qry] { guarded([qry] { qry->next(); }); });
-    connect(last, &QAction::triggered, this, [qry] { guarded([qry] { qry->last(); }); });
-    connect(post, &QAction::triggered, this, [qry] { guarded([qry] { PostIfEditing(qry); }); });
-    connect(refresh, &QAction::triggered, this, [qry] { guarded([qry] { RefreshAndRelocate(qry, kKey); }); });
-    // Shown in the menu, never active.
     cancel->setEnabled(false);
     refreshMenu->setEnabled(false);
-
-    post->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    QAction* view = MakeAction(QStringLiteral("actViewUser"), QStringLiteral("Da&ne pojazdu"),
+                               QStringLiteral("Przeglądaj dane użytkownika"), QStringLiteral("Ctrl+V"),
+                               [this] { actViewUserExecute(); });
+    QAction* grants = MakeAction(QStringLiteral("actUprawn"), QStringLiteral("Uprawnienia użytkownika"),
+                                 QStringLiteral("Uprawnienia użytkownika"), {}, [this] { actUprawnExecute(); });
     view->setIcon(s->standardIcon(QStyle::SP_FileDialogInfoView));
     grants->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
 
-    for (QAction* a : {first, prior, next, last})
-        mnuUzytkownicy->addAction(a);
-    mnuUzytkownicy->addSeparator();
-    mnuUzytkownicy->addAction(search);
-    mnuUzytkownicy->addSeparator();
-    for (QAction* a : {add, change, post, cancel, refreshMenu})
-        mnuUzytkownicy->addAction(a);
-    mnuUzytkownicy->addSeparator();
-    mnuUzytkownicy->addAction(grants);
+    Lay(mnuUzytkownicy, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, nullptr,
+                         actDodaj, actPopraw, post, cancel, refreshMenu, nullptr, grants});
     AddExportCommand(this, grdMain, mnuUzytkownicy);
-
-    for (QAction* a : {first, prior, next, last})
-        tlbrMain->addAction(a);
-    tlbrMain->addSeparator();
-    tlbrMain->addAction(search);
-    tlbrMain->addSeparator();
-    for (QAction* a : {add, change, remove, post})
-        tlbrMain->addAction(a);
-    tlbrMain->addSeparator();
-    tlbrMain->addAction(refresh);
-    tlbrMain->addAction(view);
-    tlbrMain->addAction(grants);
+    Lay(tlbrMain, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, nullptr, actDodaj,
+                   actPopraw, actAUUsun, post, nullptr, DataSetRefresh1, view, grants});
     // The tool bar only shows the actions; they are reached through the menu and the keys.
     tlbrMain->setEnabled(false);
 
     grdMain->setRowSelect(true);
-    grdMain->setDataset(qry, {
-                                 {QStringLiteral("AU_LOGIN"), {}, 110},
-                                 {QStringLiteral("AU_FIRST_NAME"), {}, 110},
-                                 {QStringLiteral("AU_LAST_NAME"), {}, 160},
-                                 {QStringLiteral("AU_BUSINESS_ROLE"), QStringLiteral("Funkcja"), 160},
-                                 {QStringLiteral("CLC_ACTIVE"), {}, 70},
-                                 {QStringLiteral("CLC_ADMINISTRATOR"), {}, 90},
-                                 {QStringLiteral("CLC_F_JEST_PW"), {}, 75},
-                                 {QStringLiteral("AU_NOTE"), {}, 220},
-                                 {QStringLiteral("AU_ID"), {}, 60},
-                             });
-    connect(grdMain, &DbGrid::titleClicked, this, &TAppUsers::titleClicked);
-    connect(grdMain, &QAbstractItemView::doubleClicked, this, [this] { actAUPoprawExecute(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(tlbrMain);
-    layout->addWidget(grdMain, 1);
-
-    for (auto signal : {&Dataset::opened, &Dataset::closed})
-        connect(qry, signal, this, &TAppUsers::updateActions);
-    connect(qry, &Dataset::currentChanged, this, &TAppUsers::updateActions);
-    connect(qry, &Dataset::stateChanged, this, &TAppUsers::updateActions);
-
-    qry->open();
+    SetColumns({
+        {QStringLiteral("AU_LOGIN"), {}, 110},
+        {QStringLiteral("AU_FIRST_NAME"), {}, 110},
+        {QStringLiteral("AU_LAST_NAME"), {}, 160},
+        {QStringLiteral("AU_BUSINESS_ROLE"), QStringLiteral("Funkcja"), 160},
+        {QStringLiteral("CLC_ACTIVE"), {}, 70},
+        {QStringLiteral("CLC_ADMINISTRATOR"), {}, 90},
+        {QStringLiteral("CLC_F_JEST_PW"), {}, 75},
+        {QStringLiteral("AU_NOTE"), {}, 220},
+        {QStringLiteral("AU_ID"), {}, 60},
+    });
+    SetDataSet(m_dm->qryAU);
+    m_dm->qryAU->open();
     GridCenterTitles(grdMain);
     GridCenterColumns(grdMain, {QStringLiteral("CLC_ACTIVE"), QStringLiteral("CLC_ADMINISTRATOR"),
                                 QStringLiteral("CLC_F_JEST_PW"), QStringLiteral("AU_ID")});
-    updateActions();
+    UpdateActions();
     resize(900, 420);
 }
 
-QAction* TAppUsers::makeAction(QAction* act, void (TAppUsers::*handler)())
+void TAppUsers::FormShow()
 {
-    connect(act, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    return act;
-}
-
-QAction* TAppUsers::Action(const QString& name) const
-{
-    return FindWindowAction(this, name);
-}
-
-void TAppUsers::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // First show: ordered by the first column, which is also the searched one.
+    // Ordered by the first column, which is also the searched one.
     SearchColumn = GridSortAndSearchBy(grdMain, 0);
-    grdMain->setFocus();
 }
 
-void TAppUsers::titleClicked(int column)
+void TAppUsers::UpdateActions()
 {
-    // The grid sorts by itself; the clicked column becomes the searched one either way.
-    SearchColumn = SearchDataOfColumn(grdMain, column);
-}
-
-void TAppUsers::updateActions()
-{
-    Dataset* qry = m_dm->qryAU;
+    TbcListWindow::UpdateActions();
+    Dataset* qry = DataSet();
+    if (!qry)
+        return;
     const bool open = qry->isActive();
     const bool rows = open && !qry->isEmpty();
     const bool editing = qry->isEditing();
@@ -310,14 +228,6 @@ void TAppUsers::actViewUserExecute()
     ExecModal(dialog);
 }
 
-void TAppUsers::actAUUsunExecute()
-{
-    Dataset* qry = m_dm->qryAU;
-    if (!qry->isActive() || qry->isEmpty())
-        return;
-    DeleteWithConfirm(qry);
-}
-
 void TAppUsers::actUprawnExecute()
 {
     Dataset* qry = m_dm->qryAU;
@@ -326,11 +236,6 @@ void TAppUsers::actUprawnExecute()
     TUprawnUzytkow window(qry->intValue(kKey), qry->text(QStringLiteral("AU_FIRST_NAME")),
                           qry->text(QStringLiteral("AU_LAST_NAME")), this);
     ExecModal(window);
-}
-
-void TAppUsers::actSearchExecute()
-{
-    ShowSearchDialog(this, m_dm->qryAU, SearchColumn);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -416,7 +321,7 @@ TAppUser::TAppUser(Dataset* qryAU, TAppUserMode mode, QWidget* parent) : QDialog
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(btnChangePasswd, &QPushButton::clicked, this, [this] { guarded([this] { btnChangePasswdClick(); }); });
+    connect(btnChangePasswd, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnChangePasswdClick(); }); });
     connect(btnSave, &QPushButton::clicked, this, &TAppUser::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(qryAU, &Dataset::fieldValueChanged, this, &TAppUser::updatePasswordWarning);
@@ -470,7 +375,7 @@ void TAppUser::btnSaveClick()
             ShowFailure(failure);
             return;
         }
-        guarded([this] { RefreshAndRelocate(m_qry, kKey); });
+        RunGuarded([this] { RefreshAndRelocate(m_qry, kKey); });
     }
     QDialog::done(QDialog::Accepted);
 }
@@ -478,7 +383,7 @@ void TAppUser::btnSaveClick()
 void TAppUser::done(int result)
 {
     if (result != QDialog::Accepted && m_qry->isEditing()) {
-        guarded([this] {
+        RunGuarded([this] {
             m_qry->cancel();
             RefreshAndRelocate(m_qry, kKey);
         });

@@ -3,8 +3,7 @@
 #include <QObject>
 #include <QWidget>
 
-#include "forms/childforms.h"
-#include "forms/search.h"
+#include "forms/listwindow.h"
 
 class QAction;
 class QLabel;
@@ -34,38 +33,27 @@ public:
 };
 
 // The list of users (a child window of the main window), for administrators.
-class TAppUsers : public QWidget, public TChildMenuOwner {
+class TAppUsers : public TbcListWindow {
     Q_OBJECT
 public:
     explicit TAppUsers(QWidget* parent = nullptr);
 
-    QMenu* ChildMenu() const override { return mnuUzytkownicy; }
     TdmfAppUsers* Module() const { return m_dm; }
-    QAction* Action(const QString& name) const;
 
-    DbGrid* grdMain;
-    QToolBar* tlbrMain;
-    QMenu* mnuUzytkownicy;
-    TrSearchData SearchColumn;
+    QMenu* mnuUzytkownicy;  // the window menu
 
     void actAUDodajExecute();
     void actAUPoprawExecute();
-    void actAUUsunExecute();
     void actViewUserExecute();
     void actUprawnExecute();
-    void actSearchExecute();
+
+    void UpdateActions() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
-    // Runs the handler guarded when the action is triggered.
-    QAction* makeAction(QAction* act, void (TAppUsers::*handler)());
-    void updateActions();
-    void titleClicked(int column);
-
     TdmfAppUsers* m_dm;
-    bool m_shown = false;
 };
 
 // One user: shown for a new row, for a change of the current row, or only to be read.

@@ -14,22 +14,13 @@
 #include "core/records/records.h"
 #include "forms/dbgrid.h"
 #include "forms/listactions.h"
+#include "forms/listwindow.h"
 
 namespace olvex {
 
 namespace {
 
 const QString kFunctionKey = QStringLiteral("UF_ID");
-
-template <typename Body>
-void guarded(Body body)
-{
-    try {
-        body();
-    } catch (const std::exception& failure) {
-        ShowFailure(failure);
-    }
-}
 
 // First name and surname, each without blanks at both ends, with one blank between.
 QString firstNameSurname(const QString& firstName, const QString& lastName)
@@ -116,6 +107,30 @@ void TdmfUprawn::actOnOffUprawn()
 // ---------------------------------------------------------------------------------------
 // TUprawnUzytkow
 
+namespace {
+
+// The list of the functions: browsing, "&Odśwież", "&Szukaj" and the toggle while there is a row.
+class TUprawnList : public TbcListWindow {
+public:
+    explicit TUprawnList(QWidget* parent) : TbcListWindow(TListKind::Browse, QString(), parent) {}
+    QAction* toggle = nullptr;
+
+    void UpdateActions() override
+    {
+        TbcListWindow::UpdateActions();
+        const bool rows = DataSet() && DataSet()->isActive() && !DataSet()->isEmpty();
+        actSearch->setEnabled(rows);
+        if (toggle)
+            toggle->setEnabled(rows);
+    }
+
+protected:
+    // Ordered by the function's number, the third column.
+    void FormShow() override { SearchColumn = GridSortAndSearchBy(grdMain, 2); }
+};
+
+}  // namespace
+
 TUprawnUzytkow::TUprawnUzytkow(int userId, const QString& firstName, const QString& lastName, QWidget* parent)
     : QDialog(parent), m_dm(new TdmfUprawn(this))
 {
@@ -123,123 +138,51 @@ TUprawnUzytkow::TUprawnUzytkow(int userId, const QString& firstName, const QStri
     setWindowTitle(QStringLiteral("Uprawnienia użytkownika ") + firstNameSurname(firstName, lastName));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    tlbrMain = new QToolBar(this);
-    tlbrMain->setObjectName(QStringLiteral("tlbrMain"));
+    auto* list = new TUprawnList(this);
+    m_list = list;
+    tlbrMain = list->tlbrMain;
     tlbrMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    grdMain = new DbGrid(this);
-    grdMain->setObjectName(QStringLiteral("grdMain"));
-    pmGrid = new QMenu(this);
-    pmGrid->setObjectName(QStringLiteral("pmGrid"));
-
-    Dataset* qry = m_dm->qryUprawn;
-    QStyle* s = style();
-    QAction* first = makeAction(QStringLiteral("DataSetFirst1"), QStringLiteral("Pierwszy"), {});
-    QAction* prior = makeAction(QStringLiteral("DataSetPrior1"), QStringLiteral("Poprzedni"), {});
-    QAction* next = makeAction(QStringLiteral("DataSetNext1"), QStringLiteral("Napstępny"), {});
-    QAction* last = makeAction(QStringLiteral("DataSetLast1"), QStringLiteral("Ostatni"), {});
-    QAction* refresh = makeAction(QStringLiteral("DataSetRefresh1"), QStringLiteral("&Odśwież"), QStringLiteral("Ctrl+O"));
-    QAction* search = makeAction(QStringLiteral("actSearch"), QStringLiteral("&Szukaj"), QStringLiteral("Ctrl+S"));
-    QAction* toggle = makeAction(QStringLiteral("actOnOffUprawn"), QStringLiteral("Włącz/wyłącz uprawnienie"),
-                                 QStringLiteral("Ctrl+W"));
-    QAction* close = makeAction(QStringLiteral("actZamknij"), QStringLiteral("&Zamknij"), {});
-
-    first->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
-    prior->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
-    next->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    last->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
-    refresh->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    search->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
-    toggle->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
-    close->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-
-    connect(first, &QAction::triggered, this, [qry] { guarded([qry] { qry->first(); }); });
-    connect(prior, &QAction::triggered, this, [qry] { guarded([qry] { qry->prior(); }); });
-    connect(next, &QAction::triggered, this, [qry] { guarded([qry] { qry->next(); }); });
-    connect(last, &QAction::triggered, this, [qry] { guarded([qry] { qry->last(); }); });
-    connect(refresh, &QAction::triggered, this, [qry] { guarded([qry] { RefreshAndRelocate(qry, kFunctionKey); }); });
-    connect(search, &QAction::triggered, this, [this] { ShowSearchDialog(this, m_dm->qryUprawn, SearchColumn); });
-    connect(toggle, &QAction::triggered, this, [this] { guarded([this] { m_dm->actOnOffUprawn(); }); });
+    grdMain = list->grdMain;
+    pmGrid = list->pmnGrid;
+    list->RefreshKeyField = kFunctionKey;
+    list->DataSetRefresh1->setText(QStringLiteral("&Odśwież"));
+    list->toggle = list->MakeAction(QStringLiteral("actOnOffUprawn"), QStringLiteral("Włącz/wyłącz uprawnienie"), {},
+                                    QStringLiteral("Ctrl+W"), [this] { m_dm->actOnOffUprawn(); });
+    list->toggle->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    QAction* close = list->MakeAction(QStringLiteral("actZamknij"), QStringLiteral("&Zamknij"), {}, {}, {});
+    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(close, &QAction::triggered, this, &QDialog::accept);
 
-    for (QAction* a : {first, prior, next, last})
-        tlbrMain->addAction(a);
-    tlbrMain->addSeparator();
-    tlbrMain->addAction(refresh);
-    tlbrMain->addAction(search);
-    tlbrMain->addSeparator();
-    tlbrMain->addAction(toggle);
-    tlbrMain->addSeparator();
-    tlbrMain->addAction(close);
-    pmGrid->addAction(toggle);
+    TbcListWindow::Lay(tlbrMain, {list->DataSetFirst1, list->DataSetPrior1, list->DataSetNext1, list->DataSetLast1,
+                                  nullptr, list->DataSetRefresh1, list->actSearch, nullptr, list->toggle, nullptr,
+                                  close});
+    pmGrid->addAction(list->toggle);
     // The record navigation shows only its pictures.
-    for (QAction* a : {first, prior, next, last})
+    for (QAction* a : {list->DataSetFirst1, list->DataSetPrior1, list->DataSetNext1, list->DataSetLast1})
         if (auto* button = qobject_cast<QToolButton*>(tlbrMain->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-
     grdMain->setRowSelect(true);
-    grdMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdMain, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmGrid->popup(grdMain->viewport()->mapToGlobal(at)); });
-    connect(grdMain, &QAbstractItemView::doubleClicked, toggle, &QAction::trigger);
-    connect(grdMain, &DbGrid::titleClicked, this,
-            [this](int column) { SearchColumn = SearchDataOfColumn(grdMain, column); });
+    list->grdMainDblClick = [toggle = list->toggle] { toggle->trigger(); };
 
     m_dm->Open(userId);
-    grdMain->setDataset(qry, {
-                                 {QStringLiteral("CLC_MA_UPRAWN"), QStringLiteral("Włączone"), 70},
-                                 {QStringLiteral("UF_NAZWA"), QStringLiteral("Nazwa"), 340},
-                                 {QStringLiteral("UF_NR"), QStringLiteral("Nr upr."), 70},
-                             });
+    list->SetColumns({
+        {QStringLiteral("CLC_MA_UPRAWN"), QStringLiteral("Włączone"), 70},
+        {QStringLiteral("UF_NAZWA"), QStringLiteral("Nazwa"), 340},
+        {QStringLiteral("UF_NR"), QStringLiteral("Nr upr."), 70},
+    });
+    list->SetDataSet(m_dm->qryUprawn);
     GridCenterTitles(grdMain);
     GridCenterColumns(grdMain, {QStringLiteral("CLC_MA_UPRAWN"), QStringLiteral("UF_NR")});
-    connect(qry, &Dataset::currentChanged, this, &TUprawnUzytkow::updateActions);
-    connect(qry, &Dataset::opened, this, &TUprawnUzytkow::updateActions);
-    updateActions();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(tlbrMain);
-    layout->addWidget(grdMain, 1);
+    layout->addWidget(list);
     resize(640, 400);
-}
-
-QAction* TUprawnUzytkow::makeAction(const QString& name, const QString& caption, const QString& shortcut)
-{
-    // A dialog: its keys work anywhere in it.
-    return AddWindowAction(this, name, caption, {}, shortcut, Qt::WindowShortcut);
 }
 
 QAction* TUprawnUzytkow::Action(const QString& name) const
 {
-    return FindWindowAction(this, name);
-}
-
-void TUprawnUzytkow::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // First show: ordered by the function's number, the third column.
-    SearchColumn = GridSortAndSearchBy(grdMain, 2);
-    grdMain->setFocus();
-}
-
-void TUprawnUzytkow::updateActions()
-{
-    Dataset* qry = m_dm->qryUprawn;
-    const bool rows = qry->isActive() && !qry->isEmpty();
-    auto enable = [this](const char* name, bool on) {
-        if (QAction* act = Action(QString::fromLatin1(name)))
-            act->setEnabled(on);
-    };
-    enable("DataSetFirst1", rows && !qry->bof());
-    enable("DataSetPrior1", rows && !qry->bof());
-    enable("DataSetNext1", rows && !qry->eof());
-    enable("DataSetLast1", rows && !qry->eof());
-    enable("actSearch", rows);
-    enable("actOnOffUprawn", rows);
+    return m_list->Action(name);
 }
 
 }  // namespace olvex

@@ -2,7 +2,6 @@
 #include <QDialog>
 #include <QObject>
 
-#include "forms/search.h"
 
 class QAction;
 class QMenu;
@@ -12,6 +11,7 @@ namespace olvex {
 
 class Dataset;
 class DbGrid;
+class TbcListWindow;
 
 // The permissions of one user: every function of the catalogue upr_fun, with a flag
 // telling whether the user has it (a row of ap_uf).
@@ -35,7 +35,8 @@ private:
     int m_userId = 0;
 };
 
-// The permissions window of one user (modal).
+// The permissions window of one user (modal): a list of the functions with the toggle of
+// the current one.
 class TUprawnUzytkow : public QDialog {
     Q_OBJECT
 public:
@@ -44,20 +45,14 @@ public:
     TdmfUprawn* Module() const { return m_dm; }
     QAction* Action(const QString& name) const;
 
+    TbcListWindow* List() const { return m_list; }
     QToolBar* tlbrMain;
     DbGrid* grdMain;
     QMenu* pmGrid;
-    TrSearchData SearchColumn;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    QAction* makeAction(const QString& name, const QString& caption, const QString& shortcut);
-    void updateActions();
-
     TdmfUprawn* m_dm;
-    bool m_shown = false;
+    TbcListWindow* m_list;
 };
 
 }  // namespace olvex

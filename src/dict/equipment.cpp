@@ -155,9 +155,9 @@ TTpWps::TTpWps(Dataset* groups, QWidget* parent) : TbcDictT1(parent)
     btnDomyslnyKod->setObjectName(QStringLiteral("btnDomyslnyKod"));
     btnDomyslnyKod->setToolTip(QStringLiteral("Utwórz domyślny kod typu wyposażenia"));
     btnDomyslnyKod->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    connect(btnDomyslnyKod, &QToolButton::clicked, this, [this] { Guarded([this] { btnDomyslnyKodClick(); }); });
+    connect(btnDomyslnyKod, &QToolButton::clicked, this, [this] { RunGuarded([this] { btnDomyslnyKodClick(); }); });
     Dataset* groupList = DictModule().qryGrpTpWpsRO;
-    Guarded([groupList] { groupList->isActive() ? groupList->refresh() : groupList->open(); });
+    RunGuarded([groupList] { groupList->isActive() ? groupList->refresh() : groupList->open(); });
     cbxGrupa = new DbLookupCombo(panel);
     cbxGrupa->setObjectName(QStringLiteral("cbxGrupa"));
     cbxGrupa->setLookup(groupList, QStringLiteral("GTW_ID"), QStringLiteral("GTW_NAZWA"));

@@ -63,11 +63,6 @@ void DbDateEdit::showCalendar()
     m_calendar->setFocus();
 }
 
-void DbDateEdit::hideCalendar()
-{
-    m_popup->hide();
-}
-
 void DbDateEdit::keyPressEvent(QKeyEvent* event)
 {
     const bool alt = event->modifiers() & Qt::AltModifier;

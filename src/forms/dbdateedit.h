@@ -27,7 +27,6 @@ public:
     // The date of the text (invalid when empty or not a date).
     QDate date() const;
     void showCalendar();
-    void hideCalendar();
     // The drop-down calendar; clicking a day in it chooses that day.
     QCalendarWidget* calendar() const { return m_calendar; }
     // Whether Ctrl+E empties the field (on by default). Emptying the text still does.

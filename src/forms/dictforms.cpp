@@ -21,173 +21,40 @@ namespace olvex {
 // ---------------------------------------------------------------------------------------
 // TbcDictList
 
-TbcDictList::TbcDictList(QWidget* parent) : QWidget(parent)
+TbcDictList::TbcDictList(QWidget* parent) : TbcListWindow(TListKind::Edit, QStringLiteral("&Słownik"), parent)
 {
     setObjectName(QStringLiteral("TbcDictList"));
     setWindowTitle(QStringLiteral("Słownik"));
-
-    tlbrMain = new QToolBar(this);
-    tlbrMain->setObjectName(QStringLiteral("tlbrMain"));
-    tlbrMain->setIconSize(QSize(24, 24));
-    grdMain = new DbGrid(this);
-    grdMain->setObjectName(QStringLiteral("grdMain"));
-    mnuSlownik = new QMenu(QStringLiteral("&Słownik"), this);
+    mnuSlownik = m_windowMenu;
     mnuSlownik->setObjectName(QStringLiteral("mnuSlownik"));
-    pmnGrid = new QMenu(this);
-    pmnGrid->setObjectName(QStringLiteral("pmnGrid"));
 
     actDodajExecute = [this] { DoDodaj(); };
     actPoprawExecute = [this] { DoPopraw(); };
-    grdMainDblClick = [this] { DoDblClick(); };
-
-    auto onDataset = [this](void (Dataset::*step)()) {
-        return [this, step] {
-            if (m_dataset)
-                (m_dataset.data()->*step)();
-        };
-    };
-    using namespace ListCommands;
-    DataSetFirst1 = MakeAction(First, onDataset(&Dataset::first));
-    DataSetPrior1 = MakeAction(Prior, onDataset(&Dataset::prior));
-    DataSetNext1 = MakeAction(Next, onDataset(&Dataset::next));
-    DataSetLast1 = MakeAction(Last, onDataset(&Dataset::last));
-    actSearch = MakeAction(Search, [this] { actSearchExecute(); });
-    actDodaj = MakeAction(Add, [this] { RunIfSet(actDodajExecute); });
-    actPopraw = MakeAction(Change, [this] { RunIfSet(actPoprawExecute); });
     actUstawAktywny = MakeAction(QStringLiteral("actUstawAktywny"), QStringLiteral("Ustaw aktywny"),
                                  QStringLiteral("Ustaw pozycję słownika na aktywną/nieaktywną"),
                                  QStringLiteral("Ctrl+Alt+A"), [this] { actUstawAktywnyExecute(); });
     actUstawAktywny->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    actAUUsun = MakeAction(Delete, [this] { actAUUsunExecute(); });
-    DataSetRefresh1 = MakeAction(Refresh, onDataset(&Dataset::refresh));
+    using namespace ListCommands;
     DataSetPost1 = MakeAction(Post, [this] {
         if (m_hasSaveCancel)
-            PostIfEditing(m_dataset);
+            PostIfEditing(DataSet());
     });
     DataSetCancel1 = MakeAction(Cancel, [this] {
         if (m_hasSaveCancel)
-            CancelIfEditing(m_dataset);
+            CancelIfEditing(DataSet());
     });
 
     // Window menu: navigation, search, then the editing commands (deleting is on the tool
-    // bar and the pop-up menu only).
-    for (QAction* a : {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1})
-        mnuSlownik->addAction(a);
-    mnuSlownik->addSeparator();
-    mnuSlownik->addAction(actSearch);
-    mnuSlownik->addSeparator();
-    for (QAction* a : {actDodaj, actPopraw, DataSetPost1, DataSetCancel1, DataSetRefresh1})
-        mnuSlownik->addAction(a);
+    // bar and the pop-up menu only). The in-grid list adds saving and cancelling at the
+    // tool bar's end.
+    Lay(mnuSlownik, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, nullptr, actDodaj,
+                     actPopraw, DataSetPost1, DataSetCancel1, DataSetRefresh1});
     AddExportCommand(this, grdMain, mnuSlownik);
-
-    // Tool bar: the in-grid list adds saving and cancelling at its end.
-    for (QAction* a : {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1})
-        tlbrMain->addAction(a);
-    tlbrMain->addSeparator();
-    tlbrMain->addAction(actSearch);
-    tlbrMain->addSeparator();
-    for (QAction* a : {actDodaj, actPopraw, actUstawAktywny, actAUUsun, DataSetRefresh1})
-        tlbrMain->addAction(a);
-
-    pmnGrid->addAction(actPopraw);
-    pmnGrid->addAction(actUstawAktywny);
-    pmnGrid->addSeparator();
-    pmnGrid->addAction(actAUUsun);
-    grdMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdMain, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmnGrid->popup(grdMain->viewport()->mapToGlobal(at)); });
-
-    connect(grdMain, &DbGrid::titleClicked, this, &TbcDictList::onTitleClicked);
-    connect(grdMain, &QAbstractItemView::doubleClicked, this, [this] {
-        if (grdMainDblClick)
-            Guarded(grdMainDblClick);
-    });
-
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addWidget(tlbrMain);
-    m_layout->addWidget(grdMain, 1);
+    Lay(tlbrMain, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, nullptr, actDodaj,
+                   actPopraw, actUstawAktywny, actAUUsun, DataSetRefresh1});
+    Lay(pmnGrid, {actPopraw, actUstawAktywny, nullptr, actAUUsun});
     resize(560, 380);
     UpdateActions();
-}
-
-TbcDictList::~TbcDictList()
-{
-    // The window's dataset is closed with it; the next window opens it again.
-    for (const auto& connection : m_datasetConnections)
-        disconnect(connection);
-    if (m_dataset) {
-        try {
-            CloseIfActive(m_dataset);
-        } catch (const std::exception&) {
-            // Nothing is left to tell the user about a window that is gone.
-        }
-    }
-}
-
-void TbcDictList::SetDataSet(Dataset* dataset)
-{
-    for (const auto& connection : m_datasetConnections)
-        disconnect(connection);
-    m_datasetConnections.clear();
-    m_dataset = dataset;
-    grdMain->setDataset(dataset, m_columns);
-    if (dataset) {
-        for (auto signal : {&Dataset::opened, &Dataset::closed})
-            m_datasetConnections.push_back(connect(dataset, signal, this, &TbcDictList::UpdateActions));
-        m_datasetConnections.push_back(connect(dataset, &Dataset::currentChanged, this, &TbcDictList::UpdateActions));
-        m_datasetConnections.push_back(connect(dataset, &Dataset::stateChanged, this, &TbcDictList::UpdateActions));
-        m_datasetConnections.push_back(connect(dataset, &Dataset::rowInserted, this, &TbcDictList::UpdateActions));
-        m_datasetConnections.push_back(connect(dataset, &Dataset::rowRemoved, this, &TbcDictList::UpdateActions));
-    }
-    UpdateActions();
-}
-
-void TbcDictList::SetColumns(std::vector<GridColumn> columns)
-{
-    m_columns = columns;
-    grdMain->setColumns(std::move(columns));
-}
-
-void TbcDictList::SetMenuCaption(const QString& caption)
-{
-    mnuSlownik->setTitle(caption);
-}
-
-QAction* TbcDictList::Action(const QString& name) const
-{
-    return FindWindowAction(this, name);
-}
-
-QAction* TbcDictList::MakeAction(const QString& name, const QString& caption, const QString& hint,
-                                 const QString& shortcut, std::function<void()> handler)
-{
-    return connectAction(AddWindowAction(this, name, caption, hint, shortcut), std::move(handler));
-}
-
-QAction* TbcDictList::MakeAction(const TListCommand& command, std::function<void()> handler)
-{
-    return connectAction(AddWindowAction(this, command), std::move(handler));
-}
-
-QAction* TbcDictList::connectAction(QAction* act, std::function<void()> handler)
-{
-    if (handler)
-        connect(act, &QAction::triggered, this, [this, handler] {
-            Guarded(handler);
-            UpdateActions();
-        });
-    return act;
-}
-
-void TbcDictList::Guarded(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const std::exception& failure) {
-        ShowFailure(failure);
-    }
 }
 
 void TbcDictList::AddOwnAction(QAction* action, bool separator, bool inMenu)
@@ -232,33 +99,23 @@ void TbcDictList::HideEditActions()
 
 void TbcDictList::UpdateActions()
 {
-    Dataset* ds = m_dataset;
+    TbcListWindow::UpdateActions();
+    Dataset* ds = DataSet();
     const bool open = ds && ds->isActive();
     const bool current = open && !ds->isEmpty();
     const bool editing = open && ds->isEditing();
     const bool edits = !m_editActionsHidden;
-    DataSetFirst1->setEnabled(open && !ds->bof());
-    DataSetPrior1->setEnabled(open && !ds->bof());
-    DataSetNext1->setEnabled(open && !ds->eof());
-    DataSetLast1->setEnabled(open && !ds->eof());
     actDodaj->setEnabled(edits && open && !ds->isReadOnly());
     actPopraw->setEnabled(edits && current);
     actAUUsun->setEnabled(edits && current);
     actUstawAktywny->setEnabled(edits && m_activeToggleAllowed);
     DataSetPost1->setEnabled(m_hasSaveCancel && editing);
     DataSetCancel1->setEnabled(m_hasSaveCancel && editing);
-    DataSetRefresh1->setEnabled(open);
-}
-
-void TbcDictList::DoDblClick()
-{
-    if (actPoprawExecute && actPopraw->isEnabled() && actPopraw->isVisible())
-        actPoprawExecute();
 }
 
 void TbcDictList::actUstawAktywnyExecute()
 {
-    Dataset* ds = m_dataset;
+    Dataset* ds = DataSet();
     if (ActiveFlagField.trimmed().isEmpty() || !ds)
         return;
     OpenIfClosed(ds);
@@ -271,62 +128,14 @@ void TbcDictList::actUstawAktywnyExecute()
         ds->post();
 }
 
-void TbcDictList::actAUUsunExecute()
-{
-    Dataset* ds = m_dataset;
-    if (!ds || !ds->isActive() || ds->isEmpty())
-        return;
-    DeleteWithConfirm(ds);
-}
-
-void TbcDictList::actSearchExecute()
-{
-    if (m_dataset && m_dataset->isActive())
-        ShowSearchDialog(this, m_dataset, SearchColumn);
-}
-
-void TbcDictList::onTitleClicked(int column)
-{
-    // The grid sorts by itself while the dataset is browsing; the searched column follows
-    // the click in any case.
-    SearchColumn = SearchDataOfColumn(grdMain, column);
-}
-
 void TbcDictList::ApplyActiveFilter()
 {
-    SetActiveFilter(m_dataset, ActiveFilter);
+    SetActiveFilter(DataSet(), ActiveFilter);
 }
 
 void TbcDictList::SortByFirstColumn()
 {
     SearchColumn = GridSortAndSearchBy(grdMain, 0);
-}
-
-void TbcDictList::Prepare()
-{
-    if (m_prepared)
-        return;
-    m_prepared = true;
-    Guarded([this] { FormShow(); });
-    UpdateActions();
-}
-
-void TbcDictList::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!m_prepared) {
-        Prepare();
-        grdMain->setFocus();
-    }
-}
-
-void TbcDictList::closeEvent(QCloseEvent* event)
-{
-    if (!CanClose()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/dataset/datasetmodel.h"
-#include "forms/childforms.h"
+#include "forms/listwindow.h"
 #include "forms/pickers.h"
 #include "forms/recorddialogs.h"
 #include "forms/search.h"
@@ -33,16 +33,14 @@ class TbcKsiegaPozycja;
 // register's prints in the drop-down of the print button. The window knows no table: the
 // register hands it its data module with the main query, the columns and three field
 // names (year, number within the year, key).
-class TbcKsiega : public QWidget, public TChildMenuOwner {
+class TbcKsiega : public TbcListWindow {
     Q_OBJECT
 public:
     explicit TbcKsiega(QWidget* parent = nullptr);
-    ~TbcKsiega() override;
 
     // The register's data module (owned by this window) and its main query.
     void SetRegister(QObject* module, Dataset* query);
     QObject* RegisterModule() const { return m_module; }
-    Dataset* DataSet() const { return m_dataset; }
 
     // Settings, set before the window is shown; names compared without regard to case.
     QString YearField;
@@ -51,16 +49,10 @@ public:
     void AddCenteredField(const QString& field);
     const QStringList& CenteredFields() const { return m_centered; }
     QString SortField;  // the field the list is ordered by; empty until first shown
-    TrSearchData SearchColumn;
-
-    void SetColumns(std::vector<GridColumn> columns);
-    void SetCaption(const QString& caption) { setWindowTitle(caption); }
-    void SetMenuCaption(const QString& caption);
 
     // Binds the entry window to the register, starts a new entry (or changes the current
     // one; with an empty register a new one), shows the entry window modally and, when it
-    // has closed, reads the register again and returns to the entry by its key. The
-    // entry window is destroyed afterwards.
+    // has closed, reads the entry again by its key. The entry window is destroyed afterwards.
     void OpenEntryForInsert(TbcKsiegaPozycja* entry);
     void OpenEntryForEdit(TbcKsiegaPozycja* entry);
 
@@ -73,39 +65,17 @@ public:
     // register has a print).
     QAction* AddPrintAction(const QString& name, const QString& caption, std::function<void()> handler);
 
-    DbGrid* grdMain;
-    QToolBar* tlbrMain;
     QToolButton* btnPrint;
     QMenu* pmnPrint;   // the drop-down of the print button
     QMenu* mnuKsiega;  // the window menu
-    QMenu* pmnGrid;    // the grid's pop-up menu
-    QAction* DataSetFirst1;
-    QAction* DataSetPrior1;
-    QAction* DataSetNext1;
-    QAction* DataSetLast1;
-    QAction* actSearch;
-    QAction* actDodaj;
-    QAction* actPopraw;
-    QAction* actAUUsun;
-    QAction* DataSetRefresh1;
 
-    // The register binds its own: each creates the register's entry window and hands it
-    // to OpenEntryForInsert or OpenEntryForEdit.
-    std::function<void()> actDodajExecute;
-    std::function<void()> actPoprawExecute;
-
-    QMenu* ChildMenu() const override { return mnuKsiega; }
-    void UpdateActions();
-    QAction* Action(const QString& name) const;
+    void UpdateActions() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
+    void TitleClicked(int column) override;
 
 private:
-    QAction* MakeAction(const TListCommand& command, std::function<void()> handler);
-    // The handler runs guarded while the window has its register, then the enabling rules.
-    QAction* connectAction(QAction* act, std::function<void()> handler);
-    void FormShow();
     // The sort column and direction of a title click; also before the first read.
     void OrderBy(int column);
     void WidenToTitles();
@@ -113,11 +83,7 @@ private:
     std::vector<SortKey> SortKeysFor(const QString& field, bool descending) const;
 
     QPointer<QObject> m_module;
-    QPointer<Dataset> m_dataset;
     QStringList m_centered;
-    std::vector<GridColumn> m_columns;
-    std::vector<QMetaObject::Connection> m_connections;
-    bool m_shown = false;
 };
 
 // The entry window of a register: a modal dialog over the current record of the list's

@@ -142,15 +142,6 @@ TbcPrint::TExportResult TbcPrint::ExportPdf(const QString& fileName, QString* er
     return written ? TExportResult::Saved : TExportResult::Failed;
 }
 
-void TbcPrint::Guarded(const std::function<void()>& operation)
-{
-    try {
-        operation();
-    } catch (const std::exception& e) {
-        ShowFailure(e);
-    }
-}
-
 // ---------------------------------------------------------------------------------------
 
 TbcPrintDlg::TbcPrintDlg(QWidget* parent) : TbcPrint(parent)
@@ -190,8 +181,8 @@ TbcPrintDlg::TbcPrintDlg(QWidget* parent) : TbcPrint(parent)
     layout->addWidget(pnlParams, 1);
     layout->addWidget(pnlButtons);
 
-    connect(btnShowPreview, &QPushButton::clicked, this, [this] { Guarded([this] { Preview(); }); });
-    connect(btnDrukuj, &QPushButton::clicked, this, [this] { Guarded([this] { PrintReport(); }); });
+    connect(btnShowPreview, &QPushButton::clicked, this, [this] { RunGuarded([this] { Preview(); }); });
+    connect(btnDrukuj, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintReport(); }); });
     connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedWidth(450);
@@ -353,7 +344,7 @@ void TbcPrintDlg::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         if (m_style == TPrintParams::Year)
-            Guarded([this] { FillYearList(); });
+            RunGuarded([this] { FillYearList(); });
         setFixedHeight(sizeHint().height());
         // At the centre of the owner, or of the screen when there is none.
         const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()

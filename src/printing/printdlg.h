@@ -56,11 +56,6 @@ public:
 
     static const QString NoDataMessage;
 
-protected:
-    // Runs an operation for a button: a failure goes to the general error display and the
-    // window stays open.
-    void Guarded(const std::function<void()>& operation);
-
 private:
     // PrepareData, then use() when there are rows or the no-data message; the query is
     // closed in any case. False when there were no rows.

@@ -69,4 +69,13 @@ void ShowFailure(const std::exception& failure)
         ShowError(QString::fromUtf8(failure.what()));
 }
 
+void RunGuarded(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+    }
+}
+
 }  // namespace olvex

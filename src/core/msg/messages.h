@@ -31,5 +31,7 @@ void ShowInfo(const QString& text);                          // "Komunikat", inf
 // The general error display: a failure's own text in the error box; an aborted
 // operation (the user was told already) shows nothing.
 void ShowFailure(const std::exception& failure);
+// Runs a command's handler; a failure goes to the general error display.
+void RunGuarded(const std::function<void()>& body);
 
 }  // namespace olvex
