@@ -1,6 +1,7 @@
 #include "demodata.h"
 
 #include "core/db/connection.h"
+#include "demopastoral.h"
 #include "demopeople.h"
 #include "demoplaces.h"
 #include "demoregisters.h"
@@ -24,6 +25,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         connection.execute(QStringLiteral("SET GENERATOR g_app_users TO 2"));
         fillDemoPlaces(connection);
         fillDemoBaptisms(connection, fillDemoPeople(connection, scale));
+        fillDemoPastoralRegisters(connection);
     });
     return true;
 }
