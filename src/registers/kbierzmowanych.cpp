@@ -90,10 +90,12 @@ TKBierzmowanychPoz::TKBierzmowanychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     });
     auto* dedication = Field<DbMemo>("edtWezwanie");
     dedication->setFixedHeight(dedication->fontMetrics().lineSpacing() * 2 + 10);
+    // The right-hand column holds the minister, the confirmation name and the parish.
+    FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(2, 2);
-    FieldGrid()->setColumnStretch(5, 2);
+    FieldGrid()->setColumnStretch(5, 3);
     FieldGrid()->setRowStretch(7, 1);
-    resize(900, 420);
+    resize(960, 400);
 }
 
 void TKBierzmowanychPoz::BindToDataSet(QObject* module, Dataset* dataset)

@@ -69,7 +69,10 @@ QGridLayout* frame(const QString& title, const QString& name, QWidget* parent)
 {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(name);
-    return new QGridLayout(box);
+    auto* grid = new QGridLayout(box);
+    grid->setColumnStretch(1, 2);  // the birth date
+    grid->setColumnStretch(2, 3);  // the birth place
+    return grid;
 }
 
 }  // namespace
@@ -133,7 +136,7 @@ TKZapowiedziPoz::TKZapowiedziPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 2 + 10);
     }
     grid->setRowStretch(4, 1);
-    resize(960, 520);
+    resize(960, 480);
 }
 
 }  // namespace olvex
