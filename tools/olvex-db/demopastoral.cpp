@@ -190,33 +190,45 @@ void Maker::banns()
         if (p.child && p.born.year() <= m_today.year() - 20)
             (p.male ? men : women).push_back(&p);
     std::shuffle(men.begin(), men.end(), m_rng);
-    std::shuffle(women.begin(), women.end(), m_rng);
-    SqlBatch rows(m_c, QStringLiteral("zapowiedzi"),
-                  QStringLiteral("zap_id zap_rok zap_lp zap_dt zap_f_ogloszono zap_on_o_id zap_on_p_id zap_on_stc_id "
-                                 "zap_ona_o_id zap_ona_p_id zap_ona_stc_id zap_dt_zap1 zap_dt_zap2 zap_dt_zap3 "
-                                 "zap_dt_slubu zap_zezwusc_nr zap_zezwusc_dt zap_zezwusc_usc_id")
-                      .split(QLatin1Char(' ')));
+    std::sort(women.begin(), women.end(), [](const Person* a, const Person* b) { return a->born < b->born; });
+    std::vector<bool> taken(women.size(), false);
     struct Couple {
         QDate entered;
         const Person* groom;
         const Person* bride;
     };
     std::vector<Couple> couples;
-    size_t w = 0;
     for (const Person* groom : men) {
-        // He is between 20 and 35 in some year of the register; she is of an age near his.
+        // He is between 20 and 35 in some year of the register; she is up to five years
+        // younger or two years older, of another family and not yet engaged.
         const int from = std::max(m_firstYear, groom->born.year() + 20);
         const int to = std::min(m_today.year(), groom->born.year() + 35);
-        if (from > to || w >= women.size() || !chance(60))
+        if (from > to || !chance(60))
             continue;
-        const Person* bride = women[w++];
-        if (bride->family == groom->family || bride->born.year() + 18 > to)
+        const QDate oldest = groom->born.addYears(-2);
+        auto it = std::lower_bound(women.begin(), women.end(), oldest,
+                                   [](const Person* w, const QDate& d) { return w->born < d; });
+        const Person* bride = nullptr;
+        for (int tries = roll(20); it != women.end() && (*it)->born <= groom->born.addYears(5); ++it) {
+            const size_t at = size_t(it - women.begin());
+            if (taken[at] || (*it)->family == groom->family || tries-- > 0)
+                continue;
+            taken[at] = true;
+            bride = *it;
+            break;
+        }
+        if (!bride)
             continue;
         const QDate entered = QDate(from + roll(to - from + 1), 1, 1).addDays(roll(365));
-        if (entered <= m_today)
+        if (entered <= m_today && bride->born.addYears(18) <= entered)
             couples.push_back({entered, groom, bride});
     }
     std::sort(couples.begin(), couples.end(), [](const Couple& a, const Couple& b) { return a.entered < b.entered; });
+    SqlBatch rows(m_c, QStringLiteral("zapowiedzi"),
+                  QStringLiteral("zap_id zap_rok zap_lp zap_dt zap_f_ogloszono zap_on_o_id zap_on_p_id zap_on_stc_id "
+                                 "zap_ona_o_id zap_ona_p_id zap_ona_stc_id zap_dt_zap1 zap_dt_zap2 zap_dt_zap3 "
+                                 "zap_dt_slubu zap_zezwusc_nr zap_zezwusc_dt zap_zezwusc_usc_id")
+                      .split(QLatin1Char(' ')));
     std::map<int, int> numbers;
     int id = 0;
     for (const Couple& c : couples) {
