@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
-#include "core/msg/messages.h"
 
 namespace olvex {
 
@@ -36,17 +35,39 @@ QTime DbTimeEdit::time() const
     return typed.size() == 5 ? QTime::fromString(typed, kTimeFormat) : QTime();
 }
 
+void DbTimeEdit::dropHeldTime()
+{
+    if (!m_held.isValid())
+        return;
+    m_held = QTime();
+    m_link.refresh();
+}
+
 void DbTimeEdit::keyPressEvent(QKeyEvent* event)
 {
+    const bool ctrlE = event->key() == Qt::Key_E && (event->modifiers() & Qt::ControlModifier);
+    if (ctrlE && !isReadOnly())
+        m_held = QTime();
     if (m_link.emptyOnCtrlE(event, isReadOnly()))
         return;
     QLineEdit::keyPressEvent(event);
 }
 
+void DbTimeEdit::joinHeldTime()
+{
+    const QVariant value = m_link.value();
+    if (!m_held.isValid() || value.isNull() || m_link.isWriting())
+        return;
+    const QTime held = m_held;
+    m_held = QTime();
+    m_link.write(QDateTime(value.toDateTime().date(), held));
+}
+
 void DbTimeEdit::displayValue()
 {
     const QVariant value = m_link.value();
-    const QString shown = value.isNull() ? QString() : value.toDateTime().time().toString(kTimeFormat);
+    const QTime shownTime = value.isNull() ? m_held : value.toDateTime().time();
+    const QString shown = shownTime.isValid() ? shownTime.toString(kTimeFormat) : QString();
     if (text() != shown)
         setText(shown);
 }
@@ -63,11 +84,13 @@ bool DbTimeEdit::editedValue(QVariant* value)
     const QTime typed = time();
     if (text().trimmed().isEmpty()) {
         // An emptied hour is midnight of the same day.
+        m_held = QTime();
         if (!current.isNull())
             *value = QDateTime(current.toDateTime().date(), QTime(0, 0));
     } else if (typed.isValid()) {
+        // Without a day the hour waits for it: a time stamp is never made up.
         if (current.isNull())
-            ShowError(QStringLiteral("Godzina bez dnia nie zostanie zapisana. Najpierw wpisz datę."));
+            m_held = typed;
         else
             *value = QDateTime(current.toDateTime().date(), typed);
     }
@@ -86,6 +109,18 @@ DbDateTimeEdit::DbDateTimeEdit(QWidget* parent)
     layout->addWidget(edtDate, 1);
     layout->addWidget(edtTime);
     setFocusProxy(edtDate);
+    edtDate->installEventFilter(this);
+}
+
+bool DbDateTimeEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ctrl+E in the day empties the field and the hour held for it.
+    if (watched == edtDate && event->type() == QEvent::KeyPress && !edtDate->isReadOnly()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_E && (key->modifiers() & Qt::ControlModifier))
+            edtTime->dropHeldTime();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 DbDateTimeEdit::DbDateTimeEdit(Dataset* dataset, const QString& field, QWidget* parent) : DbDateTimeEdit(parent)
@@ -95,8 +130,32 @@ DbDateTimeEdit::DbDateTimeEdit(Dataset* dataset, const QString& field, QWidget* 
 
 void DbDateTimeEdit::setDataField(Dataset* dataset, const QString& field)
 {
+    for (const auto& connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
     edtDate->setDataField(dataset, field);
     edtTime->setDataField(dataset, field);
+    if (!dataset)
+        return;
+    // A held hour belongs to the edit of one row: another row, or the edit saved or
+    // dropped, lets it go.
+    auto drop = [this] { edtTime->dropHeldTime(); };
+    m_connections = {
+        // A day given while an hour is held takes that hour.
+        connect(dataset, &Dataset::fieldValueChanged, this,
+                [this](int index) {
+                    if (index == edtTime->fieldLink().fieldIndex())
+                        edtTime->joinHeldTime();
+                }),
+        connect(dataset, &Dataset::currentChanged, this, drop),
+        connect(dataset, &Dataset::opened, this, drop),
+        connect(dataset, &Dataset::closed, this, drop),
+        connect(dataset, &Dataset::stateChanged, this,
+                [drop](DatasetState state) {
+                    if (state != DatasetState::Edit && state != DatasetState::Insert)
+                        drop();
+                }),
+    };
 }
 
 void DbDateTimeEdit::setReadOnly(bool readOnly)

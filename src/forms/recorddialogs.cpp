@@ -11,6 +11,7 @@
 #include "forms/dbcheckbox.h"
 #include "forms/dbcomboedit.h"
 #include "forms/dbdateedit.h"
+#include "forms/dbdatetimeedit.h"
 #include "forms/dblineedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
@@ -88,8 +89,12 @@ void TbcRecordDialog::BindToDataSet(QObject* context, Dataset* dataset)
 {
     m_context = context;
     m_dataset = dataset;
-    for (const Declared& f : m_fields)
-        f.control->setDataField(dataset, f.field);
+    for (const Declared& f : m_fields) {
+        if (f.control)
+            f.control->setDataField(dataset, f.field);
+        else if (auto* pair = qobject_cast<DbDateTimeEdit*>(f.widget))
+            pair->setDataField(dataset, f.field);
+    }
     for (TRecordLink* link : m_links)
         link->Bind(dataset);
 }
@@ -125,6 +130,7 @@ void TbcRecordDialog::AddFields(std::initializer_list<TEntryField> fields, QGrid
         case TFieldKind::Combo: made = make<DbComboEdit>(pnlClient); break;
         case TFieldKind::Memo: made = make<DbMemo>(pnlClient); break;
         case TFieldKind::Check: made = make<DbCheckBox>(pnlClient); break;
+        case TFieldKind::DateTime: made = {new DbDateTimeEdit(pnlClient), nullptr}; break;  // binds its pair
         }
         auto [widget, control] = made;
         widget->setObjectName(QString::fromLatin1(f.name));

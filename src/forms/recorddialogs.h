@@ -28,6 +28,7 @@ enum class TFieldKind {
     Combo,   // a drop-down that also takes typed text
     Memo,    // several lines, with a vertical scroll bar
     Check,   // a check box; the caption is its own text
+    DateTime,  // a day and an hour over one time stamp (DbDateTimeEdit)
 };
 
 // One field of an entry window, declared once: the control is created, named, bound to its
@@ -110,7 +111,7 @@ private:
     QGridLayout* m_grid = nullptr;
     struct Declared {
         QWidget* widget;
-        DataAware* control;
+        DataAware* control;  // null for a control that binds several (DbDateTimeEdit)
         QString field;
     };
     std::vector<Declared> m_fields;
