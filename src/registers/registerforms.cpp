@@ -3,6 +3,8 @@
 #include "forms/childforms.h"
 #include "registers/kochrzczonych.h"
 #include "registers/pastoralregisters.h"
+#include "registers/kzaslubionych.h"
+#include "registers/kzmarlych.h"
 #include "registers/registerprints.h"
 
 namespace olvex {
@@ -10,6 +12,8 @@ namespace olvex {
 void RegisterRegisterForms()
 {
     RegisterChildForm(QStringLiteral("TKOchrzczonych"), [](const QVariant&) -> QWidget* { return new TKOchrzczonych; });
+    RegisterChildForm(QStringLiteral("TKZaslubionych"), [](const QVariant&) -> QWidget* { return new TKZaslubionych; });
+    RegisterChildForm(QStringLiteral("TKZmarlych"), [](const QVariant&) -> QWidget* { return new TKZmarlych; });
     RegisterPrintForm(QStringLiteral("TprtRocznikKsOch"), [] { return new TprtRocznikKsOch; });
     RegisterPrintForm(QStringLiteral("TprtSkrWykazAktChrztow"), [] { return new TprtSkrWykazAktChrztow; });
     RegisterPastoralRegisterForms();

@@ -1,0 +1,545 @@
+// The marriage and death registers on a fresh database: the numbering rule shared with the
+// baptism register, the entry windows driven offscreen (the person and office pickers
+// answered by the test through the window registry), and their prints read back from PDF.
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "app/appfixture.h"
+#include "core/dataset/dataset.h"
+#include "core/db/connection.h"
+#include "dict/dmdict.h"
+#include "forms/childforms.h"
+#include "forms/dbcheckbox.h"
+#include "forms/dbdateedit.h"
+#include "forms/dbdatetimeedit.h"
+#include "forms/dbgrid.h"
+#include "forms/dblineedit.h"
+#include "printing/printdlg.h"
+#include "registers/dmchrzty.h"
+#include "registers/dmsluby.h"
+#include "registers/dmzgony.h"
+#include "registers/kzaslubionych.h"
+#include "registers/kzmarlych.h"
+#include "registers/registerforms.h"
+
+namespace olvex::test {
+
+namespace {
+
+QVariantMap g_chosenPerson;  // what the person picker chooses; empty: it is cancelled
+QVariantMap g_chosenOffice;  // the same for the registry office picker
+
+}  // namespace
+
+class MarriageDeathTest : public AppTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        AppTest::SetUpTestSuite();
+        dictionaries = new TdmfDict;
+        RegisterRegisterForms();
+        RegisterModalForm(QStringLiteral("TOsobyLW"), [](QWidget*, const QVariant&) -> QVariant {
+            return g_chosenPerson.isEmpty() ? QVariant() : QVariant(g_chosenPerson);
+        });
+        RegisterModalForm(QStringLiteral("TUrzedyScLW"), [](QWidget*, const QVariant&) -> QVariant {
+            return g_chosenOffice.isEmpty() ? QVariant() : QVariant(g_chosenOffice);
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        UnregisterForm(QStringLiteral("TOsobyLW"));
+        UnregisterForm(QStringLiteral("TUrzedyScLW"));
+        delete dictionaries;
+        dictionaries = nullptr;
+        AppTest::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        for (const char* table : {"chrzty", "sluby", "zgony"})
+            connection().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        g_chosenPerson.clear();
+        g_chosenOffice.clear();
+    }
+
+    static int addPerson(const QString& surname, const QString& firstName, const QDate& born = {})
+    {
+        const int id = NewId(QStringLiteral("g_osoby"));
+        connection().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_data_ur) "
+                                            "VALUES (:id, 1, :surname, :first, :born)"),
+                             {{QStringLiteral("id"), id},
+                              {QStringLiteral("surname"), surname},
+                              {QStringLiteral("first"), firstName.isEmpty() ? QVariant() : QVariant(firstName)},
+                              {QStringLiteral("born"), born.isValid() ? QVariant(born) : QVariant()}});
+        return id;
+    }
+    static QVariantMap personRecord(int id)
+    {
+        Dataset q(&connection());
+        q.setSql(QStringLiteral("SELECT o.* FROM osoby o WHERE o_id = :id"));
+        q.setParam(QStringLiteral("id"), id);
+        q.open();
+        QVariantMap record;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            record.insert(q.field(i).name, q.value(i));
+        return record;
+    }
+    static int addOffice(const QString& name)
+    {
+        const int id = NewId(QStringLiteral("g_usc"));
+        connection().execute(QStringLiteral("INSERT INTO usc (usc_id, usc_nazwa, usc_f_aktualny) VALUES (:id, :n, 1)"),
+                             {{QStringLiteral("id"), id}, {QStringLiteral("n"), name}});
+        return id;
+    }
+    static int addMarriage(int year, int number, int husband, int wife, const QDate& date,
+                           const QVariant& witness1 = {})
+    {
+        const int id = NewId(QStringLiteral("g_sluby"));
+        connection().execute(QStringLiteral("INSERT INTO sluby (slb_id, slb_rok, slb_lp, slb_data, slb_maz_o_id, "
+                                            "slb_zona_o_id, slb_swiadek1_o_id) VALUES (:id, :rok, :lp, :d, :m, :z, :s)"),
+                             {{QStringLiteral("id"), id},
+                              {QStringLiteral("rok"), year},
+                              {QStringLiteral("lp"), number},
+                              {QStringLiteral("d"), date},
+                              {QStringLiteral("m"), husband},
+                              {QStringLiteral("z"), wife},
+                              {QStringLiteral("s"), witness1}});
+        return id;
+    }
+    static int addDeath(int year, int number, int person, const QDate& date = {})
+    {
+        const int id = NewId(QStringLiteral("g_zgony"));
+        connection().execute(QStringLiteral("INSERT INTO zgony (zgn_id, zgn_rok, zgn_lp, zgn_o_id, zgn_dt) "
+                                            "VALUES (:id, :rok, :lp, :o, :d)"),
+                             {{QStringLiteral("id"), id},
+                              {QStringLiteral("rok"), year},
+                              {QStringLiteral("lp"), number},
+                              {QStringLiteral("o"), person},
+                              {QStringLiteral("d"), date.isValid() ? QVariant(date) : QVariant()}});
+        return id;
+    }
+    static QVariant value(const QString& sql, const QVariantMap& params = {})
+    {
+        return connection().selectValue(sql, params);
+    }
+    template <typename List>
+    static std::unique_ptr<List> openList()
+    {
+        auto list = std::make_unique<List>();
+        list->show();
+        (void)QTest::qWaitForWindowExposed(list.get());
+        return list;
+    }
+
+    static TdmfDict* dictionaries;
+    RecordingPresenter presenter;
+};
+
+TdmfDict* MarriageDeathTest::dictionaries = nullptr;
+
+// One register as the numbering rule sees it: its data module's query, its table and
+// fields, and what a new entry needs besides its number to be saved.
+struct NumberedRegister {
+    const char* name;
+    std::function<std::unique_ptr<QObject>(Dataset**)> module;
+    const char* table;
+    const char* yearField;
+    const char* numberField;
+    std::function<int(int year, int number)> addAct;  // a saved act of that year and number
+    std::function<void(Dataset&)> fill;               // the required fields of a new entry
+    const char* entityName;
+};
+
+// The numbering rule of every register numbered per year: the first act of a year is 1;
+// after 1-7 comes 8; another year takes its next number and back again the first year's;
+// a second workstation taking the same number is refused with the register's duplicate-key
+// message, keeps its entry and saves it once the year is entered again.
+TEST_F(MarriageDeathTest, EveryRegisterNumbersItsActsWithinTheYear)
+{
+    const int a = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int b = addPerson(QStringLiteral("Kowalska"), QStringLiteral("Anna"));
+    const NumberedRegister registers[] = {
+        {"baptisms",
+         [](Dataset** q) {
+             auto m = std::make_unique<TdmfKOchrzczonych>();
+             *q = m->qryChrzty;
+             return std::unique_ptr<QObject>(std::move(m));
+         },
+         "chrzty", "CH_ROK", "CH_LP",
+         [a](int year, int number) {
+             connection().execute(QStringLiteral("INSERT INTO chrzty (ch_id, ch_rok, ch_lp, ch_o_id) "
+                                                 "VALUES (GEN_ID(g_chrzty, 1), %1, %2, %3)")
+                                      .arg(year)
+                                      .arg(number)
+                                      .arg(a));
+             return 0;
+         },
+         [a](Dataset& q) { q.setValue(QStringLiteral("CH_O_ID"), a); }, "Pozycja Księgi Ochrzczonych"},
+        {"marriages",
+         [](Dataset** q) {
+             auto m = std::make_unique<TdmfKZaslubionych>();
+             *q = m->qrySluby;
+             return std::unique_ptr<QObject>(std::move(m));
+         },
+         "sluby", "SLB_ROK", "SLB_LP",
+         [a, b](int year, int number) { return addMarriage(year, number, a, b, QDate(year, 6, 1)); },
+         [a, b](Dataset& q) {
+             q.setValue(QStringLiteral("SLB_MAZ_O_ID"), a);
+             q.setValue(QStringLiteral("MAZ_O_NAZWISKO"), QStringLiteral("Kowalski"));
+             q.setValue(QStringLiteral("SLB_ZONA_O_ID"), b);
+             q.setValue(QStringLiteral("ZONA_O_NAZWISKO"), QStringLiteral("Kowalska"));
+         },
+         "Pozycja Księgi Zaślubionych"},
+        {"deaths",
+         [](Dataset** q) {
+             auto m = std::make_unique<TdmfKZmarlych>();
+             *q = m->qryZgony;
+             return std::unique_ptr<QObject>(std::move(m));
+         },
+         "zgony", "ZGN_ROK", "ZGN_LP", [a](int year, int number) { return addDeath(year, number, a); },
+         [a](Dataset& q) { q.setValue(QStringLiteral("ZGN_O_ID"), a); }, "Pozycja Księgi Zmarłych"},
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> saved;    // year, how many acts
+        std::vector<std::pair<int, int>> steps;    // year stored, number expected
+    };
+    const Case cases[] = {
+        {"first of a year", {}, {{2031, 1}}},
+        {"after seven", {{2009, 7}}, {{2009, 8}}},
+        {"to another year and back", {{2009, 7}, {2008, 3}}, {{2009, 8}, {2008, 4}, {2009, 8}}},
+    };
+    for (const NumberedRegister& r : registers) {
+        SCOPED_TRACE(r.name);
+        const QString table = QString::fromLatin1(r.table);
+        const QString yearField = QString::fromLatin1(r.yearField);
+        const QString numberField = QString::fromLatin1(r.numberField);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            connection().execute(QStringLiteral("DELETE FROM ") + table);
+            for (const auto& [year, n] : c.saved)
+                for (int i = 1; i <= n; ++i)
+                    r.addAct(year, i);
+            Dataset* q = nullptr;
+            auto module = r.module(&q);
+            q->open();
+            q->append();
+            for (const auto& [year, number] : c.steps) {
+                q->setValue(yearField, year);
+                EXPECT_EQ(q->intValue(numberField), number) << "year " << year;
+            }
+            q->cancel();
+        }
+
+        // Two workstations.
+        SCOPED_TRACE("a second workstation");
+        connection().execute(QStringLiteral("DELETE FROM ") + table);
+        presenter.clear();
+        db::Connection other;
+        other.open(database->params());
+        Dataset* first = nullptr;
+        Dataset* second = nullptr;
+        auto firstModule = r.module(&first);
+        auto secondModule = r.module(&second);
+        second->setConnection(&other);
+        for (Dataset* q : {first, second}) {
+            q->open();
+            q->append();
+            q->setValue(yearField, 2012);
+            r.fill(*q);
+        }
+        ASSERT_EQ(first->intValue(numberField), 1);
+        ASSERT_EQ(second->intValue(numberField), 1);
+        ASSERT_TRUE(second->post());
+        EXPECT_FALSE(first->post());
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().title, QStringLiteral("Błąd zapisu do bazy danych"));
+        EXPECT_EQ(presenter.last().text, QString::fromUtf8(r.entityName) + QStringLiteral(" o takim kluczu już istnieje."));
+        ASSERT_TRUE(first->isEditing());
+        first->setValue(yearField, 2012);
+        EXPECT_EQ(first->intValue(numberField), 2);
+        EXPECT_TRUE(first->post());
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 2012").arg(table, yearField)).toInt(), 2);
+    }
+}
+
+// A new marriage starts today with the three document boxes clear and the first active
+// priest and church; with none active they stay empty (no key 0).
+TEST_F(MarriageDeathTest, ANewMarriageTakesItsDefaults)
+{
+    connection().execute(QStringLiteral("UPDATE kaplani_parafii SET kap_f_aktualny = 0"));
+    connection().execute(QStringLiteral("UPDATE koscioly_parafii SET kp_f_aktualny = 0"));
+    const int church = NewId(QStringLiteral("g_koscioly_parafii"));
+    connection().execute(QStringLiteral("INSERT INTO koscioly_parafii (kp_id, kp_nazwa, kp_f_glowny, kp_lp, kp_f_aktualny) "
+                                        "VALUES (:id, 'Kościół pw. św. Anny', 1, 1, 1)"),
+                         {{QStringLiteral("id"), church}});
+    TdmfKZaslubionych module;
+    Dataset& q = *module.qrySluby;
+    q.open();
+    q.append();
+    EXPECT_EQ(q.value(QStringLiteral("SLB_DATA")).toDate(), QDate::currentDate());
+    EXPECT_EQ(q.intValue(QStringLiteral("SLB_ROK")), QDate::currentDate().year());
+    for (const char* flag : {"SLB_LIC_WYSTAW", "SLB_PROT_WYSTAW", "SLB_NOTEM_WYSTAW"})
+        EXPECT_EQ(q.value(QString::fromLatin1(flag)), QVariant(0)) << flag;
+    EXPECT_TRUE(q.isNull(QStringLiteral("SLB_KAP_ID")));
+    EXPECT_EQ(q.intValue(QStringLiteral("SLB_KP_ID")), church);
+    q.cancel();
+    connection().execute(QStringLiteral("UPDATE kaplani_parafii SET kap_f_aktualny = 1"));
+    connection().execute(QStringLiteral("DELETE FROM koscioly_parafii WHERE kp_id = :id"), {{QStringLiteral("id"), church}});
+    connection().execute(QStringLiteral("UPDATE koscioly_parafii SET kp_f_aktualny = 1"));
+}
+
+// Saving a marriage without the husband, the wife or the date keeps the entry window open
+// with the required-field message naming the field.
+TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
+{
+    const int husband = addPerson(QStringLiteral("Nowak"), QStringLiteral("Adam"));
+    const int wife = addPerson(QStringLiteral("Nowak"), QStringLiteral("Ewa"));
+    struct Case {
+        const char* name;
+        std::vector<const char*> pick;  // links chosen, in order: btnMaz, btnZona
+        bool emptyDate;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no husband", {"btnZona"}, false, "Field SLB_MAZ_O_ID is required, but not supplied."},
+        {"no wife", {"btnMaz"}, false, "Field SLB_ZONA_O_ID is required, but not supplied."},
+        {"no date", {"btnMaz", "btnZona"}, true, "Field Data is required, but not supplied."},
+        {"all given", {"btnMaz", "btnZona"}, false, ""},
+    };
+    auto list = openList<TKZaslubionych>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection().execute(QStringLiteral("DELETE FROM sluby"));
+        presenter.clear();
+        ModalScript script;
+        bool stayedOpen = false;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            auto& entry = dynamic_cast<TKZaslubionychPoz&>(dialog);
+            for (const char* link : c.pick) {
+                g_chosenPerson = personRecord(QLatin1String(link) == QLatin1String("btnMaz") ? husband : wife);
+                entry.Field<TRecordLink>(link)->btnPick->click();
+            }
+            if (c.emptyDate) {
+                auto* date = entry.Field<DbDateEdit>("edtData");
+                date->setFocus();
+                QTest::keyClick(date, Qt::Key_E, Qt::ControlModifier);
+            }
+            entry.btnZapisz->click();
+            stayedOpen = dialog.isVisible();
+            if (stayedOpen)
+                entry.btnAnuluj->click();
+            return dialog.result();
+        });
+        list->actDodaj->trigger();
+        EXPECT_EQ(script.pending(), 0);
+        const bool fails = *c.message != 0;
+        EXPECT_EQ(stayedOpen, fails);
+        if (fails) {
+            ASSERT_EQ(presenter.count(), 1);
+            EXPECT_EQ(presenter.last().text, QString::fromLatin1(c.message));
+        } else {
+            EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sluby")).toInt(), fails ? 0 : 1);
+    }
+}
+
+// Ticking "Licencja" shows "+" in the list's "Lic." column; clearing it shows "-" and the
+// licence date stays stored. A witness without a first name is shown by the surname alone.
+TEST_F(MarriageDeathTest, TheLicenceBoxAndItsDateAreIndependent)
+{
+    const int witness = addPerson(QStringLiteral("Świadkowski"), QString());
+    const int id = addMarriage(2018, 1, addPerson(QStringLiteral("Mąż"), QStringLiteral("Jan")),
+                               addPerson(QStringLiteral("Żona"), QStringLiteral("Ewa")), QDate(2018, 6, 9), witness);
+    auto list = openList<TKZaslubionych>();
+    Dataset* d = list->DataSet();
+    EXPECT_EQ(d->text(QStringLiteral("clc_swiadek1")), QStringLiteral("Świadkowski"));
+    EXPECT_EQ(d->text(QStringLiteral("clc_lic_wystaw")), QStringLiteral("-"));
+    struct Step {
+        const char* name;
+        bool tick;
+        const char* typeDate;  // typed into the licence date; null: left
+        const char* shown;
+    };
+    const Step steps[] = {{"ticked with its date", true, "2018-05-20", "+"}, {"cleared", false, nullptr, "-"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        ModalScript script;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            auto& entry = dynamic_cast<TKZaslubionychPoz&>(dialog);
+            auto* box = entry.Field<DbCheckBox>("chbLicencja");
+            if (box->isChecked() != s.tick)
+                box->click();
+            if (s.typeDate) {
+                auto* date = entry.Field<DbDateEdit>("edtLicDt");
+                date->setFocus();
+                QTest::keyClicks(date, QString::fromLatin1(s.typeDate));
+            }
+            entry.btnZapisz->click();
+            return dialog.result();
+        });
+        list->actPopraw->trigger();
+        EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+        EXPECT_EQ(d->text(QStringLiteral("clc_lic_wystaw")), QString::fromLatin1(s.shown));
+        EXPECT_EQ(value(QStringLiteral("SELECT slb_lic_dt FROM sluby WHERE slb_id = :id"), {{QStringLiteral("id"), id}})
+                      .toDate(),
+                  QDate(2018, 5, 20));
+    }
+}
+
+// The funeral's day and hour on one time stamp, whichever is given first: a day without
+// an hour is 00:00, an hour without a day stores nothing, Ctrl+E empties both.
+TEST_F(MarriageDeathTest, TheFuneralDayAndHourMakeOneTimeStamp)
+{
+    const int id = addDeath(2020, 1, addPerson(QStringLiteral("Zmarły"), QStringLiteral("Jan")), QDate(2020, 3, 1));
+    enum Kind { Day, Hour, CtrlE };
+    struct Input {
+        Kind kind;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        const char* stored;  // the stored value before, "yyyy-MM-dd HH:mm"; empty: none
+        std::vector<Input> inputs;
+        const char* expected;  // empty: nothing stored
+        const char* shownHour;
+    };
+    const Case cases[] = {
+        {"day then hour", "", {{Day, "2020-03-05"}, {Hour, "11:30"}}, "2020-03-05 11:30", "11:30"},
+        {"hour then day", "", {{Hour, "11:30"}, {Day, "2020-03-05"}}, "2020-03-05 11:30", "11:30"},
+        {"a day alone", "", {{Day, "2020-03-05"}}, "2020-03-05 00:00", "00:00"},
+        {"an hour alone", "", {{Hour, "11:30"}}, "", "11:30"},
+        {"another day keeps the hour", "2020-03-05 11:30", {{Day, "2020-03-06"}}, "2020-03-06 11:30", "11:30"},
+        {"another hour keeps the day", "2020-03-05 11:30", {{Hour, "09:15"}}, "2020-03-05 09:15", "09:15"},
+        {"Ctrl+E in the day", "2020-03-05 11:30", {{CtrlE, "day"}}, "", ""},
+        {"Ctrl+E in the hour", "2020-03-05 11:30", {{CtrlE, "hour"}}, "", ""},
+        {"an hour, then Ctrl+E, then a day", "", {{Hour, "11:30"}, {CtrlE, "day"}, {Day, "2020-03-05"}},
+         "2020-03-05 00:00", "00:00"},
+    };
+    auto list = openList<TKZmarlych>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDateTime before = QDateTime::fromString(QString::fromLatin1(c.stored), QStringLiteral("yyyy-MM-dd HH:mm"));
+        connection().execute(QStringLiteral("UPDATE zgony SET zgn_pogrzeb_dt = :t WHERE zgn_id = :id"),
+                             {{QStringLiteral("t"), before.isValid() ? QVariant(before) : QVariant()},
+                              {QStringLiteral("id"), id}});
+        list->DataSet()->refresh();
+        ModalScript script;
+        QString shownHour;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            auto& entry = dynamic_cast<TKZmarlychPoz&>(dialog);
+            auto* funeral = entry.Field<DbDateTimeEdit>("dtpkrPogrzeb");
+            EXPECT_NE(funeral, nullptr);
+            if (!funeral)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(funeral->edtTime->objectName(), QStringLiteral("dtpkrPogrzebCzas"));
+            for (const Input& in : c.inputs) {
+                QLineEdit* edit = in.kind == Hour || (in.kind == CtrlE && QLatin1String(in.text) == QLatin1String("hour"))
+                                      ? static_cast<QLineEdit*>(funeral->edtTime)
+                                      : static_cast<QLineEdit*>(funeral->edtDate);
+                edit->setFocus();
+                if (in.kind == CtrlE) {
+                    QTest::keyClick(edit, Qt::Key_E, Qt::ControlModifier);
+                    continue;
+                }
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromLatin1(in.text));
+                entry.Field<QWidget>("edtMiejsce")->setFocus();  // leaving the picker writes it
+            }
+            shownHour = funeral->edtTime->text();
+            entry.btnZapisz->click();
+            return dialog.result();
+        });
+        list->actPopraw->trigger();
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+        EXPECT_EQ(shownHour, QString::fromLatin1(c.shownHour));
+        const QVariant stored =
+            value(QStringLiteral("SELECT zgn_pogrzeb_dt FROM zgony WHERE zgn_id = :id"), {{QStringLiteral("id"), id}});
+        EXPECT_EQ(stored.isNull() ? QString() : stored.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
+// The office picker fills the office at once; "&Anuluj" then leaves the stored office as it
+// was. Saving a death without the deceased names "Zmarły".
+TEST_F(MarriageDeathTest, TheOfficePickerThenCancelLeavesTheOffice)
+{
+    const int before = addOffice(QStringLiteral("USC Gorlice"));
+    const int chosen = addOffice(QStringLiteral("USC Bochnia"));
+    const int id = addDeath(2021, 1, addPerson(QStringLiteral("Zmarła"), QStringLiteral("Ewa")), QDate(2021, 2, 1));
+    connection().execute(QStringLiteral("UPDATE zgony SET zgn_aktusc_usc_id = :u WHERE zgn_id = :id"),
+                         {{QStringLiteral("u"), before}, {QStringLiteral("id"), id}});
+    g_chosenOffice = {{QStringLiteral("USC_ID"), chosen}, {QStringLiteral("USC_NAZWA"), QStringLiteral("USC Bochnia")}};
+    auto list = openList<TKZmarlych>();
+    ModalScript script;
+    QString shown;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& entry = dynamic_cast<TKZmarlychPoz&>(dialog);
+        entry.Field<TRecordLink>("btnAktZgnUsc")->btnPick->click();
+        shown = entry.Field<DbLineEdit>("edtUsc")->text();
+        entry.btnAnuluj->click();
+        return dialog.result();
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(shown, QStringLiteral("USC Bochnia"));
+    EXPECT_EQ(value(QStringLiteral("SELECT zgn_aktusc_usc_id FROM zgony WHERE zgn_id = :id"), {{QStringLiteral("id"), id}})
+                  .toInt(),
+              before);
+    EXPECT_EQ(list->DataSet()->text(QStringLiteral("USC_NAZWA")), QStringLiteral("USC Gorlice"));
+
+    ModalScript add;
+    add.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& entry = dynamic_cast<TKZmarlychPoz&>(dialog);
+        EXPECT_TRUE(entry.DataSet()->isNull(QStringLiteral("ZGN_KAP_ID")));
+        EXPECT_TRUE(entry.DataSet()->isNull(QStringLiteral("ZGN_POGRZEB_MPZ_ID")));
+        entry.btnZapisz->click();
+        EXPECT_TRUE(dialog.isVisible());
+        entry.btnAnuluj->click();
+        return dialog.result();
+    });
+    list->actDodaj->trigger();
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Field Zmarły is required, but not supplied."));
+}
+
+// The main menu's names open the two registers, and their print drop-downs hold the two
+// prints each, in order.
+TEST_F(MarriageDeathTest, TheRegistersOpenByNameWithTheirPrints)
+{
+    struct Case {
+        const char* window;
+        std::vector<const char*> prints;
+    };
+    const Case cases[] = {
+        {"TKZaslubionych", {"&Skrócony wykaz aktów", "&Rocznik Księgi Zaślubionych"}},
+        {"TKZmarlych", {"&Skrócony wyciąg z Księgi Zmarłych", "&Rocznik Księgi Zmarłych"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> window(CreateFormByClassName(QString::fromLatin1(c.window)));
+        auto* list = qobject_cast<TbcKsiega*>(window.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(window->objectName(), QString::fromLatin1(c.window));
+        QStringList captions;
+        for (QAction* a : list->pmnPrint->actions())
+            captions << a->text();
+        QStringList expected;
+        for (const char* p : c.prints)
+            expected << QString::fromUtf8(p);
+        EXPECT_EQ(captions, expected);
+    }
+}
+
+}  // namespace olvex::test
