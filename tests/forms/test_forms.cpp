@@ -867,8 +867,16 @@ TEST_F(FormsTest, DayAndHourOfOneTimeStamp)
         {"a day with no hour is midnight", QVariant(),
          [&] { replaceText(stamp->edtDate, QStringLiteral("2024-06-02")); }, QDateTime(QDate(2024, 6, 2), QTime(0, 0)),
          QStringLiteral("2024-06-02"), QStringLiteral("00:00"), 0},
+        // The hour is held, shown but not stored, until a day is given.
         {"an hour with no day stores nothing", QVariant(),
-         [&] { typeHour(QStringLiteral("09:00")); }, QVariant(), QString(), QString(), 1},
+         [&] { typeHour(QStringLiteral("09:00")); }, QVariant(), QString(), QStringLiteral("09:00"), 0},
+        {"an hour then a day take both", QVariant(),
+         [&] {
+             typeHour(QStringLiteral("09:00"));
+             stamp->edtDate->setFocus();
+             replaceText(stamp->edtDate, QStringLiteral("2024-06-02"));
+         },
+         QDateTime(QDate(2024, 6, 2), QTime(9, 0)), QStringLiteral("2024-06-02"), QStringLiteral("09:00"), 0},
         {"a half-typed hour changes nothing", tenThirty, [&] { typeHour(QStringLiteral("9")); },
          tenThirty, QStringLiteral("2024-05-01"), QStringLiteral("10:30"), 0},
         {"Ctrl+E in the hour empties both", tenThirty,
