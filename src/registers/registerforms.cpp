@@ -5,6 +5,7 @@
 #include "registers/pastoralregisters.h"
 #include "registers/kzaslubionych.h"
 #include "registers/kzmarlych.h"
+#include "registers/marriagedeathprints.h"
 #include "registers/registerprints.h"
 
 namespace olvex {
@@ -14,6 +15,10 @@ void RegisterRegisterForms()
     RegisterChildForm(QStringLiteral("TKOchrzczonych"), [](const QVariant&) -> QWidget* { return new TKOchrzczonych; });
     RegisterChildForm(QStringLiteral("TKZaslubionych"), [](const QVariant&) -> QWidget* { return new TKZaslubionych; });
     RegisterChildForm(QStringLiteral("TKZmarlych"), [](const QVariant&) -> QWidget* { return new TKZmarlych; });
+    RegisterPrintForm(QStringLiteral("TprtRocznikKsZasl"), [] { return new TprtRocznikKsZasl; });
+    RegisterPrintForm(QStringLiteral("TprtSkrWykazAktSlubu"), [] { return new TprtSkrWykazAktSlubu; });
+    RegisterPrintForm(QStringLiteral("TprtRocznikKsZm"), [] { return new TprtRocznikKsZm; });
+    RegisterPrintForm(QStringLiteral("TprtWyciagZKsZm"), [] { return new TprtWyciagZKsZm; });
     RegisterPrintForm(QStringLiteral("TprtRocznikKsOch"), [] { return new TprtRocznikKsOch; });
     RegisterPrintForm(QStringLiteral("TprtSkrWykazAktChrztow"), [] { return new TprtSkrWykazAktChrztow; });
     RegisterPastoralRegisterForms();

@@ -33,6 +33,7 @@
 #include "registers/registerprints.h"
 #include "report/pdftext.h"
 #include "report/textmetrics.h"
+#include "registers/printfit.h"
 #include "support/heldtransaction.h"
 
 namespace olvex::test {
@@ -571,7 +572,6 @@ TEST_F(BaptismTest, EveryTextOfTheTwoPrintsFitsItsCell)
          }},
         {"TprtSkrWykazAktChrztow", [](TbcPrintDlg& w) { w.SetDateRange(QDate(2025, 1, 1), QDate(2025, 12, 31)); }},
     };
-    constexpr double kTolerance = 0.01;  // mm
     for (const Case& c : cases) {
         SCOPED_TRACE(c.print);
         std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(c.print)));
@@ -581,27 +581,8 @@ TEST_F(BaptismTest, EveryTextOfTheTwoPrintsFitsItsCell)
         ASSERT_EQ(print->qryMain->rowCount(), 1);
         const std::shared_ptr<report::PreparedReport> prepared = print->PrepareReport();
         print->qryMain->close();
-        QStringList cut;
         int texts = 0;
-        for (int p = 0; p < prepared->pageCount(); ++p)
-            for (const report::PreparedItem& item : prepared->pages[static_cast<size_t>(p)].items) {
-                if (item.kind != report::PreparedItem::Kind::Text || item.lines.isEmpty())
-                    continue;
-                ++texts;
-                const report::FontFace& face = report::Face(prepared->fonts[static_cast<size_t>(item.font)]);
-                const double height = item.lines.size() * face.lineHeight + 2 * report::kTextPadY;
-                double width = 0;
-                for (const QString& line : item.lines)
-                    width = std::max(width, report::TextWidth(face, line) + item.indent);
-                if (height > item.rect.height() + kTolerance || width > item.rect.width() + kTolerance)
-                    cut << QStringLiteral("page %1: \"%2\" needs %3 x %4 mm in %5 x %6")
-                               .arg(p + 1)
-                               .arg(item.lines.join(u'|'))
-                               .arg(width, 0, 'f', 1)
-                               .arg(height, 0, 'f', 1)
-                               .arg(item.rect.width(), 0, 'f', 1)
-                               .arg(item.rect.height(), 0, 'f', 1);
-            }
+        const QStringList cut = CutTexts(*prepared, &texts);
         EXPECT_GT(texts, 10);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     }

@@ -25,7 +25,9 @@
 #include "registers/dmzgony.h"
 #include "registers/kzaslubionych.h"
 #include "registers/kzmarlych.h"
+#include "registers/printfit.h"
 #include "registers/registerforms.h"
+#include "report/pdftext.h"
 
 namespace olvex::test {
 
@@ -539,6 +541,197 @@ TEST_F(MarriageDeathTest, TheRegistersOpenByNameWithTheirPrints)
         for (const char* p : c.prints)
             expected << QString::fromUtf8(p);
         EXPECT_EQ(captions, expected);
+    }
+}
+
+// The print of a register window to PDF, read back as text.
+class PrintedText {
+public:
+    PrintedText(const char* print, const std::function<void(TbcPrintDlg&)>& handOver, const QString& file)
+    {
+        std::unique_ptr<TbcPrintDlg> window(CreatePrintForm(QString::fromLatin1(print)));
+        if (!window) {
+            ADD_FAILURE() << "no print " << print;
+            return;
+        }
+        handOver(*window);
+        if (window->ExportPdf(file) != TbcPrint::TExportResult::Saved) {
+            ADD_FAILURE() << "not saved: " << print;
+            return;
+        }
+        const PdfText pdf = ReadPdf(file);
+        EXPECT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+        text = pdf.all();
+    }
+    // Whether the texts stand in this order, each once at least.
+    bool inOrder(const QStringList& texts) const
+    {
+        qsizetype at = -1;
+        for (const QString& t : texts) {
+            const qsizetype next = text.indexOf(t, at + 1);
+            if (next < 0)
+                return false;
+            at = next;
+        }
+        return true;
+    }
+    QString text;
+};
+
+auto yearOf(int year)
+{
+    return [year](TbcPrintDlg& w) {
+        w.SetYear(year);
+        w.FillYearList();
+    };
+}
+
+auto rangeOf(const QDate& from, const QDate& to)
+{
+    return [from, to](TbcPrintDlg& w) { w.SetDateRange(from, to); };
+}
+
+// Both marriage prints list the acts in act order, whatever order they were entered in, and
+// count them; the yearbook leaves out other years, the short list the marriages outside
+// its range.
+TEST_F(MarriageDeathTest, TheMarriagePrintsFollowTheActOrder)
+{
+    const QString husbands[] = {QStringLiteral("Żółkiewski"), QStringLiteral("Drugosz"), QStringLiteral("Trzeciak")};
+    for (int lp : {3, 1, 2})
+        addMarriage(2010, lp, addPerson(husbands[lp - 1], QStringLiteral("Łukasz")),
+                    addPerson(QStringLiteral("Żona%1").arg(lp), QStringLiteral("Ewa")), QDate(2010, 2 * lp, 10));
+    addMarriage(2011, 1, addPerson(QStringLiteral("Innoroczny"), QStringLiteral("Jan")),
+                addPerson(QStringLiteral("Innoroczna"), QStringLiteral("Ewa")), QDate(2011, 1, 10));
+    const QDir folder(database->folder());
+
+    const PrintedText yearbook("TprtRocznikKsZasl", yearOf(2010), folder.filePath(QStringLiteral("sluby.pdf")));
+    EXPECT_TRUE(yearbook.text.contains(QStringLiteral("KSIĘGA ZAŚLUBIONYCH")));
+    EXPECT_TRUE(yearbook.text.contains(QStringLiteral("ROCZNIK 2010")));
+    EXPECT_TRUE(yearbook.inOrder({QStringLiteral("Łukasz Żółkiewski"), QStringLiteral("Łukasz Drugosz"),
+                                  QStringLiteral("Łukasz Trzeciak")}))
+        << yearbook.text.toStdString();
+    EXPECT_FALSE(yearbook.text.contains(QStringLiteral("Innoroczny")));
+    EXPECT_TRUE(yearbook.text.contains(QStringLiteral("Razem aktów: 3"))) << yearbook.text.toStdString();
+
+    const PrintedText list("TprtSkrWykazAktSlubu", rangeOf(QDate(2010, 1, 1), QDate(2010, 4, 30)),
+                           folder.filePath(QStringLiteral("wykaz_slubow.pdf")));
+    EXPECT_TRUE(list.text.contains(QStringLiteral("WCIĄG Z KSIĘGI ZAŚLUBIONYCH")));
+    EXPECT_TRUE(list.text.contains(QStringLiteral("ZA OKRES OD 01.01.2010 DO 30.04.2010"))) << list.text.toStdString();
+    EXPECT_TRUE(list.inOrder({QStringLiteral("2010/1"), QStringLiteral("Żółkiewski Łukasz"), QStringLiteral("Żona1 Ewa"),
+                              QStringLiteral("2010/2"), QStringLiteral("Drugosz Łukasz")}))
+        << list.text.toStdString();
+    EXPECT_FALSE(list.text.contains(QStringLiteral("Trzeciak")));
+    EXPECT_TRUE(list.text.contains(QStringLiteral("Razem aktów ślubu: 2"))) << list.text.toStdString();
+}
+
+// The death yearbook shows the date and place of death in their cell and the funeral's date
+// and resting place in theirs, also when the two dates differ; the extract lists the deaths
+// of its range and counts them.
+TEST_F(MarriageDeathTest, TheDeathPrintsShowDeathAndFuneralApart)
+{
+    const int place = NewId(QStringLiteral("g_miejsca_spocz_zm"));
+    connection().execute(QStringLiteral("INSERT INTO miejsca_spocz_zm (mpz_id, mpz_okreslenie, mpz_lp, mpz_f_aktualny) "
+                                        "VALUES (:id, 'Cmentarz parafialny w Łące', 1, 1)"),
+                         {{QStringLiteral("id"), place}});
+    const int second = addDeath(2019, 2, addPerson(QStringLiteral("Śliwiński"), QStringLiteral("Józef")), QDate(2019, 3, 2));
+    connection().execute(QStringLiteral("UPDATE zgony SET zgn_miejsce = 'Szpital w Gorlicach', "
+                                        "zgn_pogrzeb_dt = '2019-03-06 11:00', zgn_pogrzeb_mpz_id = :p WHERE zgn_id = :id"),
+                         {{QStringLiteral("p"), place}, {QStringLiteral("id"), second}});
+    addDeath(2019, 1, addPerson(QStringLiteral("Pierwszy"), QStringLiteral("Jan")), QDate(2019, 1, 20));
+    addDeath(2019, 3, addPerson(QStringLiteral("Jesienny"), QStringLiteral("Jan")), QDate(2019, 10, 20));
+    const QDir folder(database->folder());
+
+    const PrintedText yearbook("TprtRocznikKsZm", yearOf(2019), folder.filePath(QStringLiteral("zgony.pdf")));
+    EXPECT_TRUE(yearbook.text.contains(QStringLiteral("KSIĘGA ZMARŁYCH")));
+    EXPECT_TRUE(yearbook.inOrder({QStringLiteral("Jan Pierwszy"), QStringLiteral("Józef Śliwiński"),
+                                  QStringLiteral("Jan Jesienny")}))
+        << yearbook.text.toStdString();
+    // The date and place of death in one cell, the funeral's in another further down.
+    EXPECT_TRUE(yearbook.inOrder({QStringLiteral("Józef Śliwiński"), QStringLiteral("02.03.2019"),
+                                  QStringLiteral("Szpital w"), QStringLiteral("Miejsce pogrzebu, data"),
+                                  QStringLiteral("06.03.2019 Cmentarz parafialny w")}))
+        << yearbook.text.toStdString();
+    EXPECT_TRUE(yearbook.text.contains(QStringLiteral("Razem aktów: 3")));
+
+    const PrintedText extract("TprtWyciagZKsZm", rangeOf(QDate(2019, 1, 1), QDate(2019, 6, 30)),
+                              folder.filePath(QStringLiteral("wyciag.pdf")));
+    EXPECT_TRUE(extract.text.contains(QStringLiteral("WCIĄG Z KSIĘGI ZMARŁYCH")));
+    EXPECT_TRUE(extract.inOrder({QStringLiteral("2019/1"), QStringLiteral("Pierwszy Jan"), QStringLiteral("2019/2"),
+                                 QStringLiteral("Śliwiński Józef"), QStringLiteral("Cmentarz parafialny w Łące")}))
+        << extract.text.toStdString();
+    EXPECT_FALSE(extract.text.contains(QStringLiteral("Jesienny")));
+    EXPECT_TRUE(extract.text.contains(QStringLiteral("Razem pozycji: 2"))) << extract.text.toStdString();
+}
+
+// No text of the four prints is cut by its cell, with an act whose texts are as long as
+// those of a real register (names with second names, long places, offices and notes).
+TEST_F(MarriageDeathTest, EveryTextOfTheFourPrintsFitsItsCell)
+{
+    const int office = addOffice(QStringLiteral("Urząd Stanu Cywilnego w Lipnicy Dolnej"));
+    auto person = [](const QString& surname, const QString& first, const QString& second, const char* born) {
+        const int id = addPerson(surname, first);
+        connection().execute(
+            QStringLiteral("UPDATE osoby SET o_imie2 = :i2, o_data_ur = :ur, o_miejsce_ur = 'Lipnica Dolna', "
+                           "o_ojciec_imie = 'Władysław', o_ojciec_nazwisko = :s, o_matka_imie1 = 'Małgorzata', "
+                           "o_matka_nazwisko = :s, o_matka_nazw_rod = 'Wierzbicka', o_chrzest_jest = 1, "
+                           "o_chrzest_data = :ur, o_chrzest_p_id = (SELECT MIN(p_id) FROM parafie), "
+                           "o_zaw_id = (SELECT MIN(zaw_id) FROM zawody), o_stc_id = (SELECT MIN(stc_id) FROM stany_cywilne), "
+                           "o_wyz_id = (SELECT MIN(wyz_id) FROM wyznania), "
+                           "o_zm_pzgn_id = (SELECT MIN(pzgn_id) FROM przyczyny_zgonu) WHERE o_id = :id"),
+            {{QStringLiteral("i2"), second},
+             {QStringLiteral("ur"), QDate::fromString(QString::fromLatin1(born), Qt::ISODate)},
+             {QStringLiteral("s"), surname},
+             {QStringLiteral("id"), id}});
+        return id;
+    };
+    const int husband = person(QStringLiteral("Chmielewski"), QStringLiteral("Władysław"), QStringLiteral("Bartłomiej"), "1976-12-05");
+    const int wife = person(QStringLiteral("Chmielewska"), QStringLiteral("Katarzyna"), QStringLiteral("Małgorzata"), "1979-11-15");
+    const int marriage = addMarriage(2025, 12, husband, wife, QDate(2025, 1, 1),
+                                     person(QStringLiteral("Wierzbicki"), QStringLiteral("Stanisław"), {}, "1970-01-01"));
+    connection().execute(QStringLiteral("UPDATE sluby SET slb_swiadek2_o_id = :w, slb_deleg_nr = 'Del/2025/117', "
+                                        "slb_kap_id = (SELECT MIN(kap_id) FROM kaplani_parafii), "
+                                        "slb_uwagi = 'Ślub w kaplicy cmentarnej za zgodą kurii' WHERE slb_id = :id"),
+                         {{QStringLiteral("w"), person(QStringLiteral("Wierzbicka"), QStringLiteral("Bożena"), {}, "1971-01-01")},
+                          {QStringLiteral("id"), marriage}});
+    const int place = NewId(QStringLiteral("g_miejsca_spocz_zm"));
+    connection().execute(QStringLiteral("INSERT INTO miejsca_spocz_zm (mpz_id, mpz_okreslenie, mpz_lp, mpz_f_aktualny) "
+                                        "VALUES (:id, 'Cmentarz parafialny w Lipnicy Dolnej, kwatera II', 1, 1)"),
+                         {{QStringLiteral("id"), place}});
+    const int death = addDeath(2025, 117, person(QStringLiteral("Chmielewski"), QStringLiteral("Bartłomiej"),
+                                                 QStringLiteral("Władysław"), "1931-02-28"),
+                               QDate(2025, 11, 30));
+    connection().execute(QStringLiteral("UPDATE zgony SET zgn_miejsce = 'Szpital Specjalistyczny w Gorlicach', "
+                                        "zgn_pogrzeb_dt = '2025-12-04 11:30', zgn_pogrzeb_mpz_id = :p, "
+                                        "zgn_aktusc_nr = '1177/2025', zgn_aktusc_usc_id = :u, "
+                                        "zgn_kap_id = (SELECT MIN(kap_id) FROM kaplani_parafii), "
+                                        "zgn_uwagi = 'Pogrzeb z Mszą świętą w kościele parafialnym' WHERE zgn_id = :id"),
+                         {{QStringLiteral("p"), place}, {QStringLiteral("u"), office}, {QStringLiteral("id"), death}});
+    struct Case {
+        const char* print;
+        std::function<void(TbcPrintDlg&)> handOver;
+    };
+    const Case cases[] = {
+        {"TprtRocznikKsZasl", yearOf(2025)},
+        {"TprtSkrWykazAktSlubu", rangeOf(QDate(2025, 1, 1), QDate(2025, 12, 31))},
+        {"TprtRocznikKsZm", yearOf(2025)},
+        {"TprtWyciagZKsZm", rangeOf(QDate(2025, 1, 1), QDate(2025, 12, 31))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.print);
+        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(c.print)));
+        ASSERT_NE(print, nullptr);
+        c.handOver(*print);
+        print->PrepareData();
+        ASSERT_EQ(print->qryMain->rowCount(), 1);
+        const std::shared_ptr<report::PreparedReport> prepared = print->PrepareReport();
+        print->qryMain->close();
+        int texts = 0;
+        const QStringList cut = CutTexts(*prepared, &texts);
+        EXPECT_GT(texts, 10);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            print->ExportPdf(QDir(folder).filePath(QString::fromLatin1(c.print) + QStringLiteral(".pdf")));
     }
 }
 
