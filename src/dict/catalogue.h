@@ -23,16 +23,16 @@ enum class TDictCalc {
 
 // One column of a dictionary table (or a calculated column of its dataset).
 struct TDictColumn {
-    QString name;          // the column without its prefix ("kod" for upt_kod); a calculated
+    QString name = {};     // the column without its prefix ("kod" for upt_kod); a calculated
                            // column gives its whole name ("clc_f_nasza")
     FieldType type = FieldType::String;
     int size = 0;          // characters of a text column
     bool required = false;
-    QString title;         // grid title and field caption
+    QString title = {};    // grid title and field caption
     bool visible = true;   // shown in the grid
-    QString displayFormat;
+    QString displayFormat = {};
     TDictCalc calc = TDictCalc::None;
-    QString source;        // the column a calculated one is computed from (without prefix)
+    QString source = {};   // the column a calculated one is computed from (without prefix)
     int width = 0;         // grid width in pixels; 0: from the size
 };
 
@@ -99,8 +99,8 @@ struct TDictPickerSpec {
     bool readOnlyGrid = false;
     bool hideEditActions = false;
     bool noPopup = false;
-    QString firstColumnTitle;  // empty: as in the window
-    QString chooseHint;        // empty: "Wybierz element"
+    QString firstColumnTitle = {};  // empty: as in the window
+    QString chooseHint = {};        // empty: "Wybierz element"
     bool closeOnAnyDoubleClick = false;
 };
 

@@ -230,8 +230,9 @@ TEST_F(LoginTest, CharactersOutsideTheCodePageNeverMatchAPassword)
         });
         EXPECT_EQ(LoginUser(kCaption, 1), c.succeeds);
         EXPECT_EQ(messages.count(), c.succeeds ? 0 : 1);
-        if (!c.succeeds && messages.count() == 1)
+        if (!c.succeeds && messages.count() == 1) {
             EXPECT_EQ(messages.requests()[0].text, kWrong);
+        }
     }
     connection().execute(QStringLiteral("DELETE FROM app_users WHERE au_id = :id"), {{"id", id}});
 }
@@ -291,7 +292,7 @@ TEST_F(FreshInstallationTest, FirstLoginInformationUntilASecondUserExists)
     main.show();
     auto loginSeesInfo = [&] {
         bool seen = false;
-        modal.then([&](QDialog& dialog) {
+        modal.then([&](QDialog&) {
             seen = FirstLoginInfoWindow() != nullptr && FirstLoginInfoWindow()->isVisible();
             return int(QDialog::Rejected);
         });

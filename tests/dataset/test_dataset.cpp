@@ -267,8 +267,9 @@ TEST_F(DatasetTest, ReadsOneRowAgainByItsKey)
         EXPECT_EQ(d->refreshRecord(QStringLiteral("zaw_id")), !c.current.isEmpty());
         EXPECT_EQ(column(*d, QStringLiteral("zaw_nazwa")), c.names);
         EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), c.current.isEmpty() ? QStringLiteral("Sowa") : c.current);
-        if (QString::fromUtf8(c.change).contains(QStringLiteral("nowa")))
+        if (QString::fromUtf8(c.change).contains(QStringLiteral("nowa"))) {
             EXPECT_EQ(d->text(QStringLiteral("zaw_uwagi")), QStringLiteral("nowa"));
+        }
     }
 }
 
@@ -853,10 +854,12 @@ TEST_F(TwoWorkstationsTest, RefusedValuesNameTheFieldAndLoseNothing)
             EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
         }
         EXPECT_EQ(ours->state(), DatasetState::Edit);
-        if (QByteArray(c.field) != "O_IMIE")
+        if (QByteArray(c.field) != "O_IMIE") {
             EXPECT_EQ(ours->text(QStringLiteral("O_IMIE")), QStringLiteral("Józef"));
-        if (c.value == c.value)  // not NaN
+        }
+        if (c.value == c.value) {  // not NaN
             EXPECT_EQ(ours->value(QString::fromLatin1(c.field)), c.value) << "what was typed stays";
+        }
         EXPECT_EQ(stored("o_imie"), QStringLiteral("Jan")) << "nothing was stored";
         EXPECT_EQ(db->connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM osoby_proba WHERE o_uwagi LIKE '%?%' "
                                                               "OR o_nazwisko LIKE '%?%' OR o_imie LIKE '%?%'")),

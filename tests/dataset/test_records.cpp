@@ -128,8 +128,9 @@ TEST_F(RecordsTest, ActiveFilterModes)
         d.close();
         d.open();
         EXPECT_EQ(d.rowCount(), c.rows) << "mode " << c.mode;
-        if (c.mode == 2)
+        if (c.mode == 2) {
             EXPECT_EQ(d.text(QStringLiteral("s_nazwa")), QStringLiteral("nieaktywny"));
+        }
     }
 }
 

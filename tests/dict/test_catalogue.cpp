@@ -64,8 +64,9 @@ TEST_F(CatalogueTest, EveryDictionaryTableIsAsTheCatalogueDescribesIt)
             ASSERT_EQ(columns.count(name), 1u);
             const QVariantList& row = columns[name];
             EXPECT_EQ(row.value(1).toInt(), firebirdType(column.type));
-            if (column.type == FieldType::String)
+            if (column.type == FieldType::String) {
                 EXPECT_EQ(row.value(2).toInt(), column.size);
+            }
             EXPECT_EQ(row.value(3).toInt() != 0, column.required);
         }
         // The generator stands past every key the database holds.

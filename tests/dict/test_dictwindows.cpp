@@ -618,8 +618,9 @@ TEST_F(DictWindowTest, EveryPickerChoosesAnEntry)
             EXPECT_EQ(list->actUstawAktywny->isVisible(), spec.activeToggle != 2 && !spec.hideEditActions);
             EXPECT_EQ(list->actUstawAktywny->isEnabled(), spec.activeToggle == 0);
             EXPECT_EQ(list->actDodaj->isVisible(), !spec.hideEditActions);
-            if (!spec.firstColumnTitle.isEmpty())
+            if (!spec.firstColumnTitle.isEmpty()) {
                 EXPECT_EQ(list->grdMain->gridModel()->columnTitle(0), spec.firstColumnTitle);
+            }
             picker.btnWybierz->click();
             return dialog.result();
         });

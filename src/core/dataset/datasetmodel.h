@@ -13,7 +13,7 @@ namespace olvex {
 // One column of a grid over a dataset.
 struct GridColumn {
     QString field;                   // dataset field shown in the column
-    QString title;                   // title; the field's caption (else its name) when empty
+    QString title = {};              // title; the field's caption (else its name) when empty
     int width = 0;                   // pixels; 0 = the view's default
     bool visible = true;
     Qt::Alignment alignment = {};    // cells; empty = by field type (numbers right, the rest left)
