@@ -23,7 +23,7 @@ TKPKomunii::TKPKomunii(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("CLC_KOMUNISTA_I"), {}, 189},
                 {QStringLiteral("CLC_F_PARAFIANIN"), {}, 57},
                 {QStringLiteral("CLC_F_PRZYJAL"), {}, 72},
-                {QStringLiteral("PKM_DT"), {}, 65},
+                {QStringLiteral("PKM_DT"), {}},  // the view's width: a whole date is wider than 65
                 {QStringLiteral("KAP_NAZWA"), {}, 152},
                 {QStringLiteral("SZK_NAZWA"), {}, 198},
                 {QStringLiteral("PKM_KLASA"), {}, 33},
