@@ -1,4 +1,4 @@
-// The numbering every register shares, register by register: a new entry takes the next
+// The numbering every register shares, register by register (all six): a new entry takes the next
 // free number of its year, another year that year's next number, and a saved act given its
 // own year again keeps its number.
 #include <functional>
@@ -6,7 +6,9 @@
 #include "registers/dmbierzmowania.h"
 #include "registers/dmchrzty.h"
 #include "registers/dmpkomunii.h"
+#include "registers/dmsluby.h"
 #include "registers/dmzapowiedzi.h"
+#include "registers/dmzgony.h"
 #include "pastoralfixture.h"
 
 namespace olvex::test {
@@ -37,6 +39,11 @@ std::function<std::pair<std::unique_ptr<QObject>, Dataset*>()> module(Dataset* M
 const Register kRegisters[] = {
     {"baptisms", "chrzty", "CH_ROK", "CH_LP", module(&TdmfKOchrzczonych::qryChrzty),
      "INSERT INTO chrzty (ch_id, ch_rok, ch_lp, ch_o_id) VALUES (:id, :rok, :lp, :o)"},
+    {"marriages", "sluby", "SLB_ROK", "SLB_LP", module(&TdmfKZaslubionych::qrySluby),
+     "INSERT INTO sluby (slb_id, slb_rok, slb_lp, slb_data, slb_maz_o_id, slb_zona_o_id) "
+     "VALUES (:id, :rok, :lp, '2009-01-01', :o, :o)"},
+    {"deaths", "zgony", "ZGN_ROK", "ZGN_LP", module(&TdmfKZmarlych::qryZgony),
+     "INSERT INTO zgony (zgn_id, zgn_rok, zgn_lp, zgn_o_id) VALUES (:id, :rok, :lp, :o)"},
     {"confirmations", "bierzmowania", "BIE_ROK", "BIE_LP", module(&TdmfKBierzmowanych::qryBie),
      "INSERT INTO bierzmowania (bie_id, bie_rok, bie_lp, bie_dt_wpisu, bie_dt, bie_o_id, bie_imie) "
      "VALUES (:id, :rok, :lp, '2009-01-01', '2009-01-01', :o, 'Paweł')"},
@@ -56,7 +63,8 @@ protected:
     void SetUp() override
     {
         PastoralTest::SetUp();
-        connection().execute(QStringLiteral("DELETE FROM chrzty"));
+        for (const char* table : {"chrzty", "sluby", "zgony"})
+            connection().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     }
     static int save(const Register& r, int year, int number, int person)
     {
@@ -166,11 +174,11 @@ TEST_F(NumberingTest, TheSecondSaveOfOneNumberIsRefused)
         };
     };
     const Case cases[] = {
-        {&kRegisters[1], "pozycja Księgi Bierzmowanych o takim kluczu już istnieje.",
+        {&kRegisters[3], "pozycja Księgi Bierzmowanych o takim kluczu już istnieje.",
          setAll({{"BIE_O_ID", {}}, {"BIE_DT", QDate(2012, 5, 1)}, {"BIE_IMIE", QStringLiteral("Jan")}})},
-        {&kRegisters[2], "pozycja Księgi Zapowiedzi o takim kluczu już istnieje.",
+        {&kRegisters[4], "pozycja Księgi Zapowiedzi o takim kluczu już istnieje.",
          setAll({{"ZAP_ON_O_ID", {}}, {"ZAP_ONA_O_ID", {}}})},
-        {&kRegisters[3], "Pozycja Księgi Pierwszych Komunii o takim kluczu już istnieje.", setAll({{"PKM_O_ID", {}}})},
+        {&kRegisters[5], "Pozycja Księgi Pierwszych Komunii o takim kluczu już istnieje.", setAll({{"PKM_O_ID", {}}})},
     };
     const int person = addPerson(QStringLiteral("Kamińska"), QStringLiteral("Maria"));
     db::Connection other;

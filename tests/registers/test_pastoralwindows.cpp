@@ -11,9 +11,8 @@
 #include "registers/kbierzmowanych.h"
 #include "registers/kpkomunii.h"
 #include "registers/kzapowiedzi.h"
-#include "report/layout.h"
-#include "report/textmetrics.h"
 #include "pastoralfixture.h"
+#include "printfit.h"
 
 namespace olvex::test {
 
@@ -141,7 +140,6 @@ TEST_F(PastoralWindowsTest, EveryTextOfThePrintsFitsItsCell)
         {"TprtRocznikPKomPrzygotowani", year},
         {"TprtRocznikPKomPrzyjely", year},
     };
-    constexpr double kTolerance = 0.01;  // mm
     const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
     for (const auto& [name, handOver] : prints) {
         SCOPED_TRACE(name);
@@ -152,25 +150,9 @@ TEST_F(PastoralWindowsTest, EveryTextOfThePrintsFitsItsCell)
         ASSERT_GE(print->qryMain->rowCount(), 1);
         const std::shared_ptr<report::PreparedReport> prepared = print->PrepareReport();
         print->qryMain->close();
-        QStringList cut;
-        for (int p = 0; p < prepared->pageCount(); ++p)
-            for (const report::PreparedItem& item : prepared->pages[static_cast<size_t>(p)].items) {
-                if (item.kind != report::PreparedItem::Kind::Text || item.lines.isEmpty())
-                    continue;
-                const report::FontFace& face = report::Face(prepared->fonts[static_cast<size_t>(item.font)]);
-                const double height = item.lines.size() * face.lineHeight + 2 * report::kTextPadY;
-                double width = 0;
-                for (const QString& line : item.lines)
-                    width = std::max(width, report::TextWidth(face, line) + item.indent);
-                if (height > item.rect.height() + kTolerance || width > item.rect.width() + kTolerance)
-                    cut << QStringLiteral("page %1: \"%2\" needs %3 x %4 mm in %5 x %6")
-                               .arg(p + 1)
-                               .arg(item.lines.join(u'|'))
-                               .arg(width, 0, 'f', 1)
-                               .arg(height, 0, 'f', 1)
-                               .arg(item.rect.width(), 0, 'f', 1)
-                               .arg(item.rect.height(), 0, 'f', 1);
-            }
+        int texts = 0;
+        const QStringList cut = CutTexts(*prepared, &texts);
+        EXPECT_GT(texts, 5);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
         if (!folder.isEmpty())
             print->ExportPdf(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".pdf")));
