@@ -125,7 +125,7 @@ TprtSkrWykazAktSlubu::TprtSkrWykazAktSlubu()
         QStringLiteral("ORDER BY slb_rok, slb_lp")});
     addTextFields(qryMain, {"CLC_MAZ", "CLC_ZONA"});
     qryMain->calcFields = [](Dataset& d) {
-        for (const QString role : {QStringLiteral("MAZ"), QStringLiteral("ZONA")})
+        for (const QString& role : {QStringLiteral("MAZ"), QStringLiteral("ZONA")})
             d.setValue(QStringLiteral("CLC_") + role,
                        text::SurnameNamesText(s(d, role + QStringLiteral("_O_NAZWISKO")),
                                               s(d, role + QStringLiteral("_O_IMIE1")),

@@ -452,8 +452,9 @@ TEST_F(DbLayer, ServerErrorsCarryCodeAndText)
             ADD_FAILURE() << "no error";
         } catch (const DbError& e) {
             EXPECT_EQ(e.sqlCode(), c.sqlCode) << e.message().toStdString();
-            if (c.gdsCode)
+            if (c.gdsCode) {
                 EXPECT_EQ(e.gdsCode(), c.gdsCode);
+            }
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.text))) << e.message().toStdString();
         }
     }

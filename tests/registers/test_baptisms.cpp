@@ -679,8 +679,9 @@ TEST_F(BaptismTest, DeletingAnEntryAsksAndAcceptsARefusal)
             value(QStringLiteral("SELECT COUNT(*) FROM chrzty WHERE ch_id = :id"), {{QStringLiteral("id"), id}}).toInt();
         EXPECT_EQ(stored, c.deleted ? 0 : 1);
         EXPECT_EQ(d->rowCount(), c.deleted ? 2 : 3);
-        if (!c.deleted)
+        if (!c.deleted) {
             EXPECT_EQ(d->intValue(QStringLiteral("CH_ID")), id);
+        }
         EXPECT_FALSE(d->isEditing());
     }
     connection().execute(QStringLiteral("DROP TABLE test_chrzty_ref"));
@@ -852,9 +853,10 @@ TEST_F(BaptismTest, TheMainMenuOpensTheRegister)
     // Every title is whole, "Imię pierwsze" and "Ojciec chrzestny" in their narrow columns too.
     QHeaderView* header = list->grdMain->horizontalHeader();
     for (int c = 0; c < header->count(); ++c)
-        if (!list->grdMain->isColumnHidden(c))
+        if (!list->grdMain->isColumnHidden(c)) {
             EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
                 << header->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+        }
     QStringList captions;
     for (QAction* a : main->menuBar()->actions())
         if (a->isVisible())
