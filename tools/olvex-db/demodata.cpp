@@ -26,6 +26,8 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoPlaces(connection);
         fillDemoBaptisms(connection, fillDemoPeople(connection, scale));
         fillDemoPastoralRegisters(connection);
+        fillDemoMarriages(connection);
+        fillDemoDeaths(connection, scale);
     });
     return true;
 }
