@@ -18,14 +18,14 @@ TKZaslubionych::TKZaslubionych(QWidget* parent) : TbcKsiega(parent)
     dmfKZaslubionych = new TdmfKZaslubionych(this);
     SetColumns({{QStringLiteral("SLB_ROK"), {}, 48},
                 {QStringLiteral("SLB_LP"), {}, 55},
-                {QStringLiteral("SLB_DATA")},
+                {QStringLiteral("SLB_DATA"), {}},
                 {QStringLiteral("clc_maz"), {}, 150},
                 {QStringLiteral("clc_zona"), {}, 150},
                 {QStringLiteral("clc_swiadek1"), {}, 100},
                 {QStringLiteral("clc_swiadek2"), {}, 100},
                 {QStringLiteral("KAP_NAZWA"), {}, 100},
                 {QStringLiteral("KP_NAZWA"), {}, 150},
-                {QStringLiteral("clc_lic_wystaw")},
+                {QStringLiteral("clc_lic_wystaw"), {}},
                 {QStringLiteral("clc_prot_wystaw"), {}, 64},
                 {QStringLiteral("clc_notem_wystaw"), {}, 55},
                 {QStringLiteral("SLB_ID"), {}, 51}});

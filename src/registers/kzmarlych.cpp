@@ -20,7 +20,7 @@ TKZmarlych::TKZmarlych(QWidget* parent) : TbcKsiega(parent)
     SetColumns({{QStringLiteral("ZGN_ROK"), {}, 48},
                 {QStringLiteral("ZGN_LP"), {}, 48},
                 {QStringLiteral("clc_zmarly"), {}, 181},
-                {QStringLiteral("ZGN_DT")},
+                {QStringLiteral("ZGN_DT"), {}},
                 {QStringLiteral("ZGN_MIEJSCE"), {}, 100},
                 {QStringLiteral("ZGN_POGRZEB_DT"), {}, 98},
                 {QStringLiteral("MPZ_OKRESLENIE"), {}, 203},
