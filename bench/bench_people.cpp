@@ -12,6 +12,9 @@
 //   PersonsRead/every     a dataset reading every column of every person (what the list read
 //                         before it read only what it shows)
 //   PersonsRead/shown     the same dataset reading what the list reads
+//   PersonsRawFetch       the client interface fetching the rows the list reads into its
+//                         buffer, nothing converted or kept: the floor for the two above and
+//                         for PersonsWindowOpen, measured in the same run
 //   PersonPickerOpening     the person picker (TOsobyLW) from its creation until its rows are
 //                           painted, destroyed after each opening as after a pick; first_ms
 //                           is the first opening of the run
@@ -22,6 +25,8 @@
 //                           (0): from the button until the list is back on the person, repainted
 // Database: $OLVEX_BENCH_PEOPLE_DB or /tmp/olvex-bench-people.fdb (made on first run,
 // which takes a minute or two).
+#include <firebird/Interface.h>
+
 #include <QAction>
 #include <QDialog>
 
@@ -117,6 +122,33 @@ void PersonsRead(benchmark::State& state)
     }
 }
 
+void PersonsRawFetch(benchmark::State& state)
+{
+    using namespace Firebird;
+    const QByteArray sql = TdmfOsoby::PersonListSelect().toLatin1();
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper status(master->getStatus());
+    for (auto _ : state) {
+        static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_nowait};
+        IAttachment* attachment = g_connection->attachment();
+        ITransaction* transaction = attachment->startTransaction(&status, sizeof tpb, tpb);
+        IStatement* statement =
+            attachment->prepare(&status, transaction, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* meta = statement->getOutputMetadata(&status);
+        std::vector<unsigned char> buffer(meta->getMessageLength(&status));
+        IResultSet* cursor = statement->openCursor(&status, transaction, nullptr, nullptr, meta, 0);
+        long rows = 0;
+        while (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK)
+            ++rows;
+        cursor->close(&status);
+        meta->release();
+        statement->free(&status);
+        transaction->commit(&status);
+        state.counters["rows"] = double(rows);
+    }
+    status.dispose();
+}
+
 void PersonPickerOpening(benchmark::State& state)
 {
     bool first = true;
@@ -173,6 +205,7 @@ BENCHMARK(PersonsWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(FamiliesWindowOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(SaveEntryAndReturn)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PersonsRead)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(PersonsRawFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(PersonPickerOpening)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(PersonDialogRounds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
