@@ -307,6 +307,51 @@ TEST_F(DatasetTest, LocatesByCaseInsensitivePrefixInTheCurrentOrder)
     EXPECT_TRUE(d->locate(QStringLiteral("zaw_nazwa"), QStringLiteral("KOWAL")));
 }
 
+// The incremental search in a date column goes by the text the list shows, in the list's
+// order; the row being edited by what was typed into it.
+TEST_F(DatasetTest, DatesAreSearchedByTheirShownText)
+{
+    auto& c = db->connection();
+    const struct {
+        int id;
+        const char* date;
+    } people[] = {{1, "1950-05-04"}, {2, "1904-05-03"}, {3, "1950-04-04"}, {4, nullptr}, {5, "1950-05-04"}};
+    for (const auto& p : people)
+        c.execute(QStringLiteral("INSERT INTO ludzie_proba (l_id, l_dt) VALUES (:i, :d)"),
+                  {{"i", p.id}, {"d", p.date ? QVariant(QDate::fromString(QString::fromLatin1(p.date), Qt::ISODate)) : QVariant()}});
+    Dataset d(&c);
+    d.setSql(QStringLiteral("SELECT l_id, l_dt FROM ludzie_proba ORDER BY l_id"));
+    d.setUpdateTable(QStringLiteral("ludzie_proba"), {"L_ID", "L_DT"}, QStringLiteral("L_ID"));
+    d.open();
+    ASSERT_EQ(d.displayText(0, 1), QStringLiteral("04.05.1950"));
+    const LocateOptions prefix{true, true};
+    struct Case {
+        const char* name;
+        QString phrase;
+        int id;  // 0: none
+    } cases[] = {
+        {"day and month", QStringLiteral("04.05"), 1},
+        {"another day", QStringLiteral("03"), 2},
+        {"whole date", QStringLiteral("04.04.1950"), 3},
+        {"the stored form is not shown", QStringLiteral("1950-"), 0},
+        {"empty phrase: the first row", QString(), 1},
+        {"no such day", QStringLiteral("31.12"), 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int row = d.find(QStringLiteral("l_dt"), k.phrase, prefix);
+        EXPECT_EQ(row < 0 ? 0 : d.valueAt(row, 0).toInt(), k.id);
+    }
+    d.setSortedFields(QStringLiteral("l_id DESC"));
+    EXPECT_EQ(d.valueAt(d.find(QStringLiteral("l_dt"), QStringLiteral("04.05"), prefix), 0).toInt(), 5);
+    ASSERT_TRUE(d.locate(QStringLiteral("l_id"), 2));
+    d.edit();
+    d.setValue(QStringLiteral("l_dt"), QDate(2001, 1, 9));
+    EXPECT_EQ(d.valueAt(d.find(QStringLiteral("l_dt"), QStringLiteral("09.01"), prefix), 0).toInt(), 2);
+    EXPECT_LT(d.find(QStringLiteral("l_dt"), QStringLiteral("03.05"), prefix), 0);
+    d.cancel();
+}
+
 TEST_F(DatasetTest, CancelRestoresTheRowAndThePosition)
 {
     addProfession(1, QStringLiteral("Rolnik"));

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
@@ -1603,6 +1604,27 @@ int Dataset::find(const QString& name, const QVariant& value, LocateOptions opti
         for (const QString& have : column->values)
             distinctMatches.push_back(textMatches(have));
     const bool nullMatches = textMatches(QString());
+    // A date is searched by the beginning of the text the list shows ("04.05.1950"), each
+    // distinct day or moment formatted once.
+    if (options.partialKey && !def.calculated && (def.type == FieldType::Date || def.type == FieldType::DateTime)) {
+        std::unordered_map<qint64, bool> seen;
+        const auto dateMatches = [&](const QVariant& v) {
+            if (v.isNull() || !v.isValid())
+                return nullMatches;
+            const qint64 key =
+                def.type == FieldType::Date ? v.toDate().toJulianDay() : v.toDateTime().toMSecsSinceEpoch();
+            const auto [it, fresh] = seen.try_emplace(key, false);
+            if (fresh)
+                it->second = textMatches(formatFieldValue(v, def));
+            return it->second;
+        };
+        for (int row = 0; row < rowCount(); ++row) {
+            const bool edited = isEditing() && row == m_current;
+            if (dateMatches(edited ? m_buffer[static_cast<size_t>(field)] : storedValue(idAt(row), field)))
+                return row;
+        }
+        return -1;
+    }
     for (int row = 0; row < rowCount(); ++row) {
         if (column && !(isEditing() && row == m_current)) {
             const RowId id = idAt(row);
