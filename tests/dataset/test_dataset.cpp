@@ -3,6 +3,8 @@
 // master and detail.
 #include <gtest/gtest.h>
 
+#include <QCollator>
+
 #include <QDate>
 #include <QDateTime>
 #include <limits>
@@ -350,6 +352,38 @@ TEST_F(DatasetTest, DatesAreSearchedByTheirShownText)
     EXPECT_EQ(d.valueAt(d.find(QStringLiteral("l_dt"), QStringLiteral("09.01"), prefix), 0).toInt(), 2);
     EXPECT_LT(d.find(QStringLiteral("l_dt"), QStringLiteral("03.05"), prefix), 0);
     d.cancel();
+}
+
+// Text of digits alone (a PESEL) is sorted without collation keys: the order must stay the
+// one Polish collation gives, equal values in the order read.
+TEST_F(DatasetTest, DigitTextSortsAsPolishCollationDoes)
+{
+    auto& c = db->connection();
+    const QStringList values{QStringLiteral("10"),   QStringLiteral("9"),  QStringLiteral("09"),
+                             QStringLiteral("1"),    QString(),            QStringLiteral("0001"),
+                             QStringLiteral("123"),  QStringLiteral("12"), QStringLiteral("9"),
+                             QStringLiteral("44051401359")};
+    int id = 0;
+    for (const QString& v : values)
+        c.execute(QStringLiteral("INSERT INTO ludzie_proba (l_id, l_nazwisko) VALUES (:i, :n)"),
+                  {{"i", ++id}, {"n", v}});
+    c.execute(QStringLiteral("INSERT INTO ludzie_proba (l_id) VALUES (99)"));  // null
+    Dataset d(&c);
+    d.setSql(QStringLiteral("SELECT l_id, l_nazwisko FROM ludzie_proba ORDER BY l_id"));
+    d.open();
+    d.setSortedFields(QStringLiteral("l_nazwisko"));
+    QStringList sorted;
+    for (int row = 0; row < d.rowCount(); ++row)
+        sorted << d.displayText(row, 1) + u'/' + d.displayText(row, 0);
+    QStringList expected;
+    for (int i = 0; i < values.size(); ++i)
+        expected << values[i] + u'/' + QString::number(i + 1);
+    QCollator polish(QLocale(QLocale::Polish, QLocale::Poland));
+    std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+        return polish.compare(a.section(u'/', 0, 0), b.section(u'/', 0, 0)) < 0;
+    });
+    expected.prepend(QStringLiteral("/99"));  // nulls first
+    EXPECT_EQ(sorted, expected);
 }
 
 TEST_F(DatasetTest, CancelRestoresTheRowAndThePosition)

@@ -1442,20 +1442,36 @@ void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>
             slotOf[static_cast<size_t>(id)] = slot;
         }
     }
-    const QCollator& collator = polishCollator();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(distinct.size());
-    for (const QString& text : distinct)
-        keys.push_back(collator.sortKey(text));
     std::vector<int> byOrder(distinct.size());
     std::iota(byOrder.begin(), byOrder.end(), 0);
-    std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]) < 0; });
     std::vector<qint64> rankOf(distinct.size());
-    qint64 rank = 0;
-    for (size_t i = 0; i < byOrder.size(); ++i) {
-        if (i > 0 && keys[static_cast<size_t>(byOrder[i - 1])].compare(keys[static_cast<size_t>(byOrder[i])]) != 0)
-            ++rank;
-        rankOf[static_cast<size_t>(byOrder[i])] = rank;
+    // compare(a, b) orders two distinct values (<0, 0, >0); equal values share a rank.
+    const auto rankBy = [&](const auto& compare) {
+        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return compare(a, b) < 0; });
+        qint64 rank = 0;
+        for (size_t i = 0; i < byOrder.size(); ++i) {
+            if (i > 0 && compare(byOrder[i - 1], byOrder[i]) != 0)
+                ++rank;
+            rankOf[static_cast<size_t>(byOrder[i])] = rank;
+        }
+    };
+    // Values of digits alone (a PESEL, a number kept as text) are in Polish collation
+    // ordered as their characters are: no collation keys, which for 100,000 distinct values
+    // take most of a second.
+    const bool digitsOnly = std::all_of(distinct.begin(), distinct.end(), [](const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    });
+    if (digitsOnly) {
+        rankBy([&](int a, int b) {
+            return QString::compare(distinct[static_cast<size_t>(a)], distinct[static_cast<size_t>(b)]);
+        });
+    } else {
+        const QCollator& collator = polishCollator();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(distinct.size());
+        for (const QString& text : distinct)
+            keys.push_back(collator.sortKey(text));
+        rankBy([&](int a, int b) { return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]); });
     }
     for (const RowId id : m_order) {
         const int slot = slotOf[static_cast<size_t>(id)];
