@@ -15,6 +15,7 @@
 #include "forms/dblineedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
+#include "forms/dbnumedit.h"
 #include "forms/dbspinedit.h"
 
 namespace olvex {
@@ -131,6 +132,8 @@ void TbcRecordDialog::AddFields(std::initializer_list<TEntryField> fields, QGrid
         case TFieldKind::Memo: made = make<DbMemo>(pnlClient); break;
         case TFieldKind::Check: made = make<DbCheckBox>(pnlClient); break;
         case TFieldKind::DateTime: made = {new DbDateTimeEdit(pnlClient), nullptr}; break;  // binds its pair
+        case TFieldKind::Number: made = make<DbNumEdit>(pnlClient); break;
+        case TFieldKind::Time: made = make<DbTimeEdit>(pnlClient); break;
         }
         auto [widget, control] = made;
         widget->setObjectName(QString::fromLatin1(f.name));

@@ -29,6 +29,8 @@ enum class TFieldKind {
     Memo,    // several lines, with a vertical scroll bar
     Check,   // a check box; the caption is its own text
     DateTime,  // a day and an hour over one time stamp (DbDateTimeEdit)
+    Number,  // a number in the Polish form, shown as its display format has it (money)
+    Time,    // the hour of a time stamp (HH:mm); the day stays (beside a Date of the same field)
 };
 
 // One field of an entry window, declared once: the control is created, named, bound to its
