@@ -172,6 +172,10 @@ FieldDef& Dataset::fieldDef(const QString& name)
     if (index >= 0)
         return m_fields[static_cast<size_t>(index)];
     const QString key = name.toUpper();
+    // A calculated field configured before the first open (its display format) keeps it.
+    for (FieldDef& def : m_calcDefs)
+        if (def.name == key)
+            return def;
     auto it = m_pendingDefs.find(key);
     if (it == m_pendingDefs.end()) {
         FieldDef def;
