@@ -397,6 +397,34 @@ private:
         }
     }
 
+    // Starts a new page when the group of rows first..end-1 (its heading, rows and footer)
+    // does not fit on the rest of this one but fits on a page of its own.
+    void keepTogether(int first, int end)
+    {
+        if (atTop())
+            return;
+        double height = 0, gap = m_gap;
+        const double room = m_bottom - m_y;
+        auto add = [&](BandKind kind) {
+            for (const TemplateBand& band : m_page->bands)
+                if (band.kind == kind) {
+                    height += gap + layBand(band).height();
+                    gap = band.gap;
+                }
+        };
+        m_row = first;
+        m_lineNo = first + 1;
+        add(BandKind::GroupHeader);
+        for (int row = first; row < end && height <= m_bottom - m_top + kEpsilon; ++row) {
+            m_row = row;
+            m_lineNo = row + 1;
+            add(BandKind::Data);
+        }
+        add(BandKind::GroupFooter);
+        if (height > room + kEpsilon && height - m_gap <= m_bottom - m_top + kEpsilon)
+            newPage();
+    }
+
     void placeAll(BandKind kind)
     {
         for (const TemplateBand& band : m_page->bands)
@@ -414,10 +442,27 @@ private:
         placeAll(BandKind::Title);
         if (page.hasData()) {
             const int rows = rowCount();
+            const TemplateBand* group = page.groupHeader();
+            const int key = group ? m_fields.value(group->groupKey) : -1;
+            auto startsGroup = [&](int row) {
+                return row == 0 || m_data.dataset->valueAt(row, key) != m_data.dataset->valueAt(row - 1, key);
+            };
             for (int row = 0; row < rows; ++row) {
+                if (group && startsGroup(row)) {
+                    int end = row + 1;
+                    while (end < rows && !startsGroup(end))
+                        ++end;
+                    if (group->keepTogether)
+                        keepTogether(row, end);
+                    m_row = row;
+                    m_lineNo = row + 1;
+                    placeAll(BandKind::GroupHeader);
+                }
                 m_row = row;
                 m_lineNo = row + 1;
                 placeAll(BandKind::Data);
+                if (group && (row + 1 == rows || startsGroup(row + 1)))
+                    placeAll(BandKind::GroupFooter);
             }
         }
         placeAll(BandKind::Summary);

@@ -379,10 +379,12 @@ TemplateRow buildRow(const XmlNode& node, const std::vector<const XmlNode*>& obj
 
 TemplateBand buildBand(const XmlNode& node, const FontSpec& font)
 {
-    allowOnly(node, {"kind", "height", "stretch", "gap", "name"});
+    allowOnly(node, {"kind", "height", "stretch", "gap", "name", "key", "keeptogether"});
     static const std::pair<const char*, BandKind> kinds[] = {
-        {"pageheader", BandKind::PageHeader}, {"header", BandKind::Header}, {"title", BandKind::Title},
-        {"data", BandKind::Data},             {"summary", BandKind::Summary}, {"pagefooter", BandKind::PageFooter}};
+        {"pageheader", BandKind::PageHeader}, {"header", BandKind::Header},
+        {"title", BandKind::Title},           {"groupheader", BandKind::GroupHeader},
+        {"data", BandKind::Data},             {"groupfooter", BandKind::GroupFooter},
+        {"summary", BandKind::Summary},       {"pagefooter", BandKind::PageFooter}};
     TemplateBand band;
     const QString kind = node.attr(QStringLiteral("kind")).toLower();
     bool known = false;
@@ -394,6 +396,14 @@ TemplateBand buildBand(const XmlNode& node, const FontSpec& font)
     if (!known)
         fail(node, QStringLiteral("unknown band kind \"%1\"").arg(kind));
     band.gap = number(node, QStringLiteral("gap"), 0);
+    if (band.kind == BandKind::GroupHeader) {
+        band.groupKey = node.attr(QStringLiteral("key")).trimmed().toUpper();
+        if (band.groupKey.isEmpty())
+            fail(node, QStringLiteral("a group header names its key field (key=\"...\")"));
+        band.keepTogether = flag(node, QStringLiteral("keeptogether"), false);
+    } else if (node.has(QStringLiteral("key")) || node.has(QStringLiteral("keeptogether"))) {
+        fail(node, QStringLiteral("only a group header has a key"));
+    }
 
     std::vector<const XmlNode*> loose;
     bool hasRows = false;
@@ -481,6 +491,8 @@ TemplatePage buildPage(const XmlNode& node, const FontSpec& font)
         if (child.name != QLatin1String("band"))
             fail(child, QStringLiteral("a page holds bands, not <%1>").arg(child.isText() ? QStringLiteral("text data") : child.name));
         page.bands.push_back(buildBand(child, font));
+        if (page.bands.back().kind == BandKind::GroupHeader && page.groupHeader() != &page.bands.back())
+            fail(child, QStringLiteral("a page has one group level"));
     }
     if (page.printable().width() <= 0 || page.printable().height() <= 0)
         fail(node, QStringLiteral("the margins leave no room on the page"));
@@ -526,6 +538,14 @@ double TemplateBand::height() const
     return h;
 }
 
+const TemplateBand* TemplatePage::groupHeader() const
+{
+    for (const TemplateBand& b : bands)
+        if (b.kind == BandKind::GroupHeader)
+            return &b;
+    return nullptr;
+}
+
 bool TemplatePage::hasData() const
 {
     for (const TemplateBand& b : bands)
@@ -538,12 +558,15 @@ QStringList ReportTemplate::fieldNames() const
 {
     QStringList names;
     for (const TemplatePage& page : pages)
-        for (const TemplateBand& band : page.bands)
+        for (const TemplateBand& band : page.bands) {
+            if (!band.groupKey.isEmpty() && !names.contains(band.groupKey))
+                names << band.groupKey;
             for (const TemplateRow& row : band.rows)
                 for (const TemplateObject& o : row.objects)
                     for (const TextPart& p : o.parts)
                         if (p.kind == TextPart::Kind::Field && !names.contains(p.text))
                             names << p.text;
+        }
     return names;
 }
 

@@ -19,7 +19,7 @@ namespace olvex::report {
 //     <fragment name="..."> ... </fragment>               pieces of this file's own
 //     <import src=":/x/y.xml"/>                           fragments of another file
 //     <page size="A4" orientation="portrait" margins="10">
-//       <band kind="pageheader|header|title|data|summary|pagefooter"
+//       <band kind="pageheader|header|title|groupheader|data|groupfooter|summary|pagefooter"
 //             height="5" stretch="true" gap="4">
 //         <text x="20" y="0" w="45" h="5" size="10" bold="true" align="center"
 //               valign="center" frame="all" format="yyyy-mm-dd">[frxdbMain."CH_LP"]</text>
@@ -36,6 +36,15 @@ namespace olvex::report {
 // hand; an <include> puts a fragment's content in its place, with {name} replaced by the
 // include's attributes, its own children in the fragment's <slot/>, and dx/dy shifting the
 // objects it brings.
+//
+// Groups: consecutive rows with the same value of a field form a group (the data is
+// ordered by it). <band kind="groupheader" key="FIELD" keeptogether="true"> is printed
+// before the first row of each group (its texts show that row's values), a
+// <band kind="groupfooter"> after its last row. With keeptogether the heading, the rows
+// and the footer of a group are printed on one page: a group that does not fit on the rest
+// of a page starts on the next one; a group taller than a whole page is not held back: it
+// runs on over the following pages from where it comes. A page has at most one group
+// level.
 
 struct FontSpec {
     QString family = QStringLiteral("Arial");
@@ -89,7 +98,9 @@ enum class BandKind {
     PageHeader,  // top of every page
     Header,      // once, above the first row
     Title,       // once, after the header, before the first row
+    GroupHeader, // before the first row of each group of rows with the same key
     Data,        // once per row of the report's data
+    GroupFooter, // after the last row of each group
     Summary,     // once, after the last row
     PageFooter   // bottom of every page
 };
@@ -98,6 +109,8 @@ struct TemplateBand {
     BandKind kind = BandKind::Data;
     std::vector<TemplateRow> rows;
     double gap = 0;  // mm left free between two printings of the band
+    QString groupKey;           // group header: the field whose value starts a new group
+    bool keepTogether = false;  // group header: the group is not split over two pages
 
     double height() const;
 };
@@ -112,6 +125,7 @@ struct TemplatePage {
         return {paper.width() - margins.left() - margins.right(), paper.height() - margins.top() - margins.bottom()};
     }
     bool hasData() const;
+    const TemplateBand* groupHeader() const;  // null when the rows are not grouped
 };
 
 struct TemplateVariable {

@@ -675,6 +675,72 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
                                             QStringLiteral("Razem aktów chrztu: 2")}));
 }
 
+// Rows grouped by a field: the heading before the first row of each group, the footer after
+// its last; with keep-together a group that does not fit on the rest of a page moves whole
+// to the next one, and one taller than a page starts where it comes and runs on.
+TEST_F(ReportTest, GroupsPrintTheirHeadingAndKeepTogether)
+{
+    const char* xml = R"(<report><page>
+        <band kind="groupheader" key="A_DATA" keeptogether="%1" height="10">
+          <text x="20" w="150" h="10" format="yyyy-mm-dd">Dzień [frxdbMain."A_DATA"]</text></band>
+        <band kind="data" height="10"><text x="30" w="100" h="10">Akt [frxdbMain."A_ROK"]/[frxdbMain."A_LP"]</text></band>
+        <band kind="groupfooter" height="10">
+          <text x="20" w="150" h="10" format="yyyy-mm-dd">Koniec [frxdbMain."A_DATA"]</text></band>
+        <band kind="summary" height="10"><text x="20" w="150" h="10">Razem: [Line#]</text></band>
+      </page></report>)";
+    struct Case {
+        const char* name;
+        bool keepTogether;
+        int firstDay, secondDay;  // rows of the two days
+        int secondHeadingPage, secondEndPage;  // 0-based pages of the second day's heading and footer
+    };
+    // A page holds 27 bands of 10 mm.
+    const Case cases[] = {
+        {"both days on one page", true, 3, 4, 0, 0},
+        {"the second day moves whole to the next page", true, 20, 8, 1, 1},
+        {"without keep-together the day is cut", false, 20, 8, 0, 1},
+        {"a day taller than a page starts where it comes", true, 3, 40, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+        int id = 0;
+        // Entered out of order: the query orders them by day and number.
+        for (int i = c.secondDay; i >= 1; --i, ++id)
+            add({100 + id, 2024, 100 + i, QStringLiteral("B"), QStringLiteral("B"), QDate(2024, 5, 2), {}, 0, {}});
+        for (int i = c.firstDay; i >= 1; --i, ++id)
+            add({100 + id, 2024, i, QStringLiteral("A"), QStringLiteral("A"), QDate(2024, 5, 1), {}, 0, {}});
+        Dataset rows(&db->connection());
+        rows.setSql(QStringLiteral("SELECT * FROM t_akty ORDER BY a_data, a_lp"));
+        rows.open();
+        const report::ReportTemplate t = report::ReportTemplate::parse(
+            QString::fromUtf8(xml).arg(c.keepTogether ? QStringLiteral("true") : QStringLiteral("false")).toUtf8(),
+            QStringLiteral("t.xml"));
+        const report::PreparedReport prepared = report::PrepareReport(t, {&rows, {}});
+        auto pageOf = [&](const QString& text) {
+            for (int p = 0; p < prepared.pageCount(); ++p)
+                if (prepared.pageText(p).contains(text))
+                    return p;
+            return -1;
+        };
+        QString all;
+        for (int p = 0; p < prepared.pageCount(); ++p)
+            all += prepared.pageText(p) + u'\n';
+        QStringList order{QStringLiteral("Dzień 2024-05-01")};
+        for (int i = 1; i <= c.firstDay; ++i)
+            order << QStringLiteral("Akt 2024/%1\n").arg(i);
+        order << QStringLiteral("Koniec 2024-05-01") << QStringLiteral("Dzień 2024-05-02");
+        for (int i = 1; i <= c.secondDay; ++i)
+            order << QStringLiteral("Akt 2024/%1\n").arg(100 + i);
+        order << QStringLiteral("Koniec 2024-05-02") << QStringLiteral("Razem: %1").arg(c.firstDay + c.secondDay);
+        QString missing;
+        EXPECT_TRUE(InOrder(all, order, &missing)) << missing.toStdString() << "\n" << all.toStdString();
+        EXPECT_EQ(all.count(QStringLiteral("Dzień ")), 2) << "one heading a day";
+        EXPECT_EQ(pageOf(QStringLiteral("Dzień 2024-05-02")), c.secondHeadingPage);
+        EXPECT_EQ(pageOf(QStringLiteral("Koniec 2024-05-02")), c.secondEndPage);
+    }
+}
+
 // A template that cannot work says where and why when it is read.
 TEST(ReportTemplateTest, BrokenTemplatesAreRefusedWithTheReason)
 {
@@ -696,6 +762,12 @@ TEST(ReportTemplateTest, BrokenTemplatesAreRefusedWithTheReason)
         {"unknown expression", "<report><page><band kind=\"data\"><text>[1 + 2]</text></band></page></report>",
          "unknown expression [1 + 2]"},
         {"no page", "<report/>", "no page"},
+        {"group without a key", "<report><page><band kind=\"groupheader\"/></page></report>", "names its key field"},
+        {"key on a data band", "<report><page><band kind=\"data\" key=\"A\"/></page></report>",
+         "only a group header has a key"},
+        {"two group levels",
+         "<report><page><band kind=\"groupheader\" key=\"A\"/><band kind=\"groupheader\" key=\"B\"/></page></report>",
+         "one group level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
