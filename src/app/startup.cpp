@@ -23,6 +23,7 @@
 #include "people/peoplewindows.h"
 #include "dict/dmdict.h"
 #include "forms/messagebox.h"
+#include "intentions/intentionforms.h"
 #include "registers/registerforms.h"
 #include "app/printcommand.h"
 
@@ -102,6 +103,7 @@ int RunOlvex(int argc, char** argv)
     // answer olvex --print too.
     RegisterRegisterForms();
     RegisterPeopleForms();
+    RegisterIntentionForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();

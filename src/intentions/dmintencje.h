@@ -1,0 +1,31 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace olvex {
+
+class Dataset;
+
+// The intentions register's data: the editable query over intencje with the orderer's
+// names and the names of the planned and the actual priest joined for display. A new
+// intention is entered today, numbered within this year, said today at 00:00 by the first
+// active priest; of the two celebrants (a parish priest, a visiting one) at most one is set.
+class TdmfKIntencji : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmfKIntencji(QObject* owner = nullptr);
+
+    Dataset* qryIntencje;
+
+    static const QString NominativeName;  // "Intencja"
+    static const QString GenitiveName;    // "Intencji"
+
+    // The FROM clause of the register and its lists: the intention with its orderer, the
+    // planned priest ("p") and the priest who said the Mass ("f").
+    static const QStringList& FromClause();
+    // The name of whoever said the Mass: the parish priest if one is set, else the visitor.
+    static QString Celebrant(const QString& parishPriest, const QString& visitor);
+};
+
+}  // namespace olvex

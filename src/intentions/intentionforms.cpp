@@ -1,0 +1,18 @@
+#include "intentions/intentionforms.h"
+
+#include "forms/childforms.h"
+#include "intentions/intentionprints.h"
+#include "intentions/kintencji.h"
+
+namespace olvex {
+
+void RegisterIntentionForms()
+{
+    RegisterChildForm(QStringLiteral("TKIntencji"), [](const QVariant&) -> QWidget* { return new TKIntencji; });
+    RegisterPrintForm(QStringLiteral("TprtOdNdDoNd"), [] { return new TprtOdNdDoNd; });
+    RegisterPrintForm(QStringLiteral("TprtListaIntencji"), [] { return new TprtListaIntencji; });
+    RegisterPrintForm(QStringLiteral("TprtListaIntencjiSkr"), [] { return new TprtListaIntencjiSkr; });
+    RegisterPrintForm(QStringLiteral("TprtKarteczkiInfo"), [] { return new TprtKarteczkiInfo; });
+}
+
+}  // namespace olvex

@@ -1,0 +1,214 @@
+#include "intentions/intentionprints.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTextCharFormat>
+
+#include "core/dataset/dataset.h"
+#include "core/text/persontext.h"
+#include "forms/recorddialogs.h"
+#include "intentions/dmintencje.h"
+
+namespace olvex {
+
+namespace {
+
+const QString kMass = QStringLiteral("INT_DT_ODPRAWIENIA");
+
+// The prints choose intentions by the day of their Mass: the condition matches the index
+// on that expression, so a week is looked up, not read out of the whole book.
+const QString kDayInRange = QStringLiteral("WHERE CAST( int_dt_odprawienia AS DATE ) BETWEEN :data0 AND :data1");
+
+QString s(const Dataset& d, const char* field)
+{
+    return d.text(QString::fromLatin1(field));
+}
+
+// The orderer's names, first names first.
+void addOrderer(Dataset* q)
+{
+    q->addCalcField(QStringLiteral("CLC_ZAMOWIL"), FieldType::String, {}, 70, [](const Dataset& d) -> QVariant {
+        return text::NamesSurnameText(s(d, "O_NAZWISKO"), s(d, "O_IMIE1"), s(d, "O_IMIE2"));
+    });
+}
+
+// The Mass's date-time shown in a format of its own (its hour, its weekday).
+void addMassAs(Dataset* q, const QString& field, const QString& format)
+{
+    q->addCalcField(field, FieldType::DateTime, {}, 0, [](const Dataset& d) -> QVariant { return d.value(kMass); });
+    q->fieldDef(field).displayFormat = format;
+}
+
+void setDays(Dataset& query, const QDate& first, const QDate& last)
+{
+    query.setParam(QStringLiteral("data0"), first);
+    query.setParam(QStringLiteral("data1"), last);
+}
+
+QString longDate(const QDate& day)
+{
+    static const QLocale polish(QLocale::Polish, QLocale::Poland);
+    return polish.toString(day, QStringLiteral("d MMMM yyyy"));
+}
+
+}  // namespace
+
+std::pair<QDate, QDate> WeekPrintRange(const QDate& day, bool oneDay)
+{
+    if (oneDay)
+        return {day, day};
+    // Monday is 1, Sunday 7: a Sunday starts its own week, any other day the last Sunday.
+    const QDate sunday = day.dayOfWeek() == Qt::Sunday ? day : day.addDays(-day.dayOfWeek());
+    return {sunday, sunday.addDays(7)};
+}
+
+// ---------------------------------------------------------------------------------------
+
+TprtOdNdDoNd::TprtOdNdDoNd()
+{
+    setWindowTitle(QStringLiteral("Wydruk intencji \"od niedzieli do niedzieli\""));
+    auto* intro = new QLabel(QStringLiteral("Wybierz datę, aby wskazać zakres \"od niedzieli do niedzieli\":"), pnlParams);
+    calData = new QCalendarWidget(pnlParams);
+    calData->setObjectName(QStringLiteral("calData"));
+    calData->setToolTip(QStringLiteral("Kliknij jedną z dat, aby wskazać zakres \"od niedzieli do niedzieli\"."));
+    calData->setGridVisible(true);
+    calData->setFirstDayOfWeek(Qt::Monday);
+    calData->setSelectedDate(QDate::currentDate());
+    chkJedenDzien = new QCheckBox(QStringLiteral("Intencje tylko na jeden dzień"), pnlParams);
+    chkJedenDzien->setObjectName(QStringLiteral("chkJedenDzien"));
+    chkJedenDzien->setToolTip(QStringLiteral("Drukuj intencje tylko dla wybranego dnia"));
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(pnlParams);
+        e->setObjectName(QLatin1String(name));
+        SetReadOnlyLook(e);
+        e->setFocusPolicy(Qt::ClickFocus);
+        return e;
+    };
+    edtData0 = edit("edtData0");
+    edtData1 = edit("edtData1");
+    auto* range = new QWidget(pnlParams);
+    auto* rangeLayout = new QHBoxLayout(range);
+    rangeLayout->setContentsMargins(0, 0, 0, 0);
+    rangeLayout->addWidget(edtData0, 1);
+    rangeLayout->addWidget(new QLabel(QStringLiteral("-"), range));
+    rangeLayout->addWidget(edtData1, 1);
+    loParams->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    loParams->addRow(intro);
+    loParams->addRow(calData);
+    loParams->addRow(chkJedenDzien);
+    loParams->addRow(new QLabel(QStringLiteral("Wybrany zakres dat:"), pnlParams));
+    loParams->addRow(range);
+    connect(calData, &QCalendarWidget::clicked, this, [this] { ChooseRange(); });
+    connect(calData, &QCalendarWidget::selectionChanged, this, [this] { ChooseRange(); });
+    connect(chkJedenDzien, &QCheckBox::clicked, this, [this] { ChooseRange(); });
+
+    // One query ordered by the Mass: the report prints a heading over each day's
+    // intentions (a group on the day), kept together on one page.
+    qryMain->setSql(QStringList{
+        QStringLiteral("SELECT CAST( int_dt_odprawienia AS DATE ) int_data_odprawienia, int_dt_odprawienia,"),
+        QStringLiteral("  int_tresc, o_nazwisko, o_imie1, o_imie2"),
+        QStringLiteral("FROM intencje"),
+        QStringLiteral("  LEFT OUTER JOIN osoby ON int_zam_o_id = o_id"),
+        kDayInRange,
+        QStringLiteral("ORDER BY int_dt_odprawienia")});
+    addOrderer(qryMain);
+    addMassAs(qryMain, QStringLiteral("CLC_DATA_ODPR_T"), QStringLiteral("hh:mm"));
+    LoadTemplate(QStringLiteral(":/intentions/reports/od_niedzieli_do_niedzieli.xml"));
+    ChooseRange();
+}
+
+void TprtOdNdDoNd::ChooseRange()
+{
+    const auto [first, last] = WeekPrintRange(calData->selectedDate(), chkJedenDzien->isChecked());
+    m_first = first;
+    m_last = last;
+    edtData0->setText(longDate(first));
+    edtData1->setText(longDate(last));
+    calData->setDateTextFormat(QDate(), QTextCharFormat());  // nothing else in bold
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        calData->setDateTextFormat(day, bold);
+}
+
+void TprtOdNdDoNd::SetParameters(Dataset& query)
+{
+    setDays(query, m_first, m_last);
+}
+
+bool TprtOdNdDoNd::frxMainGetValue(const QString& name, QVariant& value)
+{
+    if (name == QLatin1String("Data0"))
+        value = m_first;
+    else if (name == QLatin1String("Data1"))
+        value = m_last;
+    else
+        return TbcPrintDlg::frxMainGetValue(name, value);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TprtListaIntencji::TprtListaIntencji()
+    : TprtListaIntencji(QStringLiteral("Wydruk listy intencji"), QStringLiteral(":/intentions/reports/lista_intencji.xml"))
+{
+}
+
+TprtListaIntencji::TprtListaIntencji(const QString& caption, const QString& templateFile)
+{
+    setWindowTitle(caption);
+    UseDateRangeStyle(QStringLiteral("Data nabożeństwa"), TDefaultRange::CurrentMonth);
+    qryMain->setSql(QStringList{
+        QStringLiteral("SELECT int_id, int_dt_odprawienia, int_tresc, o_nazwisko, o_imie1, o_imie2, int_ofiara,"),
+        QStringLiteral("  p.kap_nazwa AS p_kap_nazwa, f.kap_nazwa AS f_kap_nazwa, int_odpr_goscinnie")}
+                    + TdmfKIntencji::FromClause()
+                    + QStringList{kDayInRange, QStringLiteral("ORDER BY int_dt_odprawienia")});
+    qryMain->addCalcField(QStringLiteral("CLC_ODPRAWIL"), FieldType::String, {}, 56, [](const Dataset& d) -> QVariant {
+        return TdmfKIntencji::Celebrant(s(d, "F_KAP_NAZWA"), s(d, "INT_ODPR_GOSCINNIE"));
+    });
+    addOrderer(qryMain);
+    addMassAs(qryMain, QStringLiteral("CLC_DATA_ODPR_T"), QStringLiteral("hh:mm"));
+    addMassAs(qryMain, QStringLiteral("CLC_DATA_ODPR_D"), QStringLiteral("dddd"));
+    LoadTemplate(templateFile);
+}
+
+void TprtListaIntencji::SetParameters(Dataset& query)
+{
+    setDays(query, Data0(), Data1());
+}
+
+TprtListaIntencjiSkr::TprtListaIntencjiSkr()
+    : TprtListaIntencji(QStringLiteral("Wydruk skróconej listy intencji"),
+                        QStringLiteral(":/intentions/reports/lista_intencji_skr.xml"))
+{
+}
+
+// ---------------------------------------------------------------------------------------
+
+TprtKarteczkiInfo::TprtKarteczkiInfo()
+{
+    setWindowTitle(QStringLiteral("Wydruk karteczek informacyjnych intencji"));
+    UseDateRangeStyle(QStringLiteral("Data nabożeństwa"));
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    SetDateRange(monday, monday.addDays(6));
+    qryMain->setSql(QStringList{QStringLiteral("SELECT int_dt_odprawienia, int_tresc"),
+                                QStringLiteral("FROM intencje"), kDayInRange,
+                                QStringLiteral("ORDER BY int_dt_odprawienia")});
+    addMassAs(qryMain, QStringLiteral("CLC_DAY"), QStringLiteral("dddd"));
+    addMassAs(qryMain, QStringLiteral("CLC_TIME"), QStringLiteral("hh:mm"));
+    LoadTemplate(QStringLiteral(":/intentions/reports/karteczki_info.xml"));
+}
+
+void TprtKarteczkiInfo::SetParameters(Dataset& query)
+{
+    setDays(query, Data0(), Data1());
+}
+
+}  // namespace olvex

@@ -1,0 +1,32 @@
+#pragma once
+#include "forms/register.h"
+
+class QAction;
+
+namespace olvex {
+
+class TdmfKIntencji;
+
+// "Księga Intencji": every intention of the book, in year-and-number order, with the four
+// intention prints in the print drop-down.
+class TKIntencji : public TbcKsiega {
+    Q_OBJECT
+public:
+    explicit TKIntencji(QWidget* parent = nullptr);
+    TdmfKIntencji* dmfKIntencji;
+    QAction* actPrtKarteczkiInformacyjne;
+    QAction* actPrtListaIntencji;
+    QAction* actPrtOdNiedzDoNiedz;
+    QAction* actPrtSkrLstIntencji;
+};
+
+// "Pozycja Księgi Intencji": one intention, with the day and hour of its Mass, the priests
+// and the person who ordered it (chosen through the person picker).
+class TKIntencjiPoz : public TbcKsiegaPozycja {
+    Q_OBJECT
+public:
+    explicit TKIntencjiPoz(QWidget* owner = nullptr);
+    void BindToDataSet(QObject* module, Dataset* dataset) override;
+};
+
+}  // namespace olvex

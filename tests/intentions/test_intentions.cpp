@@ -1,0 +1,507 @@
+// The intentions register on a fresh database: the defaults and the celebrant rules of the
+// data module, the list's calculated columns, the entry window driven offscreen (the day
+// and hour of the Mass, the offering in the Polish form, the person picker answered by the
+// test), the required fields, and two workstations taking one number.
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "app/appfixture.h"
+#include "core/db/connection.h"
+#include "core/dataset/dataset.h"
+#include "dict/dmdict.h"
+#include "forms/childforms.h"
+#include "forms/dbdateedit.h"
+#include "forms/dbdatetimeedit.h"
+#include "forms/dbgrid.h"
+#include "forms/dblineedit.h"
+#include "forms/dblookupcombo.h"
+#include "forms/dbmemo.h"
+#include "forms/dbnumedit.h"
+#include "forms/dbspinedit.h"
+#include "intentions/dmintencje.h"
+#include "intentions/intentionforms.h"
+#include "intentions/kintencji.h"
+
+namespace olvex::test {
+
+namespace {
+
+QVariantMap g_chosenPerson;  // what the person picker chooses; empty: it is cancelled
+
+const QString kNbsp = QString(QChar(0x00A0));
+
+// Types text as key presses carrying it (Polish letters included).
+void typeText(QWidget* control, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, text.mid(i, 1), Qt::NoModifier);
+}
+
+}  // namespace
+
+class IntentionsTest : public AppTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        AppTest::SetUpTestSuite();
+        dictionaries = new TdmfDict;
+        RegisterIntentionForms();
+        RegisterModalForm(QStringLiteral("TOsobyLW"), [](QWidget*, const QVariant&) -> QVariant {
+            if (g_chosenPerson.isEmpty())
+                return {};
+            return g_chosenPerson;
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        UnregisterForm(QStringLiteral("TOsobyLW"));
+        delete dictionaries;
+        dictionaries = nullptr;
+        AppTest::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        connection().execute(QStringLiteral("DELETE FROM intencje"));
+        connection().execute(QStringLiteral("DELETE FROM kaplani_parafii"));
+        g_chosenPerson.clear();
+    }
+
+    static int addPriest(const QString& name, int lp, bool active = true)
+    {
+        const int id = NewId(QStringLiteral("g_kaplani_parafii"));
+        connection().execute(QStringLiteral("INSERT INTO kaplani_parafii (kap_id, kap_nazwa, kap_lp, kap_f_aktualny) "
+                                            "VALUES (:id, :name, :lp, :active)"),
+                             {{QStringLiteral("id"), id},
+                              {QStringLiteral("name"), name},
+                              {QStringLiteral("lp"), lp},
+                              {QStringLiteral("active"), active ? 1 : 0}});
+        return id;
+    }
+    static int addPerson(const QString& surname, const QString& firstName, const QString& secondName = {})
+    {
+        const int id = NewId(QStringLiteral("g_osoby"));
+        connection().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_imie2) "
+                                            "VALUES (:id, 1, :surname, :first, :second)"),
+                             {{QStringLiteral("id"), id},
+                              {QStringLiteral("surname"), surname},
+                              {QStringLiteral("first"), firstName},
+                              {QStringLiteral("second"), secondName.isEmpty() ? QVariant() : QVariant(secondName)}});
+        return id;
+    }
+    static QVariantMap personRecord(int id)
+    {
+        Dataset q(&connection());
+        q.setSql(QStringLiteral("SELECT * FROM osoby WHERE o_id = :id"));
+        q.setParam(QStringLiteral("id"), id);
+        q.open();
+        QVariantMap record;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            record.insert(q.field(i).name, q.value(i));
+        return record;
+    }
+    static int addIntention(int year, int number, const QDateTime& mass, int orderer, const QVariant& offering = {},
+                            const QVariant& parishPriest = {}, const QVariant& visitor = {})
+    {
+        const int id = NewId(QStringLiteral("g_intencje"));
+        connection().execute(
+            QStringLiteral("INSERT INTO intencje (int_id, int_rok, int_lp, int_dt, int_dt_odprawienia, int_tresc, "
+                           "int_zam_o_id, int_ofiara, int_odpr_fakt_kap_id, int_odpr_goscinnie) VALUES (:id, :rok, "
+                           ":lp, :dt, :mass, :tresc, :o, :ofiara, :fakt, :gosc)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("rok"), year},
+             {QStringLiteral("lp"), number},
+             {QStringLiteral("dt"), mass.date()},
+             {QStringLiteral("mass"), mass},
+             {QStringLiteral("tresc"), QStringLiteral("Za śp. Jana (intencja %1/%2)").arg(number).arg(year)},
+             {QStringLiteral("o"), orderer},
+             {QStringLiteral("ofiara"), offering},
+             {QStringLiteral("fakt"), parishPriest},
+             {QStringLiteral("gosc"), visitor}});
+        return id;
+    }
+    static QVariant value(const QString& sql, const QVariantMap& params = {})
+    {
+        return connection().selectValue(sql, params);
+    }
+    static std::unique_ptr<TKIntencji> openList()
+    {
+        auto list = std::make_unique<TKIntencji>();
+        list->show();
+        (void)QTest::qWaitForWindowExposed(list.get());
+        return list;
+    }
+    static TKIntencjiPoz& entryOf(QDialog& dialog)
+    {
+        auto* entry = qobject_cast<TKIntencjiPoz*>(&dialog);
+        EXPECT_NE(entry, nullptr) << dialog.objectName().toStdString();
+        return *entry;
+    }
+    // What the list shows in a column of the current row.
+    static QString shown(TKIntencji& list, const char* field)
+    {
+        Dataset* d = list.DataSet();
+        return d->displayText(d->currentRow(), d->fieldIndex(QString::fromLatin1(field)));
+    }
+
+    static TdmfDict* dictionaries;
+    RecordingPresenter presenter;
+};
+
+TdmfDict* IntentionsTest::dictionaries = nullptr;
+
+// A new intention is entered today and said today at 00:00, numbered after this year's
+// last, planned for the first active priest (none when no priest is active: an empty
+// key, not 0) and with no celebrant.
+TEST_F(IntentionsTest, ANewIntentionTakesItsDefaults)
+{
+    struct Case {
+        const char* name;
+        std::function<QVariant()> priests;  // adds the priests, returns the one expected
+    };
+    const Case cases[] = {
+        {"the first active priest by order",
+         [] {
+             addPriest(QStringLiteral("ks. Nieaktywny"), 1, false);
+             addPriest(QStringLiteral("ks. Drugi"), 20);
+             return QVariant(addPriest(QStringLiteral("ks. Pierwszy"), 10));
+         }},
+        {"no active priest", [] {
+             addPriest(QStringLiteral("ks. Emeryt"), 10, false);
+             return QVariant();
+         }},
+    };
+    const int year = QDate::currentDate().year();
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    addIntention(year, 1, QDateTime(QDate(year, 1, 1), QTime(7, 0)), person);
+    addIntention(year, 2, QDateTime(QDate(year, 1, 1), QTime(9, 0)), person);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection().execute(QStringLiteral("DELETE FROM kaplani_parafii"));
+        const QVariant planned = c.priests();
+        TdmfKIntencji module;
+        Dataset& q = *module.qryIntencje;
+        q.open();
+        q.append();
+        EXPECT_GT(q.intValue(QStringLiteral("INT_ID")), 0);
+        EXPECT_EQ(q.value(QStringLiteral("INT_DT")).toDate(), QDate::currentDate());
+        EXPECT_EQ(q.intValue(QStringLiteral("INT_ROK")), year);
+        EXPECT_EQ(q.intValue(QStringLiteral("INT_LP")), 3);
+        EXPECT_EQ(q.value(QStringLiteral("INT_DT_ODPRAWIENIA")).toDateTime(),
+                  QDateTime(QDate::currentDate(), QTime(0, 0)));
+        EXPECT_EQ(q.value(QStringLiteral("INT_ODPR_PLAN_KAP_ID")), planned);
+        EXPECT_TRUE(q.isNull(QStringLiteral("INT_ODPR_FAKT_KAP_ID")));
+        EXPECT_TRUE(q.isNull(QStringLiteral("INT_ODPR_GOSCINNIE")));
+        q.cancel();
+    }
+}
+
+// Of the two celebrants at most one is set: each given drops the other, each emptied
+// leaves the other; "Odprawił" shows whichever is set.
+TEST_F(IntentionsTest, OneCelebrantAtATime)
+{
+    const int priest = addPriest(QStringLiteral("ks. Jan Wikary"), 10);
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    struct Case {
+        const char* name;
+        QVariant parishBefore, visitorBefore;
+        const char* field;
+        QVariant given;
+        QVariant parishAfter, visitorAfter;
+    };
+    const QVariant visitor = QStringLiteral("o. Paweł z Tyńca");
+    const Case cases[] = {
+        {"a parish priest drops the visitor", {}, visitor, "INT_ODPR_FAKT_KAP_ID", priest, priest, {}},
+        {"a visitor drops the parish priest", priest, {}, "INT_ODPR_GOSCINNIE", visitor, {}, visitor},
+        {"emptying the parish priest keeps the visitor", {}, visitor, "INT_ODPR_FAKT_KAP_ID", {}, {}, visitor},
+        {"emptying the visitor keeps the parish priest", priest, {}, "INT_ODPR_GOSCINNIE", {}, priest, {}},
+    };
+    const int id = addIntention(2020, 1, QDateTime(QDate(2020, 3, 1), QTime(8, 0)), person);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection().execute(QStringLiteral("UPDATE intencje SET int_odpr_fakt_kap_id = :f, int_odpr_goscinnie = :g "
+                                            "WHERE int_id = :id"),
+                             {{QStringLiteral("f"), c.parishBefore},
+                              {QStringLiteral("g"), c.visitorBefore},
+                              {QStringLiteral("id"), id}});
+        TdmfKIntencji module;
+        Dataset& q = *module.qryIntencje;
+        q.open();
+        q.edit();
+        q.setValue(QString::fromLatin1(c.field), c.given);
+        EXPECT_EQ(q.value(QStringLiteral("INT_ODPR_FAKT_KAP_ID")), c.parishAfter);
+        EXPECT_EQ(q.value(QStringLiteral("INT_ODPR_GOSCINNIE")), c.visitorAfter);
+        ASSERT_TRUE(q.post());
+        q.refresh();
+        const QString expected = c.parishAfter.isNull() ? c.visitorAfter.toString() : QStringLiteral("ks. Jan Wikary");
+        EXPECT_EQ(q.text(QStringLiteral("CLC_ODPRAWIL")), expected);
+    }
+}
+
+// The list's calculated columns: the weekday and hour of the Mass, the orderer surname
+// first, whoever said the Mass, the offering with a thousands separator and two decimals.
+TEST_F(IntentionsTest, TheListShowsTheMassDayHourOrdererAndOffering)
+{
+    const int priest = addPriest(QStringLiteral("ks. Adam Proboszcz"), 10);
+    const int person = addPerson(QStringLiteral("Kowalska"), QStringLiteral("Maria"), QStringLiteral("Anna"));
+    addIntention(2009, 1, QDateTime(QDate(2009, 12, 9), QTime(18, 30)), person, 1234.5, priest);
+    addIntention(2009, 2, QDateTime(QDate(2009, 12, 13), QTime(7, 0)), person, QVariant(),
+                 QVariant(), QStringLiteral("o. Gość"));
+    addIntention(2009, 3, QDateTime(QDate(2009, 12, 14), QTime(7, 0)), person, 0.0);
+    auto list = openList();
+    struct Case {
+        const char* name;
+        int row;
+        const char* field;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"the date", 0, "INT_DT_ODPRAWIENIA", QStringLiteral("2009-12-09")},
+        {"the hour", 0, "CLC_DATA_ODPR_T", QStringLiteral("18:30")},
+        {"the weekday", 0, "CLC_DATA_ODPR_D", QStringLiteral("środa")},
+        {"the orderer", 0, "CLC_ZAMAWIAJACY", QStringLiteral("Kowalska Maria Anna")},
+        {"a parish celebrant", 0, "CLC_ODPRAWIL", QStringLiteral("ks. Adam Proboszcz")},
+        {"the offering", 0, "INT_OFIARA", QStringLiteral("1") + kNbsp + QStringLiteral("234,50")},
+        {"a Sunday", 1, "CLC_DATA_ODPR_D", QStringLiteral("niedziela")},
+        {"a visiting celebrant", 1, "CLC_ODPRAWIL", QStringLiteral("o. Gość")},
+        {"no offering", 1, "INT_OFIARA", QString()},
+        {"no celebrant", 2, "CLC_ODPRAWIL", QString()},
+        {"a zero offering", 2, "INT_OFIARA", QStringLiteral("0,00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->DataSet()->moveTo(c.row);
+        EXPECT_EQ(shown(*list, c.field), c.shown);
+    }
+}
+
+// A title click on "Zamówił" orders by the stored surname and first names; on "Czas nab."
+// by the Mass's day and hour.
+TEST_F(IntentionsTest, TitleClicksOrderByStoredColumns)
+{
+    const int z = addPerson(QStringLiteral("Zięba"), QStringLiteral("Adam"));
+    const int a1 = addPerson(QStringLiteral("Adamska"), QStringLiteral("Zofia"));
+    const int a2 = addPerson(QStringLiteral("Adamska"), QStringLiteral("Anna"));
+    addIntention(2010, 1, QDateTime(QDate(2010, 5, 2), QTime(7, 0)), z);
+    addIntention(2010, 2, QDateTime(QDate(2010, 5, 1), QTime(18, 0)), a1);
+    addIntention(2010, 3, QDateTime(QDate(2010, 5, 1), QTime(8, 0)), a2);
+    auto list = openList();
+    Dataset* d = list->DataSet();
+    auto numbers = [d] {
+        QStringList out;
+        for (int r = 0; r < d->rowCount(); ++r)
+            out << d->valueAt(r, d->fieldIndex(QStringLiteral("INT_LP"))).toString();
+        return out.join(u',');
+    };
+    EXPECT_EQ(numbers(), QStringLiteral("1,2,3"));
+    struct Click {
+        int column;
+        const char* order;
+    };
+    const Click clicks[] = {{5, "3,2,1"}, {3, "3,2,1"}, {3, "1,2,3"}};
+    QHeaderView* header = list->grdMain->horizontalHeader();
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.column);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c.column) + 5, header->height() / 2));
+        EXPECT_EQ(numbers(), QString::fromLatin1(c.order));
+    }
+}
+
+// The entry window as a user fills it: the Mass's day and hour typed apart keep each
+// other, the offering typed in the Polish form, the orderer chosen; the list then shows
+// the saved intention as its current row.
+TEST_F(IntentionsTest, TheEntryWindowSavesWhatTheUserGave)
+{
+    addPriest(QStringLiteral("ks. Adam Proboszcz"), 10);
+    const int person = addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"));
+    g_chosenPerson = personRecord(person);
+    auto list = openList();
+    ModalScript script;
+    QString dayAfterHour, hourAfterDay, ordererShown, offeringShown;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        TKIntencjiPoz& entry = entryOf(dialog);
+        auto* day = entry.Field<DbDateEdit>("edtDataOdpr");
+        auto* hour = entry.Field<DbTimeEdit>("edtCzasOdpr");
+        auto* text = entry.Field<DbMemo>("edtTresc");
+        auto* offering = entry.Field<DbNumEdit>("edtOfiara");
+        hour->setFocus();
+        QTest::keyClick(hour, Qt::Key_A, Qt::ControlModifier);
+        typeText(hour, QStringLiteral("18:00"));
+        day->setFocus();
+        dayAfterHour = hour->text();
+        QTest::keyClick(day, Qt::Key_A, Qt::ControlModifier);
+        typeText(day, QStringLiteral("2009-12-13"));
+        text->setFocus();
+        hourAfterDay = hour->text() + QLatin1Char(' ') + day->text();
+        typeText(text, QStringLiteral("Za śp. Józefa i Mariannę"));
+        offering->setFocus();
+        typeText(offering, QStringLiteral("1 234,50"));
+        text->setFocus();
+        offeringShown = offering->text();
+        entry.Field<TRecordLink>("btnZamawiajacy")->btnPick->click();
+        ordererShown = entry.Field<DbLineEdit>("edtZamawiajacy")->text();
+        entry.btnZapisz->click();
+        return dialog.result();
+    });
+    list->actDodaj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    EXPECT_EQ(dayAfterHour, QStringLiteral("18:00"));
+    EXPECT_EQ(hourAfterDay, QStringLiteral("18:00 2009-12-13"));
+    EXPECT_EQ(offeringShown, QStringLiteral("1") + kNbsp + QStringLiteral("234,50"));
+    EXPECT_EQ(ordererShown, QStringLiteral("Ewa Wójcik"));
+    Dataset* d = list->DataSet();
+    const int id = d->intValue(QStringLiteral("INT_ID"));
+    const QVariantMap key{{QStringLiteral("id"), id}};
+    EXPECT_EQ(value(QStringLiteral("SELECT int_dt_odprawienia FROM intencje WHERE int_id = :id"), key).toDateTime(),
+              QDateTime(QDate(2009, 12, 13), QTime(18, 0)));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT int_ofiara FROM intencje WHERE int_id = :id"), key).toDouble(), 1234.5);
+    EXPECT_EQ(value(QStringLiteral("SELECT int_zam_o_id FROM intencje WHERE int_id = :id"), key).toInt(), person);
+    EXPECT_EQ(shown(*list, "CLC_DATA_ODPR_D"), QStringLiteral("niedziela"));
+    EXPECT_EQ(shown(*list, "CLC_ZAMAWIAJACY"), QStringLiteral("Wójcik Ewa"));
+}
+
+// Saving without the text, the orderer or the Mass's day names the missing field and
+// keeps the window open with what was typed; an offering that is not a number is refused
+// at the field and nothing is lost.
+TEST_F(IntentionsTest, ASaveWithoutARequiredFieldKeepsTheWindowOpen)
+{
+    const int person = addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"));
+    struct Case {
+        const char* name;
+        bool text, orderer, emptyDay;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no text", false, true, false, QStringLiteral("Field Treść is required, but not supplied.")},
+        {"no orderer", true, false, false, QStringLiteral("Field Zamówił is required, but not supplied.")},
+        {"no Mass day", true, true, true, QStringLiteral("Field Data nab. is required, but not supplied.")},
+    };
+    auto list = openList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        g_chosenPerson = c.orderer ? personRecord(person) : QVariantMap();
+        ModalScript script;
+        bool stayedOpen = false;
+        QString noteKept;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            TKIntencjiPoz& entry = entryOf(dialog);
+            if (c.text) {
+                entry.Field<DbMemo>("edtTresc")->setFocus();
+                typeText(entry.Field<DbMemo>("edtTresc"), QStringLiteral("O zdrowie"));
+            }
+            if (c.emptyDay) {
+                entry.Field<DbDateEdit>("edtDataOdpr")->setFocus();
+                QTest::keyClick(entry.Field<DbDateEdit>("edtDataOdpr"), Qt::Key_E, Qt::ControlModifier);
+            }
+            entry.Field<DbMemo>("edtNotatka")->setFocus();
+            typeText(entry.Field<DbMemo>("edtNotatka"), QStringLiteral("pilne"));
+            entry.Field<TRecordLink>("btnZamawiajacy")->btnPick->click();
+            entry.btnZapisz->click();
+            stayedOpen = dialog.isVisible();
+            noteKept = entry.DataSet()->text(QStringLiteral("INT_NOTATKA"));
+            entry.btnAnuluj->click();
+            return dialog.result();
+        });
+        list->actDodaj->trigger();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(noteKept, QStringLiteral("pilne"));
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().text, c.message);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM intencje")).toInt(), 0);
+    }
+}
+
+// Two workstations start an intention of one year at once and take the same number: the
+// second to save is told the intention already exists and keeps its record in edit.
+TEST_F(IntentionsTest, ASecondWorkstationTakingTheSameNumberIsRefused)
+{
+    const int person = addPerson(QStringLiteral("Kamińska"), QStringLiteral("Maria"));
+    addIntention(2012, 1, QDateTime(QDate(2012, 1, 1), QTime(8, 0)), person);
+    db::Connection other;
+    other.open(database->params());
+    TdmfKIntencji first;
+    TdmfKIntencji second;
+    second.qryIntencje->setConnection(&other);
+    for (TdmfKIntencji* m : {&first, &second}) {
+        Dataset& q = *m->qryIntencje;
+        q.open();
+        q.append();
+        q.setValue(QStringLiteral("INT_ROK"), 2012);
+        q.setValue(QStringLiteral("INT_TRESC"), QStringLiteral("O zdrowie"));
+        q.setValue(QStringLiteral("INT_ZAM_O_ID"), person);
+    }
+    ASSERT_EQ(first.qryIntencje->intValue(QStringLiteral("INT_LP")), 2);
+    ASSERT_EQ(second.qryIntencje->intValue(QStringLiteral("INT_LP")), 2);
+    ASSERT_TRUE(second.qryIntencje->post());
+    EXPECT_FALSE(first.qryIntencje->post());
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().title, QStringLiteral("Błąd zapisu do bazy danych"));
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Intencja o takim kluczu już istnieje."));
+    EXPECT_TRUE(first.qryIntencje->isEditing());
+    EXPECT_EQ(first.qryIntencje->text(QStringLiteral("INT_TRESC")), QStringLiteral("O zdrowie"));
+    first.qryIntencje->cancel();
+}
+
+// The entry window with OLVEX_SCREENSHOT_DIR set is saved there as a picture; the labels
+// stand left of their fields in the rows of the form.
+TEST_F(IntentionsTest, TheEntryWindowLaysOutItsRows)
+{
+    addPriest(QStringLiteral("ks. Adam Proboszcz"), 10);
+    const int person = addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"));
+    addIntention(2019, 1, QDateTime(QDate(2019, 5, 1), QTime(18, 0)), person, 50.0);
+    auto list = openList();
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        QApplication::processEvents();
+        const char* rows[][2] = {{"Rok:", "edtRok"},
+                                 {"Data i czas nabożeństa:", "edtDataOdpr"},
+                                 {"Treść intencji:", "edtTresc"},
+                                 {"Zamówił:", "edtZamawiajacy"},
+                                 {"Notatka:", "edtNotatka"}};
+        int previous = -1;
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r[0]);
+            QWidget* control = dialog.findChild<QWidget*>(QString::fromLatin1(r[1]));
+            QLabel* label = nullptr;
+            for (QLabel* l : dialog.findChildren<QLabel*>())
+                if (l->text() == QString::fromUtf8(r[0]))
+                    label = l;
+            if (!control || !label) {
+                ADD_FAILURE() << "missing";
+                continue;
+            }
+            const QPoint c = control->mapTo(&dialog, control->rect().center());
+            const QPoint l = label->mapTo(&dialog, label->rect().center());
+            EXPECT_LT(l.x(), c.x());
+            EXPECT_GT(c.y(), previous);
+            previous = c.y();
+        }
+        auto* hour = dialog.findChild<QWidget*>(QStringLiteral("edtCzasOdpr"));
+        auto* day = dialog.findChild<QWidget*>(QStringLiteral("edtDataOdpr"));
+        EXPECT_NEAR(hour->mapTo(&dialog, hour->rect().center()).y(), day->mapTo(&dialog, day->rect().center()).y(), 4);
+        EXPECT_GT(hour->mapTo(&dialog, QPoint(0, 0)).x(), day->mapTo(&dialog, QPoint(day->width(), 0)).x() - 1);
+        const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            dialog.grab().save(QDir(folder).filePath(QStringLiteral("TKIntencjiPoz.png")));
+        return int(QDialog::Rejected);
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        list->grab().save(QDir(folder).filePath(QStringLiteral("TKIntencji.png")));
+}
+
+}  // namespace olvex::test
