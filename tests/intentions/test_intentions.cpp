@@ -281,9 +281,9 @@ TEST_F(IntentionsTest, TheListShowsTheMassDayHourOrdererAndOffering)
     }
 }
 
-// A title click on "Zamówił" orders by the stored surname and first names; on "Czas nab."
+// A title click on "Zamówił" orders by surname and first names; on "Czas nab."
 // by the Mass's day and hour.
-TEST_F(IntentionsTest, TitleClicksOrderByStoredColumns)
+TEST_F(IntentionsTest, TitleClicksOrderByOrdererAndMass)
 {
     const int z = addPerson(QStringLiteral("Zięba"), QStringLiteral("Adam"));
     const int a1 = addPerson(QStringLiteral("Adamska"), QStringLiteral("Zofia"));
