@@ -403,8 +403,9 @@ private:
     {
         if (atTop())
             return;
-        double height = 0, gap = m_gap;
-        const double room = m_bottom - m_y;
+        // The group's height on a page of its own: no gap before its heading.
+        const double page = m_bottom - m_top + kEpsilon;
+        double height = 0, gap = 0;
         auto add = [&](BandKind kind) {
             for (const TemplateBand& band : m_page->bands)
                 if (band.kind == kind) {
@@ -415,13 +416,13 @@ private:
         m_row = first;
         m_lineNo = first + 1;
         add(BandKind::GroupHeader);
-        for (int row = first; row < end && height <= m_bottom - m_top + kEpsilon; ++row) {
+        for (int row = first; row < end && height <= page; ++row) {
             m_row = row;
             m_lineNo = row + 1;
             add(BandKind::Data);
         }
         add(BandKind::GroupFooter);
-        if (height > room + kEpsilon && height - m_gap <= m_bottom - m_top + kEpsilon)
+        if (height <= page && m_y + m_gap + height > m_bottom + kEpsilon)
             newPage();
     }
 
