@@ -68,6 +68,12 @@ std::pair<QDate, QDate> WeekPrintRange(const QDate& day, bool oneDay)
     return {sunday, sunday.addDays(7)};
 }
 
+std::pair<QDate, QDate> SlipsWeek(const QDate& today)
+{
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    return {monday, monday.addDays(6)};
+}
+
 // ---------------------------------------------------------------------------------------
 
 TprtOdNdDoNd::TprtOdNdDoNd()
@@ -195,9 +201,8 @@ TprtKarteczkiInfo::TprtKarteczkiInfo()
 {
     setWindowTitle(QStringLiteral("Wydruk karteczek informacyjnych intencji"));
     UseDateRangeStyle(QStringLiteral("Data nabożeństwa"));
-    const QDate today = QDate::currentDate();
-    const QDate monday = today.addDays(1 - today.dayOfWeek());
-    SetDateRange(monday, monday.addDays(6));
+    const auto [monday, sunday] = SlipsWeek(QDate::currentDate());
+    SetDateRange(monday, sunday);
     qryMain->setSql(QStringList{QStringLiteral("SELECT int_dt_odprawienia, int_tresc"),
                                 QStringLiteral("FROM intencje"), kDayInRange,
                                 QStringLiteral("ORDER BY int_dt_odprawienia")});

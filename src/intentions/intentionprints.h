@@ -14,6 +14,9 @@ namespace olvex {
 // Sunday to Sunday (eight days, both Sundays included) around it; a Sunday starts its own.
 std::pair<QDate, QDate> WeekPrintRange(const QDate& day, bool oneDay);
 
+// The week the slips start with: Monday to Sunday of the week holding today.
+std::pair<QDate, QDate> SlipsWeek(const QDate& today);
+
 // "Wydruk intencji "od niedzieli do niedzieli"": the intentions of a week (or of one day)
 // under a heading for each day, to be read out in church.
 class TprtOdNdDoNd : public TbcPrintDlg {

@@ -2,7 +2,12 @@
 // data module, the list's calculated columns, the entry window driven offscreen (the day
 // and hour of the Mass, the offering in the Polish form, the person picker answered by the
 // test), the required fields, and two workstations taking one number.
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextCharFormat>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,8 +29,11 @@
 #include "forms/dbmemo.h"
 #include "forms/dbnumedit.h"
 #include "forms/dbspinedit.h"
+#include "printing/printdlg.h"
+#include "report/pdftext.h"
 #include "intentions/dmintencje.h"
 #include "intentions/intentionforms.h"
+#include "intentions/intentionprints.h"
 #include "intentions/kintencji.h"
 
 namespace olvex::test {
@@ -502,6 +510,277 @@ TEST_F(IntentionsTest, TheEntryWindowLaysOutItsRows)
     const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         list->grab().save(QDir(folder).filePath(QStringLiteral("TKIntencji.png")));
+}
+
+// ---- prints -------------------------------------------------------------------------------
+
+// The week print's range: Sunday to Sunday around the chosen day, a Sunday starting its own
+// week, across a month's and a year's end; with one day ticked, the day alone.
+TEST(IntentionPrintRangeTest, SundayToSundayAroundTheChosenDay)
+{
+    struct Case {
+        const char* name;
+        QDate day;
+        bool oneDay;
+        QDate first, last;
+    };
+    const Case cases[] = {
+        {"a Wednesday", QDate(2009, 12, 9), false, QDate(2009, 12, 6), QDate(2009, 12, 13)},
+        {"a Sunday starts its week", QDate(2009, 12, 13), false, QDate(2009, 12, 13), QDate(2009, 12, 20)},
+        {"a Monday", QDate(2009, 12, 7), false, QDate(2009, 12, 6), QDate(2009, 12, 13)},
+        {"a Saturday", QDate(2009, 12, 12), false, QDate(2009, 12, 6), QDate(2009, 12, 13)},
+        {"across a month's end", QDate(2009, 11, 30), false, QDate(2009, 11, 29), QDate(2009, 12, 6)},
+        {"across a year's end", QDate(2009, 12, 27), false, QDate(2009, 12, 27), QDate(2010, 1, 3)},
+        {"one day", QDate(2009, 12, 9), true, QDate(2009, 12, 9), QDate(2009, 12, 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [first, last] = WeekPrintRange(c.day, c.oneDay);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
+}
+
+// The slips start with Monday to Sunday of this week, also when today is a Sunday.
+TEST(IntentionPrintRangeTest, TheSlipsStartWithThisWeek)
+{
+    for (const QDate today : {QDate(2009, 12, 7), QDate(2009, 12, 9), QDate(2009, 12, 13)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        const auto [monday, sunday] = SlipsWeek(today);
+        EXPECT_EQ(monday, QDate(2009, 12, 7));
+        EXPECT_EQ(sunday, QDate(2009, 12, 13));
+    }
+}
+
+class IntentionPrintsTest : public IntentionsTest {
+protected:
+    // Prints to PDF and reads it back; an empty text when there was nothing to print.
+    PdfText print(TbcPrintDlg& window, const QString& name)
+    {
+        const QString file = QDir(database->folder()).filePath(name + QStringLiteral(".pdf"));
+        QFile::remove(file);
+        const TbcPrint::TExportResult result = window.ExportPdf(file);
+        if (result != TbcPrint::TExportResult::Saved)
+            return {};
+        const QString keep = qEnvironmentVariable("OLVEX_REPORT_OUTPUT");
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(QDir(keep).filePath(name + QStringLiteral(".pdf")));
+            QFile::copy(file, QDir(keep).filePath(name + QStringLiteral(".pdf")));
+        }
+        return ReadPdf(file);
+    }
+    template <typename T>
+    static std::unique_ptr<T> window(const char* name)
+    {
+        TbcPrintDlg* made = CreatePrintForm(QString::fromLatin1(name));
+        auto* typed = dynamic_cast<T*>(made);
+        EXPECT_NE(typed, nullptr) << name;
+        if (!typed)
+            delete made;
+        return std::unique_ptr<T>(typed);
+    }
+    // Intentions around the week of 6-13 December 2009, entered out of order; the text of
+    // each names its day and hour.
+    void addWeek()
+    {
+        const int kowalska = addPerson(QStringLiteral("Kowalska"), QStringLiteral("Maria"), QStringLiteral("Anna"));
+        const int nowak = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+        const int priest = addPriest(QStringLiteral("ks. Adam Proboszcz"), 10);
+        struct Row {
+            QDateTime mass;
+            int orderer;
+            QVariant offering, parishPriest, visitor;
+        };
+        const Row rows[] = {
+            {QDateTime(QDate(2009, 12, 9), QTime(18, 0)), kowalska, 1234.5, priest, {}},
+            {QDateTime(QDate(2009, 12, 9), QTime(7, 0)), nowak, 50.0, {}, QStringLiteral("o. Gość z Tyńca")},
+            {QDateTime(QDate(2009, 12, 6), QTime(7, 0)), nowak, {}, {}, {}},
+            {QDateTime(QDate(2009, 12, 13), QTime(18, 0)), kowalska, 20.0, {}, {}},
+            {QDateTime(QDate(2009, 12, 14), QTime(0, 0)), nowak, {}, {}, {}},
+            {QDateTime(QDate(2009, 12, 5), QTime(23, 59)), nowak, {}, {}, {}},
+        };
+        int n = 0;
+        for (const Row& r : rows) {
+            const int id = addIntention(2009, ++n, r.mass, r.orderer, r.offering, r.parishPriest, r.visitor);
+            connection().execute(QStringLiteral("UPDATE intencje SET int_tresc = :t WHERE int_id = :id"),
+                                 {{QStringLiteral("t"), QStringLiteral("Intencja %1").arg(r.mass.toString(QStringLiteral("yyyy-MM-dd HH:mm")))},
+                                  {QStringLiteral("id"), id}});
+        }
+    }
+};
+
+// Clicking a day in the week print's calendar shows its range in the two edits and every
+// day of it, and nothing else, in bold; the one-day tick narrows it to the day and back.
+TEST_F(IntentionPrintsTest, TheCalendarShowsTheChosenRange)
+{
+    auto w = window<TprtOdNdDoNd>("TprtOdNdDoNd");
+    ASSERT_NE(w, nullptr);
+    const auto [thisSunday, nextSunday] = WeekPrintRange(QDate::currentDate(), false);
+    EXPECT_EQ(w->First(), thisSunday) << "the window opens on this week";
+    EXPECT_EQ(w->Last(), nextSunday);
+    auto bold = [&w] {
+        QList<QDate> days;
+        const QMap<QDate, QTextCharFormat> formats = w->calData->dateTextFormat();
+        for (auto it = formats.begin(); it != formats.end(); ++it)
+            if (it.value().fontWeight() == QFont::Bold)
+                days << it.key();
+        return days;
+    };
+    struct Case {
+        const char* name;
+        QDate day;
+        bool oneDay;
+        QString first, last;
+        int boldDays;
+    };
+    const Case cases[] = {
+        {"across a month's end", QDate(2009, 12, 2), false, QStringLiteral("29 listopada 2009"),
+         QStringLiteral("6 grudnia 2009"), 8},
+        {"one day", QDate(2009, 12, 9), true, QStringLiteral("9 grudnia 2009"), QStringLiteral("9 grudnia 2009"), 1},
+        {"the tick cleared", QDate(2009, 12, 9), false, QStringLiteral("6 grudnia 2009"),
+         QStringLiteral("13 grudnia 2009"), 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (w->chkJedenDzien->isChecked() != c.oneDay)
+            w->chkJedenDzien->click();
+        w->calData->setSelectedDate(c.day);
+        EXPECT_EQ(w->edtData0->text(), c.first);
+        EXPECT_EQ(w->edtData1->text(), c.last);
+        const QList<QDate> days = bold();
+        ASSERT_EQ(days.size(), c.boldDays);
+        EXPECT_EQ(days.first(), w->First());
+        EXPECT_EQ(days.last(), w->Last());
+    }
+    const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        w->show();
+        (void)QTest::qWaitForWindowExposed(w.get());
+        w->grab().save(QDir(folder).filePath(QStringLiteral("TprtOdNdDoNd.png")));
+    }
+}
+
+// The week's intentions under one heading a day, in hour order: 18:00 on the last Sunday
+// printed, 00:00 of the Monday after and the Saturday before left out; the count at the end.
+TEST_F(IntentionPrintsTest, TheWeekPrintsEachDayUnderItsHeading)
+{
+    addWeek();
+    auto w = window<TprtOdNdDoNd>("TprtOdNdDoNd");
+    ASSERT_NE(w, nullptr);
+    w->calData->setSelectedDate(QDate(2009, 12, 9));
+    const PdfText pdf = print(*w, QStringLiteral("tydzien"));
+    ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+    const QString text = pdf.all();
+    QString missing;
+    EXPECT_TRUE(InOrder(text, {QStringLiteral("Parafia rzymskokatolicka"), QStringLiteral("Intecje mszalne"),
+                               QStringLiteral("w okresie od 6 grudnia 2009 do 13 grudnia 2009"),
+                               QStringLiteral("niedziela"), QStringLiteral("06 grudnia 2009"), QStringLiteral("07:00"),
+                               QStringLiteral("Intencja 2009-12-06 07:00"), QStringLiteral("Zamówił:"),
+                               QStringLiteral("Jan Nowak"), QStringLiteral("środa"), QStringLiteral("09 grudnia 2009"),
+                               QStringLiteral("Intencja 2009-12-09 07:00"), QStringLiteral("Jan Nowak"),
+                               QStringLiteral("Intencja 2009-12-09 18:00"), QStringLiteral("Maria Anna Kowalska"),
+                               QStringLiteral("13 grudnia 2009"), QStringLiteral("Intencja 2009-12-13 18:00"),
+                               QStringLiteral("Razem intencji: 4"), QStringLiteral("Strona 1 z 1")},
+                        &missing))
+        << missing.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("09 grudnia 2009")), 1) << "one heading for the two of Wednesday";
+    EXPECT_FALSE(text.contains(QStringLiteral("2009-12-14"))) << "the Monday after";
+    EXPECT_FALSE(text.contains(QStringLiteral("2009-12-05"))) << "the Saturday before";
+
+    // A range with no Mass: the no-data message, no file.
+    presenter.clear();
+    w->calData->setSelectedDate(QDate(2010, 2, 3));
+    EXPECT_EQ(w->ExportPdf(QDir(database->folder()).filePath(QStringLiteral("pusty.pdf"))),
+              TbcPrint::TExportResult::NoData);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Nie znaleziono danych dla zadanych parametrów wydruku."));
+}
+
+// A day with more intentions than a page holds still prints whole, running on over pages
+// after its heading.
+TEST_F(IntentionPrintsTest, ADayTallerThanAPageRunsOn)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    addIntention(2009, 1, QDateTime(QDate(2009, 12, 6), QTime(7, 0)), person);
+    for (int i = 0; i < 40; ++i)
+        addIntention(2009, 2 + i, QDateTime(QDate(2009, 12, 9), QTime(6, 0).addSecs(60 * i)), person);
+    auto w = window<TprtOdNdDoNd>("TprtOdNdDoNd");
+    ASSERT_NE(w, nullptr);
+    w->calData->setSelectedDate(QDate(2009, 12, 9));
+    const PdfText pdf = print(*w, QStringLiteral("dlugi_dzien"));
+    ASSERT_GE(pdf.pageCount(), 2) << pdf.error.toStdString();
+    QStringList order;
+    for (int i = 0; i < 40; ++i)
+        order << QStringLiteral("(intencja %1/2009)").arg(2 + i);
+    QString missing;
+    EXPECT_TRUE(InOrder(pdf.all(), order, &missing)) << missing.toStdString();
+    EXPECT_EQ(pdf.pageOf(QStringLiteral("09 grudnia 2009")), 0) << "the day starts where it comes";
+    EXPECT_TRUE(pdf.all().contains(QStringLiteral("Razem intencji: 41")));
+}
+
+// The full and the short list of a range: the day, hour, celebrant or weekday and orderer,
+// the offering with its thousands, the text under each, the count at the end.
+TEST_F(IntentionPrintsTest, TheTwoListsPrintTheRange)
+{
+    addWeek();
+    struct Case {
+        const char* window;
+        QStringList inOrder;
+    };
+    const Case cases[] = {
+        {"TprtListaIntencji",
+         {QStringLiteral("LISTA INTENCJI"), QStringLiteral("ZA OKRES OD 06.12.2009 DO 13.12.2009"), QStringLiteral("Lp."),
+          QStringLiteral("Odprawiał"), QStringLiteral("Ofiara"), QStringLiteral("06.12.2009"),
+          QStringLiteral("Intencja 2009-12-06 07:00"), QStringLiteral("Zamówił: Jan Nowak"), QStringLiteral("07:00"),
+          QStringLiteral("o. Gość z Tyńca"), QStringLiteral("50,00"), QStringLiteral("18:00"),
+          QStringLiteral("ks. Adam Proboszcz"), QStringLiteral("234,50"), QStringLiteral("Intencja 2009-12-09 18:00"),
+          QStringLiteral("Zamówił: Maria Anna Kowalska"), QStringLiteral("13.12.2009"),
+          QStringLiteral("Razem intencji: 4")}},
+        {"TprtListaIntencjiSkr",
+         {QStringLiteral("WYCIĄG Z KSIĘGI INTENCJI"), QStringLiteral("ZA OKRES OD 06.12.2009 DO 13.12.2009"),
+          QStringLiteral("Dzień"), QStringLiteral("Zamówił"), QStringLiteral("niedziela"), QStringLiteral("Jan Nowak"),
+          QStringLiteral("Intencja 2009-12-06 07:00"), QStringLiteral("środa"), QStringLiteral("07:00"),
+          QStringLiteral("50,00"), QStringLiteral("środa"), QStringLiteral("18:00"),
+          QStringLiteral("Maria Anna Kowalska"), QStringLiteral("234,50"), QStringLiteral("Razem intencji: 4")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        auto w = window<TbcPrintDlg>(c.window);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->lblData0->text(), QStringLiteral("Data nabożeństwa od:"));
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(w->Data0(), QDate(today.year(), today.month(), 1)) << "this month";
+        w->SetDateRange(QDate(2009, 12, 6), QDate(2009, 12, 13));
+        const PdfText pdf = print(*w, QString::fromLatin1(c.window));
+        ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+        QString missing;
+        EXPECT_TRUE(InOrder(pdf.all(), c.inOrder, &missing)) << missing.toStdString() << "\n" << pdf.all().toStdString();
+        EXPECT_TRUE(pdf.all().contains(QRegularExpression(QStringLiteral("1[\\s\\x{00A0}]234,50"))));
+        EXPECT_FALSE(pdf.all().contains(QStringLiteral("2009-12-14")));
+    }
+}
+
+// The slips: day, hour and date of each Mass over its text, no heading, no footer.
+TEST_F(IntentionPrintsTest, TheSlipsPrintEachIntention)
+{
+    addWeek();
+    auto w = window<TbcPrintDlg>("TprtKarteczkiInfo");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Data0(), SlipsWeek(QDate::currentDate()).first);
+    w->SetDateRange(QDate(2009, 12, 7), QDate(2009, 12, 13));
+    const PdfText pdf = print(*w, QStringLiteral("karteczki"));
+    ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+    QString missing;
+    EXPECT_TRUE(InOrder(pdf.all(), {QStringLiteral("środa"), QStringLiteral("07:00"), QStringLiteral("09 grudnia 2009"),
+                                    QStringLiteral("Intencja 2009-12-09 07:00"), QStringLiteral("środa"),
+                                    QStringLiteral("18:00"), QStringLiteral("Intencja 2009-12-09 18:00"),
+                                    QStringLiteral("niedziela"), QStringLiteral("13 grudnia 2009")},
+                        &missing))
+        << missing.toStdString() << "\n" << pdf.all().toStdString();
+    EXPECT_FALSE(pdf.all().contains(QStringLiteral("Parafia")));
+    EXPECT_FALSE(pdf.all().contains(QStringLiteral("Strona")));
+    EXPECT_FALSE(pdf.all().contains(QStringLiteral("2009-12-06")));
 }
 
 }  // namespace olvex::test
