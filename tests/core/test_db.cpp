@@ -605,7 +605,8 @@ TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
 
 // The demo parish hangs together: families and their members, baptisms numbered 1..n in
 // each year in the order of their dates and naming the child's own parents, nothing dated after today; a second run
-// adds nothing.
+// adds nothing. The intentions are numbered 1..n in the year they were entered, and no Mass
+// yet to come has been said.
 TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
 {
     QTemporaryDir dir;
@@ -621,6 +622,8 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     const int persons = number("SELECT COUNT(*) FROM osoby");
     const int families = number("SELECT COUNT(*) FROM rodziny");
     const int baptisms = number("SELECT COUNT(*) FROM chrzty");
+    const int intentions = number("SELECT COUNT(*) FROM intencje");
+    EXPECT_GE(intentions, 1900) << "about a hundred a year over twenty years";
     EXPECT_GE(persons, 1000);
     EXPECT_LT(persons, 1010);
     EXPECT_GT(families, 200);
@@ -651,6 +654,16 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
          "OR o.o_a_nr_domu <> r.r_a_nr_domu"},
         {"a person without a family", "SELECT COUNT(*) FROM osoby WHERE o_r_id IS NULL"},
         {"a PESEL that is not eleven digits", "SELECT COUNT(*) FROM osoby WHERE CHAR_LENGTH(o_pesel) <> 11"},
+        {"a year of intentions whose numbers are not 1..n",
+         "SELECT COUNT(*) FROM (SELECT int_rok FROM intencje GROUP BY int_rok "
+         "HAVING MIN(int_lp) <> 1 OR MAX(int_lp) <> COUNT(*))"},
+        {"an intention numbered in another year than it was entered",
+         "SELECT COUNT(*) FROM intencje WHERE EXTRACT(YEAR FROM int_dt) <> int_rok OR int_dt > int_dt_odprawienia"},
+        {"an intention with two celebrants", "SELECT COUNT(*) FROM intencje "
+         "WHERE int_odpr_fakt_kap_id IS NOT NULL AND int_odpr_goscinnie IS NOT NULL"},
+        {"a Mass yet to come already said",
+         "SELECT COUNT(*) FROM intencje WHERE int_dt_odprawienia >= CURRENT_DATE + 1 "
+         "AND (int_odpr_fakt_kap_id IS NOT NULL OR int_odpr_goscinnie IS NOT NULL)"},
     };
     for (const Check& check : checks)
         EXPECT_EQ(number(check.sql), 0) << check.what;
@@ -662,6 +675,7 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     EXPECT_EQ(number("SELECT COUNT(*) FROM osoby"), persons);
     EXPECT_EQ(number("SELECT COUNT(*) FROM rodziny"), families);
     EXPECT_EQ(number("SELECT COUNT(*) FROM chrzty"), baptisms);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM intencje"), intentions);
 }
 
 }  // namespace

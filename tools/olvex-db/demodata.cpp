@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 #include "demopastoral.h"
+#include "demointentions.h"
 #include "demopeople.h"
 #include "demoplaces.h"
 #include "demoregisters.h"
@@ -28,6 +29,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoPastoralRegisters(connection);
         fillDemoMarriages(connection);
         fillDemoDeaths(connection, scale);
+        fillDemoIntentions(connection, scale);
     });
     return true;
 }
