@@ -1,0 +1,124 @@
+// The book of intentions of a large parish: 200,000 intentions over twenty years (olvex-db
+// demo at scale 100), as the user meets it, offscreen:
+//   IntentionsOpen        from creating the list window until its first rows are painted
+//                         (every intention with its orderer and two priests, ordered by year
+//                         and number)
+//   IntentionsTitleClick/T a click on the title T (every column of the list) after another
+//                         column was the sort column
+//   SaveAndReturn         "&Popraw" on an intention, a note typed and "&Zapisz" (1) or
+//                         "&Anuluj" (0): from the button until the list is back on the row
+//   WeekPdf               the week print ("od niedzieli do niedzieli") of a week in the
+//                         middle of the book into a PDF file: query, layout and painting
+//   MonthListPdf          the full list of intentions of that week's month into a PDF file
+//   MonthShortListPdf     the short list of the same month
+// Database: $OLVEX_BENCH_INTENTIONS_DB or /tmp/olvex-bench-intentions.fdb (made on first
+// run, which takes a few minutes).
+#include <QCalendarWidget>
+#include <QTemporaryDir>
+
+#include "core/dataset/dataset.h"
+#include "demoparish.h"
+#include "intentions/intentionprints.h"
+#include "intentions/kintencji.h"
+
+using namespace olvex;
+using namespace olvex::bench;
+
+namespace {
+
+std::unique_ptr<db::Connection> g_connection;
+std::unique_ptr<QTemporaryDir> g_out;
+std::unique_ptr<TKIntencji> g_register;
+QDate g_day;  // a Wednesday in the middle of the book
+
+const std::vector<QString> kTitles{
+    QStringLiteral("Rok"),        QStringLiteral("Nr "),           QStringLiteral("Data nab."),
+    QStringLiteral("Czas nab."),  QString::fromUtf8("Dzień nab."), QString::fromUtf8("Zamówił"),
+    QStringLiteral("Odprawi planowo"), QString::fromUtf8("Odprawił"), QStringLiteral("Ofiara"),
+    QStringLiteral("Nr sys.")};
+
+TKIntencji& intentions()
+{
+    if (!g_register) {
+        g_register = std::make_unique<TKIntencji>();
+        g_register->resize(1200, 700);
+        ShowAndPaint(*g_register);
+    }
+    return *g_register;
+}
+
+void IntentionsOpen(benchmark::State& state)
+{
+    TimeWindowOpen<TKIntencji>(state, QSize(1200, 700));
+}
+
+void SaveAndReturn(benchmark::State& state)
+{
+    TKIntencji window;
+    window.resize(1200, 700);
+    ShowAndPaint(window);
+    TimeSaveAndReturn(state, window, window.actPopraw, window.DataSet(), QStringLiteral("INT_NOTATKA"));
+}
+
+void Pdf(benchmark::State& state, TbcPrintDlg& window, const QString& name)
+{
+    const QString file = g_out->filePath(name);
+    for (auto _ : state)
+        if (window.ExportPdf(file) != TbcPrint::TExportResult::Saved)
+            state.SkipWithError("not written");
+    window.PrepareData();
+    state.counters["intentions"] = window.qryMain->rowCount();
+    window.qryMain->close();
+}
+
+void WeekPdf(benchmark::State& state)
+{
+    TprtOdNdDoNd window;
+    window.calData->setSelectedDate(g_day);
+    Pdf(state, window, QStringLiteral("tydzien.pdf"));
+}
+
+void MonthListPdf(benchmark::State& state)
+{
+    TprtListaIntencji window;
+    window.SetDateRange(QDate(g_day.year(), g_day.month(), 1),
+                        QDate(g_day.year(), g_day.month(), g_day.daysInMonth()));
+    Pdf(state, window, QStringLiteral("lista.pdf"));
+}
+
+void MonthShortListPdf(benchmark::State& state)
+{
+    TprtListaIntencjiSkr window;
+    window.SetDateRange(QDate(g_day.year(), g_day.month(), 1),
+                        QDate(g_day.year(), g_day.month(), g_day.daysInMonth()));
+    Pdf(state, window, QStringLiteral("skrocona.pdf"));
+}
+
+}  // namespace
+
+BENCHMARK(IntentionsOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SaveAndReturn)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(WeekPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(MonthListPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(MonthShortListPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    RegisterPerColumn(
+        "IntentionsTitleClick", kTitles,
+        [](benchmark::State& state, const QString& title) { TimeClickOn(state, intentions().grdMain, title); }, 5);
+    return RunWindowBenchmarks(
+        argc, argv,
+        [] {
+            g_connection =
+                OpenDemoParish("OLVEX_BENCH_INTENTIONS_DB", QStringLiteral("/tmp/olvex-bench-intentions.fdb"));
+            const QDate middle = QDate::currentDate().addYears(-10);
+            g_day = middle.addDays(Qt::Wednesday - middle.dayOfWeek());
+            g_out = std::make_unique<QTemporaryDir>();
+        },
+        [] {
+            g_out.reset();
+            g_connection.reset();
+        },
+        [] { g_register.reset(); });
+}
