@@ -84,6 +84,7 @@ TprtOdNdDoNd::TprtOdNdDoNd()
     calData->setObjectName(QStringLiteral("calData"));
     calData->setToolTip(QStringLiteral("Kliknij jedną z dat, aby wskazać zakres \"od niedzieli do niedzieli\"."));
     calData->setGridVisible(true);
+    calData->setLocale(QLocale(QLocale::Polish, QLocale::Poland));  // month and day names in Polish
     calData->setFirstDayOfWeek(Qt::Monday);
     calData->setSelectedDate(QDate::currentDate());
     chkJedenDzien = new QCheckBox(QStringLiteral("Intencje tylko na jeden dzień"), pnlParams);
