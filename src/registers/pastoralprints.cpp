@@ -3,6 +3,7 @@
 #include "core/dataset/dataset.h"
 #include "core/text/persontext.h"
 #include "dict/places.h"
+#include "registers/dmzapowiedzi.h"
 #include "registers/personnames.h"
 
 namespace olvex {
@@ -68,20 +69,11 @@ QStringList bannsSelect(const QString& where)
 {
     const char* person = "o_nazwisko o_imie1 o_imie2 o_data_ur o_miejsce_ur o_ojciec_imie o_matka_imie1 "
                          "o_a_miejscowosc o_a_ulica o_a_nr_domu o_a_nr_lokalu";
-    return {QStringLiteral("SELECT zapowiedzi.*, ") + personColumns("y", person) + QStringLiteral(", ") +
+    return QStringList{QStringLiteral("SELECT zapowiedzi.*, ") + personColumns("y", person) + QStringLiteral(", ") +
                 personColumns("a", person) + QStringLiteral(","),
             QStringLiteral("  py.p_miejscowosc AS py_p_miejscowosc, pa.p_miejscowosc AS pa_p_miejscowosc,"),
-            QStringLiteral("  scy.stc_nazwa AS scy_stc_nazwa, sca.stc_nazwa AS sca_stc_nazwa, usc_nazwa"),
-            QStringLiteral("FROM zapowiedzi"),
-            QStringLiteral("  LEFT OUTER JOIN osoby y ON zap_on_o_id = y.o_id"),
-            QStringLiteral("  LEFT OUTER JOIN parafie py ON zap_on_p_id = py.p_id"),
-            QStringLiteral("  LEFT OUTER JOIN stany_cywilne scy ON zap_on_stc_id = scy.stc_id"),
-            QStringLiteral("  LEFT OUTER JOIN osoby a ON zap_ona_o_id = a.o_id"),
-            QStringLiteral("  LEFT OUTER JOIN parafie pa ON zap_ona_p_id = pa.p_id"),
-            QStringLiteral("  LEFT OUTER JOIN stany_cywilne sca ON zap_ona_stc_id = sca.stc_id"),
-            QStringLiteral("  LEFT OUTER JOIN usc ON zap_zezwusc_usc_id = usc_id"),
-            where,
-            QStringLiteral("ORDER BY zap_rok, zap_lp")};
+            QStringLiteral("  scy.stc_nazwa AS scy_stc_nazwa, sca.stc_nazwa AS sca_stc_nazwa, usc_nazwa")}
+           + TdmfKZapowiedzi::FromClause() + QStringList{where, QStringLiteral("ORDER BY zap_rok, zap_lp")};
 }
 
 }  // namespace
