@@ -78,8 +78,10 @@ void fillDemoIntentions(db::Connection& c, int scale)
             // Entered one to five weeks ahead; numbered in the year it was entered.
             const QDate entered = mass.date().addDays(-(7 + id % 29));
             const int number = ++numbers[entered.year()];
-            const QString text =
-                QString::fromUtf8(kTexts[id % std::size(kTexts)]).arg(who.name).arg(1 + id % 30);
+            // Anniversaries name their year; the other texts only the person.
+            QString text = QString::fromUtf8(kTexts[id % std::size(kTexts)]).arg(who.name);
+            if (text.contains(QLatin1String("%2")))
+                text = text.arg(1 + id % 30);
             const int offering = kOfferings[id % std::size(kOfferings)];
             const QVariant planned = priests.isEmpty() ? QVariant() : priests[id % priests.size()];
             QVariant said, visitor;
