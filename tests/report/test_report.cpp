@@ -264,9 +264,10 @@ TEST_F(ReportTest, StretchedRowsMoveWholeToTheNextPage)
         EXPECT_EQ(pdf.pageOf(QStringLiteral("2024/500")), first) << "the row's cells start together";
         if (c.fitsOnAPage) {
             EXPECT_EQ(first, last) << "the row is on one page";
-            if (c.rowsBefore > 0)
+            if (c.rowsBefore > 0) {
                 EXPECT_EQ(first, pdf.pageOf(QStringLiteral("2024/%1 ").arg(c.rowsBefore)) + 1)
                     << "it moved on from the page it did not fit";
+            }
         } else {
             EXPECT_GT(last, first) << "the row is cut between its lines";
             EXPECT_EQ(first, pdf.pageOf(QStringLiteral("2024/%1 ").arg(c.rowsBefore))) << "and starts where it comes";
