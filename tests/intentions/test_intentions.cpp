@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/appfixture.h"
+#include "registers/registerfixture.h"
 #include "core/db/connection.h"
 #include "core/dataset/dataset.h"
 #include "dict/dmdict.h"
@@ -40,8 +40,6 @@ namespace olvex::test {
 
 namespace {
 
-QVariantMap g_chosenPerson;  // what the person picker chooses; empty: it is cancelled
-
 const QString kNbsp = QString(QChar(0x00A0));
 
 // Types text as key presses carrying it (Polish letters included).
@@ -53,32 +51,17 @@ void typeText(QWidget* control, const QString& text)
 
 }  // namespace
 
-class IntentionsTest : public AppTest {
+class IntentionsTest : public RegisterTest {
 protected:
     static void SetUpTestSuite()
     {
-        AppTest::SetUpTestSuite();
-        dictionaries = new TdmfDict;
+        RegisterTest::SetUpTestSuite();
         RegisterIntentionForms();
-        RegisterModalForm(QStringLiteral("TOsobyLW"), [](QWidget*, const QVariant&) -> QVariant {
-            if (g_chosenPerson.isEmpty())
-                return {};
-            return g_chosenPerson;
-        });
-    }
-    static void TearDownTestSuite()
-    {
-        UnregisterForm(QStringLiteral("TOsobyLW"));
-        delete dictionaries;
-        dictionaries = nullptr;
-        AppTest::TearDownTestSuite();
     }
     void SetUp() override
     {
-        AppTest::SetUp();
-        connection().execute(QStringLiteral("DELETE FROM intencje"));
-        connection().execute(QStringLiteral("DELETE FROM kaplani_parafii"));
-        g_chosenPerson.clear();
+        RegisterTest::SetUp();
+        emptyTables({"intencje", "kaplani_parafii"});
     }
 
     static int addPriest(const QString& name, int lp, bool active = true)
@@ -92,27 +75,10 @@ protected:
                               {QStringLiteral("active"), active ? 1 : 0}});
         return id;
     }
-    static int addPerson(const QString& surname, const QString& firstName, const QString& secondName = {})
+    using RegisterTest::addPerson;
+    static int addPerson(const QString& surname, const QString& firstName, const QString& secondName)
     {
-        const int id = NewId(QStringLiteral("g_osoby"));
-        connection().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_imie2) "
-                                            "VALUES (:id, 1, :surname, :first, :second)"),
-                             {{QStringLiteral("id"), id},
-                              {QStringLiteral("surname"), surname},
-                              {QStringLiteral("first"), firstName},
-                              {QStringLiteral("second"), secondName.isEmpty() ? QVariant() : QVariant(secondName)}});
-        return id;
-    }
-    static QVariantMap personRecord(int id)
-    {
-        Dataset q(&connection());
-        q.setSql(QStringLiteral("SELECT * FROM osoby WHERE o_id = :id"));
-        q.setParam(QStringLiteral("id"), id);
-        q.open();
-        QVariantMap record;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            record.insert(q.field(i).name, q.value(i));
-        return record;
+        return addPerson(surname, firstName, {{QStringLiteral("o_imie2"), secondName}});
     }
     static int addIntention(int year, int number, const QDateTime& mass, int orderer, const QVariant& offering = {},
                             const QVariant& parishPriest = {}, const QVariant& visitor = {})
@@ -134,17 +100,6 @@ protected:
              {QStringLiteral("gosc"), visitor}});
         return id;
     }
-    static QVariant value(const QString& sql, const QVariantMap& params = {})
-    {
-        return connection().selectValue(sql, params);
-    }
-    static std::unique_ptr<TKIntencji> openList()
-    {
-        auto list = std::make_unique<TKIntencji>();
-        list->show();
-        (void)QTest::qWaitForWindowExposed(list.get());
-        return list;
-    }
     static TKIntencjiPoz& entryOf(QDialog& dialog)
     {
         auto* entry = qobject_cast<TKIntencjiPoz*>(&dialog);
@@ -157,12 +112,7 @@ protected:
         Dataset* d = list.DataSet();
         return d->displayText(d->currentRow(), d->fieldIndex(QString::fromLatin1(field)));
     }
-
-    static TdmfDict* dictionaries;
-    RecordingPresenter presenter;
 };
-
-TdmfDict* IntentionsTest::dictionaries = nullptr;
 
 // A new intention is entered today and said today at 00:00, numbered after this year's
 // last, planned for the first active priest (none when no priest is active: an empty
@@ -262,7 +212,7 @@ TEST_F(IntentionsTest, TheListShowsTheMassDayHourOrdererAndOffering)
     addIntention(2009, 2, QDateTime(QDate(2009, 12, 13), QTime(7, 0)), person, QVariant(),
                  QVariant(), QStringLiteral("o. Gość"));
     addIntention(2009, 3, QDateTime(QDate(2009, 12, 14), QTime(7, 0)), person, 0.0);
-    auto list = openList();
+    auto list = openList<TKIntencji>();
     struct Case {
         const char* name;
         int row;
@@ -299,7 +249,7 @@ TEST_F(IntentionsTest, TitleClicksOrderByOrdererAndMass)
     addIntention(2010, 1, QDateTime(QDate(2010, 5, 2), QTime(7, 0)), z);
     addIntention(2010, 2, QDateTime(QDate(2010, 5, 1), QTime(18, 0)), a1);
     addIntention(2010, 3, QDateTime(QDate(2010, 5, 1), QTime(8, 0)), a2);
-    auto list = openList();
+    auto list = openList<TKIntencji>();
     Dataset* d = list->DataSet();
     auto numbers = [d] {
         QStringList out;
@@ -329,8 +279,8 @@ TEST_F(IntentionsTest, TheEntryWindowSavesWhatTheUserGave)
 {
     addPriest(QStringLiteral("ks. Adam Proboszcz"), 10);
     const int person = addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"));
-    g_chosenPerson = personRecord(person);
-    auto list = openList();
+    chosenPerson() = personRecord(person);
+    auto list = openList<TKIntencji>();
     ModalScript script;
     QString dayAfterHour, hourAfterDay, ordererShown, offeringShown;
     script.then([&](QDialog& dialog) {
@@ -393,11 +343,11 @@ TEST_F(IntentionsTest, ASaveWithoutARequiredFieldKeepsTheWindowOpen)
         {"no orderer", true, false, false, QStringLiteral("Field Zamówił is required, but not supplied.")},
         {"no Mass day", true, true, true, QStringLiteral("Field Data nab. is required, but not supplied.")},
     };
-    auto list = openList();
+    auto list = openList<TKIntencji>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         presenter.clear();
-        g_chosenPerson = c.orderer ? personRecord(person) : QVariantMap();
+        chosenPerson() = c.orderer ? personRecord(person) : QVariantMap();
         ModalScript script;
         bool stayedOpen = false;
         QString noteKept;
@@ -468,7 +418,7 @@ TEST_F(IntentionsTest, TheEntryWindowLaysOutItsRows)
     addPriest(QStringLiteral("ks. Adam Proboszcz"), 10);
     const int person = addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"));
     addIntention(2019, 1, QDateTime(QDate(2019, 5, 1), QTime(18, 0)), person, 50.0);
-    auto list = openList();
+    auto list = openList<TKIntencji>();
     ModalScript script;
     script.then([&](QDialog& dialog) {
         ModalScript::show(dialog);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/appfixture.h"
+#include "registerfixture.h"
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
 #include "dict/dmdict.h"
@@ -31,65 +31,23 @@
 
 namespace olvex::test {
 
-namespace {
-
-QVariantMap g_chosenPerson;  // what the person picker chooses; empty: it is cancelled
-QVariantMap g_chosenOffice;  // the same for the registry office picker
-
-}  // namespace
-
-class MarriageDeathTest : public AppTest {
+class MarriageDeathTest : public RegisterTest {
 protected:
     static void SetUpTestSuite()
     {
-        AppTest::SetUpTestSuite();
-        dictionaries = new TdmfDict;
+        RegisterTest::SetUpTestSuite();
         RegisterRegisterForms();
-        RegisterModalForm(QStringLiteral("TOsobyLW"), [](QWidget*, const QVariant&) -> QVariant {
-            return g_chosenPerson.isEmpty() ? QVariant() : QVariant(g_chosenPerson);
-        });
-        RegisterModalForm(QStringLiteral("TUrzedyScLW"), [](QWidget*, const QVariant&) -> QVariant {
-            return g_chosenOffice.isEmpty() ? QVariant() : QVariant(g_chosenOffice);
-        });
-    }
-    static void TearDownTestSuite()
-    {
-        UnregisterForm(QStringLiteral("TOsobyLW"));
-        UnregisterForm(QStringLiteral("TUrzedyScLW"));
-        delete dictionaries;
-        dictionaries = nullptr;
-        AppTest::TearDownTestSuite();
     }
     void SetUp() override
     {
-        AppTest::SetUp();
-        for (const char* table : {"chrzty", "sluby", "zgony"})
-            connection().execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
-        g_chosenPerson.clear();
-        g_chosenOffice.clear();
+        RegisterTest::SetUp();
+        emptyTables({"chrzty", "sluby", "zgony"});
     }
 
-    static int addPerson(const QString& surname, const QString& firstName, const QDate& born = {})
+    using RegisterTest::addPerson;
+    static int addPerson(const QString& surname, const QString& firstName, const QDate& born)
     {
-        const int id = NewId(QStringLiteral("g_osoby"));
-        connection().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_data_ur) "
-                                            "VALUES (:id, 1, :surname, :first, :born)"),
-                             {{QStringLiteral("id"), id},
-                              {QStringLiteral("surname"), surname},
-                              {QStringLiteral("first"), firstName.isEmpty() ? QVariant() : QVariant(firstName)},
-                              {QStringLiteral("born"), born.isValid() ? QVariant(born) : QVariant()}});
-        return id;
-    }
-    static QVariantMap personRecord(int id)
-    {
-        Dataset q(&connection());
-        q.setSql(QStringLiteral("SELECT o.* FROM osoby o WHERE o_id = :id"));
-        q.setParam(QStringLiteral("id"), id);
-        q.open();
-        QVariantMap record;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            record.insert(q.field(i).name, q.value(i));
-        return record;
+        return addPerson(surname, firstName, {{QStringLiteral("o_data_ur"), born}});
     }
     static int addOffice(const QString& name)
     {
@@ -125,24 +83,7 @@ protected:
                               {QStringLiteral("d"), date.isValid() ? QVariant(date) : QVariant()}});
         return id;
     }
-    static QVariant value(const QString& sql, const QVariantMap& params = {})
-    {
-        return connection().selectValue(sql, params);
-    }
-    template <typename List>
-    static std::unique_ptr<List> openList()
-    {
-        auto list = std::make_unique<List>();
-        list->show();
-        (void)QTest::qWaitForWindowExposed(list.get());
-        return list;
-    }
-
-    static TdmfDict* dictionaries;
-    RecordingPresenter presenter;
 };
-
-TdmfDict* MarriageDeathTest::dictionaries = nullptr;
 
 // One register as the numbering rule sees it: its data module's query, its table and
 // fields, and what a new entry needs besides its number to be saved.
@@ -325,7 +266,7 @@ TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
             ModalScript::show(dialog);
             auto& entry = dynamic_cast<TKZaslubionychPoz&>(dialog);
             for (const char* link : c.pick) {
-                g_chosenPerson = personRecord(QLatin1String(link) == QLatin1String("btnMaz") ? husband : wife);
+                chosenPerson() = personRecord(QLatin1String(link) == QLatin1String("btnMaz") ? husband : wife);
                 entry.Field<TRecordLink>(link)->btnPick->click();
             }
             if (c.emptyDate) {
@@ -481,7 +422,7 @@ TEST_F(MarriageDeathTest, TheOfficePickerThenCancelLeavesTheOffice)
     const int id = addDeath(2021, 1, addPerson(QStringLiteral("Zmarła"), QStringLiteral("Ewa")), QDate(2021, 2, 1));
     connection().execute(QStringLiteral("UPDATE zgony SET zgn_aktusc_usc_id = :u WHERE zgn_id = :id"),
                          {{QStringLiteral("u"), before}, {QStringLiteral("id"), id}});
-    g_chosenOffice = {{QStringLiteral("USC_ID"), chosen}, {QStringLiteral("USC_NAZWA"), QStringLiteral("USC Bochnia")}};
+    chosenOffice() = {{QStringLiteral("USC_ID"), chosen}, {QStringLiteral("USC_NAZWA"), QStringLiteral("USC Bochnia")}};
     auto list = openList<TKZmarlych>();
     ModalScript script;
     QString shown;
