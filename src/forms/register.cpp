@@ -137,8 +137,19 @@ void TbcKsiega::WidenToTitles()
             grdMain->setColumnWidth(c, std::max(grdMain->columnWidth(c), header->sectionSizeHint(c)));
 }
 
+void TbcKsiega::SetSortFields(const QString& column, const QStringList& fields)
+{
+    m_sortFields.insert(column.toUpper(), fields);
+}
+
 std::vector<SortKey> TbcKsiega::SortKeysFor(const QString& field, bool descending) const
 {
+    if (const auto mapped = m_sortFields.constFind(field.toUpper()); mapped != m_sortFields.cend()) {
+        std::vector<SortKey> keys;
+        for (const QString& f : *mapped)
+            keys.push_back({f.toUpper(), descending});
+        return keys;
+    }
     if (sameName(field, YearField) && !NumberField.isEmpty())
         return {{YearField.toUpper(), descending}, {NumberField.toUpper(), descending}};
     if (sameName(field, NumberField) && !YearField.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,9 @@ public:
     void AddCenteredField(const QString& field);
     const QStringList& CenteredFields() const { return m_centered; }
     QString SortField;  // the field the list is ordered by; empty until first shown
+    // A column that a title click orders by other fields: a composed text by the stored
+    // fields it is made of, a calculated hour or weekday by the stored time stamp.
+    void SetSortFields(const QString& column, const QStringList& fields);
 
     // Binds the entry window to the register, starts a new entry (or changes the current
     // one; with an empty register a new one), shows the entry window modally and, when it
@@ -84,6 +88,7 @@ private:
 
     QPointer<QObject> m_module;
     QStringList m_centered;
+    QHash<QString, QStringList> m_sortFields;  // by upper-case column
 };
 
 // The entry window of a register: a modal dialog over the current record of the list's

@@ -30,6 +30,12 @@ TKIntencji::TKIntencji(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("CLC_ODPRAWIL"), {}, 130},
                 {QStringLiteral("INT_OFIARA")},
                 {QStringLiteral("INT_ID"), {}, 46}});
+    // The orderer is ordered by the stored names (surname, first names), the hour and the
+    // weekday by the Mass's day and hour: a list of 200,000 composes nothing to sort.
+    SetSortFields(QStringLiteral("CLC_ZAMAWIAJACY"),
+                  {QStringLiteral("O_NAZWISKO"), QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE2")});
+    SetSortFields(QStringLiteral("CLC_DATA_ODPR_T"), {QStringLiteral("INT_DT_ODPRAWIENIA")});
+    SetSortFields(QStringLiteral("CLC_DATA_ODPR_D"), {QStringLiteral("INT_DT_ODPRAWIENIA")});
     SetRegister(dmfKIntencji, dmfKIntencji->qryIntencje);
     YearField = QStringLiteral("int_rok");
     NumberField = QStringLiteral("int_lp");

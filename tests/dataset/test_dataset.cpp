@@ -947,3 +947,48 @@ TEST_F(TwoWorkstationsTest, RefusedValuesNameTheFieldAndLoseNothing)
 }
 
 }  // namespace
+
+// Time stamps and numbers sort by the values as read, and a row saved since takes its place
+// by its new value among them; an empty value comes first.
+TEST_F(TwoWorkstationsTest, TimeStampsAndNumbersSortByValueAlsoAfterASave)
+{
+    auto& c = db->connection();
+    const struct {
+        int id;
+        const char* name;
+        QVariant year;
+        QVariant stamp;
+    } rows[] = {
+        {2, "Adamek", 1970, QDateTime(QDate(2024, 3, 1), QTime(9, 0))},
+        {3, "Bielak", QVariant(), QVariant()},
+        {4, "Cichy", 1930, QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999))},
+    };
+    for (const auto& r : rows)
+        c.execute(QStringLiteral("INSERT INTO osoby_proba (o_id, o_nazwisko, o_rok, o_dc) VALUES (:id, :n, :r, :dc)"),
+                  {{QStringLiteral("id"), r.id},
+                   {QStringLiteral("n"), QString::fromLatin1(r.name)},
+                   {QStringLiteral("r"), r.year},
+                   {QStringLiteral("dc"), r.stamp}});
+    auto d = persons();
+    ASSERT_TRUE(d->locate(QStringLiteral("O_ID"), 4));
+    d->edit();
+    d->setValue(QStringLiteral("O_DC"), QDateTime(QDate(2024, 3, 1), QTime(9, 30)));
+    d->setValue(QStringLiteral("O_ROK"), 1960);
+    ASSERT_TRUE(d->post());
+
+    const struct {
+        const char* sort;
+        QStringList names;
+    } cases[] = {
+        {"O_DC", {"Bielak", "Adamek", "Cichy", "Nowak"}},
+        {"O_DC DESC", {"Nowak", "Cichy", "Adamek", "Bielak"}},
+        {"O_ROK", {"Bielak", "Nowak", "Cichy", "Adamek"}},
+    };
+    for (const auto& k : cases) {
+        d->setSortedFields(QString::fromLatin1(k.sort));
+        QStringList names;
+        for (int row = 0; row < d->rowCount(); ++row)
+            names << d->valueAt(row, d->fieldIndex(QStringLiteral("O_NAZWISKO"))).toString();
+        EXPECT_EQ(names, k.names) << k.sort;
+    }
+}

@@ -1513,8 +1513,18 @@ void Dataset::sortOrder()
         if (def.isText()) {
             textRanks(field, key.ints, key.nulls);
         } else {
+            // Rows as read keep dates, times and whole numbers as numbers that order alike.
+            const bool raw = !def.calculated && m_recordColumn[static_cast<size_t>(field)] < 0 &&
+                             (def.type == FieldType::SmallInt || def.type == FieldType::Integer ||
+                              def.type == FieldType::BigInt || def.type == FieldType::Date ||
+                              def.type == FieldType::Time || def.type == FieldType::DateTime);
+            const int storeColumn = m_storeColumn[static_cast<size_t>(field)];
             for (const RowId id : m_order) {
                 const size_t i = static_cast<size_t>(id);
+                if (raw && storeColumn >= 0 && id < m_store->size() && !m_saved.count(id)) {
+                    key.nulls[i] = !m_store->orderKey(id, storeColumn, &key.ints[i]);
+                    continue;
+                }
                 const QVariant v = def.calculated ? calcValue(id, field) : storedValue(id, field);
                 key.nulls[i] = v.isNull();
                 if (v.isNull())

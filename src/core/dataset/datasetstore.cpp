@@ -237,6 +237,28 @@ QVariant DatasetStore::value(qint64 row, int column) const
     return {};
 }
 
+bool DatasetStore::orderKey(qint64 row, int column, qint64* key) const
+{
+    if (isNull(row, column))
+        return false;
+    const ColumnData& c = m_columns[static_cast<size_t>(column)];
+    const size_t r = static_cast<size_t>(row);
+    switch (c.kind) {
+    case db::ValueKind::Integer:
+    case db::ValueKind::Boolean:
+    case db::ValueKind::Date:
+    case db::ValueKind::Time:
+        *key = c.i32[r];
+        return true;
+    case db::ValueKind::BigInteger:
+    case db::ValueKind::DateTime:
+        *key = c.i64[r];
+        return true;
+    default:
+        return false;
+    }
+}
+
 size_t DatasetStore::memoryBytes() const
 {
     size_t total = 0;

@@ -139,6 +139,10 @@ public:
 
     bool isNull(qint64 row, int column) const;
     QVariant value(qint64 row, int column) const;
+    // A whole-number, date, time or time-stamp cell as the number it is kept as, which orders
+    // as the value does (a time stamp: milliseconds since Julian day 0); false for null or
+    // another kind. Sorting reads this instead of building a QDateTime per row.
+    bool orderKey(qint64 row, int column, qint64* key) const;
     // The raw bytes of a text, memo or binary cell (empty for null).
     std::pair<const char*, size_t> bytes(qint64 row, int column) const;
     // Approximate memory held by the rows, for measurements.
