@@ -1637,20 +1637,41 @@ int Dataset::find(const QString& name, const QVariant& value, LocateOptions opti
     // A date is searched by the beginning of the text the list shows ("04.05.1950"), each
     // distinct day or moment formatted once.
     if (options.partialKey && !def.calculated && (def.type == FieldType::Date || def.type == FieldType::DateTime)) {
+        // Keyed as the rows keep them: a day by its Julian day, a moment in milliseconds
+        // since Julian day 0; rows as read give the key without a QDate per row.
         std::unordered_map<qint64, bool> seen;
+        const auto keyMatches = [&](qint64 key, const auto& valueOfKey) {
+            const auto [it, fresh] = seen.try_emplace(key, false);
+            if (fresh)
+                it->second = textMatches(formatFieldValue(valueOfKey(), def));
+            return it->second;
+        };
         const auto dateMatches = [&](const QVariant& v) {
             if (v.isNull() || !v.isValid())
                 return nullMatches;
-            const qint64 key =
-                def.type == FieldType::Date ? v.toDate().toJulianDay() : v.toDateTime().toMSecsSinceEpoch();
-            const auto [it, fresh] = seen.try_emplace(key, false);
-            if (fresh)
-                it->second = textMatches(formatFieldValue(v, def));
-            return it->second;
+            const QDateTime t = v.toDateTime();
+            const qint64 key = def.type == FieldType::Date
+                                   ? v.toDate().toJulianDay()
+                                   : t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
+            return keyMatches(key, [&] { return v; });
         };
+        const int storeColumn =
+            m_recordColumn[static_cast<size_t>(field)] < 0 ? m_storeColumn[static_cast<size_t>(field)] : -1;
         for (int row = 0; row < rowCount(); ++row) {
-            const bool edited = isEditing() && row == m_current;
-            if (dateMatches(edited ? m_buffer[static_cast<size_t>(field)] : storedValue(idAt(row), field)))
+            const RowId id = idAt(row);
+            if (isEditing() && row == m_current) {
+                if (dateMatches(m_buffer[static_cast<size_t>(field)]))
+                    return row;
+                continue;
+            }
+            if (storeColumn >= 0 && id < m_store->size() && !m_saved.count(id)) {
+                qint64 key;
+                if (!m_store->orderKey(id, storeColumn, &key) ? nullMatches
+                                                               : keyMatches(key, [&] { return m_store->value(id, storeColumn); }))
+                    return row;
+                continue;
+            }
+            if (dateMatches(storedValue(id, field)))
                 return row;
         }
         return -1;
