@@ -657,23 +657,8 @@ TEST_F(MarriageDeathTest, EveryTextOfTheFourPrintsFitsItsCell)
         {"TprtRocznikKsZm", yearOf(2025)},
         {"TprtWyciagZKsZm", rangeOf(QDate(2025, 1, 1), QDate(2025, 12, 31))},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.print);
-        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(c.print)));
-        ASSERT_NE(print, nullptr);
-        c.handOver(*print);
-        print->PrepareData();
-        ASSERT_EQ(print->qryMain->rowCount(), 1);
-        const std::shared_ptr<report::PreparedReport> prepared = print->PrepareReport();
-        print->qryMain->close();
-        int texts = 0;
-        const QStringList cut = CutTexts(*prepared, &texts);
-        EXPECT_GT(texts, 10);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
-        const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            print->ExportPdf(QDir(folder).filePath(QString::fromLatin1(c.print) + QStringLiteral(".pdf")));
-    }
+    for (const Case& c : cases)
+        ExpectEveryTextFits(c.print, c.handOver, 10, 1);
 }
 
 }  // namespace olvex::test

@@ -140,23 +140,8 @@ TEST_F(PastoralWindowsTest, EveryTextOfThePrintsFitsItsCell)
         {"TprtRocznikPKomPrzygotowani", year},
         {"TprtRocznikPKomPrzyjely", year},
     };
-    const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
-    for (const auto& [name, handOver] : prints) {
-        SCOPED_TRACE(name);
-        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(name)));
-        ASSERT_NE(print, nullptr);
-        handOver(*print);
-        print->PrepareData();
-        ASSERT_GE(print->qryMain->rowCount(), 1);
-        const std::shared_ptr<report::PreparedReport> prepared = print->PrepareReport();
-        print->qryMain->close();
-        int texts = 0;
-        const QStringList cut = CutTexts(*prepared, &texts);
-        EXPECT_GT(texts, 5);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
-        if (!folder.isEmpty())
-            print->ExportPdf(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".pdf")));
-    }
+    for (const auto& [name, handOver] : prints)
+        ExpectEveryTextFits(name, handOver, 5);
 }
 
 // The entry windows of the three registers open on a filled entry with every field bound;
