@@ -65,6 +65,17 @@ protected:
         for (const char* table : tables)
             connection().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     }
+    // Saves the row and returns the dataset's refusal ("Field … is required, but not
+    // supplied."); empty when the save went through.
+    static QString postRefusal(Dataset& q)
+    {
+        try {
+            q.post();
+        } catch (const DatasetError& e) {
+            return e.message();
+        }
+        return {};
+    }
     static QVariant value(const QString& sql, const QVariantMap& params = {})
     {
         return connection().selectValue(sql, params);

@@ -67,13 +67,7 @@ TEST_F(ConfirmationTest, ANewEntryWaitsForItsDatePersonAndName)
         q.setValue(QStringLiteral("BIE_O_ID"), person);
         q.setValue(QStringLiteral("BIE_IMIE"), QStringLiteral("Jan"));
         q.setValue(QString::fromLatin1(c.missing), QVariant());
-        QString refusal;
-        try {
-            q.post();
-        } catch (const DatasetError& e) {
-            refusal = e.message();
-        }
-        EXPECT_EQ(refusal, QStringLiteral("Field %1 is required, but not supplied.").arg(QString::fromUtf8(c.label)));
+        EXPECT_EQ(postRefusal(q), QStringLiteral("Field %1 is required, but not supplied.").arg(QString::fromUtf8(c.label)));
         EXPECT_TRUE(q.isEditing());
         q.cancel();
     }

@@ -1649,10 +1649,9 @@ int Dataset::find(const QString& name, const QVariant& value, LocateOptions opti
         const auto dateMatches = [&](const QVariant& v) {
             if (v.isNull() || !v.isValid())
                 return nullMatches;
-            const QDateTime t = v.toDateTime();
-            const qint64 key = def.type == FieldType::Date
-                                   ? v.toDate().toJulianDay()
-                                   : t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
+            qint64 key = v.toDate().toJulianDay();
+            if (def.type == FieldType::DateTime)
+                key = key * 86400000 + v.toDateTime().time().msecsSinceStartOfDay();
             return keyMatches(key, [&] { return v; });
         };
         const int storeColumn =
