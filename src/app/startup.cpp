@@ -21,6 +21,7 @@
 #include "core/msg/messages.h"
 #include "dict/dictwindows.h"
 #include "people/peoplewindows.h"
+#include "people/routes.h"
 #include "dict/dmdict.h"
 #include "forms/messagebox.h"
 #include "intentions/intentionforms.h"
@@ -104,6 +105,7 @@ int RunOlvex(int argc, char** argv)
     RegisterRegisterForms();
     RegisterPeopleForms();
     RegisterIntentionForms();
+    RegisterRouteForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();

@@ -1,0 +1,29 @@
+#include "forms/printmenu.h"
+
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "forms/listwindow.h"
+
+namespace olvex {
+
+QToolButton* AddPrintMenu(TbcListWindow& list, const QString& hint, std::initializer_list<QAction*> prints)
+{
+    auto* menu = new QMenu(&list);
+    menu->setObjectName(QStringLiteral("pmnPrint"));
+    for (QAction* print : prints)
+        menu->addAction(print);
+    auto* button = new QToolButton(list.tlbrMain);
+    button->setObjectName(QStringLiteral("tlbtnPrint"));
+    button->setToolTip(hint);
+    button->setIcon(list.style()->standardIcon(QStyle::SP_DialogSaveButton));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    list.tlbrMain->addSeparator();
+    list.tlbrMain->addWidget(button);
+    return button;
+}
+
+}  // namespace olvex
