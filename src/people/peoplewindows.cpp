@@ -29,6 +29,7 @@
 #include "forms/desktop.h"
 #include "printing/printdlg.h"
 #include "people/dmosoby.h"
+#include "people/organisations.h"
 #include "people/prtosoba.h"
 
 namespace olvex {
@@ -700,6 +701,7 @@ void RegisterPeopleForms()
     RegisterModalForm(QStringLiteral("TRodzinyLW"), [](QWidget* owner, const QVariant& startId) {
         return RunPicker(CreateRodzinyLW(owner), startId.toInt());
     });
+    RegisterOrganisationForms();
 }
 
 }  // namespace olvex

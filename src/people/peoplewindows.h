@@ -157,7 +157,7 @@ private:
     Dataset* m_streets;
 };
 
-// Registers the persons and families windows and their pickers by name.
+// Registers the persons, families and organisations windows and their pickers by name.
 void RegisterPeopleForms();
 
 }  // namespace olvex
