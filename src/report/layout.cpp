@@ -43,6 +43,19 @@ QString formatValue(const QVariant& value, const QString& format)
     }
 }
 
+// A sum kept with Neumaier's compensation: amounts of two decimals are not exact in binary,
+// and a plain running total of many of them drifts off the cent.
+struct CompensatedSum {
+    double sum = 0, compensation = 0;
+    void add(double value)
+    {
+        const double t = sum + value;
+        compensation += std::abs(sum) >= std::abs(value) ? (sum - t) + value : (value - t) + sum;
+        sum = t;
+    }
+    double value() const { return sum + compensation; }
+};
+
 struct LaidCell {
     const TemplateObject* object = nullptr;
     QRectF rect;  // within its row
@@ -96,6 +109,23 @@ private:
                 throw TemplateError(QStringLiteral("%1: the data has no field \"%2\"").arg(m_report.source, name));
             m_fields.insert(name, index);
         }
+        for (const TemplatePage& page : m_report.pages)
+            for (const TemplateBand& band : page.bands)
+                for (const TemplateRow& row : band.rows)
+                    for (const TemplateObject& o : row.objects)
+                        for (const TextPart& p : o.parts)
+                            if (p.kind == TextPart::Kind::Sum && !m_sums.contains(p.text))
+                                m_sums.insert(p.text, {});
+    }
+
+    // Adds the current row to every sum the template prints.
+    void addToSums()
+    {
+        for (auto it = m_sums.begin(); it != m_sums.end(); ++it) {
+            const QVariant value = m_data.dataset->valueAt(m_row, m_fields.value(it.key()));
+            if (!value.isNull())
+                it->add(value.toDouble());
+        }
     }
 
     int rowCount() const { return m_data.dataset ? m_data.dataset->rowCount() : 0; }
@@ -129,6 +159,9 @@ private:
                 break;
             case TextPart::Kind::Variable:
                 s += formatValue(variable(p.text), o.format);
+                break;
+            case TextPart::Kind::Sum:
+                s += formatValue(m_sums.value(p.text).value(), o.format);
                 break;
             case TextPart::Kind::LineNo:
                 s += QString::number(m_lineNo);
@@ -438,6 +471,8 @@ private:
         m_page = &page;
         m_row = rowCount() > 0 ? 0 : -1;
         m_lineNo = 0;
+        for (CompensatedSum& sum : m_sums)
+            sum = {};
         startPage();
         placeAll(BandKind::Header);
         placeAll(BandKind::Title);
@@ -461,6 +496,7 @@ private:
                 }
                 m_row = row;
                 m_lineNo = row + 1;
+                addToSums();
                 placeAll(BandKind::Data);
                 if (group && (row + 1 == rows || startsGroup(row + 1)))
                     placeAll(BandKind::GroupFooter);
@@ -490,6 +526,7 @@ private:
     PreparedReport m_out;
     QHash<QString, int> m_fields;
     QHash<QString, QVariant> m_variables;
+    QHash<QString, CompensatedSum> m_sums;  // by field
     const TemplatePage* m_page = nullptr;
     int m_row = -1;
     int m_lineNo = 0;

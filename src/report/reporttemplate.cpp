@@ -564,7 +564,8 @@ QStringList ReportTemplate::fieldNames() const
             for (const TemplateRow& row : band.rows)
                 for (const TemplateObject& o : row.objects)
                     for (const TextPart& p : o.parts)
-                        if (p.kind == TextPart::Kind::Field && !names.contains(p.text))
+                        if ((p.kind == TextPart::Kind::Field || p.kind == TextPart::Kind::Sum) &&
+                            !names.contains(p.text))
                             names << p.text;
         }
     return names;
@@ -582,6 +583,7 @@ std::vector<TextPart> CompileText(const QString& text)
             parts.push_back({TextPart::Kind::Literal, s});
     };
     static const QRegularExpression field(QStringLiteral("^frxdbMain\\.\"([^\"]+)\"$"));
+    static const QRegularExpression sum(QStringLiteral("^SUM\\(\\s*frxdbMain\\.\"([^\"]+)\"\\s*\\)$"));
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_\\x{0100}-\\x{017F}][A-Za-z0-9_\\x{0100}-\\x{017F}]*$"));
     qsizetype pos = 0;
     while (pos < text.size()) {
@@ -597,6 +599,8 @@ std::vector<TextPart> CompileText(const QString& text)
         const QString expr = text.mid(open + 1, close - open - 1).trimmed();
         if (const auto m = field.match(expr); m.hasMatch())
             parts.push_back({TextPart::Kind::Field, m.captured(1).toUpper()});
+        else if (const auto m = sum.match(expr); m.hasMatch())
+            parts.push_back({TextPart::Kind::Sum, m.captured(1).toUpper()});
         else if (expr == QLatin1String("Line#"))
             parts.push_back({TextPart::Kind::LineNo, {}});
         else if (expr == QLatin1String("PAGE#"))

@@ -45,6 +45,11 @@ namespace olvex::report {
 // of a page starts on the next one; a group taller than a whole page is not held back: it
 // runs on over the following pages from where it comes. A page has at most one group
 // level.
+//
+// Sums: [SUM(frxdbMain."FIELD")] is the sum of a numeric field over the data rows printed
+// so far (a running total; in the summary band, over every row printed), shown in the
+// text's format. Empty values count as nothing. The sum is kept with compensation, so that
+// a thousand amounts of 0,10 give 100,00 and not 99,99999999999986.
 
 struct FontSpec {
     QString family = QStringLiteral("Arial");
@@ -63,9 +68,9 @@ enum FrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, Fra
 
 // A piece of a text object: literal text or a bracketed expression.
 struct TextPart {
-    enum class Kind { Literal, Field, Variable, LineNo, Page, TotalPages, Date, Time };
+    enum class Kind { Literal, Field, Variable, LineNo, Page, TotalPages, Date, Time, Sum };
     Kind kind = Kind::Literal;
-    QString text;  // the literal, the field name or the variable name
+    QString text;  // the literal, the field name (of a field or a sum) or the variable name
 };
 
 struct TemplateObject {
@@ -149,7 +154,8 @@ struct ReportTemplate {
 };
 
 // Splits a text object's text into literals and [expressions]:
-// [frxdbMain."FIELD"], [Line#], [PAGE#], [TOTALPAGES#], [Date], [Time] and variables.
+// [frxdbMain."FIELD"], [SUM(frxdbMain."FIELD")], [Line#], [PAGE#], [TOTALPAGES#], [Date],
+// [Time] and variables.
 std::vector<TextPart> CompileText(const QString& text);
 
 }  // namespace olvex::report

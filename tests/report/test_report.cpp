@@ -742,6 +742,59 @@ TEST_F(ReportTest, GroupsPrintTheirHeadingAndKeepTogether)
     }
 }
 
+// [SUM(...)] adds a field over the rows printed: a running total in the data band, the
+// whole sum in the summary, exact to the cent however many amounts it adds.
+TEST_F(ReportTest, SumAddsTheRowsPrinted)
+{
+    const char* xml = R"(<report><page>
+        <band kind="data" height="10"><text x="20" w="150" h="10" format=",0.00">Do tej pory [SUM(frxdbMain."A_KWOTA")]</text></band>
+        <band kind="summary" height="10"><text x="20" w="150" h="10" format=",0.00">Suma ofiar: [SUM( frxdbMain."a_kwota" )]</text></band>
+      </page></report>)";
+    const report::ReportTemplate t = report::ReportTemplate::parse(xml, QStringLiteral("t.xml"));
+    struct Case {
+        const char* name;
+        std::vector<QVariant> amounts;
+        int times;  // each amount is printed so many times
+        const char* sum;
+        const char* firstRunning;  // the running total after the first row; "" without rows
+    };
+    const Case cases[] = {
+        {"three offerings", {100.0, 50.50, 20.0}, 1, "170,50", "100,00"},
+        {"a thousand amounts of ten groszy", {0.10}, 1000, "100,00", "0,10"},
+        {"an empty amount counts as nothing", {QVariant(), 12.25}, 1, "12,25", "0,00"},
+        {"thousands separated", {1234567.5, 0.5}, 1, "1 234 568,00", "1 234 567,50"},
+        {"no rows", {}, 1, "0,00", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+        int id = 0;
+        for (const QVariant& amount : c.amounts) {
+            // The rows of one amount in one statement: a thousand round trips take long.
+            db->connection().execute(
+                QStringLiteral("INSERT INTO t_akty (a_id, a_rok, a_lp, a_kwota) WITH RECURSIVE n (i) AS ("
+                               "SELECT 0 FROM rdb$database UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                               "SELECT %2 + i, 2024, %2 + i, %3 FROM n")
+                    .arg(c.times)
+                    .arg(id + 1)
+                    .arg(amount.isNull() ? QStringLiteral("NULL") : QString::number(amount.toDouble(), 'f', 2)));
+            id += c.times;
+        }
+        Dataset rows(&db->connection());
+        rows.setSql(QStringLiteral("SELECT * FROM t_akty ORDER BY a_lp"));
+        rows.open();
+        const report::PreparedReport prepared = report::PrepareReport(t, {&rows, {}});
+        QString all;
+        for (int p = 0; p < prepared.pageCount(); ++p)
+            all += prepared.pageText(p) + u'\n';
+        all.replace(QChar(0x00A0), u' ');
+        EXPECT_TRUE(all.contains(QStringLiteral("Suma ofiar: %1\n").arg(QString::fromUtf8(c.sum)))) << all.right(200).toStdString();
+        if (*c.firstRunning)
+            EXPECT_TRUE(all.startsWith(QStringLiteral("Do tej pory %1\n").arg(QString::fromUtf8(c.firstRunning))))
+                << all.left(200).toStdString();
+    }
+}
+
 // A template that cannot work says where and why when it is read.
 TEST(ReportTemplateTest, BrokenTemplatesAreRefusedWithTheReason)
 {
@@ -763,6 +816,8 @@ TEST(ReportTemplateTest, BrokenTemplatesAreRefusedWithTheReason)
         {"unknown expression", "<report><page><band kind=\"data\"><text>[1 + 2]</text></band></page></report>",
          "unknown expression [1 + 2]"},
         {"no page", "<report/>", "no page"},
+        {"sum of a variable", "<report><page><band kind=\"summary\"><text>[SUM(Rok)]</text></band></page></report>",
+         "unknown expression [SUM(Rok)]"},
         {"group without a key", "<report><page><band kind=\"groupheader\"/></page></report>", "names its key field"},
         {"key on a data band", "<report><page><band kind=\"data\" key=\"A\"/></page></report>",
          "only a group header has a key"},
