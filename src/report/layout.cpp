@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 #include "core/dataset/dataset.h"
@@ -65,6 +66,7 @@ struct LaidCell {
 
 struct LaidRow {
     double height = 0;
+    bool split = false;
     std::vector<LaidCell> cells;
 };
 
@@ -192,11 +194,12 @@ private:
         for (const TemplateRow& row : band.rows) {
             LaidRow lr;
             lr.height = row.height;
+            lr.split = row.split;
             lr.cells.reserve(row.objects.size());
             for (const TemplateObject& o : row.objects) {
                 LaidCell cell{&o, o.rect, {}, false};
                 if (o.kind == TemplateObject::Kind::Text) {
-                    const QString text = evaluate(o, cell.pageNumbers);
+                    const QString text = o.upper ? evaluate(o, cell.pageNumbers).toUpper() : evaluate(o, cell.pageNumbers);
                     const FontFace& face = Face(o.font);
                     cell.text = WrapText(text, face, o.rect.width() - 2 * kTextPadX - o.indent, o.wordWrap);
                     if (row.stretch)
@@ -329,8 +332,10 @@ private:
         double gap = atTop() ? 0 : m_gap;
         // A band that fits on a page starts a new one rather than be cut; one taller than
         // a page is cut anyway and starts where it comes.
+        // A band with a row that flows on is not moved: its rows are placed one by one.
+        const bool flows = std::any_of(laid.rows.begin(), laid.rows.end(), [](const LaidRow& r) { return r.split; });
         const bool fitsOnAPage = height <= m_bottom - m_top + kEpsilon;
-        if (m_y + gap + height > m_bottom + kEpsilon && !atTop() && fitsOnAPage) {
+        if (m_y + gap + height > m_bottom + kEpsilon && !atTop() && fitsOnAPage && !flows) {
             newPage();
             gap = 0;
         }
@@ -344,13 +349,43 @@ private:
         m_gap = band.gap;
     }
 
-    // A band taller than a page: whole rows where they fit, a row taller than a page cut
-    // between its lines.
+    // The least room a row needs on a page to start there: a flowing row its first text
+    // line (or all of it when it has no text); another row all of it.
+    static double leastRoom(const LaidRow& row)
+    {
+        if (!row.split)
+            return row.height;
+        double room = 0;
+        bool text = false;
+        for (const LaidCell& cell : row.cells)
+            if (cell.object->kind == TemplateObject::Kind::Text && !cell.text.lines.isEmpty()) {
+                const double first = cell.rect.top() + Face(cell.object->font).lineHeight + 2 * kTextPadY;
+                room = text ? std::min(room, first) : first;
+                text = true;
+            }
+        return text ? std::min(room, row.height) : row.height;
+    }
+
+    // A band that does not fit on the rest of the page (taller than a page, or holding a
+    // row that flows on): whole rows where they fit, a flowing row or a row taller than a
+    // page cut between its lines. The rows before a flowing row go with its first line.
     void placeTall(const LaidBand& band)
     {
-        for (const LaidRow& row : band.rows) {
-            const bool fitsOnAPage = row.height <= m_bottom - m_top + kEpsilon;
-            if (m_y + row.height > m_bottom + kEpsilon && !atTop() && fitsOnAPage)
+        for (size_t i = 0; i < band.rows.size(); ++i) {
+            const LaidRow& row = band.rows[i];
+            double need = leastRoom(row);
+            if (!row.split) {
+                double withNext = need;
+                for (size_t next = i + 1; next < band.rows.size(); ++next) {
+                    withNext += leastRoom(band.rows[next]);
+                    if (band.rows[next].split) {
+                        need = withNext;
+                        break;
+                    }
+                }
+            }
+            const bool fitsOnAPage = need <= m_bottom - m_top + kEpsilon;
+            if (m_y + need > m_bottom + kEpsilon && !atTop() && fitsOnAPage)
                 newPage();
             if (m_y + row.height <= m_bottom + kEpsilon) {
                 emitRow(row, m_y);

@@ -300,7 +300,7 @@ TemplateObject buildObject(const XmlNode& node, const FontSpec& baseFont)
     TemplateObject o;
     if (node.name == QLatin1String("text")) {
         allowOnly(node, {"x", "y", "w", "x2", "h", "font", "size", "bold", "italic", "underline", "align", "valign",
-                         "wrap", "format", "indent", "frame", "framewidth", "name"});
+                         "wrap", "format", "indent", "frame", "framewidth", "name", "upper"});
         o.kind = TemplateObject::Kind::Text;
         o.rect = objectRect(node, 5);
         o.font = baseFont;
@@ -333,6 +333,7 @@ TemplateObject buildObject(const XmlNode& node, const FontSpec& baseFont)
             fail(node, QStringLiteral("unknown vertical alignment \"%1\"").arg(valign));
         o.wordWrap = flag(node, QStringLiteral("wrap"), true);
         o.format = node.attr(QStringLiteral("format"));
+        o.upper = flag(node, QStringLiteral("upper"), false);
         o.indent = number(node, QStringLiteral("indent"), 0);
         o.frame = frameSides(node);
         o.frameWidth = number(node, QStringLiteral("framewidth"), 0.75);
@@ -374,6 +375,7 @@ TemplateRow buildRow(const XmlNode& node, const std::vector<const XmlNode*>& obj
         row.objects.push_back(buildObject(*o, font));
     row.height = node.has(QStringLiteral("height")) ? number(node, QStringLiteral("height"), 0) : autoHeight(row.objects);
     row.stretch = flag(node, QStringLiteral("stretch"), false);
+    row.split = flag(node, QStringLiteral("split"), false);
     return row;
 }
 
@@ -412,7 +414,7 @@ TemplateBand buildBand(const XmlNode& node, const FontSpec& font)
             continue;
         if (child.name == QLatin1String("row")) {
             hasRows = true;
-            allowOnly(child, {"height", "stretch"});
+            allowOnly(child, {"height", "stretch", "split"});
             std::vector<const XmlNode*> objects;
             for (const XmlNode& o : child.children)
                 if (!isBlank(o))

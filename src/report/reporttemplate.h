@@ -32,7 +32,11 @@ namespace olvex::report {
 //
 // A band holds either objects directly (one row) or <row height=".." stretch=".."> elements
 // stacked downwards; the cells of a stretching row grow together to the tallest text and
-// push the rows below. The shared fragments of every template (common.xml) are always at
+// push the rows below. A band is moved whole to the next page when it does not fit on the
+// rest of one; a row marked split="true" (a long description) instead flows on: it starts
+// where it comes and is cut between its text lines at the foot of the page, the rows
+// before it in its band staying on the page of its first line. upper="true" prints a
+// text in capitals. The shared fragments of every template (common.xml) are always at
 // hand; an <include> puts a fragment's content in its place, with {name} replaced by the
 // include's attributes, its own children in the fragment's <slot/>, and dx/dy shifting the
 // objects it brings.
@@ -84,6 +88,7 @@ struct TemplateObject {
     VAlign valign = VAlign::Top;
     bool wordWrap = true;
     QString format;       // date or number format of the values it shows
+    bool upper = false;   // printed in capitals
     double indent = 0;    // mm of extra room before the text
     int frame = FrameNone;
     double frameWidth = 0.75;  // points
@@ -96,6 +101,7 @@ struct TemplateObject {
 struct TemplateRow {
     double height = 0;  // mm
     bool stretch = false;
+    bool split = false;  // may be cut between its text lines where the page ends
     std::vector<TemplateObject> objects;
 };
 

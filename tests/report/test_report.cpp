@@ -796,6 +796,68 @@ TEST_F(ReportTest, SumAddsTheRowsPrinted)
 }
 
 // A template that cannot work says where and why when it is read.
+// A row marked split flows on: it starts where it comes and is cut between its lines at
+// the foot of the page, and the heading rows of its band go with its first line. Each
+// event: a heading of 8 mm, a description of at least 5 mm and a rule of 3 mm.
+TEST_F(ReportTest, FlowingRowsStartWhereTheyComeAndRunOn)
+{
+    static const char* const kXml = R"(<report name="Kronika">
+      <page>
+        <band kind="data">
+          <row height="8"><text x="20" y="0" w="150" h="8" size="14" bold="true" upper="true">[frxdbMain."A_NAZWISKO"]</text></row>
+          <row height="5" stretch="true" split="true"><text x="20" y="0" w="150" h="5" align="justify">[frxdbMain."A_UWAGI"]</text></row>
+          <row height="3"><line x="20" y="1" w="40"/></row>
+        </band>
+      </page>
+    </report>)";
+    const report::ReportTemplate tpl = report::ReportTemplate::parse(kXml, QStringLiteral("kronika.xml"));
+    struct Case {
+        const char* name;
+        int eventsBefore;  // events with an empty description ahead of the long one
+        int words;
+        int headingPage;   // where the long event's heading is printed
+        int minLastPage;   // the page of its last word at least
+    };
+    const Case cases[] = {
+        {"room for the heading and some lines: it starts at the foot", 15, 300, 0, 1},
+        {"no room for the heading and one line: both move on", 17, 40, 1, 1},
+        {"a description longer than a page", 0, 1300, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+        for (int i = 0; i < c.eventsBefore; ++i)
+            add({i + 1, 2024, i + 1, QStringLiteral("Krótkie %1").arg(i + 1), {}, {}, {}, 0, {}});
+        QStringList words;
+        for (int w = 1; w <= c.words; ++w)
+            words << QStringLiteral("ż%1").arg(w, 4, 10, QLatin1Char('0'));
+        add({500, 2024, 500, QStringLiteral("Długie wydarzenie"), {}, {}, {}, 0, words.join(u' ')});
+        add({501, 2024, 501, QStringLiteral("Następne"), {}, {}, {}, 0, QStringLiteral("koniec")});
+        Dataset rows(&db->connection());
+        rows.setSql(QStringLiteral("SELECT a_nazwisko, a_uwagi FROM t_akty ORDER BY a_id"));
+        rows.open();
+        const report::PreparedReport prepared = report::PrepareReport(tpl, {&rows, {}});
+        auto pageOf = [&](const QString& text) {
+            for (int p = 0; p < prepared.pageCount(); ++p)
+                if (prepared.pageText(p).contains(text))
+                    return p;
+            return -1;
+        };
+        QString all;
+        for (int p = 0; p < prepared.pageCount(); ++p)
+            all += prepared.pageText(p) + u'\n';
+        QString missing;
+        EXPECT_TRUE(InOrder(all, words, &missing)) << "every word, in order: " << missing.toStdString();
+        EXPECT_EQ(pageOf(QStringLiteral("DŁUGIE WYDARZENIE")), c.headingPage) << "the heading in capitals";
+        EXPECT_EQ(pageOf(words.first()), c.headingPage) << "the first line goes with the heading";
+        EXPECT_GE(pageOf(words.last()), c.minLastPage);
+        EXPECT_TRUE(InOrder(all, {words.last(), QStringLiteral("NASTĘPNE"), QStringLiteral("koniec")}))
+            << "the next event starts below the description";
+        if (c.eventsBefore > 0)
+            EXPECT_EQ(pageOf(QStringLiteral("KRÓTKIE %1").arg(c.eventsBefore)), 0);
+    }
+}
+
 TEST(ReportTemplateTest, BrokenTemplatesAreRefusedWithTheReason)
 {
     struct Case {
