@@ -25,6 +25,7 @@
 #include "dict/dmdict.h"
 #include "forms/messagebox.h"
 #include "intentions/intentionforms.h"
+#include "catechesis/catechesisforms.h"
 #include "registers/registerforms.h"
 #include "app/printcommand.h"
 
@@ -106,6 +107,7 @@ int RunOlvex(int argc, char** argv)
     RegisterPeopleForms();
     RegisterIntentionForms();
     RegisterRouteForms();
+    RegisterCatechesisForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();

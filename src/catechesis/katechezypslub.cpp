@@ -1,0 +1,195 @@
+#include "catechesis/katechezypslub.h"
+
+#include <QGridLayout>
+
+#include "core/dataset/dataset.h"
+#include "core/msg/messages.h"
+#include "core/records/records.h"
+#include "core/records/registerdecl.h"
+#include "core/text/persontext.h"
+#include "forms/dbcomboedit.h"
+#include "printing/printdlg.h"
+
+namespace olvex {
+
+namespace {
+
+const QStringList kColumns{QStringLiteral("KTPS_ID"),          QStringLiteral("KTPS_ROK"),
+                           QStringLiteral("KTPS_LP"),          QStringLiteral("KTPS_DT"),
+                           QStringLiteral("KTPS_ONY_O_ID"),    QStringLiteral("KTPS_ONA_O_ID"),
+                           QStringLiteral("KTPS_PROWADZACY"),  QStringLiteral("KTPS_DT_POCZATKU"),
+                           QStringLiteral("KTPS_DT_KONCA"),    QStringLiteral("KTPS_F_UKONCZONO"),
+                           QStringLiteral("KTPS_UWAGI")};
+
+const TRegisterDecl kRegister{
+    {"g_katechezy_pslub", "katechezy_pslub", "KTPS_ID", "KTPS_ROK", "KTPS_LP", "KTPS_DT"},
+    {
+        {"KTPS_ID", "Nr sys.", true},
+        {"KTPS_ROK", "Rok", true},
+        {"KTPS_LP", "Nr", true},
+        {"KTPS_DT", "Data wpisu", true, "yyyy-mm-dd"},
+        {"KTPS_ONY_O_ID", "Uczestnik"},
+        {"KTPS_ONA_O_ID", "Uczestniczka"},
+        {"KTPS_PROWADZACY", "Prowadzący", true},
+        {"KTPS_DT_POCZATKU", "Data rozpoczęcia nauk", false, "yyyy-mm-dd"},
+        {"KTPS_DT_KONCA", "Data zakończenia nauk", false, "yyyy-mm-dd"},
+        {"KTPS_F_UKONCZONO", "Zakończono"},
+        {"KTPS_UWAGI", "Notatka"},
+        {"Y_O_NAZWISKO_RODOWE", "Nazwisko rodowe uczestnika"},
+        {"A_O_NAZWISKO_RODOWE", "Nazwisko rodowe uczestniczki"},
+    },
+    {},
+    "Katechezy Przedślubnej",
+    "Katecheza Przedślubna",
+};
+
+QString s(const Dataset& d, const QString& field)
+{
+    return d.text(field);
+}
+
+// The person chosen as the man ("Y") or the woman ("A"): the key and the names shown.
+std::vector<TPickerCopy> party(const char* prefix)
+{
+    const QString p = QString::fromLatin1(prefix) + QStringLiteral("_O_");
+    return {{QStringLiteral("O_NAZWISKO"), p + QStringLiteral("NAZWISKO")},
+            {QStringLiteral("O_IMIE1"), p + QStringLiteral("IMIE1")},
+            {QStringLiteral("O_IMIE2"), p + QStringLiteral("IMIE2")},
+            {QStringLiteral("O_NAZWISKO_RODOWE"), p + QStringLiteral("NAZWISKO_RODOWE")}};
+}
+
+void addNames(Dataset* q, const char* prefix, const char* name, const char* caption)
+{
+    const QString p = QString::fromLatin1(prefix) + QStringLiteral("_O_");
+    const QString n = QString::fromLatin1(name);
+    q->addCalcField(n, FieldType::String, QString::fromUtf8(caption), 68, [p](const Dataset& d) -> QVariant {
+        return text::NamesSurnameText(s(d, p + QStringLiteral("NAZWISKO")), s(d, p + QStringLiteral("IMIE1")),
+                                      s(d, p + QStringLiteral("IMIE2")));
+    });
+    q->addCalcField(n + QStringLiteral("_I"), FieldType::String, QString::fromUtf8(caption), 68,
+                    [p](const Dataset& d) -> QVariant {
+                        return text::SurnameNamesText(s(d, p + QStringLiteral("NAZWISKO")),
+                                                      s(d, p + QStringLiteral("IMIE1")),
+                                                      s(d, p + QStringLiteral("IMIE2")));
+                    });
+}
+
+}  // namespace
+
+TdmfKtchPS::TdmfKtchPS(QObject* owner) : QObject(owner)
+{
+    qryKtch = new Dataset(HasMainConnection() ? &cnMain() : nullptr, this);
+    Dataset* q = qryKtch;
+    q->setObjectName(QStringLiteral("qryKtch"));
+    q->setSql(QStringList{
+        QStringLiteral("SELECT k.*,"),
+        QStringLiteral("  y.o_nazwisko AS y_o_nazwisko, y.o_imie1 AS y_o_imie1, y.o_imie2 AS y_o_imie2,"),
+        QStringLiteral("  y.o_nazwisko_rodowe AS y_o_nazwisko_rodowe,"),
+        QStringLiteral("  a.o_nazwisko AS a_o_nazwisko, a.o_imie1 AS a_o_imie1, a.o_imie2 AS a_o_imie2,"),
+        QStringLiteral("  a.o_nazwisko_rodowe AS a_o_nazwisko_rodowe"),
+        QStringLiteral("FROM katechezy_pslub k"),
+        QStringLiteral("  LEFT JOIN osoby y ON ktps_ony_o_id = y.o_id"),
+        QStringLiteral("  LEFT JOIN osoby a ON ktps_ona_o_id = a.o_id")});
+    q->setUpdateTable(QStringLiteral("katechezy_pslub"), kColumns, QStringLiteral("KTPS_ID"));
+    InstallRegister(q, kRegister);
+    // After the register's steps: the instruction starts on the day of entry, not completed.
+    q->afterInsert = [previous = q->afterInsert](Dataset& d) {
+        previous(d);
+        d.setValue(QStringLiteral("KTPS_DT_POCZATKU"), d.value(QStringLiteral("KTPS_DT")));
+        d.setValue(QStringLiteral("KTPS_DT_KONCA"), QVariant());
+        d.setValue(QStringLiteral("KTPS_F_UKONCZONO"), 0);
+    };
+    // Marked completed without an end: it ends today. Unmarking changes nothing else.
+    q->fieldChanged[QStringLiteral("KTPS_F_UKONCZONO")] = [](Dataset& d) {
+        if (d.intValue(QStringLiteral("KTPS_F_UKONCZONO")) == 1 && d.isNull(QStringLiteral("KTPS_DT_KONCA")))
+            d.setValue(QStringLiteral("KTPS_DT_KONCA"), QDate::currentDate());
+    };
+    q->beforePost = [](Dataset& d) {
+        if (d.isNull(QStringLiteral("KTPS_ONY_O_ID")) && d.isNull(QStringLiteral("KTPS_ONA_O_ID"))) {
+            ShowError(QStringLiteral("Katecheza musi mieć co najmniej jednego słuchacza."));
+            throw AbortOperation();
+        }
+        if (d.intValue(QStringLiteral("KTPS_F_UKONCZONO")) == 1 && d.isNull(QStringLiteral("KTPS_DT_KONCA"))) {
+            ShowError(QStringLiteral(
+                "Jeśli zaznaczono katechezę jako ukończoną, to należy podać datę jej zakończenia."));
+            throw AbortOperation();
+        }
+    };
+    addNames(q, "Y", "CLC_UCZESTNIK", "Uczestnik");
+    addNames(q, "A", "CLC_UCZESTNICZKA", "Uczestniczka");
+    q->addCalcField(QStringLiteral("CLC_F_UKONCZONO"), FieldType::String, QStringLiteral("Ukończono"), 1,
+                    [](const Dataset& d) -> QVariant { return PlusMinus(d.value(QStringLiteral("KTPS_F_UKONCZONO"))); });
+}
+
+// ---------------------------------------------------------------------------------------
+
+TKatechezyPSlub::TKatechezyPSlub(QWidget* parent) : TbcKsiega(parent)
+{
+    SetCaption(QStringLiteral("Katechezy Przedślubne"));
+    SetMenuCaption(QStringLiteral("&Katechezy przedślubne"));
+    dmfKtchPS = new TdmfKtchPS(this);
+    SetColumns({{QStringLiteral("KTPS_ROK"), {}, 45},
+                {QStringLiteral("KTPS_LP"), {}, 40},
+                {QStringLiteral("CLC_UCZESTNIK_I"), QStringLiteral("Uczestnik"), 160},
+                {QStringLiteral("Y_O_NAZWISKO_RODOWE"), {}, 110},
+                {QStringLiteral("CLC_UCZESTNICZKA_I"), QStringLiteral("Uczestniczka"), 160},
+                {QStringLiteral("A_O_NAZWISKO_RODOWE"), {}, 110},
+                {QStringLiteral("KTPS_PROWADZACY"), {}, 130},
+                {QStringLiteral("KTPS_DT_POCZATKU"), QStringLiteral("Data rozp."), 80},
+                {QStringLiteral("KTPS_DT_KONCA"), QStringLiteral("Data zak."), 80},
+                {QStringLiteral("CLC_F_UKONCZONO"), QStringLiteral("Ukończono"), 70},
+                {QStringLiteral("KTPS_ID"), {}, 55}});
+    SetSortFields(QStringLiteral("CLC_UCZESTNIK_I"),
+                  {QStringLiteral("Y_O_NAZWISKO"), QStringLiteral("Y_O_IMIE1"), QStringLiteral("Y_O_IMIE2")});
+    SetSortFields(QStringLiteral("CLC_UCZESTNICZKA_I"),
+                  {QStringLiteral("A_O_NAZWISKO"), QStringLiteral("A_O_IMIE1"), QStringLiteral("A_O_IMIE2")});
+    SetRegister(dmfKtchPS, dmfKtchPS->qryKtch);
+    YearField = QStringLiteral("ktps_rok");
+    NumberField = QStringLiteral("ktps_lp");
+    KeyField = QStringLiteral("ktps_id");
+    AddCenteredField(QStringLiteral("clc_f_ukonczono"));
+    actDodajExecute = [this] { OpenEntryForInsert(new TKatechezyPSlubPos); };
+    actPoprawExecute = [this] { OpenEntryForEdit(new TKatechezyPSlubPos); };
+    actPrtLista = AddPrintAction(QStringLiteral("actPrtLista"), QStringLiteral("&Lista katechez przedślubnych"),
+                                 [] { ShowPrintForm(QStringLiteral("TprtWydLstKatechezPSlub")); });
+    resize(1000, 480);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TKatechezyPSlubPos::TKatechezyPSlubPos(QWidget* owner) : TbcKsiegaPozycja(owner)
+{
+    setObjectName(QStringLiteral("TKatechezyPSlubPos"));
+    setWindowTitle(QStringLiteral("Katecheza przedślubna"));
+    using K = TFieldKind;
+    AddFields({
+        {"edtLp", "Nr:", "KTPS_LP", K::Edit, "Nr kolejny zapisu w ramach roku", 0, 1, 1, true},
+        {"edtRok", "Rok:", "KTPS_ROK", K::Spin, "Rok zapisu", 0, 3},
+        {"edtData", "Data wpisu:", "KTPS_DT", K::Date, "Data wpisu", 0, 5},
+        {"edtUczestnik", "Uczestnik:", "CLC_UCZESTNIK", K::Edit, "", 1, 1, 3, true},
+        {"edtRodoweY", "Nazwsko rodowe:", "Y_O_NAZWISKO_RODOWE", K::Edit, "", 1, 5, 1, true},
+        {"edtUczestniczka", "Uczestniczka:", "CLC_UCZESTNICZKA", K::Edit, "", 2, 1, 3, true},
+        {"edtRodoweA", "Nazwsko rodowe:", "A_O_NAZWISKO_RODOWE", K::Edit, "", 2, 5, 1, true},
+        {"edtDataPocz", "Data rozpoczęcia:", "KTPS_DT_POCZATKU", K::Date, "Data rozpoczęcia nauk", 3, 1},
+        {"edtDataKonca", "Data zakończenia:", "KTPS_DT_KONCA", K::Date, "Data zakończenia nauk", 3, 3},
+        {"chkUkonczono", "Zakończono", "KTPS_F_UKONCZONO", K::Check, "Nauki zakończono", 3, 5},
+        {"cbxProwadzacy", "Prowadzący:", "KTPS_PROWADZACY", K::Combo, "Prowadzący katechezę", 4, 1, 3},
+        {"edtNotatka", "Notatka:", "KTPS_UWAGI", K::Memo, "", 5, 1, 6},
+    });
+    AddLinks({{"btnUczestnik", &LinkKinds::Person, "KTPS_ONY_O_ID", party("Y"), 1, 4},
+              {"btnUczestniczka", &LinkKinds::Person, "KTPS_ONA_O_ID", party("A"), 2, 4}});
+    FieldGrid()->setColumnStretch(1, 2);
+    FieldGrid()->setColumnStretch(3, 2);
+    FieldGrid()->setColumnStretch(5, 2);
+    resize(860, 360);
+}
+
+void TKatechezyPSlubPos::BindToDataSet(QObject* module, Dataset* dataset)
+{
+    TbcKsiegaPozycja::BindToDataSet(module, dataset);
+    Field<DbComboEdit>("cbxProwadzacy")
+        ->setItems(FillActiveNames(QStringLiteral("kaplani_parafii"), QStringLiteral("kap_nazwa"),
+                                   QStringLiteral("kap_lp"), QStringLiteral("kap_f_aktualny")));
+}
+
+}  // namespace olvex
