@@ -14,38 +14,12 @@ namespace olvex {
 
 namespace {
 
-TrAppUser& currentUserSlot()
-{
-    static TrAppUser user;
-    return user;
-}
-
 bool isSet(const QVariant& flag)
 {
     return !flag.isNull() && flag.toInt() != 0;
 }
 
 }  // namespace
-
-TrAppUser CurrentUser()
-{
-    return currentUserSlot();
-}
-
-void SetCurrentUser(const TrAppUser& user)
-{
-    currentUserSlot() = user;
-}
-
-QString CurrentLogin()
-{
-    return currentUserSlot().Login;
-}
-
-bool IsAdministrator()
-{
-    return currentUserSlot().Administrator;
-}
 
 QString HashPassword(const QString& password)
 {

@@ -1,26 +1,9 @@
 #pragma once
 #include <QString>
 
+#include "core/records/currentuser.h"
+
 namespace olvex {
-
-// One row of app_users in memory: who may work with the program.
-struct TrAppUser {
-    int Id = 0;
-    QString Login;
-    QString PwHash;
-    QString FirstName;
-    QString LastName;
-    QString Note;
-    bool Active = false;
-    bool Administrator = false;
-};
-
-// The logged-in user, empty (key 0) until a login attempt loads a row. It is replaced by
-// each attempt, so after a failed login it holds the last row loaded.
-TrAppUser CurrentUser();
-void SetCurrentUser(const TrAppUser& user);
-QString CurrentLogin();
-bool IsAdministrator();
 
 // The stored form of a password: HashString of it, unchanged (no trimming here).
 QString HashPassword(const QString& password);
