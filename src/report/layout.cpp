@@ -144,6 +144,26 @@ private:
         return *found;
     }
 
+    // Whether a band or row with the condition is printed.
+    bool holds(const PrintCondition& condition)
+    {
+        if (condition.always())
+            return true;
+        const QVariant& v = variable(condition.variable);
+        bool set = false;
+        if (v.isNull())
+            set = false;
+        else if (v.typeId() == QMetaType::Bool)
+            set = v.toBool();
+        else {
+            const QString text = v.toString().trimmed();
+            bool number = false;
+            const double n = text.toDouble(&number);
+            set = number ? n != 0 : !text.isEmpty() && text.compare(QStringLiteral("false"), Qt::CaseInsensitive) != 0;
+        }
+        return set != condition.negated;
+    }
+
     QString evaluate(const TemplateObject& o, bool& pageNumbers)
     {
         QString s;
@@ -190,8 +210,12 @@ private:
     LaidBand layBand(const TemplateBand& band)
     {
         LaidBand laid;
+        if (!holds(band.condition))
+            return laid;
         laid.rows.reserve(band.rows.size());
         for (const TemplateRow& row : band.rows) {
+            if (!holds(row.condition))
+                continue;
             LaidRow lr;
             lr.height = row.height;
             lr.split = row.split;
@@ -327,6 +351,8 @@ private:
 
     void placeBand(const TemplateBand& band)
     {
+        if (!holds(band.condition))
+            return;  // no room and no gap
         const LaidBand laid = layBand(band);
         const double height = laid.height();
         double gap = atTop() ? 0 : m_gap;
@@ -476,7 +502,7 @@ private:
         double height = 0, gap = 0;
         auto add = [&](BandKind kind) {
             for (const TemplateBand& band : m_page->bands)
-                if (band.kind == kind) {
+                if (band.kind == kind && holds(band.condition)) {
                     height += gap + layBand(band).height();
                     gap = band.gap;
                 }

@@ -368,6 +368,23 @@ double autoHeight(const std::vector<TemplateObject>& objects)
     return bottom;
 }
 
+// if="Name" or if="!Name" of a band or row.
+PrintCondition condition(const XmlNode& node)
+{
+    PrintCondition c;
+    if (!node.has(QStringLiteral("if")))
+        return c;
+    QString name = node.attr(QStringLiteral("if")).trimmed();
+    if (name.startsWith(QLatin1Char('!'))) {
+        c.negated = true;
+        name = name.mid(1).trimmed();
+    }
+    if (name.isEmpty())
+        fail(node, QStringLiteral("if=\"...\" names a variable"));
+    c.variable = name;
+    return c;
+}
+
 TemplateRow buildRow(const XmlNode& node, const std::vector<const XmlNode*>& objects, const FontSpec& font)
 {
     TemplateRow row;
@@ -376,12 +393,13 @@ TemplateRow buildRow(const XmlNode& node, const std::vector<const XmlNode*>& obj
     row.height = node.has(QStringLiteral("height")) ? number(node, QStringLiteral("height"), 0) : autoHeight(row.objects);
     row.stretch = flag(node, QStringLiteral("stretch"), false);
     row.split = flag(node, QStringLiteral("split"), false);
+    row.condition = condition(node);
     return row;
 }
 
 TemplateBand buildBand(const XmlNode& node, const FontSpec& font)
 {
-    allowOnly(node, {"kind", "height", "stretch", "gap", "name", "key", "keeptogether"});
+    allowOnly(node, {"kind", "height", "stretch", "gap", "name", "key", "keeptogether", "if"});
     static const std::pair<const char*, BandKind> kinds[] = {
         {"pageheader", BandKind::PageHeader}, {"header", BandKind::Header},
         {"title", BandKind::Title},           {"groupheader", BandKind::GroupHeader},
@@ -398,6 +416,7 @@ TemplateBand buildBand(const XmlNode& node, const FontSpec& font)
     if (!known)
         fail(node, QStringLiteral("unknown band kind \"%1\"").arg(kind));
     band.gap = number(node, QStringLiteral("gap"), 0);
+    band.condition = condition(node);
     if (band.kind == BandKind::GroupHeader) {
         band.groupKey = node.attr(QStringLiteral("key")).trimmed().toUpper();
         if (band.groupKey.isEmpty())
@@ -414,7 +433,7 @@ TemplateBand buildBand(const XmlNode& node, const FontSpec& font)
             continue;
         if (child.name == QLatin1String("row")) {
             hasRows = true;
-            allowOnly(child, {"height", "stretch", "split"});
+            allowOnly(child, {"height", "stretch", "split", "if"});
             std::vector<const XmlNode*> objects;
             for (const XmlNode& o : child.children)
                 if (!isBlank(o))
@@ -674,13 +693,23 @@ ReportTemplate ReportTemplate::parse(const QByteArray& xml, const QString& sourc
     QSet<QString> declared;
     for (const TemplateVariable& v : result.variables)
         declared.insert(v.name);
+    auto check = [&](const QString& name) {
+        if (!declared.contains(name))
+            throw TemplateError(QStringLiteral("%1: the variable [%2] is not declared").arg(sourceName, name));
+    };
     for (const TemplatePage& page : result.pages)
-        for (const TemplateBand& band : page.bands)
-            for (const TemplateRow& row : band.rows)
+        for (const TemplateBand& band : page.bands) {
+            if (!band.condition.always())
+                check(band.condition.variable);
+            for (const TemplateRow& row : band.rows) {
+                if (!row.condition.always())
+                    check(row.condition.variable);
                 for (const TemplateObject& o : row.objects)
                     for (const TextPart& p : o.parts)
-                        if (p.kind == TextPart::Kind::Variable && !declared.contains(p.text))
-                            throw TemplateError(QStringLiteral("%1: the variable [%2] is not declared").arg(sourceName, p.text));
+                        if (p.kind == TextPart::Kind::Variable)
+                            check(p.text);
+            }
+        }
     return result;
 }
 

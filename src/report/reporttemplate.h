@@ -54,6 +54,11 @@ namespace olvex::report {
 // so far (a running total; in the summary band, over every row printed), shown in the
 // text's format. Empty values count as nothing. The sum is kept with compensation, so that
 // a thousand amounts of 0,10 give 100,00 and not 99,99999999999986.
+//
+// Conditions: a <band> or a <row> with if="Name" is printed only when the variable Name
+// holds a value other than none, an empty text, 0 or false (a closing-balance row printed
+// for a closed year only: <row if="RokZamkniety">); if="!Name" prints it in the other case.
+// A band or row left out takes no room and leaves no gap.
 
 struct FontSpec {
     QString family = QStringLiteral("Arial");
@@ -98,10 +103,19 @@ struct TemplateObject {
     bool hasPageNumbers() const;
 };
 
+// The variable a band or row is printed upon (empty: always printed); negated: printed
+// when the variable does not hold.
+struct PrintCondition {
+    QString variable;
+    bool negated = false;
+    bool always() const { return variable.isEmpty(); }
+};
+
 struct TemplateRow {
     double height = 0;  // mm
     bool stretch = false;
     bool split = false;  // may be cut between its text lines where the page ends
+    PrintCondition condition;
     std::vector<TemplateObject> objects;
 };
 
@@ -122,6 +136,7 @@ struct TemplateBand {
     double gap = 0;  // mm left free between two printings of the band
     QString groupKey;           // group header: the field whose value starts a new group
     bool keepTogether = false;  // group header: the group is not split over two pages
+    PrintCondition condition;
 
     double height() const;
 };

@@ -795,6 +795,68 @@ TEST_F(ReportTest, SumAddsTheRowsPrinted)
     }
 }
 
+// A band or row with if="Name" is printed only while the variable holds (not none, empty,
+// 0 or false), "!Name" in the other case; what is left out takes no room.
+TEST(ReportTemplateTest, ConditionalBandsAndRowsPrintOnlyWhenTheirVariableHolds)
+{
+    const char* xml = R"(<report><variable name="Zamkniety"/>
+      <page>
+        <band kind="summary">
+          <row height="6"><text x="0" w="60" h="6">Saldo</text></row>
+          <row height="6" if="Zamkniety"><text x="0" w="60" h="6">Bilans zamknięcia</text></row>
+          <row height="6"><text x="0" w="60" h="6">Koniec</text></row>
+        </band>
+        <band kind="summary" if="!Zamkniety" height="6"><text x="0" w="60" h="6">Rok otwarty</text></band>
+      </page></report>)";
+    const report::ReportTemplate t = report::ReportTemplate::parse(xml, QStringLiteral("t.xml"));
+    struct Case {
+        const char* name;
+        QVariant value;
+        bool answered;
+        bool closed;  // the conditional row printed, the negated band not
+    };
+    const Case cases[] = {
+        {"one", 1, true, true},
+        {"true", true, true, true},
+        {"a text", QStringLiteral("tak"), true, true},
+        {"zero", 0, true, false},
+        {"zero as text", QStringLiteral("0"), true, false},
+        {"false", false, true, false},
+        {"empty text", QString(), true, false},
+        {"null", QVariant(), true, false},
+        {"not answered", QVariant(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report::ReportData data;
+        data.variables = [&](const QString& name, QVariant& value) {
+            if (!c.answered || name != QStringLiteral("Zamkniety"))
+                return false;
+            value = c.value;
+            return true;
+        };
+        const report::PreparedReport prepared = report::PrepareReport(t, data);
+        ASSERT_EQ(prepared.pageCount(), 1);
+        const QString text = prepared.pageText(0);
+        EXPECT_EQ(text.contains(QStringLiteral("Bilans zamknięcia")), c.closed) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Rok otwarty")), !c.closed) << text.toStdString();
+        // "Koniec" stands right under the rows printed.
+        double saldo = -1, koniec = -1;
+        for (const report::PreparedItem& item : prepared.pages[0].items) {
+            if (item.lines.value(0) == QStringLiteral("Saldo"))
+                saldo = item.rect.top();
+            if (item.lines.value(0) == QStringLiteral("Koniec"))
+                koniec = item.rect.top();
+        }
+        EXPECT_DOUBLE_EQ(koniec - saldo, c.closed ? 12.0 : 6.0);
+    }
+    // A condition naming an undeclared variable is refused when the template is read.
+    EXPECT_THROW(report::ReportTemplate::parse(
+                     "<report><page><band kind=\"summary\" if=\"Zamknienty\" height=\"5\"/></page></report>",
+                     QStringLiteral("t.xml")),
+                 report::TemplateError);
+}
+
 // A template that cannot work says where and why when it is read.
 // A row marked split flows on: it starts where it comes and is cut between its lines at
 // the foot of the page, and the heading rows of its band go with its first line. Each
