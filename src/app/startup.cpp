@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "accounting/accountingforms.h"
 #include "app/aboutbox.h"
 #include "app/application.h"
 #include "app/appusers.h"
@@ -105,6 +106,7 @@ int RunOlvex(int argc, char** argv)
     // answer olvex --print too.
     RegisterRegisterForms();
     RegisterPeopleForms();
+    RegisterAccountingForms();
     RegisterIntentionForms();
     RegisterRouteForms();
     RegisterCatechesisForms();
