@@ -23,6 +23,7 @@
 #include "dict/dictwindows.h"
 #include "people/peoplewindows.h"
 #include "people/routes.h"
+#include "chronicle/kronika.h"
 #include "dict/dmdict.h"
 #include "forms/messagebox.h"
 #include "intentions/intentionforms.h"
@@ -110,6 +111,7 @@ int RunOlvex(int argc, char** argv)
     RegisterIntentionForms();
     RegisterRouteForms();
     RegisterCatechesisForms();
+    RegisterChronicleForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();
