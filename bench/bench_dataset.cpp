@@ -3,6 +3,7 @@
 //   RawFetch     the client interface fetching into its buffer, no conversion (the limit)
 //   QtDriverFetch Qt's own Firebird driver reading every value
 //   DatasetOpen  our dataset opening the list
+//   StoreAppend  the same rows, fetched beforehand, copied into the dataset's store: its share
 //   DatasetSort  re-sorting it by surname with Polish collation
 //   DatasetLocate one case-insensitive prefix search
 //   DatasetSave  saving one changed row of the 70 columns: found by the key and the values as
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/datasetstore.h"
 #include "core/db/connection.h"
 #include "core/db/statement.h"
 #include "dbcreate.h"
@@ -251,6 +253,34 @@ void ValueBytes(benchmark::State& state)
     }
 }
 
+// The store's own share of DatasetOpen: the rows as fetched (kept as the client handed them
+// over, outside the timing) copied into a store, with no database call in the timing.
+void StoreAppend(benchmark::State& state)
+{
+    ensureDatabase();
+    static db::Connection c;
+    static std::unique_ptr<db::Statement> statement;
+    static std::vector<unsigned char> messages;  // fetched once for every repetition
+    static size_t length = 0;                    // of a message: its null indicators come last
+    if (!statement) {
+        c.open(params());
+        statement = std::make_unique<db::Statement>(c, QString::fromLatin1(kSelect));
+        for (const db::Column& column : statement->columns())
+            length = std::max<size_t>({length, column.nullOffset + 2u, column.offset + column.length + 2u});
+        statement->fetch(
+            [&](const unsigned char* message) { messages.insert(messages.end(), message, message + length); });
+        messages.resize(messages.size() + 16);  // the slack a statement's row buffer has
+    }
+    const size_t rows = (messages.size() - 16) / length;
+    for (auto _ : state) {
+        DatasetStore store(statement->columns(), &c);
+        for (size_t r = 0; r < rows; ++r)
+            store.appendRow(messages.data() + r * length);
+        store.shrinkToFit();
+        state.counters["rows"] = double(store.size());
+    }
+}
+
 struct OpenList {
     db::Connection connection;
     Dataset dataset{&connection};
@@ -325,6 +355,7 @@ void DatasetSave(benchmark::State& state, bool checked)
 BENCHMARK(RawFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(QtDriverFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(DatasetOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(StoreAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(DatasetOpenWithoutMemo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(ValueBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(DatasetSort)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

@@ -7,12 +7,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <limits>
 
 #include "core/dataset/dataset.h"
 #include "core/dataset/lookuptable.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
+#include "core/db/statement.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "fixture.h"
@@ -991,4 +993,56 @@ TEST_F(TwoWorkstationsTest, TimeStampsAndNumbersSortByValueAlsoAfterASave)
             names << d->valueAt(row, d->fieldIndex(QStringLiteral("O_NAZWISKO"))).toString();
         EXPECT_EQ(names, k.names) << k.sort;
     }
+}
+
+// The list keeps every kind of column in its own compact form: each cell must read back as the
+// statement itself converts it, nulls and empty texts between full ones included (a row's texts
+// sit one after another, so a wrong boundary shows in its neighbours).
+TEST(DatasetStoreTest, EveryKindOfColumnReadsBackAsTheStatementConvertsIt)
+{
+    DatasetDb database;
+    db::Connection& c = database.connection();
+    c.execute(QStringLiteral(
+        "CREATE TABLE rodzaje (r_id INTEGER NOT NULL PRIMARY KEY, r_v VARCHAR(20), r_c CHAR(5), "
+        "r_o CHAR(2) CHARACTER SET OCTETS, r_vo VARCHAR(4) CHARACTER SET OCTETS, r_s SMALLINT, r_i INTEGER, "
+        "r_b BIGINT, r_n1 NUMERIC(4,1), r_n2 NUMERIC(9,2), r_n3 NUMERIC(18,2), r_f FLOAT, r_d DOUBLE PRECISION, "
+        "r_dt DATE, r_tm TIME, r_ts TIMESTAMP, r_bo BOOLEAN, r_m BLOB SUB_TYPE TEXT, r_v2 VARCHAR(30))"));
+    const QStringList rows{
+        "1, 'Łoś', 'ab', x'00FF', x'0102', -5, 2147483647, -9000000000000, 12.5, -1234.56, 1234567890123.45, 1.5, "
+        "0.001, '1900-01-01', '23:59:59.9990', '2024-03-31 02:30:00', TRUE, 'notatka', 'źdźbło'",
+        "2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "3, '', '', NULL, x'', 0, 0, 0, 0, 0, -0.01, 0, 0, '2099-12-31', '00:00:00', '1899-12-31 00:00:00', FALSE, "
+        "'', 'ostatni'",
+        "4, 'Żółć gęślą jaźń', 'abcde', x'4142', NULL, -32768, -1, 1, -999.9, 9999999.99, -0.01, NULL, -1e300, "
+        "NULL, NULL, NULL, NULL, NULL, ''",
+        "5, NULL, 'x', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 'po pustych'"};
+    for (const QString& row : rows)
+        c.execute(QStringLiteral("INSERT INTO rodzaje VALUES (%1)").arg(row));
+
+    const QString select = QStringLiteral("SELECT * FROM rodzaje ORDER BY r_id");
+    std::vector<std::vector<QVariant>> expected;
+    db::Statement statement(c, select);
+    statement.fetch([&](const unsigned char* message) {
+        std::vector<QVariant> values;
+        for (int i = 0; i < static_cast<int>(statement.columns().size()); ++i) {
+            QVariant v = statement.value(message, i);
+            if (statement.columns()[static_cast<size_t>(i)].name == u"R_C" && !v.isNull())  // padding dropped
+                v = v.toString().remove(QRegularExpression(QStringLiteral(" +$")));
+            values.push_back(v);
+        }
+        expected.push_back(values);
+    });
+
+    Dataset d(&c);
+    d.setSql(select);
+    d.open();
+    ASSERT_EQ(d.rowCount(), static_cast<int>(rows.size()));
+    for (int row = 0; row < d.rowCount(); ++row)
+        for (size_t column = 0; column < statement.columns().size(); ++column) {
+            const QString& name = statement.columns()[column].name;
+            const QVariant actual = d.valueAt(row, d.fieldIndex(name));
+            const QVariant& want = expected[static_cast<size_t>(row)][column];
+            EXPECT_EQ(actual.isNull(), want.isNull()) << "row " << row + 1 << ", " << name.toStdString();
+            EXPECT_EQ(actual, want) << "row " << row + 1 << ", " << name.toStdString();
+        }
 }

@@ -34,7 +34,7 @@ void prefaultPages(void* data, size_t fromBytes, size_t toBytes)
 {
 #ifdef MADV_POPULATE_WRITE
     constexpr uintptr_t kPage = 4096;
-    if (toBytes - fromBytes < 64 * kPage)
+    if (toBytes - fromBytes < 16 * kPage)
         return;
     const uintptr_t base = reinterpret_cast<uintptr_t>(data);
     const uintptr_t begin = (base + fromBytes + kPage - 1) & ~(kPage - 1);
@@ -71,94 +71,163 @@ void unmapPages(void* data, size_t bytes)
 }
 
 DatasetStore::DatasetStore(const std::vector<db::Column>& columns, db::Connection* connection)
-    : m_connection(connection)
+    : m_columns(columns), m_connection(connection)
 {
-    m_columns.reserve(columns.size());
+    // Record: the null bits, then the 8-byte values, then the 4-byte ones, each aligned.
+    m_nullBytes = (columns.size() + 7) / 8;
+    const size_t nullBytes = m_nullBytes;
+    size_t wide = 0;
     for (const db::Column& c : columns) {
-        ColumnData data;
-        data.column = c;
-        data.kind = db::valueKind(c);
-        m_columns.push_back(std::move(data));
+        Slot slot{};
+        slot.kind = db::valueKind(c);
+        slot.source = c.offset;
+        slot.sourceNull = c.nullOffset;
+        slot.length = c.length;
+        slot.divisor = c.scale < 0 ? std::pow(10.0, -c.scale) : 1.0;
+        switch (c.type) {
+        case SQL_VARYING:
+            slot.copy = Copy::Varying;
+            break;
+        case SQL_TEXT:
+            slot.copy = slot.kind == db::ValueKind::Text ? Copy::FixedText : Copy::FixedBinary;
+            break;
+        case SQL_BLOB:
+            slot.copy = Copy::BlobId;
+            break;
+        case SQL_SHORT:
+            slot.copy = c.scale < 0 ? Copy::ScaledShort : Copy::Short;
+            break;
+        case SQL_LONG:
+            slot.copy = c.scale < 0 ? Copy::ScaledLong : Copy::Long;
+            break;
+        case SQL_INT64:
+            slot.copy = c.scale < 0 ? Copy::ScaledInt64 : Copy::Int64;
+            break;
+        case SQL_FLOAT:
+            slot.copy = Copy::Float;
+            break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            slot.copy = Copy::Double;
+            break;
+        case SQL_TYPE_DATE:
+            slot.copy = Copy::Date;
+            break;
+        case SQL_TYPE_TIME:
+            slot.copy = Copy::Time;
+            break;
+        case SQL_TIMESTAMP:
+            slot.copy = Copy::DateTime;
+            break;
+        case SQL_BOOLEAN:
+            slot.copy = Copy::Boolean;
+            break;
+        default:  // a type the layer does not read: an empty text, as the kind says
+            slot.copy = Copy::FixedText;
+            slot.length = 0;
+        }
+        m_slots.push_back(slot);
+        if (slot.copy >= Copy::Int64 || slot.copy == Copy::BlobId)
+            ++wide;
     }
+    size_t wideAt = (nullBytes + 7) & ~size_t(7);
+    size_t narrowAt = wideAt + 8 * wide;
+    for (Slot& slot : m_slots) {
+        const bool isWide = slot.copy >= Copy::Int64 || slot.copy == Copy::BlobId;
+        size_t& at = isWide ? wideAt : narrowAt;
+        slot.target = static_cast<uint32_t>(at);
+        at += isWide ? 8 : 4;
+        if (slot.copy == Copy::Varying || slot.copy == Copy::FixedText || slot.copy == Copy::FixedBinary) {
+            slot.previousText = m_lastText;
+            m_lastText = static_cast<int32_t>(slot.target);
+        } else {
+            slot.previousText = -1;
+        }
+    }
+    m_width = std::max<size_t>((narrowAt + 7) & ~size_t(7), 8);
 }
 
 void DatasetStore::appendRow(const unsigned char* message)
 {
-    const qint64 row = m_rows;
-    for (ColumnData& c : m_columns) {
-        if ((row & 63) == 0)
-            c.nulls.push_back(0);
-        const bool null = load<ISC_SHORT>(message + c.column.nullOffset) != 0;
-        if (null)
-            c.nulls.back() |= uint64_t(1) << (row & 63);
-        const unsigned char* at = message + c.column.offset;
-        switch (c.kind) {
-        case db::ValueKind::Text:
-        case db::ValueKind::Binary:
-        case db::ValueKind::Memo: {
-            if (!null) {
-                if (c.column.type == SQL_VARYING) {
-                    const auto length = load<ISC_USHORT>(at);
-                    c.arena.append(reinterpret_cast<const char*>(at + 2), length);
-                } else if (c.column.type == SQL_TEXT) {
-                    size_t length = c.column.length;
-                    if (c.kind == db::ValueKind::Text)  // fixed-length text loses its padding
-                        while (length > 0 && at[length - 1] == ' ')
-                            --length;
-                    c.arena.append(reinterpret_cast<const char*>(at), length);
-                }
+    char* rec = m_records.extend(m_width);
+    std::memset(rec, 0, m_nullBytes);  // a null's value is never read: only its bit is cleared
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot& s = m_slots[i];
+        char* to = rec + s.target;
+        const unsigned char* at = message + s.source;
+        if (load<ISC_SHORT>(message + s.sourceNull) != 0) {
+            rec[i >> 3] = static_cast<char>(rec[i >> 3] | (1 << (i & 7)));
+            if (s.copy <= Copy::FixedBinary) {  // an empty text keeps the block's end
+                const auto end = static_cast<uint32_t>(m_text.size());
+                std::memcpy(to, &end, 4);
             }
-            if (c.column.type == SQL_BLOB)  // the id only; the text is read when needed
-                c.i64.push_back(null ? 0 : load<int64_t>(at));
-            else
-                c.ends.push_back(static_cast<uint32_t>(c.arena.size()));
+            continue;
+        }
+        switch (s.copy) {
+        case Copy::Varying:
+        case Copy::FixedText:
+        case Copy::FixedBinary: {
+            size_t length;
+            const unsigned char* bytes = at;
+            if (s.copy == Copy::Varying) {
+                length = load<ISC_USHORT>(at);
+                bytes = at + 2;
+            } else {
+                length = s.length;
+                if (s.copy == Copy::FixedText)  // fixed-length text loses its padding
+                    while (length > 0 && at[length - 1] == ' ')
+                        --length;
+            }
+            if (m_text.size() + length > UINT32_MAX)
+                throw std::length_error("The list's texts exceed 4 GB.");
+            // Short texts are the rule: copied in 16-byte blocks, which may read past the
+            // text within the message (its buffer has that much to spare) and write into
+            // the block's slack.
+            char* into = m_text.room(length, 16);
+            for (size_t done = 0; done < length; done += 16)
+                std::memcpy(into + done, bytes + done, 16);
+            m_text.commit(length);
+            const auto end = static_cast<uint32_t>(m_text.size());
+            std::memcpy(to, &end, 4);
             break;
         }
-        case db::ValueKind::Integer:
-            c.i32.push_back(null ? 0
-                                 : (c.column.type == SQL_SHORT ? load<ISC_SHORT>(at) : load<ISC_LONG>(at)));
+        case Copy::BlobId:
+        case Copy::Int64:
+        case Copy::ScaledInt64:
+        case Copy::Double:
+            std::memcpy(to, at, 8);
             break;
-        case db::ValueKind::Boolean:
-            c.i32.push_back(null ? 0 : *at);
+        case Copy::Long:
+        case Copy::ScaledLong:
+        case Copy::Float:
+            std::memcpy(to, at, 4);
             break;
-        case db::ValueKind::BigInteger:
-            c.i64.push_back(null ? 0 : load<ISC_INT64>(at));
-            break;
-        case db::ValueKind::Float: {
-            double v = 0;
-            if (!null) {
-                const double scale = c.column.scale < 0 ? std::pow(10.0, -c.column.scale) : 1.0;
-                switch (c.column.type) {
-                case SQL_SHORT:
-                    v = load<ISC_SHORT>(at) / scale;
-                    break;
-                case SQL_LONG:
-                    v = load<ISC_LONG>(at) / scale;
-                    break;
-                case SQL_INT64:
-                    v = double(load<ISC_INT64>(at)) / scale;
-                    break;
-                case SQL_FLOAT:
-                    v = load<float>(at);
-                    break;
-                default:
-                    v = load<double>(at);
-                }
-            }
-            c.f64.push_back(v);
+        case Copy::Short:
+        case Copy::ScaledShort: {
+            const int32_t v = load<ISC_SHORT>(at);
+            std::memcpy(to, &v, 4);
             break;
         }
-        case db::ValueKind::Date:
-            c.i32.push_back(null ? 0 : static_cast<int32_t>(load<ISC_DATE>(at) + kJulianDayOfIscZero));
+        case Copy::Boolean: {
+            const int32_t v = *at;
+            std::memcpy(to, &v, 4);
             break;
-        case db::ValueKind::Time:
-            c.i32.push_back(null ? 0 : static_cast<int32_t>(load<ISC_TIME>(at) / 10));
+        }
+        case Copy::Date: {
+            const auto v = static_cast<int32_t>(load<ISC_DATE>(at) + kJulianDayOfIscZero);
+            std::memcpy(to, &v, 4);
             break;
-        case db::ValueKind::DateTime:
-            c.i64.push_back(null ? 0
-                                 : (load<ISC_DATE>(at) + kJulianDayOfIscZero) * kMsPerDay +
-                                       load<ISC_TIME>(at + 4) / 10);
+        }
+        case Copy::Time: {
+            const auto v = static_cast<int32_t>(load<ISC_TIME>(at) / 10);
+            std::memcpy(to, &v, 4);
             break;
+        }
+        case Copy::DateTime: {
+            const int64_t v = (load<ISC_DATE>(at) + kJulianDayOfIscZero) * kMsPerDay + load<ISC_TIME>(at + 4) / 10;
+            std::memcpy(to, &v, 8);
+            break;
+        }
         }
     }
     ++m_rows;
@@ -166,48 +235,54 @@ void DatasetStore::appendRow(const unsigned char* message)
 
 void DatasetStore::shrinkToFit()
 {
-    for (ColumnData& c : m_columns) {
-        c.nulls.shrink_to_fit();
-        c.i32.shrink_to_fit();
-        c.i64.shrink_to_fit();
-        c.f64.shrink_to_fit();
-        c.arena.shrink_to_fit();
-        c.ends.shrink_to_fit();
-    }
+    m_records.shrink_to_fit();
+    m_text.shrink_to_fit();
 }
 
 bool DatasetStore::isNull(qint64 row, int column) const
 {
-    const ColumnData& c = m_columns[static_cast<size_t>(column)];
-    return (c.nulls[static_cast<size_t>(row >> 6)] >> (row & 63)) & 1;
+    return (record(row)[column >> 3] >> (column & 7)) & 1;
+}
+
+uint32_t DatasetStore::textEnd(qint64 row, int32_t target) const
+{
+    uint32_t end;
+    std::memcpy(&end, record(row) + target, 4);
+    return end;
 }
 
 std::pair<const char*, size_t> DatasetStore::bytes(qint64 row, int column) const
 {
-    const ColumnData& c = m_columns[static_cast<size_t>(column)];
-    const size_t r = static_cast<size_t>(row);
-    if (c.column.type == SQL_BLOB) {
+    const Slot& s = m_slots[static_cast<size_t>(column)];
+    if (s.copy == Copy::BlobId) {
         if (isNull(row, column))
             return {nullptr, 0};
         const qint64 key = row * columnCount() + column;
         auto it = m_blobs.find(key);
         if (it == m_blobs.end()) {
-            int64_t id = c.i64[r];
+            int64_t id = load<int64_t>(reinterpret_cast<const unsigned char*>(record(row) + s.target));
             it = m_blobs.emplace(key, m_connection->readBlob(&id)).first;
         }
         return {it->second.constData(), static_cast<size_t>(it->second.size())};
     }
-    const uint32_t begin = r == 0 ? 0 : c.ends[r - 1];
-    return {c.arena.data() + begin, c.ends[r] - begin};
+    // The row's text starts where the previous text of the row ended, or the last of the
+    // previous row.
+    uint32_t begin = 0;
+    if (s.previousText >= 0)
+        begin = textEnd(row, s.previousText);
+    else if (row > 0)
+        begin = textEnd(row - 1, m_lastText);
+    const uint32_t end = textEnd(row, static_cast<int32_t>(s.target));
+    return {m_text.data() + begin, end - begin};
 }
 
 QVariant DatasetStore::value(qint64 row, int column) const
 {
     if (isNull(row, column))
         return {};
-    const ColumnData& c = m_columns[static_cast<size_t>(column)];
-    const size_t r = static_cast<size_t>(row);
-    switch (c.kind) {
+    const Slot& s = m_slots[static_cast<size_t>(column)];
+    const auto* at = reinterpret_cast<const unsigned char*>(record(row) + s.target);
+    switch (s.kind) {
     case db::ValueKind::Text:
     case db::ValueKind::Memo: {
         const auto [data, length] = bytes(row, column);
@@ -218,19 +293,29 @@ QVariant DatasetStore::value(qint64 row, int column) const
         return QByteArray(data, static_cast<qsizetype>(length));
     }
     case db::ValueKind::Integer:
-        return int(c.i32[r]);
+        return int(load<int32_t>(at));
     case db::ValueKind::Boolean:
-        return c.i32[r] != 0;
+        return load<int32_t>(at) != 0;
     case db::ValueKind::BigInteger:
-        return qlonglong(c.i64[r]);
+        return qlonglong(load<int64_t>(at));
     case db::ValueKind::Float:
-        return c.f64[r];
+        switch (s.copy) {
+        case Copy::ScaledShort:
+        case Copy::ScaledLong:
+            return load<int32_t>(at) / s.divisor;
+        case Copy::ScaledInt64:
+            return double(load<int64_t>(at)) / s.divisor;
+        case Copy::Float:
+            return double(load<float>(at));
+        default:
+            return load<double>(at);
+        }
     case db::ValueKind::Date:
-        return QDate::fromJulianDay(c.i32[r]);
+        return QDate::fromJulianDay(load<int32_t>(at));
     case db::ValueKind::Time:
-        return QTime::fromMSecsSinceStartOfDay(c.i32[r]);
+        return QTime::fromMSecsSinceStartOfDay(load<int32_t>(at));
     case db::ValueKind::DateTime: {
-        const qint64 v = c.i64[r];
+        const qint64 v = load<int64_t>(at);
         return QDateTime(QDate::fromJulianDay(v / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(v % kMsPerDay)));
     }
     }
@@ -241,18 +326,18 @@ bool DatasetStore::orderKey(qint64 row, int column, qint64* key) const
 {
     if (isNull(row, column))
         return false;
-    const ColumnData& c = m_columns[static_cast<size_t>(column)];
-    const size_t r = static_cast<size_t>(row);
-    switch (c.kind) {
+    const Slot& s = m_slots[static_cast<size_t>(column)];
+    const auto* at = reinterpret_cast<const unsigned char*>(record(row) + s.target);
+    switch (s.kind) {
     case db::ValueKind::Integer:
     case db::ValueKind::Boolean:
     case db::ValueKind::Date:
     case db::ValueKind::Time:
-        *key = c.i32[r];
+        *key = load<int32_t>(at);
         return true;
     case db::ValueKind::BigInteger:
     case db::ValueKind::DateTime:
-        *key = c.i64[r];
+        *key = load<int64_t>(at);
         return true;
     default:
         return false;
@@ -261,12 +346,9 @@ bool DatasetStore::orderKey(qint64 row, int column, qint64* key) const
 
 size_t DatasetStore::memoryBytes() const
 {
-    size_t total = 0;
+    size_t total = m_records.capacity() + m_text.capacity();
     for (const auto& [key, blob] : m_blobs)
         total += static_cast<size_t>(blob.capacity()) + 32;
-    for (const ColumnData& c : m_columns)
-        total += c.nulls.capacity() * 8 + c.i32.capacity() * 4 + c.i64.capacity() * 8 + c.f64.capacity() * 8 +
-                 c.arena.capacity() + c.ends.capacity() * 4;
     return total;
 }
 

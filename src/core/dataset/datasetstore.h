@@ -17,8 +17,8 @@ namespace db {
 class Connection;
 }
 
-// Makes the pages of a freshly grown block present in one call, instead of one fault
-// per page as the rows are written (tens of thousands for a long list).
+// Makes the pages of a stretch of a block present in one call, instead of one fault per
+// page as the rows are written (tens of thousands for a long list).
 void prefaultPages(void* data, size_t fromBytes, size_t toBytes);
 
 // Storage of a large block in pages of its own, given back to the system when freed: the
@@ -48,16 +48,34 @@ public:
 
     void push_back(T value)
     {
-        if (m_size == m_capacity)
-            grow(m_size + 1);
+        if (m_size == m_warm)
+            warm(m_size + 1);
         m_data[m_size++] = value;
     }
     void append(const T* values, size_t count)
     {
-        if (m_size + count > m_capacity)
-            grow(m_size + count);
+        if (m_size + count > m_warm)
+            warm(m_size + count);
         std::memcpy(m_data + m_size, values, count * sizeof(T));
         m_size += count;
+    }
+    // Room for count more values and slack values past them, returned for the caller to
+    // write whole blocks into; the values count once added with commit(count).
+    T* room(size_t count, size_t slack)
+    {
+        if (m_size + count + slack > m_warm)
+            warm(m_size + count + slack);
+        return m_data + m_size;
+    }
+    void commit(size_t count) { m_size += count; }
+    // Room for count more values at the end, returned for the caller to fill.
+    T* extend(size_t count)
+    {
+        if (m_size + count > m_warm)
+            warm(m_size + count);
+        T* at = m_data + m_size;
+        m_size += count;
+        return at;
     }
     void shrink_to_fit() { resizeStorage(m_size); }
     T& back() { return m_data[m_size - 1]; }
@@ -73,6 +91,7 @@ private:
         std::swap(m_size, other.m_size);
         std::swap(m_capacity, other.m_capacity);
         std::swap(m_mapped, other.m_mapped);
+        std::swap(m_warm, other.m_warm);
     }
     static constexpr size_t kMapFrom = 256 * 1024;  // bytes
     void release()
@@ -83,7 +102,25 @@ private:
             std::free(m_data);
         m_data = nullptr;
         m_capacity = 0;
+        m_warm = 0;
         m_mapped = false;
+    }
+    // Makes room for needed values. Pages of a mapped block are made present a stretch at a
+    // time just ahead of the writes: the kernel's zeroing then leaves them in the cache the
+    // rows are written through, where making a whole doubled block present at once would
+    // leave every line to be fetched from memory again.
+    void warm(size_t needed)
+    {
+        if (needed > m_capacity)
+            grow(needed);
+        if (!m_mapped) {
+            m_warm = m_capacity;
+            return;
+        }
+        constexpr size_t kStretch = 256 * 1024 / sizeof(T);
+        const size_t warm = std::min(m_capacity, std::max(needed, m_warm) + kStretch);
+        prefaultPages(m_data, m_warm * sizeof(T), warm * sizeof(T));
+        m_warm = warm;
     }
     void grow(size_t needed) { resizeStorage(std::max<size_t>({needed, m_capacity * 2, 4096 / sizeof(T)})); }
     void resizeStorage(size_t capacity)
@@ -108,20 +145,23 @@ private:
                 throw std::bad_alloc();
         }
         m_data = data;
-        if (capacity > m_capacity)
-            prefaultPages(m_data, m_size * sizeof(T), capacity * sizeof(T));
         m_capacity = capacity;
+        m_warm = m_mapped ? std::min(m_warm, capacity) : capacity;
     }
     T* m_data = nullptr;
     size_t m_size = 0;
     size_t m_capacity = 0;
+    size_t m_warm = 0;  // values up to here have their pages present
     bool m_mapped = false;
 };
 
-// The rows of a select as read, kept column by column in their raw form: numbers as
-// numbers and text as code page 1250 bytes in one block per column. Text becomes a
-// QString only when a row is shown, sorted or searched; this keeps a list of a hundred
-// thousand persons small and quick to read.
+// The rows of a select as read, in their raw form: numbers as numbers and text as code
+// page 1250 bytes. Text becomes a QString only when a row is shown, sorted or searched; this
+// keeps a list of a hundred thousand persons small and quick to read.
+//
+// Each row is one fixed-width record (its null bits, then every column's number, or the end
+// of its bytes in the one text block) and its texts follow each other in that block: copying
+// a fetched row writes two places in memory, whatever the number of columns.
 class DatasetStore {
 public:
     // Memos and other blobs are kept as their ids and read through the connection the
@@ -129,13 +169,14 @@ public:
     // per row to a server.
     DatasetStore(const std::vector<db::Column>& columns, db::Connection* connection);
 
-    // Copies one fetched row.
+    // Copies one fetched row; 16 bytes past the message must be readable (a statement's
+    // row buffer has them).
     void appendRow(const unsigned char* message);
     void shrinkToFit();  // after the last row
 
     qint64 size() const { return m_rows; }
-    int columnCount() const { return static_cast<int>(m_columns.size()); }
-    db::ValueKind kind(int column) const { return m_columns[static_cast<size_t>(column)].kind; }
+    int columnCount() const { return static_cast<int>(m_slots.size()); }
+    db::ValueKind kind(int column) const { return m_slots[static_cast<size_t>(column)].kind; }
 
     bool isNull(qint64 row, int column) const;
     QVariant value(qint64 row, int column) const;
@@ -149,17 +190,45 @@ public:
     size_t memoryBytes() const;
 
 private:
-    struct ColumnData {
-        db::Column column;
-        db::ValueKind kind;
-        GrowBuffer<uint64_t> nulls;  // one bit a row
-        GrowBuffer<int32_t> i32;     // Integer, Date (Julian day), Time (ms), Boolean
-        GrowBuffer<int64_t> i64;     // BigInteger, DateTime (ms since Julian day 0), blob id
-        GrowBuffer<double> f64;      // Float
-        GrowBuffer<char> arena;      // Text, Memo, Binary bytes
-        GrowBuffer<uint32_t> ends;   // end offset of each row's bytes in arena
+    // How a fetched value is turned into what the record keeps.
+    enum class Copy : uint8_t {
+        Varying,      // text or binary: bytes to the text block, the end into the record
+        FixedText,    // CHAR: the same, without the padding
+        FixedBinary,  // CHAR of octets: every byte
+        BlobId,       // memo or binary blob: its 8-byte id
+        Short,        // 4 bytes kept
+        Long,
+        Boolean,
+        Date,         // Julian day
+        Time,         // milliseconds of the day
+        Int64,        // 8 bytes kept
+        DateTime,     // milliseconds since Julian day 0
+        ScaledShort,  // NUMERIC/DECIMAL kept as the scaled whole number, read as a double
+        ScaledLong,
+        ScaledInt64,
+        Float,
+        Double,
     };
-    std::vector<ColumnData> m_columns;
+    struct Slot {
+        db::ValueKind kind;
+        Copy copy;
+        uint32_t source;      // value's offset in the fetched message
+        uint32_t sourceNull;  // its null indicator's
+        uint32_t target;      // where the record keeps it
+        uint32_t length;      // declared length of CHAR
+        int32_t previousText; // record offset of the row's text before this one, or -1
+        double divisor;       // of a scaled number
+    };
+    const char* record(qint64 row) const { return m_records.data() + static_cast<size_t>(row) * m_width; }
+    uint32_t textEnd(qint64 row, int32_t target) const;
+
+    std::vector<db::Column> m_columns;
+    std::vector<Slot> m_slots;
+    size_t m_width = 0;           // of a record, in bytes
+    size_t m_nullBytes = 0;
+    int32_t m_lastText = -1;      // record offset of a row's last text end
+    GrowBuffer<char> m_records;
+    GrowBuffer<char> m_text;
     qint64 m_rows = 0;
     db::Connection* m_connection;
     mutable std::unordered_map<qint64, QByteArray> m_blobs;  // by row * columns + column

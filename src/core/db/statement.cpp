@@ -290,7 +290,8 @@ Statement::Statement(Connection& connection, const QString& sql, Params params)
             c.nullOffset = m_outputMeta->getNullOffset(&status, i);
             m_columns.push_back(c);
         }
-        m_outputBuffer.assign(m_outputMeta->getMessageLength(&status), 0);
+        // 16 bytes to spare: the dataset copies texts out of a row in 16-byte blocks.
+        m_outputBuffer.assign(m_outputMeta->getMessageLength(&status) + 16, 0);
     });
     if (m_inputMeta) {
         fb::Status status;
