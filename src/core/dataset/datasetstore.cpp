@@ -73,10 +73,7 @@ void unmapPages(void* data, size_t bytes)
 DatasetStore::DatasetStore(const std::vector<db::Column>& columns, db::Connection* connection)
     : m_columns(columns), m_connection(connection)
 {
-    // Record: the null bits, then the 8-byte values, then the 4-byte ones, each aligned.
     m_nullBytes = (columns.size() + 7) / 8;
-    const size_t nullBytes = m_nullBytes;
-    size_t wide = 0;
     for (const db::Column& c : columns) {
         Slot slot{};
         slot.kind = db::valueKind(c);
@@ -127,40 +124,55 @@ DatasetStore::DatasetStore(const std::vector<db::Column>& columns, db::Connectio
             slot.length = 0;
         }
         m_slots.push_back(slot);
-        if (slot.copy >= Copy::Int64 || slot.copy == Copy::BlobId)
-            ++wide;
     }
-    size_t wideAt = (nullBytes + 7) & ~size_t(7);
-    size_t narrowAt = wideAt + 8 * wide;
-    for (Slot& slot : m_slots) {
-        const bool isWide = slot.copy >= Copy::Int64 || slot.copy == Copy::BlobId;
-        size_t& at = isWide ? wideAt : narrowAt;
-        slot.target = static_cast<uint32_t>(at);
-        at += isWide ? 8 : 4;
-        if (slot.copy == Copy::Varying || slot.copy == Copy::FixedText || slot.copy == Copy::FixedBinary) {
-            slot.previousText = m_lastText;
-            m_lastText = static_cast<int32_t>(slot.target);
-        } else {
-            slot.previousText = -1;
+    // Record: the null bits, the 8-byte values, the 4-byte ones with where the texts start,
+    // then the texts' 2-byte lengths (a text of a row holds at most 32,767 bytes).
+    const auto isWide = [](Copy copy) { return copy >= Copy::Int64 || copy == Copy::BlobId; };
+    size_t at = (m_nullBytes + 7) & ~size_t(7);
+    for (Slot& slot : m_slots)
+        if (isWide(slot.copy)) {
+            slot.target = static_cast<uint32_t>(at);
+            at += 8;
         }
+    for (Slot& slot : m_slots)
+        if (!isWide(slot.copy) && !isText(slot.copy)) {
+            slot.target = static_cast<uint32_t>(at);
+            at += 4;
+        }
+    m_hasText = std::any_of(m_slots.begin(), m_slots.end(), [](const Slot& slot) { return isText(slot.copy); });
+    if (m_hasText) {
+        m_textStartAt = at;
+        at += 4;
     }
-    m_width = std::max<size_t>((narrowAt + 7) & ~size_t(7), 8);
+    m_lengthsAt = at;
+    uint32_t texts = 0;
+    for (Slot& slot : m_slots)
+        if (isText(slot.copy)) {
+            slot.textIndex = texts++;
+            slot.target = static_cast<uint32_t>(at);
+            at += 2;
+        }
+    m_width = std::max<size_t>((at + 7) & ~size_t(7), 8);
 }
 
 void DatasetStore::appendRow(const unsigned char* message)
 {
     char* rec = m_records.extend(m_width);
     std::memset(rec, 0, m_nullBytes);  // a null's value is never read: only its bit is cleared
+    if (m_hasText) {
+        if (m_text.size() > UINT32_MAX)
+            throw std::length_error("The list's texts exceed 4 GB.");
+        const auto start = static_cast<uint32_t>(m_text.size());
+        std::memcpy(rec + m_textStartAt, &start, 4);
+    }
     for (size_t i = 0; i < m_slots.size(); ++i) {
         const Slot& s = m_slots[i];
         char* to = rec + s.target;
         const unsigned char* at = message + s.source;
         if (load<ISC_SHORT>(message + s.sourceNull) != 0) {
             rec[i >> 3] = static_cast<char>(rec[i >> 3] | (1 << (i & 7)));
-            if (s.copy <= Copy::FixedBinary) {  // an empty text keeps the block's end
-                const auto end = static_cast<uint32_t>(m_text.size());
-                std::memcpy(to, &end, 4);
-            }
+            if (isText(s.copy))  // takes no bytes
+                std::memset(to, 0, 2);
             continue;
         }
         switch (s.copy) {
@@ -178,8 +190,6 @@ void DatasetStore::appendRow(const unsigned char* message)
                     while (length > 0 && at[length - 1] == ' ')
                         --length;
             }
-            if (m_text.size() + length > UINT32_MAX)
-                throw std::length_error("The list's texts exceed 4 GB.");
             // Short texts are the rule: copied in 16-byte blocks, which may read past the
             // text within the message (its buffer has that much to spare) and write into
             // the block's slack.
@@ -187,8 +197,8 @@ void DatasetStore::appendRow(const unsigned char* message)
             for (size_t done = 0; done < length; done += 16)
                 std::memcpy(into + done, bytes + done, 16);
             m_text.commit(length);
-            const auto end = static_cast<uint32_t>(m_text.size());
-            std::memcpy(to, &end, 4);
+            const auto stored = static_cast<uint16_t>(length);
+            std::memcpy(to, &stored, 2);
             break;
         }
         case Copy::BlobId:
@@ -244,13 +254,6 @@ bool DatasetStore::isNull(qint64 row, int column) const
     return (record(row)[column >> 3] >> (column & 7)) & 1;
 }
 
-uint32_t DatasetStore::textEnd(qint64 row, int32_t target) const
-{
-    uint32_t end;
-    std::memcpy(&end, record(row) + target, 4);
-    return end;
-}
-
 std::pair<const char*, size_t> DatasetStore::bytes(qint64 row, int column) const
 {
     const Slot& s = m_slots[static_cast<size_t>(column)];
@@ -265,15 +268,15 @@ std::pair<const char*, size_t> DatasetStore::bytes(qint64 row, int column) const
         }
         return {it->second.constData(), static_cast<size_t>(it->second.size())};
     }
-    // The row's text starts where the previous text of the row ended, or the last of the
-    // previous row.
-    uint32_t begin = 0;
-    if (s.previousText >= 0)
-        begin = textEnd(row, s.previousText);
-    else if (row > 0)
-        begin = textEnd(row - 1, m_lastText);
-    const uint32_t end = textEnd(row, static_cast<int32_t>(s.target));
-    return {m_text.data() + begin, end - begin};
+    // The text follows the row's texts before it.
+    const char* rec = record(row);
+    uint32_t begin;
+    std::memcpy(&begin, rec + m_textStartAt, 4);
+    const char* lengths = rec + m_lengthsAt;
+    for (uint32_t i = 0; i < s.textIndex; ++i)
+        begin += load<uint16_t>(reinterpret_cast<const unsigned char*>(lengths + 2 * i));
+    const auto length = load<uint16_t>(reinterpret_cast<const unsigned char*>(lengths + 2 * s.textIndex));
+    return {m_text.data() + begin, length};
 }
 
 QVariant DatasetStore::value(qint64 row, int column) const

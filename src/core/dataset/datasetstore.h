@@ -159,9 +159,10 @@ private:
 // page 1250 bytes. Text becomes a QString only when a row is shown, sorted or searched; this
 // keeps a list of a hundred thousand persons small and quick to read.
 //
-// Each row is one fixed-width record (its null bits, then every column's number, or the end
-// of its bytes in the one text block) and its texts follow each other in that block: copying
-// a fetched row writes two places in memory, whatever the number of columns.
+// Each row is one fixed-width record (its null bits, every column's number, where its texts
+// start in the one text block and the length of each) and its texts follow each other in
+// that block: copying a fetched row writes two places in memory, whatever the number of
+// columns, and as few bytes as the values take.
 class DatasetStore {
 public:
     // Memos and other blobs are kept as their ids and read through the connection the
@@ -214,19 +215,21 @@ private:
         Copy copy;
         uint32_t source;      // value's offset in the fetched message
         uint32_t sourceNull;  // its null indicator's
-        uint32_t target;      // where the record keeps it
+        uint32_t target;      // where the record keeps it (a text: its length)
         uint32_t length;      // declared length of CHAR
-        int32_t previousText; // record offset of the row's text before this one, or -1
+        uint32_t textIndex;   // a text's place among the row's texts
         double divisor;       // of a scaled number
     };
+    static bool isText(Copy copy) { return copy <= Copy::FixedBinary; }
     const char* record(qint64 row) const { return m_records.data() + static_cast<size_t>(row) * m_width; }
-    uint32_t textEnd(qint64 row, int32_t target) const;
 
     std::vector<db::Column> m_columns;
     std::vector<Slot> m_slots;
     size_t m_width = 0;           // of a record, in bytes
     size_t m_nullBytes = 0;
-    int32_t m_lastText = -1;      // record offset of a row's last text end
+    size_t m_textStartAt = 0;     // record offset of where the row's texts start in m_text
+    size_t m_lengthsAt = 0;       // record offset of the texts' lengths (2 bytes each)
+    bool m_hasText = false;
     GrowBuffer<char> m_records;
     GrowBuffer<char> m_text;
     qint64 m_rows = 0;
