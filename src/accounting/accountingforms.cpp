@@ -1,5 +1,6 @@
 #include "accounting/accountingforms.h"
 
+#include "accounting/kpir1.h"
 #include "accounting/kpirwindows.h"
 #include "forms/childforms.h"
 
@@ -11,6 +12,7 @@ void RegisterAccountingForms()
     RegisterModalForm(QStringLiteral("TKpirLW"), [](QWidget* owner, const QVariant& startId) {
         return RunPicker(CreateKpirLW(owner), startId.toInt());
     });
+    RegisterChildForm(QStringLiteral("TKPiR1"), [](const QVariant& chosen) { return CreateKPiR1(chosen); });
 }
 
 }  // namespace olvex

@@ -4,6 +4,7 @@
 
 #include "accounting/money.h"
 #include "core/db/connection.h"
+#include "core/db/dberror.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "core/text/persontext.h"
@@ -13,6 +14,20 @@ namespace olvex {
 namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
+
+constexpr long kUserException = 335544517;  // isc_except: raised by a trigger
+
+// A refusal of the closed-year triggers in the user's words (the row stays as it was
+// typed); any other failure as the entity's failure handler has it.
+ErrorAction closedYearOr(const std::exception& error, const std::function<ErrorAction()>& otherwise)
+{
+    if (const auto* db = dynamic_cast<const db::DbError*>(&error); db && db->gdsCode() == kUserException &&
+                                                                    db->message().contains(QStringLiteral("E_KPIR_ROK_ZAMKNIETY"))) {
+        ShowError(QString::fromUtf8("Księga jest zamknięta w tym roku sprawozdawczym: jej zapisów ani bilansów nie można zmieniać."));
+        return ErrorAction::Abort;
+    }
+    return otherwise();
+}
 
 bool isSet(const Dataset& ds, const char* field) { return !ds.isNull(QString::fromLatin1(field)); }
 
@@ -106,6 +121,9 @@ TdmfKPiR::TdmfKPiR(QObject* parent, db::Connection* connection)
     qryBilanse->fieldDef(QStringLiteral("CLC_SALDO")).displayFormat = QStringLiteral(",0.00");
     qryBilanse->afterInsert = [this](Dataset& ds) { qryBilanseAfterInsert(ds); };
     SetEntityNames(qryBilanse, u("KPiR dla zadanego roku sprawozdawczego"), u("KPiR dla zadanego roku sprawozdawczego"));
+    qryBilanse->postError = [](Dataset&, const std::exception& e) {
+        return closedYearOr(e, [&] { return HandlePostError(u("KPiR dla zadanego roku sprawozdawczego"), e); });
+    };
 
     // Entries of one book in one year
     qryPiR = new Dataset(m_connection, this);
@@ -176,6 +194,12 @@ TdmfKPiR::TdmfKPiR(QObject* parent, db::Connection* connection)
     qryPiR->afterInsert = [this](Dataset& ds) { qryPiRAfterInsert(ds); };
     qryPiR->beforePost = [this](Dataset& ds) { qryPiRBeforePost(ds); };
     SetEntityNames(qryPiR, u("Przychodu/rozchodu"), u("Przychód/Rozchód"));
+    qryPiR->postError = [](Dataset&, const std::exception& e) {
+        return closedYearOr(e, [&] { return HandlePostError(u("Przychód/Rozchód"), e); });
+    };
+    qryPiR->deleteError = [](Dataset&, const std::exception& e) {
+        return closedYearOr(e, [&] { return DeleteErrorMessage(u("Przychodu/rozchodu")); });
+    };
 }
 
 void TdmfKPiR::OpenEntries()

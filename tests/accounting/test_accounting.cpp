@@ -9,6 +9,8 @@
 #include <QToolButton>
 
 #include "accounting/accountingforms.h"
+#include "accounting/kpir1.h"
+#include "accounting/prtwydanalitkpir.h"
 #include "accounting/dmkpir.h"
 #include "accounting/kpirwindows.h"
 #include "accounting/money.h"
@@ -17,7 +19,12 @@
 #include "forms/dbcheckbox.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbnumedit.h"
+#include "forms/dbdateedit.h"
+#include "forms/dbgrid.h"
+#include "forms/dblineedit.h"
+#include "forms/recordlink.h"
 #include "registers/registerfixture.h"
+#include "report/pdftext.h"
 
 namespace olvex::test {
 namespace {
@@ -28,10 +35,26 @@ protected:
     {
         RegisterTest::SetUpTestSuite();
         RegisterAccountingForms();
+        // The organisation picker answered by the test.
+        RegisterModalForm(QStringLiteral("TOrganizacjeLW"), [](QWidget*, const QVariant&) -> QVariant {
+            return chosenOrganisation().isEmpty() ? QVariant() : QVariant(chosenOrganisation());
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        UnregisterForm(QStringLiteral("TOrganizacjeLW"));
+        RegisterTest::TearDownTestSuite();
+    }
+    static QVariantMap& chosenOrganisation()
+    {
+        static QVariantMap chosen;
+        return chosen;
     }
     void SetUp() override
     {
         RegisterTest::SetUp();
+        // Reopened first: the entries of a closed year cannot be deleted.
+        connection().execute(QStringLiteral("UPDATE bilanse_otw_zam_ksiag SET boz_f_rok_zamkniety = 0"));
         emptyTables({"przychody_rozchody", "bilanse_otw_zam_ksiag", "lata_sprawozdawcze", "ksiegi_kpir",
                      "ogol_rodz_przychodow", "ogol_rodz_rozchodow"});
         DictModule().qryLataSpr->close();
@@ -90,6 +113,11 @@ protected:
                       {QStringLiteral("rk"), r ? QVariant(QString::fromLatin1(r)) : QVariant()}});
         return id;
     }
+    static void closeYear(int bozId)
+    {
+        connection().execute(QStringLiteral("UPDATE bilanse_otw_zam_ksiag SET boz_f_rok_zamkniety = 1 WHERE boz_id = :id"),
+                             {{QStringLiteral("id"), bozId}});
+    }
     // A stored amount as its exact text ("1300.00"); empty for null.
     static QString stored(const char* column, int bozId)
     {
@@ -127,6 +155,48 @@ protected:
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
             QApplication::sendEvent(edit, &press);
         }
+    }
+
+    // The entries window of a book-year as the picker opens it.
+    static std::unique_ptr<TKPiR1> openEntries(int book, const QString& name, int year, const char* bo = "0", bool closed = false)
+    {
+        TrRokSpr r;
+        r.Rok = year;
+        r.BO = ToGrosze(QString::fromLatin1(bo).toDouble());
+        r.Zamkniety = closed;
+        r.Ksiega = {book, name};
+        auto window = std::make_unique<TKPiR1>(r);
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+        return window;
+    }
+    // Adds an entry through the window: the step fills the dialog, "&Zapisz" is clicked; a
+    // dialog left open is cancelled. Returns whether it stayed open.
+    bool addThroughWindow(TKPiR1& window, int kind, const std::function<void(TKPiRPozycja&)>& fill)
+    {
+        bool stayedOpen = false;
+        modal.then([&](QDialog& dialog) {
+            auto& entry = dynamic_cast<TKPiRPozycja&>(dialog);
+            ModalScript::show(dialog);
+            fill(entry);
+            QTest::mouseClick(entry.btnZapisz, Qt::LeftButton);
+            stayedOpen = dialog.isVisible();
+            if (stayedOpen)
+                QTest::mouseClick(entry.btnAnuluj, Qt::LeftButton);
+            return dialog.result();
+        });
+        (kind == 1 ? window.actDodaj : window.actDodajRozchod)->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+        return stayedOpen;
+    }
+    // Fills what an income or expense needs: its general kind, a description and an amount.
+    void fillValid(TKPiRPozycja& d, const char* amount)
+    {
+        Dataset* ds = d.DataSet();
+        ds->setValue(d.Kind() == 1 ? QStringLiteral("PLR_P_ORP_ID") : QStringLiteral("PLR_R_ORR_ID"),
+                     d.Kind() == 1 ? income : expense);
+        ds->setValue(QStringLiteral("PLR_TRESC"), QStringLiteral("Taca"));
+        typeInto(d.Field<QLineEdit>("edtKwota"), QString::fromUtf8(amount));
     }
 
     int income = 0, expense = 0;
@@ -419,6 +489,301 @@ TEST_F(AccountingTest, DeletingABookYear)
     EXPECT_EQ(presenter.last().text,
               QStringLiteral("Nie można usunąć KPiR dla zadanego roku sprawozdawczego ponieważ jest w użyciu"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM bilanse_otw_zam_ksiag")).toInt(), 1);
+}
+
+// One numbering per reporting year, shared by the books of the year; a second workstation
+// saving the number taken meanwhile is told the entry exists and keeps it in edit.
+TEST_F(AccountingTest, NumberingIsSharedBetweenBooksAndADuplicateIsRefused)
+{
+    const int a = addBook(QStringLiteral("Księga A"));
+    const int b = addBook(QStringLiteral("Księga B"));
+    addBookYear(a, 2009, "0.00");
+    addBookYear(b, 2009, "0.00");
+    addBookYear(a, 2010, "0.00");
+    addEntry(a, 2010, 7, "1.00");  // another year's numbers do not count
+    {
+        auto window = openEntries(a, QStringLiteral("Księga A"), 2009);
+        EXPECT_FALSE(addThroughWindow(*window, 1, [&](TKPiRPozycja& d) {
+            EXPECT_EQ(d.Field<QLineEdit>("edtLp")->text(), QStringLiteral("1"));
+            d.DataSet()->setValue(QStringLiteral("PLR_DT_OG"), QDate(2009, 1, 5));
+            d.DataSet()->setValue(QStringLiteral("PLR_DT"), QDate(2009, 1, 5));
+            fillValid(d, "100,00");
+        }));
+    }
+    auto window = openEntries(b, QStringLiteral("Księga B"), 2009);
+    EXPECT_FALSE(addThroughWindow(*window, 2, [&](TKPiRPozycja& d) {
+        EXPECT_EQ(d.Field<QLineEdit>("edtLp")->text(), QStringLiteral("2"));
+        d.DataSet()->setValue(QStringLiteral("PLR_DT_OG"), QDate(2009, 1, 6));
+        d.DataSet()->setValue(QStringLiteral("PLR_DT"), QDate(2009, 1, 6));
+        fillValid(d, "40,00");
+    }));
+    EXPECT_EQ(value(QStringLiteral("SELECT plr_kpir_id FROM przychody_rozchody WHERE plr_rok_id = 2009 AND plr_lp = 2")).toInt(), b);
+
+    // Two workstations take number 3 at once.
+    db::Connection other;
+    other.open(database->params());
+    TdmfKPiR first, second(nullptr, &other);
+    for (TdmfKPiR* m : {&first, &second}) {
+        m->Ksiega = a;
+        m->Rok = 2009;
+        m->OpenEntries();
+        m->qryPiR->append();
+        m->qryPiR->setValue(QStringLiteral("PLR_P_ORP_ID"), income);
+        m->qryPiR->setValue(QStringLiteral("PLR_TRESC"), QStringLiteral("Kolęda"));
+        m->qryPiR->setValue(QStringLiteral("PLR_DT"), QDate(2009, 2, 1));
+        m->qryPiR->setValue(QStringLiteral("PLR_DT_OG"), QDate(2009, 2, 1));
+    }
+    ASSERT_EQ(second.qryPiR->intValue(QStringLiteral("PLR_LP")), 3);
+    ASSERT_TRUE(first.qryPiR->post());
+    presenter.clear();
+    EXPECT_FALSE(second.qryPiR->post());
+    EXPECT_TRUE(second.qryPiR->isEditing());
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Przychód/Rozchód o takim kluczu już istnieje."));
+}
+
+// The checks of an entry, in their order, each with its message; the dialog stays open
+// with what was typed.
+TEST_F(AccountingTest, EntryChecksComeInTheirOrder)
+{
+    const int book = addBook(QStringLiteral("Księga główna"));
+    addBookYear(book, 2009, "0.00");
+    auto window = openEntries(book, QStringLiteral("Księga główna"), 2009);
+    const QString yearMessage =
+        QStringLiteral("Rok operacji gospodarczej jest różny od roku 2009. Operujesz na księdze otwarej dla roku 2009 .");
+    struct Case {
+        const char* name;
+        int kind;
+        bool generalKind;
+        QDate entered, operation;
+        const char* description;
+        QString message;  // empty: saved
+    };
+    const Case cases[] = {
+        {"income without its general kind", 1, false, QDate(2009, 3, 1), QDate(2009, 3, 2), "",
+         QStringLiteral("Wartość pola Ogólny rodzaj przychodu jest wymagana.")},
+        {"expense without its general kind", 2, false, QDate(2009, 3, 2), QDate(2009, 3, 2), "Opłata",
+         QStringLiteral("Wartość pola Ogólny rodzaj rozchodu jest wymagana.")},
+        {"entered before the operation", 1, true, QDate(2009, 3, 1), QDate(2009, 3, 2), "",
+         QStringLiteral("Data wpisu do księgi nie może poprzedzać daty operacji gospodarczej.")},
+        {"no entry date", 1, true, QDate(), QDate(2009, 3, 2), "",
+         QStringLiteral("Data wpisu do księgi nie może poprzedzać daty operacji gospodarczej.")},
+        {"operation of the year before", 1, true, QDate(2009, 1, 2), QDate(2008, 12, 31), "", yearMessage},
+        {"no operation date", 2, true, QDate(2009, 1, 2), QDate(), "", yearMessage},
+        {"no description", 1, true, QDate(2009, 3, 2), QDate(2009, 3, 2), "",
+         QStringLiteral("Field Treści is required, but not supplied.")},
+        {"the same day", 2, true, QDate(2009, 3, 2), QDate(2009, 3, 2), "Opłata", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        const int before = value(QStringLiteral("SELECT COUNT(*) FROM przychody_rozchody")).toInt();
+        QString kept;
+        const bool stayedOpen = addThroughWindow(*window, c.kind, [&](TKPiRPozycja& d) {
+            Dataset* ds = d.DataSet();
+            if (c.generalKind)
+                ds->setValue(c.kind == 1 ? QStringLiteral("PLR_P_ORP_ID") : QStringLiteral("PLR_R_ORR_ID"),
+                             c.kind == 1 ? income : expense);
+            ds->setValue(QStringLiteral("PLR_DT"), c.entered.isValid() ? QVariant(c.entered) : QVariant());
+            ds->setValue(QStringLiteral("PLR_DT_OG"), c.operation.isValid() ? QVariant(c.operation) : QVariant());
+            ds->setValue(QStringLiteral("PLR_TRESC"), QString::fromUtf8(c.description));
+            typeInto(d.Field<QLineEdit>("edtNrDowodu"), QStringLiteral("FV/12"));
+            QObject::connect(d.btnZapisz, &QPushButton::clicked, &d,
+                             [&] { kept = d.Field<QLineEdit>("edtNrDowodu")->text(); });
+        });
+        const int after = value(QStringLiteral("SELECT COUNT(*) FROM przychody_rozchody")).toInt();
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_EQ(after, before + 1);
+            EXPECT_EQ(presenter.count(), 0);
+        } else {
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(kept, QStringLiteral("FV/12"));
+            EXPECT_EQ(after, before);
+            ASSERT_EQ(presenter.count(), 1);
+            EXPECT_EQ(presenter.last().text, c.message);
+        }
+    }
+}
+
+// The counterparty is an organisation or a person, never both; the clear button leaves none.
+TEST_F(AccountingTest, CounterpartyIsOneOrganisationOrOnePerson)
+{
+    const int book = addBook(QStringLiteral("Księga główna"));
+    addBookYear(book, 2009, "0.00");
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    const int org = addRow(QStringLiteral("organizacje"), QStringLiteral("org"),
+                           {{QStringLiteral("org_skrot"), QStringLiteral("PGE")},
+                            {QStringLiteral("org_nazwa"), QStringLiteral("Polska Grupa Energetyczna")},
+                            {QStringLiteral("org_f_aktualny"), 1}});
+    chosenOrganisation() = {{QStringLiteral("ORG_ID"), org},
+                            {QStringLiteral("ORG_SKROT"), QStringLiteral("PGE")},
+                            {QStringLiteral("ORG_NAZWA"), QStringLiteral("Polska Grupa Energetyczna")}};
+    chosenPerson() = personRecord(person);
+    auto window = openEntries(book, QStringLiteral("Księga główna"), 2009);
+    addThroughWindow(*window, 2, [&](TKPiRPozycja& d) {
+        d.DataSet()->setValue(QStringLiteral("PLR_DT_OG"), QDate(2009, 5, 5));
+        d.DataSet()->setValue(QStringLiteral("PLR_DT"), QDate(2009, 5, 5));
+        fillValid(d, "12,50");
+        ASSERT_TRUE(d.pckPodmiot->Pick(0));
+        EXPECT_EQ(d.pckPodmiot->Edit(0)->text(), QStringLiteral("Polska Grupa Energetyczna"));
+        ASSERT_TRUE(d.pckPodmiot->Pick(1));
+        EXPECT_TRUE(d.DataSet()->isNull(QStringLiteral("PLR_ORG_ID")));
+        EXPECT_EQ(d.DataSet()->intValue(QStringLiteral("PLR_O_ID")), person);
+        EXPECT_EQ(d.pckPodmiot->Edit(0)->text(), QStringLiteral("Jan Nowak"));
+    });
+    Dataset* ds = window->DataSet();
+    EXPECT_EQ(ds->text(QStringLiteral("CLC_PODMIOT_GOSP")), QStringLiteral("Nowak Jan"));
+    EXPECT_TRUE(ds->isNull(QStringLiteral("PLR_ORG_ID")));
+
+    modal.then([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TKPiRPozycja&>(dialog);
+        ModalScript::show(dialog);
+        d.pckPodmiot->Clear();
+        QTest::mouseClick(d.btnZapisz, Qt::LeftButton);
+        return dialog.result();
+    });
+    window->actPopraw->trigger();
+    EXPECT_EQ(ds->text(QStringLiteral("CLC_PODMIOT_GOSP")), QString());
+    EXPECT_TRUE(value(QStringLiteral("SELECT plr_o_id FROM przychody_rozchody")).isNull());
+}
+
+// A closed year offers no command that changes an entry; "Przeglądaj" shows it read only.
+TEST_F(AccountingTest, ClosedYearWindowOnlyBrowses)
+{
+    const int book = addBook(QStringLiteral("Księga główna"));
+    const int y = addBookYear(book, 2008, "0.00", "10.00");
+    addEntry(book, 2008, 1, "10.00");
+    closeYear(y);
+    auto window = openEntries(book, QStringLiteral("Księga główna"), 2008, "0", true);
+    for (QAction* a : {window->actDodaj, window->actDodajRozchod, window->actPopraw, window->actAUUsun}) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        EXPECT_FALSE(a->isVisible());
+        EXPECT_FALSE(a->isEnabled());
+    }
+    EXPECT_TRUE(window->actPrzegladaj->isEnabled());
+    EXPECT_TRUE(window->actObrotyISalda->isEnabled());
+    bool readOnly = false;
+    modal.then([&](QDialog& dialog) {
+        auto& d = dynamic_cast<TKPiRPozycja&>(dialog);
+        readOnly = d.btnZapisz->isHidden() && !d.pckPodmiot->btnPick->isEnabled() &&
+                   d.Field<DbLineEdit>("edtTresc")->isReadOnly();
+        EXPECT_EQ(d.Field<QLineEdit>("edtKwota")->text(), QStringLiteral("10,00"));
+        return int(QDialog::Rejected);
+    });
+    window->grdMain->doubleClicked(window->grdMain->model()->index(0, 0));
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_TRUE(readOnly);
+}
+
+// An entries window opened while the year was open, the year closed meanwhile at another
+// workstation: a new entry is refused in the user's words and stays in the dialog.
+TEST_F(AccountingTest, StaleEntriesWindowCannotWriteIntoAYearClosedMeanwhile)
+{
+    const int book = addBook(QStringLiteral("Księga główna"));
+    const int y = addBookYear(book, 2009, "0.00");
+    auto window = openEntries(book, QStringLiteral("Księga główna"), 2009);
+    closeYear(y);
+    presenter.clear();
+    EXPECT_TRUE(addThroughWindow(*window, 1, [&](TKPiRPozycja& d) {
+        d.DataSet()->setValue(QStringLiteral("PLR_DT_OG"), QDate(2009, 4, 1));
+        d.DataSet()->setValue(QStringLiteral("PLR_DT"), QDate(2009, 4, 1));
+        fillValid(d, "15,00");
+    }));
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text,
+              QStringLiteral("Księga jest zamknięta w tym roku sprawozdawczym: jej zapisów ani bilansów nie można zmieniać."));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM przychody_rozchody")).toInt(), 0);
+}
+
+// The turnover window: the sums read when the button is pressed, the opening balance as
+// the caller has it.
+TEST_F(AccountingTest, TurnoverAndBalances)
+{
+    const int book = addBook(QStringLiteral("Księga główna"));
+    addBookYear(book, 2009, "1000.00");
+    addBookYear(book, 2010, "0.00");
+    addBookYear(book, 2011, "5.00");
+    addEntry(book, 2009, 1, "500.00");
+    addEntry(book, 2009, 2, "250.00");
+    addEntry(book, 2009, 3, nullptr, "200.00");
+    addEntry(book, 2010, 1, "0.10");
+    addEntry(book, 2010, 2, nullptr, "0.10");
+    struct Case {
+        const char* name;
+        int year;
+        const char* bo;
+        QStringList shown;  // BO, income, expenses, balance 1, balance 2
+    };
+    const Case cases[] = {
+        {"the worked figures", 2009, "1000", {"1 000,00", "750,00", "200,00", "550,00", "1 550,00"}},
+        {"a balanced year", 2010, "0", {"0,00", "0,10", "0,10", "0,00", "0,00"}},
+        {"no entries", 2011, "5", {"5,00", "0,00", "0,00", "0,00", "5,00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = openEntries(book, QStringLiteral("Księga główna"), c.year, c.bo);
+        if (c.year == 2009)
+            addEntry(book, 2009, 4, nullptr, "0.00");  // after the window opened: still counted
+        QStringList shown;
+        modal.then([&](QDialog& dialog) {
+            auto& t = dynamic_cast<TObrotyISaldo&>(dialog);
+            for (QLineEdit* e : {t.edtBO, t.edtPrzychody, t.edtRozchody, t.edtSaldo1, t.edtSaldo2})
+                shown << e->text().replace(QChar(0x00A0), u' ');
+            EXPECT_EQ(t.edtRok->text(), QString::number(c.year));
+            return int(QDialog::Accepted);
+        });
+        window->actObrotyISalda->trigger();
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// The detailed print: every entry in number order and the year's figures; the closing
+// balance only for a closed year; no entries, no print.
+TEST_F(AccountingTest, DetailedPrintCarriesTheEntriesAndTheFigures)
+{
+    const int book = addBook(QStringLiteral("Fundusz remontowy"));
+    const int y = addBookYear(book, 2009, "1000.00", "1300.00");
+    addBookYear(book, 2010, "1300.00");
+    addEntry(book, 2009, 2, nullptr, "200.00");
+    addEntry(book, 2009, 1, "500.00");
+    addEntry(book, 2009, 3, nullptr);
+    closeYear(y);
+    struct Case {
+        const char* name;
+        int year;
+        bool closed;
+    };
+    for (const Case c : {Case{"closed", 2009, true}, Case{"open", 2009, false}}) {
+        SCOPED_TRACE(c.name);
+        TrRokSpr r{c.year, 100000, 130000, c.closed, {book, QStringLiteral("Fundusz remontowy")}};
+        TdmfKPiR module;
+        TprtWydAnalitKPiR print(r, module.LiczObroty(c.year, book));
+        const QString file = pdfFile(c.closed ? "kpir_zamkniety.pdf" : "kpir_otwarty.pdf");
+        ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+        const PdfText pdf = ReadPdf(file);
+        ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+        QString all = pdf.all();
+        all.replace(QChar(0x00A0), u' ');
+        EXPECT_EQ(pdf.pageOf(QStringLiteral("KSIĘGA PRZYCHODÓW I ROZCHODÓW")), 0);
+        EXPECT_TRUE(pdf.pages[0].contains(QStringLiteral("Fundusz remontowy")));
+        EXPECT_FALSE(pdf.pages[0].contains(QStringLiteral("Strona"))) << "the title page has no footer";
+        QString missing;
+        EXPECT_TRUE(InOrder(all, {QStringLiteral("500,00"), QStringLiteral("200,00"), QStringLiteral("Podsumowanie"),
+                                  QStringLiteral("Bilans otwarcia"), QStringLiteral("1 000,00"),
+                                  QStringLiteral("Suma przychodów"), QStringLiteral("500,00"),
+                                  QStringLiteral("Suma rozchodów"), QStringLiteral("200,00"), QStringLiteral("Saldo 1"),
+                                  QStringLiteral("300,00"), QStringLiteral("Saldo 2"), QStringLiteral("1 300,00")},
+                            &missing))
+            << missing.toStdString() << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("Bilans zamknięcia")), c.closed) << all.toStdString();
+    }
+    presenter.clear();
+    TrRokSpr empty{2010, 130000, 0, false, {book, QStringLiteral("Fundusz remontowy")}};
+    TprtWydAnalitKPiR print(empty, TObroty{});
+    EXPECT_EQ(print.ExportPdf(pdfFile("kpir_pusty.pdf")), TbcPrint::TExportResult::NoData);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, TbcPrint::NoDataMessage);
 }
 
 }  // namespace

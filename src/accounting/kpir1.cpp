@@ -1,0 +1,227 @@
+#include "accounting/kpir1.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "accounting/kpirwindows.h"
+#include "accounting/money.h"
+#include "accounting/prtwydanalitkpir.h"
+#include "core/records/records.h"
+#include "dict/dmdict.h"
+#include "forms/dblookupcombo.h"
+#include "forms/modal.h"
+
+namespace olvex {
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+TKPiR1::TKPiR1(const TrRokSpr& rokSpr, QWidget* parent) : TbcKsiega(parent), RokSpr(rokSpr)
+{
+    setObjectName(QStringLiteral("TKPiR1"));
+    SetCaption(u("Rok: ") + QString::number(rokSpr.Rok) + u(", KPiR: ") + rokSpr.Ksiega.Name);
+    SetMenuCaption(u("&KPiR"));
+    dmfKPiR = new TdmfKPiR(this);
+    dmfKPiR->Ksiega = rokSpr.Ksiega.Id;
+    dmfKPiR->Rok = rokSpr.Rok;
+    dmfKPiR->qryPiR->setParam(QStringLiteral("kpir_id"), rokSpr.Ksiega.Id);
+    dmfKPiR->qryPiR->setParam(QStringLiteral("rok_id"), rokSpr.Rok);
+    SetColumns({{QStringLiteral("PLR_ROK_ID"), u("Rok"), 40},
+                {QStringLiteral("PLR_LP"), u("Nr"), 50},
+                {QStringLiteral("PLR_DT_OG"), u("Data operacji"), 85},
+                {QStringLiteral("CLC_PRZYCHOD_ROZCHOD"), u("Typ op."), 50},
+                {QStringLiteral("CLC_KWOTA"), u("Kwota"), 95},
+                {QStringLiteral("PLR_TRESC"), u("Treści"), 220},
+                {QStringLiteral("CLC_OG_RODZ_PLR"), u("Rodzaj ogólny"), 130},
+                {QStringLiteral("PLR_NR_DOWODU"), u("Nr dowodu"), 80},
+                {QStringLiteral("CLC_SZ_RODZ_PLR"), u("Rodzaj szczegółowy"), 150},
+                {QStringLiteral("CLC_PODMIOT_GOSP"), u("Podmiot gosp."), 150},
+                {QStringLiteral("PLR_ID"), u("Nr sys."), 55},
+                {QStringLiteral("PLR_DT"), u("Data zapisu"), 85, false}});
+    AddCenteredField(QStringLiteral("CLC_PRZYCHOD_ROZCHOD"));
+    // Amounts and the kinds order by what they show: the amount of either column.
+    SetRegister(dmfKPiR, dmfKPiR->qryPiR);
+    YearField = QStringLiteral("plr_rok_id");
+    NumberField = QStringLiteral("plr_lp");
+    KeyField = QStringLiteral("plr_id");
+    RefreshKeyField = QStringLiteral("PLR_ID");
+
+    actDodaj->setText(u("&Dodaj przychód"));
+    actDodaj->setToolTip(u("Dodaj przychód"));
+    actDodajExecute = [this] { OpenEntryForInsert(new TKPiRPozycja(1)); };
+    actPoprawExecute = [this] { actPoprawClick(); };
+    actDodajRozchod = MakeAction(QStringLiteral("actDodajRozchod"), u("&Dodaj rozchód"), u("Dodaj rozchód"),
+                                 QStringLiteral("Ctrl+R"), [this] { OpenEntryForInsert(new TKPiRPozycja(2)); });
+    actDodajRozchod->setIcon(actDodaj->icon());
+    tlbrMain->insertAction(actPopraw, actDodajRozchod);
+    actPrzegladaj = MakeAction(QStringLiteral("actPrzegladaj"), u("Przeglądaj"), u("Przeglądaj"), QStringLiteral("Ctrl+V"),
+                               [this] { actPrzegladajClick(); });
+    actPrzegladaj->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    tlbrMain->insertAction(actDodaj, actPrzegladaj);
+    actObrotyISalda = MakeAction(QStringLiteral("actObrotyISalda"), u("Wylicz obroty i salda"), u("Wylicz obroty i salda"),
+                                 {}, [this] { actObrotyISaldaClick(); });
+    actObrotyISalda->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    tlbrMain->insertAction(actDodaj, actObrotyISalda);
+    actWydrSzczeg = AddPrintAction(QStringLiteral("actWydrSzczeg"), u("Wydruk &szczegółowy z KPiR"),
+                                   [this] { actWydrSzczegClick(); });
+    mnuKsiega->insertAction(actPopraw, actDodajRozchod);
+
+    if (RokSpr.Zamkniety)
+        for (QAction* a : {actDodaj, actDodajRozchod, actPopraw, actAUUsun})
+            a->setVisible(false);
+    grdMainDblClick = [this] {
+        if (RokSpr.Zamkniety)
+            actPrzegladaj->trigger();
+        else if (actPopraw->isEnabled())
+            actPopraw->trigger();
+    };
+    resize(1100, 520);
+}
+
+void TKPiR1::UpdateActions()
+{
+    TbcKsiega::UpdateActions();
+    Dataset* d = DataSet();
+    const bool browsing = d && d->isActive() && !d->isEditing();
+    if (actDodajRozchod)
+        actDodajRozchod->setEnabled(browsing && !RokSpr.Zamkniety);
+    if (actPrzegladaj)
+        actPrzegladaj->setEnabled(browsing && !d->isEmpty());
+    if (RokSpr.Zamkniety)
+        for (QAction* a : {actDodaj, actPopraw, actAUUsun})
+            a->setEnabled(false);
+}
+
+void TKPiR1::actPoprawClick()
+{
+    Dataset* d = DataSet();
+    if (RokSpr.Zamkniety || !d || !d->isActive() || d->isEmpty())
+        return;
+    const QString type = d->text(QStringLiteral("CLC_PRZYCHOD_ROZCHOD"));
+    if (type == QLatin1String("P"))
+        OpenEntryForEdit(new TKPiRPozycja(1));
+    else if (type == QLatin1String("R"))
+        OpenEntryForEdit(new TKPiRPozycja(2));
+}
+
+void TKPiR1::actPrzegladajClick()
+{
+    Dataset* d = DataSet();
+    if (!d || !d->isActive() || d->isEmpty())
+        return;
+    const int kind = d->text(QStringLiteral("CLC_PRZYCHOD_ROZCHOD")) == QLatin1String("R") ? 2 : 1;
+    TKPiRPozycja entry(kind, this);
+    entry.BindToDataSet(dmfKPiR, d);
+    entry.MakeReadOnly();
+    ExecModal(entry);
+}
+
+void TKPiR1::actObrotyISaldaClick()
+{
+    // The opening balance as read when the window was opened; the sums as they are now.
+    ShowObrotyISaldo(this, *dmfKPiR, RokSpr.Rok, RokSpr.Ksiega.Id, RokSpr.Ksiega.Name, RokSpr.BO);
+}
+
+void TKPiR1::actWydrSzczegClick()
+{
+    TprtWydAnalitKPiR print(RokSpr, dmfKPiR->LiczObroty(RokSpr.Rok, RokSpr.Ksiega.Id), this);
+    print.ShowModal();
+}
+
+QWidget* CreateKPiR1(const QVariant& chosen)
+{
+    const QVariantMap row = chosen.toMap();
+    if (row.value(QStringLiteral("BOZ_ID")).isNull())
+        return nullptr;
+    TrRokSpr r;
+    r.Rok = row.value(QStringLiteral("BOZ_ROK_ID")).toInt();
+    r.BO = ToGrosze(row.value(QStringLiteral("BOZ_BO")));
+    r.BZ = ToGrosze(row.value(QStringLiteral("BOZ_BZ")));
+    r.Zamkniety = row.value(QStringLiteral("BOZ_F_ROK_ZAMKNIETY")).toInt() == 1;
+    r.Ksiega = {row.value(QStringLiteral("BOZ_KPIR_ID")).toInt(), row.value(QStringLiteral("KPIR_NAZWA")).toString()};
+    return new TKPiR1(r);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TKPiRPozycja::TKPiRPozycja(int kind, QWidget* owner) : TbcKsiegaPozycja(owner), m_kind(kind)
+{
+    const bool income = kind == 1;
+    setObjectName(income ? QStringLiteral("TPrzychod") : QStringLiteral("TRozchod"));
+    setWindowTitle(income ? u("Przychód") : u("Rozchód"));
+    using K = TFieldKind;
+    AddFields({
+        {"edtRok", "Rok:", "PLR_ROK_ID", K::Edit, "", 0, 1, 1, true},
+        {"edtLp", "Nr:", "PLR_LP", K::Edit, "", 0, 3, 1, true},
+        {"edtDataWpisu", "Data wpisu:", "PLR_DT", K::Date, "", 1, 1},
+        {"edtDataOperacji", "Data operacji:", "PLR_DT_OG", K::Date, "", 1, 3},
+        {"edtNrDowodu", "Nr dowodu:", "PLR_NR_DOWODU", K::Edit, "", 2, 1},
+        {"edtKwota", "Kwota:", income ? "PLR_P_KWOTA" : "PLR_R_KWOTA", K::Number, "", 2, 3},
+        {"edtTresc", "Treść operacji:", "PLR_TRESC", K::Edit, "", 3, 1, 4},
+        {"cbxOgolny", income ? "Ogólny rodzaj przychodu:" : "Ogólny rodzaj:", income ? "PLR_P_ORP_ID" : "PLR_R_ORR_ID",
+         K::Lookup, "", 4, 1, 4},
+        {"cbxSzczegolowy", income ? "Szczegółowy rodzaj przychodu:" : "Szczegółowy rodzaj:",
+         income ? "PLR_P_SRP_ID" : "PLR_R_SRR_ID", K::Lookup, "", 5, 1, 4},
+        {"edtNotatka", "Notatka:", "PLR_UWAGI", K::Memo, "", 7, 1, 4},
+    });
+    FieldGrid()->addWidget(new QLabel(u("zł"), pnlClient), 2, 4, Qt::AlignLeft | Qt::AlignVCenter);
+    // The counterparty: an organisation or a person, at most one of them.
+    pckPodmiot = new TRecordLink(
+        {TLinkOption{&LinkKinds::Organisation, QStringLiteral("PLR_ORG_ID"),
+                     {{QStringLiteral("ORG_SKROT"), QStringLiteral("ORG_SKROT")},
+                      {QStringLiteral("ORG_NAZWA"), QStringLiteral("ORG_NAZWA")}},
+                     u("Or&ganizacja")},
+         TLinkOption{&LinkKinds::Person, QStringLiteral("PLR_O_ID"),
+                     {{QStringLiteral("O_NAZWISKO"), QStringLiteral("O_NAZWISKO")},
+                      {QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE1")},
+                      {QStringLiteral("O_IMIE2"), QStringLiteral("O_IMIE2")}},
+                     u("&Osoba")}},
+        u("Wybierz podmiot gospodarczy"), u("Usuń dane podmiotu gospodarczego z dokumentu"), pnlClient);
+    pckPodmiot->setObjectName(QStringLiteral("pckPodmiot"));
+    FieldGrid()->addWidget(new QLabel(u("Podmiot gospodarczy:"), pnlClient), 6, 0);
+    FieldGrid()->addWidget(pckPodmiot, 6, 1, 1, 4);
+    FieldGrid()->setColumnStretch(1, 2);
+    FieldGrid()->setColumnStretch(3, 2);
+    resize(720, 420);
+}
+
+void TKPiRPozycja::BindToDataSet(QObject* module, Dataset* dataset)
+{
+    TbcKsiegaPozycja::BindToDataSet(module, dataset);
+    if (auto* kpir = qobject_cast<TdmfKPiR*>(module))
+        kpir->RodzajPozycji = m_kind;
+    pckPodmiot->Bind(dataset);
+    pckPodmiot->ShowFields({{QStringLiteral("CLC_PODMIOT_GOSP_LONG"), 1}});
+    struct Kinds {
+        const char* query;
+        const char* order;
+        const char* key;
+        const char* text;
+    };
+    const Kinds general = m_kind == 1 ? Kinds{"qryOgRodzPrzych", "orp_lp", "ORP_ID", "ORP_NAZWA"}
+                                      : Kinds{"qryOgRodzRozch", "orr_lp", "ORR_ID", "ORR_NAZWA"};
+    const Kinds detailed = m_kind == 1 ? Kinds{"qrySzRodzPrzych", "srp_lp", "SRP_ID", "SRP_NAZWA"}
+                                       : Kinds{"qrySzRodzRozch", "srr_lp", "SRR_ID", "SRR_NAZWA"};
+    for (const auto& [combo, k] : {std::pair{"cbxOgolny", general}, std::pair{"cbxSzczegolowy", detailed}}) {
+        Dataset* list = DictModule().Query(QString::fromLatin1(k.query));
+        OpenActiveOnly(list, QString::fromLatin1(k.order));
+        Field<DbLookupCombo>(combo)->setLookup(list, QString::fromLatin1(k.key), QString::fromLatin1(k.text));
+    }
+}
+
+void TKPiRPozycja::SetViewOnly()
+{
+    TbcKsiegaPozycja::SetViewOnly();
+    pckPodmiot->btnPick->setEnabled(false);
+    pckPodmiot->btnClear->setEnabled(false);
+}
+
+}  // namespace olvex
