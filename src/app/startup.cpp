@@ -24,6 +24,8 @@
 #include "people/peoplewindows.h"
 #include "people/routes.h"
 #include "chronicle/kronika.h"
+#include "templates/wzorydok.h"
+#include "templates/wzorywindows.h"
 #include "dict/dmdict.h"
 #include "forms/messagebox.h"
 #include "intentions/intentionforms.h"
@@ -112,6 +114,7 @@ int RunOlvex(int argc, char** argv)
     RegisterRouteForms();
     RegisterCatechesisForms();
     RegisterChronicleForms();
+    RegisterTemplateForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();
@@ -132,6 +135,7 @@ int RunOlvex(int argc, char** argv)
         ShowError(documents);
         return 1;
     }
+    SetTemplateFolder(DocumentsFolder());
     // 2. The splash window, painted at once. It stays on top of everything, so it goes
     // before any message box would open under it.
     auto* splash = new TSplashScreen;

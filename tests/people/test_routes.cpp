@@ -123,8 +123,9 @@ TEST_F(RoutesTest, NewStretchStartsWithTheFirstActiveKindOfNumbering)
         EXPECT_EQ(q.text(QStringLiteral("OTK_ZAKRES_NR")), QStringLiteral("wszystkie numery"));
         EXPECT_EQ(q.intValue(QStringLiteral("OTK_TRK_ID")), route);
         EXPECT_EQ(q.value(QStringLiteral("OTK_RNL_ID")).isNull(), c.kind.isNull());
-        if (!c.kind.isNull())
+        if (!c.kind.isNull()) {
             EXPECT_EQ(q.intValue(QStringLiteral("OTK_RNL_ID")), c.kind.toInt());
+        }
         q.setValue(QStringLiteral("OTK_MPRF_ID"), zawoja);
         EXPECT_EQ(saveRefusal(q), QString::fromUtf8(c.refusal));
         EXPECT_EQ(q.isEditing(), *c.refusal != 0) << "a refused stretch stays in edit";

@@ -1,6 +1,7 @@
 #include "demodata.h"
 
 #include "core/db/connection.h"
+#include "demochronicle.h"
 #include "demopastoral.h"
 #include "demointentions.h"
 #include "demopeople.h"
@@ -30,6 +31,8 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoMarriages(connection);
         fillDemoDeaths(connection, scale);
         fillDemoIntentions(connection, scale);
+        fillDemoChronicle(connection);
+        fillDemoRoutes(connection);
     });
     return true;
 }

@@ -1,6 +1,6 @@
 // olvex-db: creates an olvex database and fills demo data.
 //   olvex-db create DATABASE [--user U] [--password P] [--admin-password A]
-//   olvex-db demo DATABASE [--scale N] [--user U] [--password P]
+//   olvex-db demo DATABASE [--scale N] [--templates FOLDER] [--user U] [--password P]
 //   olvex-db backup DATABASE FILE [--user U] [--password P]
 //   olvex-db restore FILE DATABASE [--user U] [--password P]
 // DATABASE is a file path (embedded) or host[/port]:path on a Firebird server.
@@ -14,6 +14,7 @@
 #include "core/records/records.h"
 #include "core/sys/termination.h"
 #include "dbcreate.h"
+#include "demochronicle.h"
 #include "demodata.h"
 
 using namespace olvex;
@@ -24,7 +25,7 @@ int usage()
 {
     QTextStream(stderr) << "Użycie:\n"
                            "  olvex-db create BAZA [--user U] [--password P] [--admin-password A]\n"
-                           "  olvex-db demo BAZA [--scale N] [--user U] [--password P]\n"
+                           "  olvex-db demo BAZA [--scale N] [--templates FOLDER] [--user U] [--password P]\n"
                            "  olvex-db backup BAZA PLIK [--user U] [--password P]\n"
                            "  olvex-db restore PLIK BAZA [--user U] [--password P]\n"
                            "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n";
@@ -105,6 +106,7 @@ int run(int argc, char** argv)
     db::ConnectionParams target = parseTarget(args.takeFirst());
     QString adminPassword;
     int scale = 1;
+    QString templates;  // the demo's template folder
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (args.isEmpty())
@@ -118,6 +120,8 @@ int run(int argc, char** argv)
             adminPassword = value;
         else if (option == QLatin1String("--scale") && command == QLatin1String("demo"))
             scale = value.toInt();
+        else if (option == QLatin1String("--templates") && command == QLatin1String("demo"))
+            templates = value;
         else
             return usage();
     }
@@ -148,6 +152,8 @@ int run(int argc, char** argv)
             else
                 QTextStream(stdout) << "Kartoteka osób nie jest pusta; nie dodano danych przykładowych: "
                                     << target.connectionString() << "\n";
+            if (!templates.isEmpty())
+                QTextStream(stdout) << dbtools::fillDemoTemplates(connection, templates);
         } else if (command == QLatin1String("backup")) {
             backupCommand(target, file);
         } else if (command == QLatin1String("restore")) {
