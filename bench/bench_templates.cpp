@@ -6,6 +6,7 @@
 //   ScanTemplates      the reading and checking alone
 //   ChroniclePdf       the whole chronicle of 1,000 events, each with a description of about
 //                      a page, into a PDF file: query, layout and painting
+//   ChronicleLayout    its query and layout pass alone
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -83,7 +84,20 @@ void ChroniclePdf(benchmark::State& state)
     for (auto _ : state)
         if (window.ExportPdf(file) != TbcPrint::TExportResult::Saved)
             state.SkipWithError("not written");
+    window.PrepareData();
     state.counters["pages"] = window.PrepareReport()->pageCount();
+    window.qryMain->close();
+}
+
+// The share of the query and the layout pass in ChroniclePdf (run after it).
+void ChronicleLayout(benchmark::State& state)
+{
+    TprtCalaKronika window;
+    for (auto _ : state) {
+        window.PrepareData();
+        benchmark::DoNotOptimize(window.PrepareReport()->pageCount());
+        window.qryMain->close();
+    }
 }
 
 }  // namespace
@@ -91,6 +105,7 @@ void ChroniclePdf(benchmark::State& state)
 BENCHMARK(ImportTemplates)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 BENCHMARK(ScanTemplates)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 BENCHMARK(ChroniclePdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(ChronicleLayout)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 int main(int argc, char** argv)
 {

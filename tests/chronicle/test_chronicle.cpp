@@ -13,6 +13,7 @@
 #include "forms/dbgrid.h"
 #include "forms/dblineedit.h"
 #include "report/pdftext.h"
+#include "support/screenshot.h"
 
 namespace olvex::test {
 namespace {
@@ -130,6 +131,7 @@ TEST_F(ChronicleTest, EventIsTypedIntoTheDialogAndSaved)
         EXPECT_EQ(item.windowTitle(), QStringLiteral("Wydarzenie"));
         item.edtTytul->setFocus();
         QTest::keyClicks(item.edtTytul, QStringLiteral("Poswiecenie dzwonu"));
+        SaveScreenshot(item, QStringLiteral("TKronikaPoz"));
         item.btnZapisz->click();
         return dialog.result();
     });
@@ -199,6 +201,7 @@ TEST_F(ChronicleTest, WholeChronicleIsInDateOrderAndFlowsOn)
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         window.DataSet()->setSort({{QStringLiteral("WP_TYTUL"), true}});
+        SaveScreenshot(window, QStringLiteral("TKronika"));
         TprtCalaKronika book;
         const PdfText pdf = print(book, "kronika.pdf");
         ASSERT_GE(pdf.pageCount(), 3);

@@ -10,6 +10,7 @@
 #include "forms/dblineedit.h"
 #include "forms/dblookupcombo.h"
 #include "people/routes.h"
+#include "support/screenshot.h"
 
 namespace olvex::test {
 namespace {
@@ -196,15 +197,18 @@ TEST_F(RoutesTest, StretchDialogListsTheStreetsOfTheChosenLocality)
             emit item.cbxMiejscowosc->activated(item.cbxMiejscowosc->currentIndex());
             EXPECT_EQ(item.cbxUlica->count(), 1);
             EXPECT_EQ(item.cbxUlica->currentText(), QString()) << "the street of Zawoja is gone";
+            SaveScreenshot(item, QStringLiteral("TOdcinekTrasyKol"));
             item.btnZapisz->click();
             return dialog.result();
         });
         list->actDodaj->trigger();
         EXPECT_EQ(list->DataSet()->text(QStringLiteral("MPRF_NAZWA")), QStringLiteral("Skawica"));
+        SaveScreenshot(stretches, QStringLiteral("TOdcinkiTrKol"));
         return QDialog::Accepted;
     });
     window.actOdinkiTrasKoled->trigger();
     EXPECT_EQ(script.unexpected(), 0);
+    SaveScreenshot(window, QStringLiteral("TTrasyKoledowe"));
     EXPECT_EQ(count(QStringLiteral("odcinki_tras_koled"),
                     QStringLiteral("otk_mprf_id = %1 AND otk_ump_id IS NULL").arg(skawica)),
               1);
@@ -256,6 +260,7 @@ TEST_F(RoutesTest, RoutePrintSelectsTheRouteByItsKey)
         EXPECT_TRUE(print.btnShowPreview->isEnabled());
         const QString file = pdfFile("trasa.pdf");
         ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+        KeepPrintedFile(file);
         const PdfText pdf = ReadPdf(file);
         EXPECT_TRUE(pdf.all().contains(QStringLiteral("TRASA KOLĘDOWA")));
         for (const QString& text : c.printed)
@@ -283,8 +288,9 @@ TEST_F(RoutesTest, RouteListPrintsByOrderNumberOrByName)
         SCOPED_TRACE(c.name);
         TprtWydrukListyTras print;
         (c.alphabetical ? print.rbtAlfabetyczny : print.rbtLp)->setChecked(true);
-        const QString file = pdfFile("trasy.pdf");
+        const QString file = pdfFile(c.alphabetical ? "trasy_alfabetycznie.pdf" : "trasy.pdf");
         ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+        KeepPrintedFile(file);
         const QString text = ReadPdf(file).all();
         EXPECT_TRUE(text.contains(QStringLiteral("LISTA TRAS KOLĘDOWYCH")));
         EXPECT_TRUE(text.contains(QStringLiteral("Razem tras kolędowych: 3")));

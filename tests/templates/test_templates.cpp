@@ -15,6 +15,7 @@
 #include "forms/folderchooser.h"
 #include "forms/testing/recordingdesktop.h"
 #include "support/heldtransaction.h"
+#include "support/screenshot.h"
 #include "templates/templateimport.h"
 #include "templates/wzorydok.h"
 #include "templates/wzorywindows.h"
@@ -79,6 +80,7 @@ public:
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         window.btnDodajKategorie->click();
+        SaveScreenshot(window, QStringLiteral("TZarzadzanieWzorDok"));
     }
 
     QTemporaryDir root;
@@ -221,6 +223,10 @@ TEST_F(TemplatesTest, SearchCases)
         search.chkWewnatrz->setChecked(c.inside);
         search.edtMaks->setText(QString::fromLatin1(c.maximum));
         search.btnSzukaj->click();
+        if (QLatin1String(c.name) == QLatin1String("inside")) {
+            search.show();
+            SaveScreenshot(search, QStringLiteral("TZnajdzWzorDok"));
+        }
         QStringList found;
         Dataset* results = search.dmfZnajdz->qrySzuk;
         for (int r = 0; results->isActive() && r < results->rowCount(); ++r)
@@ -269,6 +275,7 @@ TEST_F(TemplatesTest, OpeningATemplateGoesToTheDesktop)
     (void)QTest::qWaitForWindowExposed(&window);
     Dataset* documentsList = window.dmfWzorDok->qryDok;
     ASSERT_EQ(documentsList->rowCount(), 2);
+    SaveScreenshot(window, QStringLiteral("TWzoryDokumentow"));
     window.btnOtworz->click();
     ASSERT_EQ(desktop.opened().size(), 1);
     EXPECT_EQ(desktop.opened().first().toLocalFile(), QDir(documents()).filePath(QStringLiteral("Listy/a.odt")));
