@@ -66,7 +66,7 @@ void ChroniclePdf(benchmark::State& state)
     db::Connection& c = g_database->connection();
     if (c.selectValue(QStringLiteral("SELECT COUNT(*) FROM wydarzenia_parafii")).toInt() == 0) {
         QString page;
-        while (page.size() < 3800)
+        while (page.size() < 5000)
             page += QStringLiteral("Uroczystość zgromadziła licznych parafian i gości z sąsiednich parafii; "
                                    "po Mszy Świętej odbyła się procesja wokół kościoła. ");
         c.inOneTransaction([&] {
