@@ -12,6 +12,7 @@
 
 #include "app/appfixture.h"
 #include "forms/dbgrid.h"
+#include "forms/dblineedit.h"
 #include "forms/folderchooser.h"
 #include "forms/testing/recordingdesktop.h"
 #include "support/heldtransaction.h"
@@ -183,6 +184,46 @@ TEST_F(TemplatesTest, FailedImportLeavesTheOldCatalogue)
         EXPECT_EQ(presenter.count(), 1) << "the failure is shown";
     }
     EXPECT_EQ(catalogue(), QStringList{QStringLiteral("Stare: s=Stare/s.odt")});
+}
+
+// Renaming asks in the dialog and keeps the file's path; deleting asks first, and "No"
+// changes nothing; deleting all categories takes their documents with them.
+TEST_F(TemplatesTest, AdministratorRenamesAndDeletes)
+{
+    file(QStringLiteral("Listy/a.odt"));
+    file(QStringLiteral("Listy/b.odt"));
+    file(QStringLiteral("Pisma/c.odt"));
+    import(QString());
+    TZarzadzanieWzorDok window;
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    ModalScript script;
+    script.then([](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& rename = dynamic_cast<TPoprawNazweWzorDok&>(dialog);
+        EXPECT_EQ(rename.windowTitle(), QStringLiteral("Popraw wzór dokumentu"));
+        rename.edtNazwa->selectAll();
+        QTest::keyClicks(rename.edtNazwa, QStringLiteral("Pismo A"));
+        rename.btnZapisz->click();
+        return dialog.result();
+    });
+    window.btnPoprawDokument->click();
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_TRUE(catalogue().contains(QStringLiteral("Listy: Pismo A=Listy/a.odt"))) << catalogue().join(u'|').toStdString();
+
+    presenter.answer(false);
+    window.btnUsunDokument->click();
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Czy napewno usunąć dokument z bazy danych?"));
+    EXPECT_EQ(catalogue().size(), 3) << "No keeps the document";
+    presenter.answer(true);
+    window.btnUsunKategorie->click();
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Czy napewno usunąć wskazaną kategorię?"));
+    EXPECT_EQ(catalogue(), QStringList{QStringLiteral("Pisma: c=Pisma/c.odt")});
+    presenter.answer(true);
+    window.btnUsunKategorieWszystkie->click();
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Czy napewno usunąć wszystkie dane z bazy danych?"));
+    EXPECT_TRUE(catalogue().isEmpty());
+    EXPECT_EQ(connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM wzory_dokumentow")).toInt(), 0);
 }
 
 TEST_F(TemplatesTest, SearchCases)
