@@ -30,6 +30,7 @@
 #include "forms/messagebox.h"
 #include "intentions/intentionforms.h"
 #include "catechesis/catechesisforms.h"
+#include "inventory/inventoryforms.h"
 #include "registers/registerforms.h"
 #include "app/printcommand.h"
 
@@ -115,6 +116,7 @@ int RunOlvex(int argc, char** argv)
     RegisterCatechesisForms();
     RegisterChronicleForms();
     RegisterTemplateForms();
+    RegisterInventoryForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();
