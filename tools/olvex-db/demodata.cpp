@@ -4,6 +4,7 @@
 #include "demochronicle.h"
 #include "demopastoral.h"
 #include "demointentions.h"
+#include "demoinventory.h"
 #include "demopeople.h"
 #include "demoplaces.h"
 #include "demoregisters.h"
@@ -33,6 +34,8 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoIntentions(connection, scale);
         fillDemoChronicle(connection);
         fillDemoRoutes(connection);
+        fillDemoInventory(connection, scale);
+        fillDemoOfferings(connection, scale);
     });
     return true;
 }
