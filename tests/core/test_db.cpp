@@ -606,7 +606,8 @@ TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
 // The demo parish hangs together: families and their members, baptisms numbered 1..n in
 // each year in the order of their dates and naming the child's own parents, nothing dated after today; a second run
 // adds nothing. The intentions are numbered 1..n in the year they were entered, and no Mass
-// yet to come has been said.
+// yet to come has been said. The equipment is numbered 1..n in each year and marked with its
+// type, year and number; an offering names one donor at most.
 TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
 {
     QTemporaryDir dir;
@@ -624,6 +625,12 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     const int baptisms = number("SELECT COUNT(*) FROM chrzty");
     const int intentions = number("SELECT COUNT(*) FROM intencje");
     EXPECT_GE(intentions, 1900) << "about a hundred a year over twenty years";
+    const int items = number("SELECT COUNT(*) FROM wyposazenie");
+    const int offerings = number("SELECT COUNT(*) FROM ofiary");
+    EXPECT_EQ(items, 5);
+    EXPECT_GE(offerings, 380) << "about twenty a year over twenty years";
+    EXPECT_GT(number("SELECT COUNT(*) FROM grunty"), 0);
+    EXPECT_GT(number("SELECT COUNT(*) FROM obiekty_budowlane"), 0);
     EXPECT_GE(persons, 1000);
     EXPECT_LT(persons, 1010);
     EXPECT_GT(families, 200);
@@ -661,6 +668,16 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
          "SELECT COUNT(*) FROM intencje WHERE EXTRACT(YEAR FROM int_dt) <> int_rok OR int_dt > int_dt_odprawienia"},
         {"an intention with two celebrants", "SELECT COUNT(*) FROM intencje "
          "WHERE int_odpr_fakt_kap_id IS NOT NULL AND int_odpr_goscinnie IS NOT NULL"},
+        {"a year of equipment whose numbers are not 1..n",
+         "SELECT COUNT(*) FROM (SELECT wps_rok FROM wyposazenie GROUP BY wps_rok "
+         "HAVING MIN(wps_lp) <> 1 OR MAX(wps_lp) <> COUNT(*))"},
+        {"an item marked with another year or number than its own",
+         "SELECT COUNT(*) FROM wyposazenie JOIN typy_wyposazenia ON wps_tpw_id = tpw_id WHERE wps_oznaczenie <> "
+         "TRIM(tpw_kod) || '.' || LPAD(MOD(wps_rok, 100), 2, '0') || '.' || wps_lp "
+         "|| IIF(wps_liczebnosc_zest > 1, '/...', '')"},
+        {"an offering with two donors", "SELECT COUNT(*) FROM ofiary WHERE IIF(ofr_r_id IS NULL, 0, 1) + "
+         "IIF(ofr_o_id IS NULL, 0, 1) + IIF(ofr_org_id IS NULL, 0, 1) > 1"},
+        {"an offering after today", "SELECT COUNT(*) FROM ofiary WHERE ofr_dt > CURRENT_DATE"},
         {"a Mass yet to come already said",
          "SELECT COUNT(*) FROM intencje WHERE int_dt_odprawienia >= CURRENT_DATE + 1 "
          "AND (int_odpr_fakt_kap_id IS NOT NULL OR int_odpr_goscinnie IS NOT NULL)"},
@@ -676,6 +693,8 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     EXPECT_EQ(number("SELECT COUNT(*) FROM rodziny"), families);
     EXPECT_EQ(number("SELECT COUNT(*) FROM chrzty"), baptisms);
     EXPECT_EQ(number("SELECT COUNT(*) FROM intencje"), intentions);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM wyposazenie"), items);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ofiary"), offerings);
 }
 
 }  // namespace

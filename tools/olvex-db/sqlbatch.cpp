@@ -11,6 +11,9 @@ namespace {
 
 // The server takes statements of up to 64 KB; code page 1250 keeps one byte a character.
 constexpr int kMaxBlockChars = 56 * 1024;
+// Each statement of a block is a context of the request, and a request holds at most 256:
+// short rows would reach that long before the size.
+constexpr int kMaxBlockRows = 250;
 
 }  // namespace
 
@@ -56,9 +59,10 @@ void SqlBatch::add(const QVariantList& values)
         row += literal(values[i]);
     }
     row += QStringLiteral(");\n");
-    if (m_body.size() + row.size() > kMaxBlockChars)
+    if (m_body.size() + row.size() > kMaxBlockChars || m_rows == kMaxBlockRows)
         flush();
     m_body += row;
+    ++m_rows;
 }
 
 void SqlBatch::flush()
@@ -67,6 +71,7 @@ void SqlBatch::flush()
         return;
     const QString block = QStringLiteral("EXECUTE BLOCK AS BEGIN\n") + m_body + QStringLiteral("END");
     m_body.clear();
+    m_rows = 0;
     m_connection.executeRaw(block);
 }
 

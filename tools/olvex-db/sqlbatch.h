@@ -10,8 +10,8 @@ class Connection;
 namespace olvex::dbtools {
 
 // Inserts many rows of one table quickly: the rows are written as literals into
-// EXECUTE BLOCK statements of a bounded size, each run in one transaction, instead of one
-// statement and one commit per row. Values: null, integers, texts, dates.
+// EXECUTE BLOCK statements of a bounded size and number of rows, each run in one
+// transaction, instead of one statement and one commit per row. Values: null, integers, texts, dates.
 class SqlBatch {
 public:
     SqlBatch(db::Connection& connection, const QString& table, const QStringList& columns);
@@ -31,6 +31,7 @@ private:
     db::Connection& m_connection;
     QString m_insert;
     QString m_body;
+    int m_rows = 0;  // in m_body
 };
 
 }  // namespace olvex::dbtools
