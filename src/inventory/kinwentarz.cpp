@@ -209,6 +209,9 @@ TKObiektBudPoz::TKObiektBudPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     unit(*this, "zł", 3, 2);
     unit(*this, "zł", 4, 2);
     yearLimits(*this);
+    // The narrow right-hand column still shows a whole date.
+    auto* date = Field<QWidget>("edtData");
+    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 44);
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(4, 2);
     FieldGrid()->setColumnStretch(6, 1);
