@@ -1,6 +1,8 @@
 // The inventory book and the book of offerings of a large parish, offscreen:
 //   DonorsOpen       from creating the offerings list until its first rows are painted
 //                    (about 40,000 offerings over twenty years, each with its donor's names)
+//   DonorsTitleClick/T a click on the title T of the offerings list after another column
+//                    was the sort column
 //   EquipmentOpen    the same for the equipment register (about 500 items)
 //   CardsPdf/NAME    a whole register's card print into a PDF file: query, layout, painting
 //   OfferingsMonthPdf the offerings list of one month into a PDF file
@@ -28,6 +30,21 @@ namespace {
 
 std::unique_ptr<db::Connection> g_connection;
 std::unique_ptr<QTemporaryDir> g_out;
+std::unique_ptr<TKOfiarodawcow> g_donors;
+
+const std::vector<QString> kDonorTitles{QStringLiteral("Data ofiary"), QStringLiteral("Ofiarodawca"),
+                                        QString::fromUtf8("Miejscowość"), QStringLiteral("Cel ofiary"),
+                                        QString::fromUtf8("Wartość"), QStringLiteral("Nr sys.")};
+
+TKOfiarodawcow& donors()
+{
+    if (!g_donors) {
+        g_donors = std::make_unique<TKOfiarodawcow>();
+        g_donors->resize(1200, 700);
+        ShowAndPaint(*g_donors);
+    }
+    return *g_donors;
+}
 
 std::unique_ptr<db::Connection> openInventoryParish()
 {
@@ -113,6 +130,9 @@ BENCHMARK(OfferingsMonthPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 
 int main(int argc, char** argv)
 {
+    RegisterPerColumn(
+        "DonorsTitleClick", kDonorTitles,
+        [](benchmark::State& state, const QString& title) { TimeClickOn(state, donors().grdMain, title); }, 5);
     return RunWindowBenchmarks(
         argc, argv,
         [] {
@@ -123,5 +143,6 @@ int main(int argc, char** argv)
         [] {
             g_out.reset();
             g_connection.reset();
-        });
+        },
+        [] { g_donors.reset(); });
 }
