@@ -4,6 +4,9 @@
 // and the detailed print read back from PDF.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -113,6 +116,13 @@ protected:
                       {QStringLiteral("rk"), r ? QVariant(QString::fromLatin1(r)) : QVariant()}});
         return id;
     }
+    // With OLVEX_SCREENSHOT_DIR set, the window is saved there as a picture.
+    static void shoot(QWidget& window, const char* name)
+    {
+        const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
     static void closeYear(int bozId)
     {
         connection().execute(QStringLiteral("UPDATE bilanse_otw_zam_ksiag SET boz_f_rok_zamkniety = 1 WHERE boz_id = :id"),
@@ -201,6 +211,22 @@ protected:
 
     int income = 0, expense = 0;
 };
+
+// A book is added in the panel beside the list: current, with its name.
+TEST_F(AccountingTest, BooksAreAddedInThePanel)
+{
+    auto list = openList<TKsiegiPiR>();
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Księgi Przychodów i Rozchodów"));
+    list->actDodaj->trigger();
+    typeInto(list->edtNazwa, QStringLiteral("Księga główna parafii"));
+    list->DataSet()->setValue(QStringLiteral("KPIR_OPIS"), QStringLiteral("Przychody i rozchody parafii"));
+    list->DataSetPost1->trigger();
+    const QVariantList row = RegisterTest::row(QStringLiteral("SELECT kpir_nazwa, kpir_f_aktualny FROM ksiegi_kpir"));
+    ASSERT_EQ(row.size(), 2);
+    EXPECT_EQ(row[0].toString(), QStringLiteral("Księga główna parafii"));
+    EXPECT_EQ(row[1].toInt(), 1);
+    shoot(*list, "TKsiegiPiR");
+}
 
 // The new-year button adds the year after the last one, or this year to an empty table,
 // and chooses it.
@@ -309,6 +335,7 @@ TEST_F(AccountingTest, ClosingBalanceComesFromTheOpeningBalanceBeingSaved)
         typeInto(d.edtBO, QStringLiteral("1000"));
         typeInto(d.edtBZ, QStringLiteral("5,00"));
         d.chkZamkniety->click();
+        shoot(d, "TKPiRwRoku");
         return int(QDialog::Accepted);
     });
     EXPECT_EQ(stored("boz_bz", y2009), QStringLiteral("1300.00"));
@@ -323,6 +350,7 @@ TEST_F(AccountingTest, ClosingBalanceComesFromTheOpeningBalanceBeingSaved)
     ASSERT_TRUE(ds->locate(QStringLiteral("BOZ_ID"), y2009));
     EXPECT_EQ(ds->displayText(ds->currentRow(), ds->fieldIndex(QStringLiteral("CLC_SALDO"))), QStringLiteral("300,00"));
     EXPECT_EQ(ds->text(QStringLiteral("CLC_F_ZAMKNIETY")), QStringLiteral("+"));
+    shoot(*list, "TKpirLW");
 
     // Closed, the dialog freezes everything but the flag; unchecking it reopens the year.
     inYearDialog(y2009, [&](TKPiRwRoku& d) {
@@ -631,7 +659,10 @@ TEST_F(AccountingTest, CounterpartyIsOneOrganisationOrOnePerson)
         EXPECT_TRUE(d.DataSet()->isNull(QStringLiteral("PLR_ORG_ID")));
         EXPECT_EQ(d.DataSet()->intValue(QStringLiteral("PLR_O_ID")), person);
         EXPECT_EQ(d.pckPodmiot->Edit(0)->text(), QStringLiteral("Jan Nowak"));
+        typeInto(d.Field<QLineEdit>("edtNrDowodu"), QStringLiteral("FV 12/2009"));
+        shoot(d, "TRozchod");
     });
+    shoot(*window, "TKPiR1");
     Dataset* ds = window->DataSet();
     EXPECT_EQ(ds->text(QStringLiteral("CLC_PODMIOT_GOSP")), QStringLiteral("Nowak Jan"));
     EXPECT_TRUE(ds->isNull(QStringLiteral("PLR_ORG_ID")));
@@ -731,6 +762,8 @@ TEST_F(AccountingTest, TurnoverAndBalances)
             for (QLineEdit* e : {t.edtBO, t.edtPrzychody, t.edtRozchody, t.edtSaldo1, t.edtSaldo2})
                 shown << e->text().replace(QChar(0x00A0), u' ');
             EXPECT_EQ(t.edtRok->text(), QString::number(c.year));
+            if (c.year == 2009)
+                shoot(t, "TObrotyISaldo");
             return int(QDialog::Accepted);
         });
         window->actObrotyISalda->trigger();
@@ -761,6 +794,8 @@ TEST_F(AccountingTest, DetailedPrintCarriesTheEntriesAndTheFigures)
         TprtWydAnalitKPiR print(r, module.LiczObroty(c.year, book));
         const QString file = pdfFile(c.closed ? "kpir_zamkniety.pdf" : "kpir_otwarty.pdf");
         ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+        if (const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR"); !folder.isEmpty())
+            QFile::copy(file, QDir(folder).filePath(QFileInfo(file).fileName()));
         const PdfText pdf = ReadPdf(file);
         ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
         QString all = pdf.all();

@@ -607,7 +607,9 @@ TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
 // each year in the order of their dates and naming the child's own parents, nothing dated after today; a second run
 // adds nothing. The intentions are numbered 1..n in the year they were entered, and no Mass
 // yet to come has been said. The equipment is numbered 1..n in each year and marked with its
-// type, year and number; an offering names one donor at most.
+// type, year and number; an offering names one donor at most. The
+// accounting entries are numbered per year across both books and every balance follows
+// from the year before and the year's entries.
 TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
 {
     QTemporaryDir dir;
@@ -635,6 +637,10 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     EXPECT_LT(persons, 1010);
     EXPECT_GT(families, 200);
     EXPECT_GT(baptisms, 180);
+    const int entries = number("SELECT COUNT(*) FROM przychody_rozchody");
+    EXPECT_EQ(entries, 20 * 50) << "fifty entries a year over twenty years";
+    EXPECT_EQ(number("SELECT COUNT(*) FROM bilanse_otw_zam_ksiag"), 40) << "two books, twenty years";
+    EXPECT_EQ(number("SELECT COUNT(*) FROM bilanse_otw_zam_ksiag WHERE boz_f_rok_zamkniety = 1"), 36);
 
     struct Check {
         const char* what;
@@ -681,6 +687,19 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
         {"a Mass yet to come already said",
          "SELECT COUNT(*) FROM intencje WHERE int_dt_odprawienia >= CURRENT_DATE + 1 "
          "AND (int_odpr_fakt_kap_id IS NOT NULL OR int_odpr_goscinnie IS NOT NULL)"},
+        {"a year of accounting entries whose numbers (shared by the books) are not 1..n",
+         "SELECT COUNT(*) FROM (SELECT plr_rok_id FROM przychody_rozchody GROUP BY plr_rok_id "
+         "HAVING MIN(plr_lp) <> 1 OR MAX(plr_lp) <> COUNT(*))"},
+        {"an entry outside its year or entered before its operation",
+         "SELECT COUNT(*) FROM przychody_rozchody WHERE EXTRACT(YEAR FROM plr_dt_og) <> plr_rok_id "
+         "OR plr_dt < plr_dt_og OR plr_dt_og > CURRENT_DATE"},
+        {"an opening balance other than the closing balance of the book's year before",
+         "SELECT COUNT(*) FROM bilanse_otw_zam_ksiag b JOIN bilanse_otw_zam_ksiag p ON p.boz_kpir_id = b.boz_kpir_id "
+         "AND p.boz_rok_id = b.boz_rok_id - 1 WHERE p.boz_bz IS NOT NULL AND p.boz_bz <> b.boz_bo"},
+        {"a closed year whose closing balance is not its opening balance plus its turnover",
+         "SELECT COUNT(*) FROM bilanse_otw_zam_ksiag b WHERE b.boz_f_rok_zamkniety = 1 AND b.boz_bz <> b.boz_bo + "
+         "(SELECT COALESCE(SUM(plr_p_kwota), 0) - COALESCE(SUM(plr_r_kwota), 0) FROM przychody_rozchody "
+         "WHERE plr_kpir_id = b.boz_kpir_id AND plr_rok_id = b.boz_rok_id)"},
     };
     for (const Check& check : checks)
         EXPECT_EQ(number(check.sql), 0) << check.what;
@@ -695,6 +714,7 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     EXPECT_EQ(number("SELECT COUNT(*) FROM intencje"), intentions);
     EXPECT_EQ(number("SELECT COUNT(*) FROM wyposazenie"), items);
     EXPECT_EQ(number("SELECT COUNT(*) FROM ofiary"), offerings);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM przychody_rozchody"), entries);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "demochronicle.h"
 #include "demopastoral.h"
+#include "demoaccounting.h"
 #include "demointentions.h"
 #include "demoinventory.h"
 #include "demopeople.h"
@@ -36,6 +37,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoRoutes(connection);
         fillDemoInventory(connection, scale);
         fillDemoOfferings(connection, scale);
+        fillDemoAccounting(connection, scale);
     });
     return true;
 }
