@@ -638,7 +638,7 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     EXPECT_GT(families, 200);
     EXPECT_GT(baptisms, 180);
     const int entries = number("SELECT COUNT(*) FROM przychody_rozchody");
-    EXPECT_EQ(entries, 20 * 50) << "fifty entries a year over twenty years";
+    EXPECT_EQ(entries, 20 * 60) << "sixty entries a year over twenty years";
     EXPECT_EQ(number("SELECT COUNT(*) FROM bilanse_otw_zam_ksiag"), 40) << "two books, twenty years";
     EXPECT_EQ(number("SELECT COUNT(*) FROM bilanse_otw_zam_ksiag WHERE boz_f_rok_zamkniety = 1"), 36);
 

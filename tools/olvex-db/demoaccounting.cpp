@@ -97,7 +97,7 @@ void fillDemoAccounting(db::Connection& c, int scale)
                   {{QStringLiteral("r"), year}});
 
     // Entries, numbered per year across both books; the balances follow them.
-    const int perYear = 50 * scale;
+    const int perYear = 60 * scale;
     int entryId = c.selectValue(QStringLiteral("SELECT GEN_ID(g_przychody_rozchody, 0) FROM rdb$database")).toInt();
     int bozId = c.selectValue(QStringLiteral("SELECT GEN_ID(g_bilanse_otw_zam_ksiag, 0) FROM rdb$database")).toInt();
     std::map<int, qint64> opening;  // per book: the opening balance of the year being filled
@@ -135,8 +135,8 @@ void fillDemoAccounting(db::Connection& c, int scale)
         const int days = year == thisYear ? std::max(1, QDate::currentDate().dayOfYear()) : first.daysInYear();
         for (int i = 0; i < perYear; ++i) {
             ++entryId;
-            // Four entries in five belong to the main book.
-            const int book = (i % 5 == 4) ? bookIds[1] : bookIds[0];
+            // Five entries in six belong to the main book.
+            const int book = (i % 6 == 5) ? bookIds[1] : bookIds[0];
             const QDate operation = first.addDays(static_cast<qint64>(i) * days / perYear);
             const QDate entered = operation.addDays(std::min<qint64>(next() % 4, operation.daysTo(QDate(year, 12, 31))));
             const bool isIncome = next() % 100 < 58;
