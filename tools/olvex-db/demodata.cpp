@@ -35,9 +35,10 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoIntentions(connection, scale);
         fillDemoChronicle(connection);
         fillDemoRoutes(connection);
+        // The accounting brings the organisations that some offerings name.
+        fillDemoAccounting(connection, scale);
         fillDemoInventory(connection, scale);
         fillDemoOfferings(connection, scale);
-        fillDemoAccounting(connection, scale);
     });
     return true;
 }
