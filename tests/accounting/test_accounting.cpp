@@ -26,6 +26,7 @@
 #include "forms/dbgrid.h"
 #include "forms/dblineedit.h"
 #include "forms/recordlink.h"
+#include "people/organisations.h"
 #include "registers/registerfixture.h"
 #include "report/pdftext.h"
 
@@ -58,7 +59,7 @@ protected:
         RegisterTest::SetUp();
         // Reopened first: the entries of a closed year cannot be deleted.
         connection().execute(QStringLiteral("UPDATE bilanse_otw_zam_ksiag SET boz_f_rok_zamkniety = 0"));
-        emptyTables({"przychody_rozchody", "bilanse_otw_zam_ksiag", "lata_sprawozdawcze", "ksiegi_kpir",
+        emptyTables({"przychody_rozchody", "bilanse_otw_zam_ksiag", "lata_sprawozdawcze", "ksiegi_kpir", "organizacje",
                      "ogol_rodz_przychodow", "ogol_rodz_rozchodow"});
         DictModule().qryLataSpr->close();
         income = addRow(QStringLiteral("ogol_rodz_przychodow"), QStringLiteral("orp"),
@@ -705,6 +706,54 @@ TEST_F(AccountingTest, ClosedYearWindowOnlyBrowses)
     window->grdMain->doubleClicked(window->grdMain->model()->index(0, 0));
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(readOnly);
+}
+
+// The main menu's "Księga Przychodów i Rozchodów": the book-year chosen in the picker
+// (newest year first) opens its entries, captioned with the year and the book.
+TEST_F(AccountingTest, PickerOpensTheChosenBookYear)
+{
+    const int book = addBook(QStringLiteral("Księga główna"));
+    addBookYear(book, 2008, "0.00");
+    const int y = addBookYear(book, 2009, "1000.00", "1300.00");
+    addEntry(book, 2009, 1, "300.00");
+    closeYear(y);
+    modal.then([&](QDialog& dialog) {
+        auto& picker = dynamic_cast<TbcPicker&>(dialog);
+        ModalScript::show(dialog);
+        EXPECT_EQ(picker.DataSet()->intValue(QStringLiteral("BOZ_ROK_ID")), 2009) << "the newest year first";
+        QTest::mouseClick(picker.btnWybierz, Qt::LeftButton);
+        return dialog.result();
+    });
+    const QVariant chosen = RunModalForm(QStringLiteral("TKpirLW"), nullptr, 0);
+    ASSERT_FALSE(chosen.isNull());
+    std::unique_ptr<QWidget> opened(CreateKPiR1(chosen));
+    auto* window = qobject_cast<TKPiR1*>(opened.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Rok: 2009, KPiR: Księga główna"));
+    EXPECT_TRUE(window->RokSpr.Zamkniety);
+    EXPECT_EQ(window->RokSpr.BO, 100000);
+    EXPECT_EQ(window->RokSpr.BZ, 130000);
+    EXPECT_EQ(CreateKPiR1(QVariantMap{}), nullptr) << "an empty list opens nothing";
+}
+
+// An organisation named by an entry cannot be deleted.
+TEST_F(AccountingTest, OrganisationOfAnEntryIsNotDeleted)
+{
+    const int book = addBook(QStringLiteral("Księga główna"));
+    addBookYear(book, 2009, "0.00");
+    const int org = addRow(QStringLiteral("organizacje"), QStringLiteral("org"),
+                           {{QStringLiteral("org_skrot"), QStringLiteral("PGE")},
+                            {QStringLiteral("org_nazwa"), QStringLiteral("PGE Obrót")},
+                            {QStringLiteral("org_f_aktualny"), 1}});
+    const int entry = addEntry(book, 2009, 1, nullptr, "99.99");
+    connection().execute(QStringLiteral("UPDATE przychody_rozchody SET plr_org_id = :o WHERE plr_id = :id"),
+                         {{QStringLiteral("o"), org}, {QStringLiteral("id"), entry}});
+    auto list = openList<TOrganizacje>();
+    ASSERT_TRUE(list->DataSet()->locate(QStringLiteral("ORG_ID"), org));
+    presenter.answer(true);
+    list->actAUUsun->trigger();
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Nie można usunąć Organizacji ponieważ jest w użyciu"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM organizacje WHERE org_id = :id"), {{QStringLiteral("id"), org}}).toInt(), 1);
 }
 
 // An entries window opened while the year was open, the year closed meanwhile at another
