@@ -570,9 +570,9 @@ TListaObecnosci::TListaObecnosci(TdmfGrKtch1* module, QWidget* owner) : QDialog(
 
     lstOceny = new TbcListWindow(TListKind::Edit, u("Oceny"), this);
     lstOceny->setObjectName(QStringLiteral("lstOceny"));
-    lstOceny->SetColumns({{QStringLiteral("OWN_OCENA_SLO"), u("Ocena słownie"), 120},
-                          {QStringLiteral("OWN_OCENA_LICZ"), u("Ocena liczbowo"), 100},
-                          {QStringLiteral("OUL_OPIS"), u("Opis"), 200}});
+    lstOceny->SetColumns({{QStringLiteral("OWN_OCENA_SLO"), u("Ocena słownie"), 105},
+                          {QStringLiteral("OWN_OCENA_LICZ"), u("Ocena liczbowo"), 95},
+                          {QStringLiteral("OUL_OPIS"), u("Opis"), 150}});
     lstOceny->grdMain->setRowSelect(true);
     lstOceny->SetDataSet(module->qryOceny);
     lstOceny->actDodaj->setText(u("Dodaj"));
@@ -603,7 +603,7 @@ TListaObecnosci::TListaObecnosci(TdmfGrKtch1* module, QWidget* owner) : QDialog(
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(lstObecnosci, 3);
     layout->addWidget(right, 2);
-    resize(820, 480);
+    resize(900, 480);
 }
 
 TListaObecnosci::~TListaObecnosci()

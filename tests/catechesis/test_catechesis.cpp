@@ -4,6 +4,7 @@
 // pickers and windows driven offscreen, the premarital register's checks, and the prints
 // read back from PDF.
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -39,6 +40,14 @@ void typeText(QWidget* control, const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i)
         QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, text.mid(i, 1), Qt::NoModifier);
+}
+
+// With OLVEX_SCREENSHOT_DIR set, a window is saved there as NAME.png, to be looked at.
+void saveShot(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 QString shown(Dataset& d, const char* field)
@@ -259,6 +268,7 @@ TEST_F(CatechesisTest, TheParticipantDialogWorksOutRateAndMean)
             d.btnFrekwencja->click();
             d.btnSrednia->click();
             EXPECT_EQ(d.edtSrednia->text(), QStringLiteral("4,33"));
+            saveShot(dialog, QStringLiteral("TUczestnikKtch"));
             d.btnZapisz->click();
             return dialog.result();
         });
@@ -269,6 +279,16 @@ TEST_F(CatechesisTest, TheParticipantDialogWorksOutRateAndMean)
                     .toDouble(),
                 50.0, 1e-9);  // one of two held lessons
     EXPECT_EQ(shown(*p, "UOGK_FREKWENCJA_PROC"), QStringLiteral("50,0"));
+    saveShot(*window, QStringLiteral("TGrupaKtchIK-Uczestnicy"));
+    window->pgcMain->setCurrentWidget(window->tabLekcje);
+    saveShot(*window, QStringLiteral("TGrupaKtchIK-Lekcje"));
+    ModalScript script;
+    script.then([](QDialog& dialog) {
+        ModalScript::show(dialog);
+        saveShot(dialog, QStringLiteral("TLekcja"));
+        return QDialog::Rejected;
+    });
+    window->tabLekcje->actPopraw->trigger();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -380,6 +400,8 @@ TEST_F(CatechesisTest, TheAttendanceWindowMarksPresenceAndGrades)
         EXPECT_EQ(shown(*list.lstOceny->DataSet(), "OWN_OCENA_LICZ"), QStringLiteral("4,0"));
         a->next();
         list.lstObecnosci->DoDblClick();
+        a->prior();
+        saveShot(dialog, QStringLiteral("TListaObecnosci"));
         list.btnZamknij->click();
         return dialog.result();
     });
@@ -390,6 +412,7 @@ TEST_F(CatechesisTest, TheAttendanceWindowMarksPresenceAndGrades)
         combo->setCurrentIndex(combo->findText(QStringLiteral("dobry")));
         emit combo->activated(combo->currentIndex());
         EXPECT_EQ(grade.Field<QLineEdit>("edtOcenaLicz")->text(), QStringLiteral("4,0"));
+        saveShot(dialog, QStringLiteral("TOcena"));
         grade.btnZapisz->click();
         return dialog.result();
     });
@@ -530,6 +553,7 @@ TEST_F(CatechesisTest, EachPickerListsItsOwnKind)
         EXPECT_EQ(shown(*d, "CLC_F_AKTYWNA"), QStringLiteral("+"));
         EXPECT_EQ(shown(*d, "CLC_ROK_ZAL"), QStringLiteral("2024"));
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("Grupy katechetyczne - PRZYGOTOWANIE DO PIERWSZEJ KOMUNII"));
+        saveShot(picker, QStringLiteral("TGkIkLW"));
     }
     ModalScript script;
     script.then([](QDialog& dialog) {
@@ -557,6 +581,7 @@ TEST_F(CatechesisTest, TheGroupDialogAddsAGroupOfThePickersKind)
         ModalScript::show(dialog);
         auto& d = dynamic_cast<TbcGkPoz&>(dialog);
         d.cbxProwadzacy->setCurrentText(QStringLiteral("ks. Piotr Łęcki"));
+        saveShot(dialog, QStringLiteral("TbcGkPoz"));
         d.btnZapisz->click();  // no name
         EXPECT_TRUE(d.isVisible());
         auto* name = d.Field<QLineEdit>("edtNazwa");

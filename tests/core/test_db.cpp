@@ -641,6 +641,12 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     EXPECT_EQ(entries, 20 * 60) << "sixty entries a year over twenty years";
     EXPECT_EQ(number("SELECT COUNT(*) FROM bilanse_otw_zam_ksiag"), 40) << "two books, twenty years";
     EXPECT_EQ(number("SELECT COUNT(*) FROM bilanse_otw_zam_ksiag WHERE boz_f_rok_zamkniety = 1"), 36);
+    for (const int kind : {100, 101})
+        EXPECT_GE(c.selectValue(QStringLiteral("SELECT COUNT(DISTINCT EXTRACT(YEAR FROM gk_dt_zal)) FROM "
+                                               "grupy_katechetyczne WHERE gk_rktch_id = %1").arg(kind)).toInt(), 3)
+            << "groups of three school years, kind " << kind;
+    EXPECT_GT(number("SELECT COUNT(*) FROM oceny_uczestn_lekcji"), 0);
+    EXPECT_GT(number("SELECT COUNT(*) FROM katechezy_pslub"), 0);
 
     struct Check {
         const char* what;
@@ -700,6 +706,20 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
          "SELECT COUNT(*) FROM bilanse_otw_zam_ksiag b WHERE b.boz_f_rok_zamkniety = 1 AND b.boz_bz <> b.boz_bo + "
          "(SELECT COALESCE(SUM(plr_p_kwota), 0) - COALESCE(SUM(plr_r_kwota), 0) FROM przychody_rozchody "
          "WHERE plr_kpir_id = b.boz_kpir_id AND plr_rok_id = b.boz_rok_id)"},
+        {"an attendance row of a lesson not held, or of another group's participant",
+         "SELECT COUNT(*) FROM uczestnictwa_os_lek JOIN lekcje ON uol_lek_id = lek_id "
+         "JOIN uczestnictwa_osob_gk ON uol_uogk_id = uogk_id "
+         "WHERE lek_f_przeprowadzono = 0 OR uogk_gk_id <> lek_gk_id OR lek_dt_rozp > CURRENT_TIMESTAMP"},
+        {"a held lesson without its attendance list",
+         "SELECT COUNT(*) FROM lekcje WHERE lek_f_przeprowadzono = 1 AND NOT EXISTS "
+         "(SELECT 1 FROM uczestnictwa_os_lek WHERE uol_lek_id = lek_id)"},
+        {"a group member of the wrong age for the group's kind",
+         "SELECT COUNT(*) FROM uczestnictwa_osob_gk JOIN grupy_katechetyczne ON uogk_gk_id = gk_id "
+         "JOIN osoby ON uogk_o_id = o_id WHERE EXTRACT(YEAR FROM gk_dt_zal) - EXTRACT(YEAR FROM o_data_ur) "
+         "<> IIF(gk_rktch_id = 101, 8, 15)"},
+        {"a premarital course naming neither person, or completed without its end",
+         "SELECT COUNT(*) FROM katechezy_pslub WHERE (ktps_ony_o_id IS NULL AND ktps_ona_o_id IS NULL) "
+         "OR (ktps_f_ukonczono = 1 AND ktps_dt_konca IS NULL)"},
     };
     for (const Check& check : checks)
         EXPECT_EQ(number(check.sql), 0) << check.what;

@@ -4,6 +4,7 @@
 #include "demochronicle.h"
 #include "demopastoral.h"
 #include "demoaccounting.h"
+#include "democatechesis.h"
 #include "demointentions.h"
 #include "demoinventory.h"
 #include "demopeople.h"
@@ -39,6 +40,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoAccounting(connection, scale);
         fillDemoInventory(connection, scale);
         fillDemoOfferings(connection, scale);
+        fillDemoCatechesis(connection, scale);
     });
     return true;
 }
