@@ -312,47 +312,60 @@ void TdmfGrKtch1::OpenAttendance()
     qryLstObec->close();
     const bool lesson = qryLekcje->isActive() && !qryLekcje->isEmpty();
     qryLstObec->setParam(QStringLiteral("lek_id"), lesson ? qryLekcje->value(QStringLiteral("LEK_ID")) : QVariant());
+    // The missing rows are made before the list is read, so that it is read once.
+    MakeMissingAttendance();
     qryLstObec->open();
-    UzupelnijListeObecnosci();
 }
 
 void TdmfGrKtch1::UzupelnijListeObecnosci()
+{
+    if (MakeMissingAttendance() > 0 && qryLstObec->isActive())
+        qryLstObec->refresh();
+}
+
+int TdmfGrKtch1::MakeMissingAttendance()
 {
     const int group = GroupId();
     const int lesson =
         qryLekcje->isActive() && !qryLekcje->isEmpty() ? qryLekcje->intValue(QStringLiteral("LEK_ID")) : 0;
     if (group == 0 || lesson == 0)
-        return;
+        return 0;
     db::Connection& connection = *qryLstObec->connection();
     const QVariantMap keys{{QStringLiteral("gk"), group}, {QStringLiteral("lek"), lesson}};
-    const QList<QVariantList> missing = connection.selectRows(
-        QStringList{QStringLiteral("SELECT uogk_id FROM uczestnictwa_osob_gk u"),
-                    QStringLiteral("WHERE uogk_gk_id = :gk AND NOT EXISTS (SELECT 1 FROM uczestnictwa_os_lek"),
-                    QStringLiteral("  WHERE uol_uogk_id = u.uogk_id AND uol_lek_id = :lek)"),
-                    QStringLiteral("ORDER BY uogk_id")}
-            .join(u'\n'),
-        keys);
+    const QString missing = QStringList{
+        QStringLiteral("FROM uczestnictwa_osob_gk u"),
+        QStringLiteral("WHERE uogk_gk_id = :gk AND NOT EXISTS (SELECT 1 FROM uczestnictwa_os_lek"),
+        QStringLiteral("  WHERE uol_uogk_id = u.uogk_id AND uol_lek_id = :lek)"),
+        QStringLiteral("ORDER BY uogk_id")}.join(u'\n');
+    const auto theirs = [](const db::DbError& failure) {
+        return failure.sqlCode() == kDuplicateKey || failure.hasCode(kNoDuplicate) || failure.hasCode(kLockConflict) ||
+               failure.hasCode(kDeadlock) || failure.hasCode(kUpdateConflict);
+    };
+    // Usually all the rows at once: one statement, one commit.
+    try {
+        return connection.execute(QStringLiteral("INSERT INTO uczestnictwa_os_lek (uol_id, uol_lek_id, uol_uogk_id, "
+                                                 "uol_f_obecny) SELECT GEN_ID(g_uczestnictwa_os_lek, 1), :lek, "
+                                                 "uogk_id, 0 ") + missing,
+                                  keys);
+    } catch (const db::DbError& failure) {
+        if (!theirs(failure))
+            throw;
+    }
+    // Another workstation is making (or has just made) some of them: row by row, its rows
+    // stay its own and the rest are made. A participant removed meanwhile has no row either.
     int made = 0;
-    for (const QVariantList& row : missing) {
+    for (const QVariantList& row : connection.selectRows(QStringLiteral("SELECT uogk_id ") + missing, keys)) {
         try {
-            connection.execute(QStringLiteral("INSERT INTO uczestnictwa_os_lek (uol_id, uol_lek_id, uol_uogk_id, "
-                                              "uol_f_obecny) VALUES (:id, :lek, :uogk, 0)"),
-                               {{QStringLiteral("id"), GenId(QStringLiteral("g_uczestnictwa_os_lek"), 1, connection)},
-                                {QStringLiteral("lek"), lesson},
-                                {QStringLiteral("uogk"), row.value(0)}});
-            ++made;
+            made += connection.execute(
+                QStringLiteral("INSERT INTO uczestnictwa_os_lek (uol_id, uol_lek_id, uol_uogk_id, uol_f_obecny) "
+                               "VALUES (GEN_ID(g_uczestnictwa_os_lek, 1), :lek, :uogk, 0)"),
+                {{QStringLiteral("lek"), lesson}, {QStringLiteral("uogk"), row.value(0)}});
         } catch (const db::DbError& failure) {
-            // Another workstation has made (or is making) this participant's row: it stays
-            // theirs. The participant removed meanwhile has no row to make either.
-            const bool theirs = failure.sqlCode() == kDuplicateKey || failure.hasCode(kNoDuplicate) ||
-                                failure.hasCode(kLockConflict) || failure.hasCode(kDeadlock) ||
-                                failure.hasCode(kUpdateConflict) || failure.sqlCode() == -530;
-            if (!theirs)
+            if (!theirs(failure) && failure.sqlCode() != -530)
                 throw;
         }
     }
-    if (made > 0 || !missing.isEmpty())
-        qryLstObec->refresh();
+    return made;
 }
 
 std::optional<double> TdmfGrKtch1::LiczFrekwencje(int groupId, int participantId)

@@ -71,6 +71,8 @@ public:
     void UzupelnijListeObecnosci();
     // The attendance rate of a participant row of the group (none: no lesson held).
     std::optional<double> LiczFrekwencje(int groupId, int participantId);
+    // The rows UzupelnijListeObecnosci makes, without reading the list; their number.
+    int MakeMissingAttendance();
     // The mean of every grade of a participant row, held lessons or not; 0 without grades.
     double LiczSredniaOcene(int groupId, int participantId);
 };
