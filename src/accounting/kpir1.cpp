@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -72,7 +71,6 @@ TKPiR1::TKPiR1(const TrRokSpr& rokSpr, QWidget* parent) : TbcKsiega(parent), Rok
     tlbrMain->insertAction(actDodaj, actObrotyISalda);
     actWydrSzczeg = AddPrintAction(QStringLiteral("actWydrSzczeg"), u("Wydruk &szczegółowy z KPiR"),
                                    [this] { actWydrSzczegClick(); });
-    mnuKsiega->insertAction(actPopraw, actDodajRozchod);
 
     if (RokSpr.Zamkniety)
         for (QAction* a : {actDodaj, actDodajRozchod, actPopraw, actAUUsun})
