@@ -820,6 +820,33 @@ TEST_F(AccountingTest, TurnoverAndBalances)
     }
 }
 
+// A new opening balance shows in the picker's turnover at once; an entries window opened
+// before keeps the one it was opened with.
+TEST_F(AccountingTest, TurnoverOfThePickerFollowsTheOpeningBalance)
+{
+    const int book = addBook(QStringLiteral("Księga główna"));
+    const int y = addBookYear(book, 2009, "1000.00");
+    addEntry(book, 2009, 1, "500.00");
+    auto entries = openEntries(book, QStringLiteral("Księga główna"), 2009, "1000");
+    inYearDialog(y, [&](TKPiRwRoku& d) {
+        typeInto(d.edtBO, QStringLiteral("2000"));
+        return int(QDialog::Accepted);
+    });
+    auto picker = openList<TKsiegiWLatach>();
+    ASSERT_TRUE(picker->DataSet()->locate(QStringLiteral("BOZ_ID"), y));
+    QStringList shown;
+    auto read = [&](QDialog& dialog) {
+        auto& t = dynamic_cast<TObrotyISaldo&>(dialog);
+        shown << t.edtSaldo2->text().replace(QChar(0x00A0), u' ');
+        return int(QDialog::Accepted);
+    };
+    modal.then(read);
+    picker->actObrotyISaldo->trigger();
+    modal.then(read);
+    entries->actObrotyISalda->trigger();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("2 500,00"), QStringLiteral("1 500,00")}));
+}
+
 // The detailed print: every entry in number order and the year's figures; the closing
 // balance only for a closed year; no entries, no print.
 TEST_F(AccountingTest, DetailedPrintCarriesTheEntriesAndTheFigures)
