@@ -77,7 +77,7 @@ TKsiegiPiR::TKsiegiPiR(QWidget* parent) : TbcDictT1(parent)
     form->addRow(QString(), chkAktualna);
     form->addRow(QStringLiteral("Opis:"), memOpis);
     EditInPanel(edtNazwa);
-    resize(720, 380);
+    resize(900, 400);
 }
 
 // ---------------------------------------------------------------------------------------
