@@ -165,22 +165,23 @@ TKatechezyPSlubPos::TKatechezyPSlubPos(QWidget* owner) : TbcKsiegaPozycja(owner)
     AddFields({
         {"edtLp", "Nr:", "KTPS_LP", K::Edit, "Nr kolejny zapisu w ramach roku", 0, 1, 1, true},
         {"edtRok", "Rok:", "KTPS_ROK", K::Spin, "Rok zapisu", 0, 3},
-        {"edtData", "Data wpisu:", "KTPS_DT", K::Date, "Data wpisu", 0, 5},
+        {"edtData", "Data wpisu:", "KTPS_DT", K::Date, "Data wpisu", 0, 6},
         {"edtUczestnik", "Uczestnik:", "CLC_UCZESTNIK", K::Edit, "", 1, 1, 3, true},
-        {"edtRodoweY", "Nazwsko rodowe:", "Y_O_NAZWISKO_RODOWE", K::Edit, "", 1, 5, 1, true},
+        {"edtRodoweY", "Nazwsko rodowe:", "Y_O_NAZWISKO_RODOWE", K::Edit, "", 1, 6, 1, true},
         {"edtUczestniczka", "Uczestniczka:", "CLC_UCZESTNICZKA", K::Edit, "", 2, 1, 3, true},
-        {"edtRodoweA", "Nazwsko rodowe:", "A_O_NAZWISKO_RODOWE", K::Edit, "", 2, 5, 1, true},
+        {"edtRodoweA", "Nazwsko rodowe:", "A_O_NAZWISKO_RODOWE", K::Edit, "", 2, 6, 1, true},
         {"edtDataPocz", "Data rozpoczęcia:", "KTPS_DT_POCZATKU", K::Date, "Data rozpoczęcia nauk", 3, 1},
         {"edtDataKonca", "Data zakończenia:", "KTPS_DT_KONCA", K::Date, "Data zakończenia nauk", 3, 3},
-        {"chkUkonczono", "Zakończono", "KTPS_F_UKONCZONO", K::Check, "Nauki zakończono", 3, 5},
+        {"chkUkonczono", "Zakończono", "KTPS_F_UKONCZONO", K::Check, "Nauki zakończono", 3, 6},
         {"cbxProwadzacy", "Prowadzący:", "KTPS_PROWADZACY", K::Combo, "Prowadzący katechezę", 4, 1, 3},
         {"edtNotatka", "Notatka:", "KTPS_UWAGI", K::Memo, "", 5, 1, 6},
     });
+    // The picker and clear buttons right of each name, before its maiden name.
     AddLinks({{"btnUczestnik", &LinkKinds::Person, "KTPS_ONY_O_ID", party("Y"), 1, 4},
               {"btnUczestniczka", &LinkKinds::Person, "KTPS_ONA_O_ID", party("A"), 2, 4}});
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 2);
-    FieldGrid()->setColumnStretch(5, 2);
+    FieldGrid()->setColumnStretch(6, 2);
     resize(860, 360);
 }
 

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimeZone>
 #include <QToolBar>
+#include <QToolButton>
 #include <cmath>
 #include <memory>
 
@@ -24,6 +25,8 @@
 #include "forms/dbcomboedit.h"
 #include "forms/dbdateedit.h"
 #include "forms/dbgrid.h"
+#include "forms/dblineedit.h"
+#include "forms/recordlink.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
 #include "registers/printfit.h"
@@ -281,6 +284,8 @@ TEST_F(CatechesisTest, TheParticipantDialogWorksOutRateAndMean)
     EXPECT_EQ(shown(*p, "UOGK_FREKWENCJA_PROC"), QStringLiteral("50,0"));
     saveShot(*window, QStringLiteral("TGrupaKtchIK-Uczestnicy"));
     window->pgcMain->setCurrentWidget(window->tabLekcje);
+    window->tabLekcje->DataSetRefresh1->trigger();
+    EXPECT_EQ(window->dmfGrKtch1->qryLekcje->rowCount(), 3);
     saveShot(*window, QStringLiteral("TGrupaKtchIK-Lekcje"));
     ModalScript script;
     script.then([](QDialog& dialog) {
@@ -701,6 +706,50 @@ TEST_F(CatechesisTest, PremaritalEntriesNeedOnePersonAndAnEndWhenCompleted)
         }
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM katechezy_pslub")).toInt(), 1);
+}
+
+// The entry window as the user fills it: the woman chosen through the picker, "Zakończono"
+// ticked (the end becomes today), the leader typed; the list shows the entry numbered after
+// the year's last, "+" under "Ukończono".
+TEST_F(CatechesisTest, ThePremaritalEntryWindowSavesAnEntry)
+{
+    const int woman = addPerson(QStringLiteral("Łoś"), QStringLiteral("Maria"),
+                                {{QStringLiteral("o_nazwisko_rodowe"), QStringLiteral("Wrona")}});
+    const int year = QDate::currentDate().year();
+    addRow(QStringLiteral("katechezy_pslub"), QStringLiteral("ktps"),
+           {{QStringLiteral("ktps_rok"), year},
+            {QStringLiteral("ktps_lp"), 7},
+            {QStringLiteral("ktps_dt"), QDate(year, 1, 2)},
+            {QStringLiteral("ktps_ony_o_id"), addPerson(QStringLiteral("Kruk"), QStringLiteral("Adam"))},
+            {QStringLiteral("ktps_prowadzacy"), QStringLiteral("ks. Jan Nowak")},
+            {QStringLiteral("ktps_f_ukonczono"), 0}});
+    auto list = openList<TKatechezyPSlub>();
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& entry = dynamic_cast<TKatechezyPSlubPos&>(dialog);
+        chosenPerson() = personRecord(woman);
+        entry.Field<TRecordLink>("btnUczestniczka")->btnPick->click();
+        EXPECT_EQ(entry.Field<QLineEdit>("edtUczestniczka")->text(), QStringLiteral("Maria Łoś"));
+        EXPECT_EQ(entry.Field<QLineEdit>("edtRodoweA")->text(), QStringLiteral("Wrona"));
+        entry.Field<DbCheckBox>("chkUkonczono")->click();
+        EXPECT_EQ(entry.DataSet()->value(QStringLiteral("KTPS_DT_KONCA")).toDate(), QDate::currentDate());
+        auto* leader = entry.Field<DbComboEdit>("cbxProwadzacy");
+        leader->setFocus();
+        typeText(leader->lineEdit(), QStringLiteral("ks. Paweł Żak"));
+        saveShot(dialog, QStringLiteral("TKatechezyPSlubPos"));
+        entry.btnZapisz->click();
+        return dialog.result();
+    });
+    list->actDodaj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    Dataset& d = *list->DataSet();
+    EXPECT_EQ(d.intValue(QStringLiteral("KTPS_LP")), 8);
+    EXPECT_EQ(shown(d, "CLC_UCZESTNICZKA_I"), QStringLiteral("Łoś Maria"));
+    EXPECT_EQ(shown(d, "CLC_F_UKONCZONO"), QStringLiteral("+"));
+    EXPECT_EQ(d.text(QStringLiteral("KTPS_PROWADZACY")), QStringLiteral("ks. Paweł Żak"));
+    saveShot(*list, QStringLiteral("TKatechezyPSlub"));
 }
 
 // ---------------------------------------------------------------------------------------
