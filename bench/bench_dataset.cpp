@@ -3,6 +3,7 @@
 //   RawFetch     the client interface fetching into its buffer, no conversion (the limit)
 //   QtDriverFetch Qt's own Firebird driver reading every value
 //   DatasetOpen  our dataset opening the list
+//   StatementFetch our statement layer fetching them, nothing kept
 //   StoreAppend  the same rows, fetched beforehand, copied into the dataset's store: its share
 //   DatasetSort  re-sorting it by surname with Polish collation
 //   DatasetLocate one case-insensitive prefix search
@@ -253,6 +254,20 @@ void ValueBytes(benchmark::State& state)
     }
 }
 
+// Our statement layer fetching the same rows and keeping nothing: DatasetOpen less the store.
+void StatementFetch(benchmark::State& state)
+{
+    ensureDatabase();
+    db::Connection c;
+    c.open(params());
+    for (auto _ : state) {
+        db::Statement statement(c, QString::fromLatin1(kSelect));
+        long rows = 0;
+        statement.fetch([&](const unsigned char*) { ++rows; });
+        state.counters["rows"] = double(rows);
+    }
+}
+
 // The store's own share of DatasetOpen: the rows as fetched (kept as the client handed them
 // over, outside the timing) copied into a store, with no database call in the timing.
 void StoreAppend(benchmark::State& state)
@@ -355,6 +370,7 @@ void DatasetSave(benchmark::State& state, bool checked)
 BENCHMARK(RawFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(QtDriverFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(DatasetOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(StatementFetch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(StoreAppend)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(DatasetOpenWithoutMemo)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(ValueBytes)->Unit(benchmark::kMillisecond)->Iterations(1);

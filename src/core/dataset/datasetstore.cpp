@@ -48,19 +48,71 @@ void prefaultPages(void* data, size_t fromBytes, size_t toBytes)
 #endif
 }
 
+namespace {
+
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+
+// An address range of bytes that starts on a huge-page boundary, reserved and not usable
+// until mapped over.
+void* reserveAligned(size_t bytes)
+{
+    const size_t span = bytes + kHugePage;
+    void* raw = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(raw) + kHugePage - 1) & ~(kHugePage - 1);
+    const size_t head = begin - reinterpret_cast<uintptr_t>(raw);
+    if (head > 0)
+        munmap(raw, head);
+    if (span - head > bytes)
+        munmap(reinterpret_cast<void*>(begin + bytes), span - head - bytes);
+    return reinterpret_cast<void*>(begin);
+}
+
+void askForHugePages(void* data, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    madvise(data, bytes, MADV_HUGEPAGE);  // best effort: small pages work too, only slower
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
+
+size_t mappedBytes(size_t bytes)
+{
+    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+}
+
 void* mapPages(size_t bytes)
 {
-    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED)
+    void* at = reserveAligned(bytes);
+    void* data = mmap(at, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (data == MAP_FAILED) {
+        munmap(at, bytes);
         throw std::bad_alloc();
+    }
+    askForHugePages(data, bytes);
     return data;
 }
 
 void* remapPages(void* data, size_t oldBytes, size_t newBytes)
 {
-    void* moved = mremap(data, oldBytes, newBytes, MREMAP_MAYMOVE);
-    if (moved == MAP_FAILED)
+    if (newBytes <= oldBytes) {  // shrinks where it is
+        if (mremap(data, oldBytes, newBytes, 0) == MAP_FAILED)
+            throw std::bad_alloc();
+        return data;
+    }
+    // Moved (its pages, not their bytes) to a range that keeps the huge-page alignment.
+    void* at = reserveAligned(newBytes);
+    void* moved = mremap(data, oldBytes, newBytes, MREMAP_MAYMOVE | MREMAP_FIXED, at);
+    if (moved == MAP_FAILED) {
+        munmap(at, newBytes);
         throw std::bad_alloc();
+    }
+    askForHugePages(moved, newBytes);
     return moved;
 }
 

@@ -24,6 +24,11 @@ void prefaultPages(void* data, size_t fromBytes, size_t toBytes);
 // Storage of a large block in pages of its own, given back to the system when freed: the
 // allocator keeps what it was given for small blocks, and a list read again and again (each
 // refresh of 100,000 persons) would leave the process holding every old copy's worth.
+// Such a block is a whole number of huge pages (mappedBytes) and asks the system for huge
+// pages: a list written row after row then costs a page fault and a translation entry every
+// 2 MB instead of every 4 KB, which is most of the cost of keeping the rows on a virtual
+// machine.
+size_t mappedBytes(size_t bytes);
 void* mapPages(size_t bytes);
 void* remapPages(void* data, size_t oldBytes, size_t newBytes);
 void unmapPages(void* data, size_t bytes);
@@ -93,7 +98,7 @@ private:
         std::swap(m_mapped, other.m_mapped);
         std::swap(m_warm, other.m_warm);
     }
-    static constexpr size_t kMapFrom = 256 * 1024;  // bytes
+    static constexpr size_t kMapFrom = 2 * 1024 * 1024;  // bytes
     void release()
     {
         if (m_mapped)
@@ -129,7 +134,11 @@ private:
             release();
             return;
         }
-        const size_t bytes = capacity * sizeof(T);
+        size_t bytes = capacity * sizeof(T);
+        if (m_mapped || bytes >= kMapFrom) {
+            bytes = mappedBytes(bytes);
+            capacity = bytes / sizeof(T);
+        }
         T* data;
         if (m_mapped) {
             data = static_cast<T*>(remapPages(m_data, m_capacity * sizeof(T), bytes));
