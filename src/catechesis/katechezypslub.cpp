@@ -30,7 +30,7 @@ const TRegisterDecl kRegister{
         {"KTPS_DT", "Data wpisu", true, "yyyy-mm-dd"},
         {"KTPS_ONY_O_ID", "Uczestnik"},
         {"KTPS_ONA_O_ID", "Uczestniczka"},
-        {"KTPS_PROWADZACY", "Prowadzący", true},
+        {"KTPS_PROWADZACY", "Prowadzący"},  // required: checked after the entry's own checks
         {"KTPS_DT_POCZATKU", "Data rozpoczęcia nauk", false, "yyyy-mm-dd"},
         {"KTPS_DT_KONCA", "Data zakończenia nauk", false, "yyyy-mm-dd"},
         {"KTPS_F_UKONCZONO", "Zakończono"},
@@ -114,6 +114,10 @@ TdmfKtchPS::TdmfKtchPS(QObject* owner) : QObject(owner)
                 "Jeśli zaznaczono katechezę jako ukończoną, to należy podać datę jej zakończenia."));
             throw AbortOperation();
         }
+        // The leader is asked for only after the two checks above, as every required field.
+        if (d.text(QStringLiteral("KTPS_PROWADZACY")).trimmed().isEmpty())
+            throw DatasetError(QStringLiteral("Field %1 is required, but not supplied.")
+                                   .arg(d.fieldDef(QStringLiteral("KTPS_PROWADZACY")).displayName()));
     };
     addNames(q, "Y", "CLC_UCZESTNIK", "Uczestnik");
     addNames(q, "A", "CLC_UCZESTNICZKA", "Uczestniczka");

@@ -672,7 +672,6 @@ TEST_F(CatechesisTest, PremaritalEntriesNeedOnePersonAndAnEndWhenCompleted)
     k.append();
     EXPECT_EQ(k.value(QStringLiteral("KTPS_DT_POCZATKU")).toDate(), QDate::currentDate());
     EXPECT_EQ(k.intValue(QStringLiteral("KTPS_F_UKONCZONO")), 0);
-    k.setValue(QStringLiteral("KTPS_PROWADZACY"), QStringLiteral("ks. Jan Nowak"));
 
     struct Check {
         const char* name;
@@ -680,7 +679,16 @@ TEST_F(CatechesisTest, PremaritalEntriesNeedOnePersonAndAnEndWhenCompleted)
         const char* message;  // empty: saved
     };
     const Check checks[] = {
-        {"neither person", [] {}, "Katecheza musi mieć co najmniej jednego słuchacza."},
+        {"neither person (nor a leader: the persons are asked for first)", [] {},
+         "Katecheza musi mieć co najmniej jednego słuchacza."},
+        {"a person but no leader",
+         [&] {
+             k.setValue(QStringLiteral("KTPS_ONA_O_ID"), woman);
+             EXPECT_EQ(postRefusal(k), QStringLiteral("Field Prowadzący is required, but not supplied."));
+             k.setValue(QStringLiteral("KTPS_PROWADZACY"), QStringLiteral("ks. Jan Nowak"));
+             k.setValue(QStringLiteral("KTPS_ONA_O_ID"), QVariant());
+         },
+         "Katecheza musi mieć co najmniej jednego słuchacza."},
         {"completed: the end is today",
          [&] {
              k.setValue(QStringLiteral("KTPS_ONA_O_ID"), woman);
