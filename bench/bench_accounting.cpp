@@ -73,13 +73,7 @@ void AnalyticPdf(benchmark::State& state)
 {
     TdmfKPiR module;
     TprtWydAnalitKPiR window(g_rokSpr, module.LiczObroty(g_rokSpr.Rok, g_rokSpr.Ksiega.Id));
-    const QString file = g_out->filePath(QStringLiteral("kpir.pdf"));
-    for (auto _ : state)
-        if (window.ExportPdf(file) != TbcPrint::TExportResult::Saved)
-            state.SkipWithError("not written");
-    window.PrepareData();
-    state.counters["entries"] = window.qryMain->rowCount();
-    window.qryMain->close();
+    TimePdf(state, window, g_out->filePath(QStringLiteral("kpir.pdf")), "entries");
 }
 
 }  // namespace

@@ -62,13 +62,7 @@ void SaveAndReturn(benchmark::State& state)
 
 void Pdf(benchmark::State& state, TbcPrintDlg& window, const QString& name)
 {
-    const QString file = g_out->filePath(name);
-    for (auto _ : state)
-        if (window.ExportPdf(file) != TbcPrint::TExportResult::Saved)
-            state.SkipWithError("not written");
-    window.PrepareData();
-    state.counters["intentions"] = window.qryMain->rowCount();
-    window.qryMain->close();
+    TimePdf(state, window, g_out->filePath(name), "intentions");
 }
 
 void WeekPdf(benchmark::State& state)

@@ -96,13 +96,7 @@ void EquipmentOpen(benchmark::State& state)
 
 void Pdf(benchmark::State& state, TbcPrintDlg& window, const QString& name)
 {
-    const QString file = g_out->filePath(name);
-    for (auto _ : state)
-        if (window.ExportPdf(file) != TbcPrint::TExportResult::Saved)
-            state.SkipWithError("not written");
-    window.PrepareData();
-    state.counters["rows"] = window.qryMain->rowCount();
-    window.qryMain->close();
+    TimePdf(state, window, g_out->filePath(name), "rows");
 }
 
 void CardsPdf(benchmark::State& state, const char* print)

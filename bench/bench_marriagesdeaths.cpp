@@ -74,10 +74,7 @@ void DeathsSaveAndReturn(benchmark::State& state)
 
 void ToPdf(benchmark::State& state, TbcPrintDlg& window, const char* file)
 {
-    const QString path = g_out->filePath(QString::fromLatin1(file));
-    for (auto _ : state)
-        if (window.ExportPdf(path) != TbcPrint::TExportResult::Saved)
-            state.SkipWithError("not written");
+    TimePdf(state, window, g_out->filePath(QString::fromLatin1(file)));
 }
 
 void MarriageYearbookPdf(benchmark::State& state)

@@ -65,10 +65,7 @@ void SaveAndReturn(benchmark::State& state, const char* noteField)
 
 void ToPdf(benchmark::State& state, TbcPrintDlg& window, const char* file)
 {
-    const QString path = g_out->filePath(QString::fromLatin1(file));
-    for (auto _ : state)
-        if (window.ExportPdf(path) != TbcPrint::TExportResult::Saved)
-            state.SkipWithError("not written");
+    TimePdf(state, window, g_out->filePath(QString::fromLatin1(file)));
 }
 
 void NoticeBoardPdf(benchmark::State& state)

@@ -74,10 +74,7 @@ void YearbookPdf(benchmark::State& state)
     TprtRocznikKsOch window;
     window.SetYear(g_latestYear);
     window.FillYearList();
-    const QString file = g_out->filePath(QStringLiteral("rocznik.pdf"));
-    for (auto _ : state)
-        if (window.ExportPdf(file) != TbcPrint::TExportResult::Saved)
-            state.SkipWithError("not written");
+    TimePdf(state, window, g_out->filePath(QStringLiteral("rocznik.pdf")));
     state.counters["year"] = g_latestYear;
     state.counters["acts"] = g_connection
                                  ->selectValue(QStringLiteral("SELECT COUNT(*) FROM chrzty WHERE ch_rok = :rok"),

@@ -28,6 +28,7 @@
 #include "forms/dbgrid.h"
 #include "forms/modal.h"
 #include "forms/search.h"
+#include "printing/printdlg.h"
 
 namespace olvex::bench {
 
@@ -141,6 +142,21 @@ inline void TimeSaveAndReturn(benchmark::State& state, QWidget& list, QAction* c
 }
 
 // The memory the process holds (resident set), in megabytes.
+// Times a print window writing its whole print into file; rowsCounter, when given, names a
+// counter of the rows its main query reads.
+inline void TimePdf(benchmark::State& state, TbcPrintDlg& window, const QString& file,
+                    const char* rowsCounter = nullptr)
+{
+    for (auto _ : state)
+        if (window.ExportPdf(file) != TbcPrint::TExportResult::Saved)
+            state.SkipWithError("not written");
+    if (rowsCounter) {
+        window.PrepareData();
+        state.counters[rowsCounter] = window.qryMain->rowCount();
+        window.qryMain->close();
+    }
+}
+
 inline double ResidentMb()
 {
     std::ifstream status("/proc/self/status");

@@ -56,15 +56,7 @@ TKsiegiPiR::TKsiegiPiR(QWidget* parent) : TbcDictT1(parent)
     Dataset* ds = DataSet();
 
     // The details of the current book beside the grid.
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("pnlDetails"));
-    panel->setMinimumWidth(280);
-    m_layout->removeWidget(grdMain);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->addWidget(grdMain, 1);
-    row->addWidget(panel);
-    m_layout->addLayout(row, 1);
+    QWidget* panel = AddDetailsPanel();
 
     edtNazwa = new DbLineEdit(ds, QStringLiteral("KPIR_NAZWA"), panel);
     edtNazwa->setObjectName(QStringLiteral("edtNazwa"));

@@ -33,21 +33,6 @@ const TDictEntry& entryOf(const char* window)
     return *entry;
 }
 
-// Puts a details panel beside the grid of a list window.
-QWidget* addDetailsPanel(TbcDictList& list, QVBoxLayout* windowLayout, DbGrid* grid)
-{
-    auto* panel = new QWidget(&list);
-    panel->setObjectName(QStringLiteral("pnlDetails"));
-    panel->setMinimumWidth(280);
-    windowLayout->removeWidget(grid);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->addWidget(grid, 1);
-    row->addWidget(panel);
-    windowLayout->addLayout(row, 1);
-    return panel;
-}
-
 }  // namespace
 
 QString DefaultTypeCode(const QString& name)
@@ -92,7 +77,7 @@ TGrpTpWps::TGrpTpWps(QWidget* parent) : TbcDictT1(parent)
     SetGridReadOnly(true);
     Dataset* ds = DataSet();
 
-    QWidget* panel = addDetailsPanel(*this, m_layout, grdMain);
+    QWidget* panel = AddDetailsPanel();
     edtNazwa = new DbLineEdit(ds, QStringLiteral("GTW_NAZWA"), panel);
     edtNazwa->setObjectName(QStringLiteral("edtNazwa"));
     chkAktualna = new DbCheckBox(QStringLiteral("Aktualna"), ds, QStringLiteral("GTW_F_AKTUALNY"), panel);
@@ -143,7 +128,7 @@ TTpWps::TTpWps(Dataset* groups, QWidget* parent) : TbcDictT1(parent)
     SetGridReadOnly(true);
     Dataset* ds = DataSet();
 
-    QWidget* panel = addDetailsPanel(*this, m_layout, grdMain);
+    QWidget* panel = AddDetailsPanel();
     edtNazwa = new DbLineEdit(ds, QStringLiteral("TPW_NAZWA"), panel);
     edtNazwa->setObjectName(QStringLiteral("edtNazwa"));
     edtNazwa->setToolTip(QStringLiteral("Nazwa typu (mianownik w liczbie pojedynczej)"));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolBar>
@@ -149,6 +150,20 @@ QAction* TbcListWindow::connectAction(QAction* act, std::function<void()> handle
             UpdateActions();
         });
     return act;
+}
+
+QWidget* TbcListWindow::AddDetailsPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlDetails"));
+    panel->setMinimumWidth(280);
+    m_layout->removeWidget(grdMain);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(grdMain, 1);
+    row->addWidget(panel);
+    m_layout->addLayout(row, 1);
+    return panel;
 }
 
 void TbcListWindow::Lay(QWidget* holder, std::initializer_list<QAction*> actions)

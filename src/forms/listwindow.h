@@ -105,6 +105,8 @@ public:
     static void Lay(QWidget* holder, std::initializer_list<QAction*> actions);
 
 protected:
+    // A panel beside the grid, for the current row's details; returned empty to be filled.
+    QWidget* AddDetailsPanel();
     // The first-show steps of the list's kind (its first read, order and search column).
     virtual void FormShow() {}
     // A click on a column's title: the column becomes the searched one.

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,20 +56,6 @@ Dataset* activeList(QObject* owner, db::Connection* connection, const QString& s
     auto* list = new Dataset(connection, owner);
     list->setSql(sql);
     return list;
-}
-
-QWidget* addDetailsPanel(TbcDictList& list, QVBoxLayout* windowLayout, DbGrid* grid)
-{
-    auto* panel = new QWidget(&list);
-    panel->setObjectName(QStringLiteral("pnlDetails"));
-    panel->setMinimumWidth(280);
-    windowLayout->removeWidget(grid);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->addWidget(grid, 1);
-    row->addWidget(panel);
-    windowLayout->addLayout(row, 1);
-    return panel;
 }
 
 // Enables an action while the dataset is browsing a row.
@@ -175,7 +160,7 @@ TTrasyKoledowe::TTrasyKoledowe(QWidget* parent) : TbcDictT1(parent)
     SetActiveToggleAllowed(false);
     actUstawAktywny->setVisible(false);
 
-    QWidget* panel = addDetailsPanel(*this, m_layout, grdMain);
+    QWidget* panel = AddDetailsPanel();
     edtNazwa = new DbLineEdit(ds, QStringLiteral("TRK_NAZWA"), panel);
     edtNazwa->setObjectName(QStringLiteral("edtNazwa"));
     edtNazwa->setToolTip(QStringLiteral("Nazwa trasy kolędowej"));

@@ -75,32 +75,16 @@ protected:
         room = addRoom(QStringLiteral("Sala nr 1"), 10);
     }
 
-    // A row keyed from the table's generator, as the program keys its own rows.
-    static int addRow(const QString& table, const QString& prefix, const QVariantMap& columns)
-    {
-        const int id = NewId(QStringLiteral("g_") + table);
-        QStringList names{prefix + QStringLiteral("_id")}, params{QStringLiteral(":id")};
-        QVariantMap values{{QStringLiteral("id"), id}};
-        int n = 0;
-        for (auto it = columns.begin(); it != columns.end(); ++it, ++n) {
-            names << it.key();
-            params << QStringLiteral(":v%1").arg(n);
-            values.insert(QStringLiteral("v%1").arg(n), it.value());
-        }
-        connection().execute(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), params.join(u',')), values);
-        return id;
-    }
     static int addRoom(const QString& name, int lp, bool active = true)
     {
-        return addRow(QStringLiteral("lokale_katechetyczne"), QStringLiteral("lktch"),
+        return addGeneratedRow(QStringLiteral("lokale_katechetyczne"), QStringLiteral("lktch"),
                       {{QStringLiteral("lktch_nazwa"), name},
                        {QStringLiteral("lktch_lp"), lp},
                        {QStringLiteral("lktch_f_aktualny"), active ? 1 : 0}});
     }
     static int addGroup(int kind, const QString& name, const QDate& founded = QDate(2025, 9, 1))
     {
-        return addRow(QStringLiteral("grupy_katechetyczne"), QStringLiteral("gk"),
+        return addGeneratedRow(QStringLiteral("grupy_katechetyczne"), QStringLiteral("gk"),
                       {{QStringLiteral("gk_rktch_id"), kind},
                        {QStringLiteral("gk_nazwa"), name},
                        {QStringLiteral("gk_prowadzacy"), QStringLiteral("ks. Jan Nowak")},
@@ -109,7 +93,7 @@ protected:
     }
     static int addParticipant(int group, int person, const QVariant& rate = {}, const QVariant& grade = {})
     {
-        return addRow(QStringLiteral("uczestnictwa_osob_gk"), QStringLiteral("uogk"),
+        return addGeneratedRow(QStringLiteral("uczestnictwa_osob_gk"), QStringLiteral("uogk"),
                       {{QStringLiteral("uogk_gk_id"), group},
                        {QStringLiteral("uogk_o_id"), person},
                        {QStringLiteral("uogk_frekwencja_proc"), rate},
@@ -118,7 +102,7 @@ protected:
     int addLesson(int group, const QDateTime& start, bool held, const QString& topic = QStringLiteral("Sakramenty"),
                   const QVariant& end = QVariant(QStringLiteral("same")))
     {
-        return addRow(QStringLiteral("lekcje"), QStringLiteral("lek"),
+        return addGeneratedRow(QStringLiteral("lekcje"), QStringLiteral("lek"),
                       {{QStringLiteral("lek_gk_id"), group},
                        {QStringLiteral("lek_temat"), topic},
                        {QStringLiteral("lek_nauczyciel"), QStringLiteral("ks. Jan Nowak")},
@@ -129,14 +113,14 @@ protected:
     }
     static int addAttendance(int lesson, int participant, bool present)
     {
-        return addRow(QStringLiteral("uczestnictwa_os_lek"), QStringLiteral("uol"),
+        return addGeneratedRow(QStringLiteral("uczestnictwa_os_lek"), QStringLiteral("uol"),
                       {{QStringLiteral("uol_lek_id"), lesson},
                        {QStringLiteral("uol_uogk_id"), participant},
                        {QStringLiteral("uol_f_obecny"), present ? 1 : 0}});
     }
     static int addGrade(int attendance, int grade)
     {
-        return addRow(QStringLiteral("oceny_uczestn_lekcji"), QStringLiteral("oul"),
+        return addGeneratedRow(QStringLiteral("oceny_uczestn_lekcji"), QStringLiteral("oul"),
                       {{QStringLiteral("oul_uol_id"), attendance}, {QStringLiteral("oul_own_id"), grade}});
     }
     static int attendanceRows(int lesson)
@@ -724,7 +708,7 @@ TEST_F(CatechesisTest, ThePremaritalEntryWindowSavesAnEntry)
     const int woman = addPerson(QStringLiteral("Łoś"), QStringLiteral("Maria"),
                                 {{QStringLiteral("o_nazwisko_rodowe"), QStringLiteral("Wrona")}});
     const int year = QDate::currentDate().year();
-    addRow(QStringLiteral("katechezy_pslub"), QStringLiteral("ktps"),
+    addGeneratedRow(QStringLiteral("katechezy_pslub"), QStringLiteral("ktps"),
            {{QStringLiteral("ktps_rok"), year},
             {QStringLiteral("ktps_lp"), 7},
             {QStringLiteral("ktps_dt"), QDate(year, 1, 2)},
@@ -836,7 +820,7 @@ TEST_F(CatechesisTest, ThePremaritalListCoversItsPeriod)
                                {QStringLiteral("o_a_nr_domu"), QStringLiteral("5")}});
     const int woman = addPerson(QStringLiteral("Lis"), QStringLiteral("Anna"));
     const auto add = [](int number, const QDate& start, const QVariant& him, const QVariant& her) {
-        addRow(QStringLiteral("katechezy_pslub"), QStringLiteral("ktps"),
+        addGeneratedRow(QStringLiteral("katechezy_pslub"), QStringLiteral("ktps"),
                {{QStringLiteral("ktps_rok"), 2010},
                 {QStringLiteral("ktps_lp"), number},
                 {QStringLiteral("ktps_dt"), start},

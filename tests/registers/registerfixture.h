@@ -115,6 +115,15 @@ protected:
     static int addRow(const QString& table, const QString& prefix, const QVariantMap& columns)
     {
         const int id = value(QStringLiteral("SELECT COALESCE(MAX(%1_id), 0) + 1 FROM %2").arg(prefix, table)).toInt();
+        return insertRow(table, prefix, id, columns);
+    }
+    // A row keyed from the table's generator, as the program keys its own rows.
+    static int addGeneratedRow(const QString& table, const QString& prefix, const QVariantMap& columns)
+    {
+        return insertRow(table, prefix, NewId(QStringLiteral("g_") + table), columns);
+    }
+    static int insertRow(const QString& table, const QString& prefix, int id, const QVariantMap& columns)
+    {
         QStringList names{prefix + QStringLiteral("_id")}, params{QStringLiteral(":id")};
         QVariantMap values{{QStringLiteral("id"), id}};
         int n = 0;

@@ -40,6 +40,23 @@ using namespace olvex::test;
 
 namespace {
 
+// The text of every page of a prepared report, a line each.
+QString AllText(const report::PreparedReport& prepared)
+{
+    QString all;
+    for (int p = 0; p < prepared.pageCount(); ++p)
+        all += prepared.pageText(p) + u'\n';
+    return all;
+}
+
+// The first page showing text, or -1.
+int PageOf(const report::PreparedReport& prepared, const QString& text)
+{
+    for (int p = 0; p < prepared.pageCount(); ++p)
+        if (prepared.pageText(p).contains(text))
+            return p;
+    return -1;
+}
 
 struct Act {
     int id;
@@ -718,15 +735,8 @@ TEST_F(ReportTest, GroupsPrintTheirHeadingAndKeepTogether)
             QString::fromUtf8(xml).arg(c.keepTogether ? QStringLiteral("true") : QStringLiteral("false")).toUtf8(),
             QStringLiteral("t.xml"));
         const report::PreparedReport prepared = report::PrepareReport(t, {&rows, {}});
-        auto pageOf = [&](const QString& text) {
-            for (int p = 0; p < prepared.pageCount(); ++p)
-                if (prepared.pageText(p).contains(text))
-                    return p;
-            return -1;
-        };
-        QString all;
-        for (int p = 0; p < prepared.pageCount(); ++p)
-            all += prepared.pageText(p) + u'\n';
+        auto pageOf = [&](const QString& text) { return PageOf(prepared, text); };
+        QString all = AllText(prepared);
         QStringList order{QStringLiteral("Dzień 2024-05-01")};
         for (int i = 1; i <= c.firstDay; ++i)
             order << QStringLiteral("Akt 2024/%1\n").arg(i);
@@ -784,14 +794,13 @@ TEST_F(ReportTest, SumAddsTheRowsPrinted)
         rows.setSql(QStringLiteral("SELECT * FROM t_akty ORDER BY a_lp"));
         rows.open();
         const report::PreparedReport prepared = report::PrepareReport(t, {&rows, {}});
-        QString all;
-        for (int p = 0; p < prepared.pageCount(); ++p)
-            all += prepared.pageText(p) + u'\n';
+        QString all = AllText(prepared);
         all.replace(QChar(0x00A0), u' ');
         EXPECT_TRUE(all.contains(QStringLiteral("Suma ofiar: %1\n").arg(QString::fromUtf8(c.sum)))) << all.right(200).toStdString();
-        if (*c.firstRunning)
+        if (*c.firstRunning) {
             EXPECT_TRUE(all.startsWith(QStringLiteral("Do tej pory %1\n").arg(QString::fromUtf8(c.firstRunning))))
                 << all.left(200).toStdString();
+        }
     }
 }
 
@@ -899,15 +908,8 @@ TEST_F(ReportTest, FlowingRowsStartWhereTheyComeAndRunOn)
         rows.setSql(QStringLiteral("SELECT a_nazwisko, a_uwagi FROM t_akty ORDER BY a_id"));
         rows.open();
         const report::PreparedReport prepared = report::PrepareReport(tpl, {&rows, {}});
-        auto pageOf = [&](const QString& text) {
-            for (int p = 0; p < prepared.pageCount(); ++p)
-                if (prepared.pageText(p).contains(text))
-                    return p;
-            return -1;
-        };
-        QString all;
-        for (int p = 0; p < prepared.pageCount(); ++p)
-            all += prepared.pageText(p) + u'\n';
+        auto pageOf = [&](const QString& text) { return PageOf(prepared, text); };
+        QString all = AllText(prepared);
         QString missing;
         EXPECT_TRUE(InOrder(all, words, &missing)) << "every word, in order: " << missing.toStdString();
         EXPECT_EQ(pageOf(QStringLiteral("DŁUGIE WYDARZENIE")), c.headingPage) << "the heading in capitals";
@@ -915,8 +917,9 @@ TEST_F(ReportTest, FlowingRowsStartWhereTheyComeAndRunOn)
         EXPECT_GE(pageOf(words.last()), c.minLastPage);
         EXPECT_TRUE(InOrder(all, {words.last(), QStringLiteral("NASTĘPNE"), QStringLiteral("koniec")}))
             << "the next event starts below the description";
-        if (c.eventsBefore > 0)
+        if (c.eventsBefore > 0) {
             EXPECT_EQ(pageOf(QStringLiteral("KRÓTKIE %1").arg(c.eventsBefore)), 0);
+        }
     }
 }
 
