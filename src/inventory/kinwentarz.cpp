@@ -9,6 +9,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "dict/dmdict.h"
+#include "dict/places.h"
 #include "forms/dbcomboedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbspinedit.h"
@@ -36,12 +37,6 @@ void bindList(TbcRecordDialog& entry, const char* combo, const char* query, cons
     Dataset* list = DictModule().Query(QString::fromLatin1(query));
     OpenActiveOnly(list, QString::fromLatin1(order));
     entry.Field<DbLookupCombo>(combo)->setLookup(list, QString::fromLatin1(key), QString::fromLatin1(text));
-}
-
-QStringList parishLocalities()
-{
-    return FillActiveNames(QStringLiteral("miejscowosci_parafii"), QStringLiteral("mprf_nazwa"), QStringLiteral("mprf_lp"),
-                           QStringLiteral("mprf_f_aktualny"));
 }
 
 void unit(TbcRecordDialog& entry, const char* text, int row, int column)
@@ -229,7 +224,7 @@ void TKObiektBudPoz::BindToDataSet(QObject* module, Dataset* dataset)
 void TKObiektBudPoz::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
-        RunGuarded([this] { Field<DbComboEdit>("cbxMiejscowosc")->setItems(parishLocalities()); });
+        RunGuarded([this] { Field<DbComboEdit>("cbxMiejscowosc")->setItems(LocalityNames()); });
     TbcKsiegaPozycja::showEvent(event);
 }
 
@@ -266,7 +261,7 @@ TKGruntyPoz::TKGruntyPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     // The parish's localities are read again each time the list drops down.
     auto* miejscowosc = Field<DbComboEdit>("cbxMiejscowosc");
     connect(miejscowosc, &DbComboEdit::popupAboutToShow, this,
-            [miejscowosc] { RunGuarded([miejscowosc] { miejscowosc->setItems(parishLocalities()); }); });
+            [miejscowosc] { RunGuarded([miejscowosc] { miejscowosc->setItems(LocalityNames()); }); });
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 1);
     FieldGrid()->setColumnStretch(6, 2);

@@ -16,6 +16,7 @@
 #include "core/text/persontext.h"
 #include "dict/dictwindows.h"
 #include "dict/dmdict.h"
+#include "dict/places.h"
 #include "forms/childforms.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dbcomboedit.h"
@@ -325,8 +326,7 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     cbxMiejscowosc->setObjectName(QStringLiteral("cbxMiejscowosc"));
     cbxMiejscowosc->setToolTip(u("Miejscowość zamieszkania osoby"));
     connect(cbxMiejscowosc, &DbComboEdit::popupAboutToShow, this, [this] {
-        cbxMiejscowosc->setItems(FillActiveNames(QStringLiteral("miejscowosci_parafii"), QStringLiteral("mprf_nazwa"),
-                                                 QStringLiteral("mprf_lp"), QStringLiteral("mprf_f_aktualny")));
+        cbxMiejscowosc->setItems(LocalityNames());
     });
     cbxUlica = new DbComboEdit(ds, QStringLiteral("O_A_ULICA"), this);
     cbxUlica->setObjectName(QStringLiteral("cbxUlica"));

@@ -123,7 +123,7 @@ void unmapPages(void* data, size_t bytes)
 }
 
 DatasetStore::DatasetStore(const std::vector<db::Column>& columns, db::Connection* connection)
-    : m_columns(columns), m_connection(connection)
+    : m_connection(connection)
 {
     m_nullBytes = (columns.size() + 7) / 8;
     for (const db::Column& c : columns) {

@@ -232,7 +232,6 @@ private:
     static bool isText(Copy copy) { return copy <= Copy::FixedBinary; }
     const char* record(qint64 row) const { return m_records.data() + static_cast<size_t>(row) * m_width; }
 
-    std::vector<db::Column> m_columns;
     std::vector<Slot> m_slots;
     size_t m_width = 0;           // of a record, in bytes
     size_t m_nullBytes = 0;
