@@ -7,6 +7,7 @@
 #include "core/db/dberror.h"
 #include "core/db/sqlscript.h"
 #include "core/records/records.h"
+#include "core/schemaversion.h"
 #include "core/text/hashstring.h"
 
 namespace olvex::dbtools {
@@ -33,16 +34,20 @@ QString readScript(const QString& path)
 
 }  // namespace
 
+void finishSchema(db::Connection& connection)
+{
+    (void)connection;  // no generated objects yet
+}
+
 void applySchema(db::Connection& connection)
 {
     for (const QString& folder : {QStringLiteral("schema"), QStringLiteral("data")})
         for (const QString& path : scriptsOf(folder))
             db::runSqlScript(connection, readScript(path));
+    finishSchema(connection);
 }
 
 namespace {
-
-constexpr int kSchemaVersion = 1;
 
 // True when the target is a database whose creation was broken off (see KindOfDatabase);
 // it is dropped, to be made again instead of being refused.

@@ -18,7 +18,11 @@ struct CreateOptions {
 // returned. Database failures pass as db::DbError.
 bool createDatabase(const CreateOptions& options);
 
-// Runs the schema and reference scripts on an open, empty database.
+// Runs the schema and reference scripts on an open, empty database, then finishSchema.
 void applySchema(db::Connection& connection);
+
+// Makes the objects generated from the schema as it now stands (the same for a new database
+// and after upgrade steps); run last by applySchema and by the upgrade.
+void finishSchema(db::Connection& connection);
 
 }  // namespace olvex::dbtools

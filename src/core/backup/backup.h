@@ -8,12 +8,13 @@
 #include <stdexcept>
 
 #include "core/db/connection.h"
+#include "core/schemaversion.h"
 
 namespace olvex::backup {
 
-// The schema version (db_ver.metadata) of the databases this program makes and reads. A
-// backup of a later schema is refused: this program would not know its tables.
-constexpr int kSchemaVersion = 1;
+// A backup of a later schema than kSchemaVersion is refused: this program would not know its
+// tables.
+using olvex::kSchemaVersion;
 
 // A backup or restore that did not succeed; the message says why, in Polish, and what to do.
 class BackupError : public std::runtime_error {
