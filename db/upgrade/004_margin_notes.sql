@@ -205,6 +205,25 @@ BEGIN
     '; imię z bierzmowania: ' || COALESCE(imie, '') || '.');
 END^
 
+-- A received notice registered with the note it makes on the baptism entry, in one
+-- transaction: the notice (from the parish, received on the day) and its note (source 2).
+CREATE PROCEDURE adn_przyjmij_zawiadomienie (ch INTEGER, rodzaj INTEGER, data_zd DATE, p INTEGER,
+  miejsce VARCHAR(128), tresc VARCHAR(1024), otrzymano DATE, uwagi VARCHAR(512), kto VARCHAR(32))
+RETURNS (zwd INTEGER, adn INTEGER)
+AS
+BEGIN
+  zwd = GEN_ID(g_zawiadomienia, 1);
+  adn = GEN_ID(g_adnotacje, 1);
+  INSERT INTO zawiadomienia (zwd_id, zwd_f_przychodzace, zwd_rad_id, zwd_o_id, zwd_p_id, zwd_dt_utworzenia,
+      zwd_dt_otrzymania, zwd_uwagi, zwd_uc, zwd_dc)
+    SELECT :zwd, 1, :rodzaj, ch_o_id, :p, CURRENT_DATE, :otrzymano, :uwagi, :kto, CURRENT_TIMESTAMP
+      FROM chrzty WHERE ch_id = :ch;
+  INSERT INTO adnotacje (adn_id, adn_ch_id, adn_rad_id, adn_data, adn_p_id, adn_miejsce, adn_tresc, adn_zrodlo,
+      adn_zwd_id, adn_uc, adn_dc)
+    VALUES (:adn, :ch, :rodzaj, :data_zd, :p, :miejsce, :tresc, 2, :zwd, :kto, CURRENT_TIMESTAMP);
+  SUSPEND;
+END^
+
 -- The notes follow their source in the source's own transaction: a workstation saving a
 -- marriage or confirmation writes its notes and notices with it or not at all. Deleting the
 -- source removes them through the cascading foreign keys.
