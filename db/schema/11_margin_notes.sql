@@ -154,8 +154,9 @@ BEGIN
   SUSPEND;
 END^
 
--- The notes and notices of one marriage entry. Each spouse's note names the other by the
--- role word of the entry ("żona:", "mąż:"), which reads right whoever the note is for.
+-- The notes and notices of one marriage entry. The entry knows who is the husband and who the
+-- wife, so each note says "Zawarł" or "Zawarła" and names the other spouse after the role word
+-- ("żona:", "mąż:"), which needs no declension of the name.
 CREATE PROCEDURE adn_odswiez_slub (slb INTEGER)
 AS
 DECLARE rok INTEGER;
@@ -174,12 +175,12 @@ BEGIN
   DELETE FROM adnotacje WHERE adn_slb_id = :slb
     AND adn_ch_id NOT IN (SELECT ch_id FROM chrzty WHERE ch_o_id = :maz OR ch_o_id = :zona);
   DELETE FROM zawiadomienia WHERE zwd_slb_id = :slb AND zwd_o_id <> :maz AND zwd_o_id <> :zona;
-  wspolne = 'Zawarcie małżeństwa dnia ' || adn_data_tekst(data_slubu) || ' w ' || nasza_tekst ||
+  wspolne = ' związek małżeński dnia ' || adn_data_tekst(data_slubu) || ' w ' || nasza_tekst ||
             ', akt ' || rok || '/' || lp;
   EXECUTE PROCEDURE adn_dla_osoby (maz, 2, slb, NULL, data_slubu, nasza, NULL,
-    wspolne || '; żona: ' || adn_osoba_tekst(zona) || '.');
+    'Zawarł' || wspolne || '; żona: ' || adn_osoba_tekst(zona) || '.');
   EXECUTE PROCEDURE adn_dla_osoby (zona, 2, slb, NULL, data_slubu, nasza, NULL,
-    wspolne || '; mąż: ' || adn_osoba_tekst(maz) || '.');
+    'Zawarła' || wspolne || '; mąż: ' || adn_osoba_tekst(maz) || '.');
 END^
 
 -- The note and notice of one confirmation entry; the place typed in the entry, else our parish.

@@ -1,6 +1,6 @@
--- Step 4: margin notes of the baptism register and the notices between parishes (the same
--- objects and reference rows as db/schema/11_margin_notes.sql, db/data/11_margin_notes.sql and
--- the permission row of db/data/01_session.sql).
+-- Step 2: margin notes of the baptism register and the notices between parishes (the same
+-- objects as db/schema/11_margin_notes.sql; their reference rows follow in step 3, since a
+-- step cannot write into a table it creates).
 
 
 -- Kinds of margin notes; a sensitive kind is shown only to users with the permission
@@ -153,8 +153,9 @@ BEGIN
   SUSPEND;
 END^
 
--- The notes and notices of one marriage entry. Each spouse's note names the other by the
--- role word of the entry ("żona:", "mąż:"), which reads right whoever the note is for.
+-- The notes and notices of one marriage entry. The entry knows who is the husband and who the
+-- wife, so each note says "Zawarł" or "Zawarła" and names the other spouse after the role word
+-- ("żona:", "mąż:"), which needs no declension of the name.
 CREATE PROCEDURE adn_odswiez_slub (slb INTEGER)
 AS
 DECLARE rok INTEGER;
@@ -173,12 +174,12 @@ BEGIN
   DELETE FROM adnotacje WHERE adn_slb_id = :slb
     AND adn_ch_id NOT IN (SELECT ch_id FROM chrzty WHERE ch_o_id = :maz OR ch_o_id = :zona);
   DELETE FROM zawiadomienia WHERE zwd_slb_id = :slb AND zwd_o_id <> :maz AND zwd_o_id <> :zona;
-  wspolne = 'Zawarcie małżeństwa dnia ' || adn_data_tekst(data_slubu) || ' w ' || nasza_tekst ||
+  wspolne = ' związek małżeński dnia ' || adn_data_tekst(data_slubu) || ' w ' || nasza_tekst ||
             ', akt ' || rok || '/' || lp;
   EXECUTE PROCEDURE adn_dla_osoby (maz, 2, slb, NULL, data_slubu, nasza, NULL,
-    wspolne || '; żona: ' || adn_osoba_tekst(zona) || '.');
+    'Zawarł' || wspolne || '; żona: ' || adn_osoba_tekst(zona) || '.');
   EXECUTE PROCEDURE adn_dla_osoby (zona, 2, slb, NULL, data_slubu, nasza, NULL,
-    wspolne || '; mąż: ' || adn_osoba_tekst(maz) || '.');
+    'Zawarła' || wspolne || '; mąż: ' || adn_osoba_tekst(maz) || '.');
 END^
 
 -- The note and notice of one confirmation entry; the place typed in the entry, else our parish.
@@ -262,23 +263,3 @@ END^
 SET TERM ; ^
 
 CREATE INDEX ix_zawiadomienia_o ON zawiadomienia (zwd_o_id);
-
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (1, 'Bierzmowanie', 10, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (2, 'Małżeństwo', 20, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (3, 'Stwierdzenie nieważności małżeństwa', 30, 1, 1);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (4, 'Rozwiązanie małżeństwa', 40, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (5, 'Konwalidacja małżeństwa', 50, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (6, 'Święcenia diakonatu', 60, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (7, 'Święcenia prezbiteratu', 70, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (8, 'Święcenia biskupie', 80, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (9, 'Profesja wieczysta', 90, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (10, 'Przysposobienie (adopcja)', 100, 1, 1);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (11, 'Zmiana obrządku / przynależności do Kościoła sui iuris', 110, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (12, 'Akt formalnego wystąpienia z Kościoła', 120, 1, 1);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (13, 'Zmiana imienia lub nazwiska', 130, 1, 1);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (14, 'Uznanie ojcostwa', 140, 1, 1);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (15, 'Sprostowanie', 150, 1, 0);
-INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (16, 'Inna', 160, 1, 0);
-SET GENERATOR g_rodzaje_adnotacji TO 16;
-
-INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (11, 12, 'Adnotacje poufne');
