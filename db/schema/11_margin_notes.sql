@@ -64,7 +64,8 @@ CREATE TABLE adnotacje (
   adn_uc VARCHAR(32),
   adn_dc TIMESTAMP,
   CONSTRAINT pk_adnotacje PRIMARY KEY (adn_id),
-  CONSTRAINT fk_adn_ch FOREIGN KEY (adn_ch_id) REFERENCES chrzty (ch_id),
+  -- the notes are part of their baptism entry and go with it
+  CONSTRAINT fk_adn_ch FOREIGN KEY (adn_ch_id) REFERENCES chrzty (ch_id) ON DELETE CASCADE,
   CONSTRAINT fk_adn_rad FOREIGN KEY (adn_rad_id) REFERENCES rodzaje_adnotacji (rad_id),
   CONSTRAINT fk_adn_p FOREIGN KEY (adn_p_id) REFERENCES parafie (p_id),
   CONSTRAINT fk_adn_slb FOREIGN KEY (adn_slb_id) REFERENCES sluby (slb_id) ON DELETE CASCADE,
