@@ -76,6 +76,9 @@ CREATE TABLE adnotacje (
 );
 CREATE GENERATOR g_adnotacje;
 
+CREATE EXCEPTION e_adnotacja_nieusuwalna
+  'Adnotacji nie można usunąć. Błędną adnotację prostuje się adnotacją "Sprostowanie".';
+
 SET TERM ^ ;
 
 -- A date as the notes write it: 12.06.2026.
@@ -172,8 +175,10 @@ BEGIN
     INTO rok, lp, data_slubu, maz, zona;
   SELECT p, tekst FROM adn_nasza_parafia INTO nasza, nasza_tekst;
   -- a spouse replaced in the entry loses the note and the notice
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'ADN_ZRODLO', '1');
   DELETE FROM adnotacje WHERE adn_slb_id = :slb
     AND adn_ch_id NOT IN (SELECT ch_id FROM chrzty WHERE ch_o_id = :maz OR ch_o_id = :zona);
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'ADN_ZRODLO', NULL);
   DELETE FROM zawiadomienia WHERE zwd_slb_id = :slb AND zwd_o_id <> :maz AND zwd_o_id <> :zona;
   wspolne = ' związek małżeński dnia ' || adn_data_tekst(data_slubu) || ' w ' || nasza_tekst ||
             ', akt ' || rok || '/' || lp;
@@ -198,7 +203,9 @@ BEGIN
   SELECT bie_rok, bie_lp, bie_dt, bie_o_id, bie_imie, bie_miejsce FROM bierzmowania WHERE bie_id = :bie
     INTO rok, lp, data_bie, o, imie, miejsce;
   SELECT p, tekst FROM adn_nasza_parafia INTO nasza, nasza_tekst;
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'ADN_ZRODLO', '1');
   DELETE FROM adnotacje WHERE adn_bie_id = :bie AND adn_ch_id NOT IN (SELECT ch_id FROM chrzty WHERE ch_o_id = :o);
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'ADN_ZRODLO', NULL);
   DELETE FROM zawiadomienia WHERE zwd_bie_id = :bie AND zwd_o_id <> :o;
   miejsce = NULLIF(TRIM(miejsce), '');
   EXECUTE PROCEDURE adn_dla_osoby (o, 1, NULL, bie, data_bie, nasza, miejsce,
@@ -253,12 +260,49 @@ BEGIN
   IF (INSERTING OR NEW.ch_o_id IS DISTINCT FROM OLD.ch_o_id) THEN
   BEGIN
     IF (UPDATING) THEN
+    BEGIN
+      RDB$SET_CONTEXT('USER_TRANSACTION', 'ADN_ZRODLO', '1');
       DELETE FROM adnotacje WHERE adn_ch_id = NEW.ch_id AND adn_zrodlo = 1;
+      RDB$SET_CONTEXT('USER_TRANSACTION', 'ADN_ZRODLO', NULL);
+    END
     FOR SELECT slb_id FROM sluby WHERE slb_maz_o_id = NEW.ch_o_id OR slb_zona_o_id = NEW.ch_o_id INTO id DO
       EXECUTE PROCEDURE adn_odswiez_slub (id);
     FOR SELECT bie_id FROM bierzmowania WHERE bie_o_id = NEW.ch_o_id INTO id DO
       EXECUTE PROCEDURE adn_odswiez_bierzmowanie (id);
   END
+END^
+
+-- The parish of baptism entered later in the person's card: the person's marriage and
+-- confirmation entries make their notices now (or give up the ones to the parish it replaces).
+CREATE TRIGGER tr_o_adnotacje FOR osoby
+ACTIVE AFTER UPDATE POSITION 10
+AS
+DECLARE id INTEGER;
+BEGIN
+  IF (NEW.o_chrzest_p_id IS DISTINCT FROM OLD.o_chrzest_p_id) THEN
+  BEGIN
+    FOR SELECT slb_id FROM sluby WHERE slb_maz_o_id = NEW.o_id OR slb_zona_o_id = NEW.o_id INTO id DO
+      EXECUTE PROCEDURE adn_odswiez_slub (id);
+    FOR SELECT bie_id FROM bierzmowania WHERE bie_o_id = NEW.o_id INTO id DO
+      EXECUTE PROCEDURE adn_odswiez_bierzmowanie (id);
+  END
+END^
+
+-- A note is never deleted by hand: a wrong note is answered by a correcting note. It goes only
+-- with its baptism entry, its source entry or the note it corrects (the cascading foreign keys,
+-- which delete the parent first), or when its source entry no longer asks for it (the
+-- procedures above, which say so in the transaction's context).
+CREATE TRIGGER tr_adn_bez_usuwania FOR adnotacje
+ACTIVE BEFORE DELETE POSITION 0
+AS
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'ADN_ZRODLO') IS NULL
+      AND EXISTS (SELECT 1 FROM chrzty WHERE ch_id = OLD.adn_ch_id)
+      AND (OLD.adn_slb_id IS NULL OR EXISTS (SELECT 1 FROM sluby WHERE slb_id = OLD.adn_slb_id))
+      AND (OLD.adn_bie_id IS NULL OR EXISTS (SELECT 1 FROM bierzmowania WHERE bie_id = OLD.adn_bie_id))
+      AND (OLD.adn_prostuje_adn_id IS NULL
+           OR EXISTS (SELECT 1 FROM adnotacje WHERE adn_id = OLD.adn_prostuje_adn_id))) THEN
+    EXCEPTION e_adnotacja_nieusuwalna;
 END^
 
 SET TERM ; ^

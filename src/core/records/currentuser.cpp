@@ -1,5 +1,8 @@
 #include "core/records/currentuser.h"
 
+#include "core/db/connection.h"
+#include "core/records/records.h"
+
 namespace olvex {
 
 namespace {
@@ -30,6 +33,24 @@ QString CurrentLogin()
 bool IsAdministrator()
 {
     return currentUserSlot().Administrator;
+}
+
+bool HasPermission(int function)
+{
+    const TrAppUser& user = currentUserSlot();
+    if (user.Administrator)
+        return true;
+    if (user.Id == 0 || !HasMainConnection())
+        return false;
+    return cnMain()
+        .selectValue(QStringLiteral("SELECT COUNT(*) FROM ap_uf WHERE apuf_au_id = :user AND apuf_uf_id = :function"),
+                     {{QStringLiteral("user"), user.Id}, {QStringLiteral("function"), function}})
+        .toInt() > 0;
+}
+
+bool MaySeeSensitiveNotes()
+{
+    return HasPermission(kUprAdnotacjePoufne);
 }
 
 }  // namespace olvex

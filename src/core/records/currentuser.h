@@ -23,4 +23,14 @@ void SetCurrentUser(const TrAppUser& user);
 QString CurrentLogin();
 bool IsAdministrator();
 
+// The functions of upr_fun that the program itself asks about.
+constexpr int kUprAdnotacjePoufne = 11;  // "Adnotacje poufne"
+
+// Whether the logged-in user has a function of upr_fun (an administrator has every one). The
+// windows, prints, exports and the data report ask this one routine.
+bool HasPermission(int function);
+// The text of a margin note of a sensitive kind: shown, printed and exported only to a user
+// with "Adnotacje poufne".
+bool MaySeeSensitiveNotes();
+
 }  // namespace olvex
