@@ -1,475 +1,365 @@
-// Margin notes of the baptism register and the notices between parishes, on a
-// fresh database: the notes and notices the marriage and confirmation registers
-// keep by their triggers, notes typed and corrected, received notices, the
-// refusal to delete a note, the sensitive kinds, and two workstations.
+// Margin notes of the baptism register and the notices between parishes, on a fresh
+// database: the notes and notices the marriage and confirmation registers keep by their
+// triggers, notes typed and corrected, received notices, the refusal to delete a note, the
+// sensitive kinds, and two workstations.
 #include <memory>
 
+#include "registerfixture.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/records/currentuser.h"
-#include "registerfixture.h"
 #include "registers/marginnotes.h"
 #include "support/heldtransaction.h"
 
-void PrintTo(const QString &s, std::ostream *os) {
-  *os << '"' << s.toStdString() << '"';
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
 }
 
 namespace olvex::test {
 
 class MarginNotesTest : public RegisterTest {
 protected:
-  void SetUp() override {
-    RegisterTest::SetUp();
-    emptyTables({"sluby", "bierzmowania", "chrzty", "zawiadomienia", "osoby",
-                 "parafie"});
-    ours = addParish(QStringLiteral("Lipnica"), QStringLiteral("św. Józefa"),
-                     true);
-  }
-
-  static int addBaptism(int person, int year, int number) {
-    return addGeneratedRow(QStringLiteral("chrzty"), QStringLiteral("ch"),
-                           {{QStringLiteral("ch_rok"), year},
-                            {QStringLiteral("ch_lp"), number},
-                            {QStringLiteral("ch_o_id"), person},
-                            {QStringLiteral("ch_data"), QDate(year, 5, 1)}});
-  }
-  static int addMarriage(int year, int number, int husband, int wife,
-                         const QDate &date) {
-    return addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
-                           {{QStringLiteral("slb_rok"), year},
-                            {QStringLiteral("slb_lp"), number},
-                            {QStringLiteral("slb_data"), date},
-                            {QStringLiteral("slb_maz_o_id"), husband},
-                            {QStringLiteral("slb_zona_o_id"), wife}});
-  }
-  static int addConfirmation(int year, int number, int person,
-                             const QDate &date, const QString &name) {
-    return addGeneratedRow(QStringLiteral("bierzmowania"),
-                           QStringLiteral("bie"),
-                           {{QStringLiteral("bie_rok"), year},
-                            {QStringLiteral("bie_lp"), number},
-                            {QStringLiteral("bie_dt_wpisu"), date},
-                            {QStringLiteral("bie_dt"), date},
-                            {QStringLiteral("bie_o_id"), person},
-                            {QStringLiteral("bie_imie"), name}});
-  }
-  // The texts of a baptism entry's notes, oldest first.
-  static QStringList notesOf(int baptism) {
-    QStringList texts;
-    for (const QVariantList &r : connection().selectRows(
-             QStringLiteral("SELECT adn_tresc FROM adnotacje WHERE adn_ch_id = "
-                            ":ch ORDER BY adn_id"),
-             {{QStringLiteral("ch"), baptism}}))
-      texts << r.value(0).toString();
-    return texts;
-  }
-  // Outgoing notices as "person key → parish key / kind", in key order.
-  static QStringList outgoing() {
-    QStringList lines;
-    for (const QVariantList &r : connection().selectRows(QStringLiteral(
-             "SELECT zwd_o_id, zwd_p_id, zwd_rad_id FROM zawiadomienia WHERE "
-             "zwd_f_przychodzace = 0 ORDER BY zwd_id")))
-      lines << QStringLiteral("%1>%2/%3")
-                   .arg(r.value(0).toInt())
-                   .arg(r.value(1).toInt())
-                   .arg(r.value(2).toInt());
-    return lines;
-  }
-  static QString noticeLine(int person, int parish, int kind) {
-    return QStringLiteral("%1>%2/%3").arg(person).arg(parish).arg(kind);
-  }
-  // The notes of a baptism entry as a window reads them, for the logged-in
-  // user.
-  static QList<QVariantList> visibleNotes(int baptism) {
-    return connection().selectRows(
-        MarginNotesSelect(),
-        {{QStringLiteral("ch"), baptism},
-         {QStringLiteral("poufne"), MaySeeSensitiveNotes() ? 1 : 0}});
-  }
-  static QString deleteRefusal(const QString &sql) {
-    try {
-      connection().execute(sql);
-    } catch (const db::DbError &e) {
-      return e.message();
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        emptyTables({"sluby", "bierzmowania", "chrzty", "zawiadomienia", "osoby", "parafie"});
+        ours = addParish(QStringLiteral("Lipnica"), QStringLiteral("św. Józefa"), true);
     }
-    return {};
-  }
 
-  int ours = 0;
+    static int addBaptism(int person, int year, int number)
+    {
+        return addGeneratedRow(QStringLiteral("chrzty"), QStringLiteral("ch"),
+                               {{QStringLiteral("ch_rok"), year},
+                                {QStringLiteral("ch_lp"), number},
+                                {QStringLiteral("ch_o_id"), person},
+                                {QStringLiteral("ch_data"), QDate(year, 5, 1)}});
+    }
+    static int addMarriage(int year, int number, int husband, int wife, const QDate& date)
+    {
+        return addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
+                               {{QStringLiteral("slb_rok"), year},
+                                {QStringLiteral("slb_lp"), number},
+                                {QStringLiteral("slb_data"), date},
+                                {QStringLiteral("slb_maz_o_id"), husband},
+                                {QStringLiteral("slb_zona_o_id"), wife}});
+    }
+    static int addConfirmation(int year, int number, int person, const QDate& date, const QString& name)
+    {
+        return addGeneratedRow(QStringLiteral("bierzmowania"), QStringLiteral("bie"),
+                               {{QStringLiteral("bie_rok"), year},
+                                {QStringLiteral("bie_lp"), number},
+                                {QStringLiteral("bie_dt_wpisu"), date},
+                                {QStringLiteral("bie_dt"), date},
+                                {QStringLiteral("bie_o_id"), person},
+                                {QStringLiteral("bie_imie"), name}});
+    }
+    // The texts of a baptism entry's notes, oldest first.
+    static QStringList notesOf(int baptism)
+    {
+        QStringList texts;
+        for (const QVariantList& r :
+             connection().selectRows(QStringLiteral("SELECT adn_tresc FROM adnotacje WHERE adn_ch_id = :ch ORDER BY adn_id"),
+                                     {{QStringLiteral("ch"), baptism}}))
+            texts << r.value(0).toString();
+        return texts;
+    }
+    // Outgoing notices as "person key → parish key / kind", in key order.
+    static QStringList outgoing()
+    {
+        QStringList lines;
+        for (const QVariantList& r : connection().selectRows(QStringLiteral(
+                 "SELECT zwd_o_id, zwd_p_id, zwd_rad_id FROM zawiadomienia WHERE zwd_f_przychodzace = 0 ORDER BY zwd_id")))
+            lines << QStringLiteral("%1>%2/%3").arg(r.value(0).toInt()).arg(r.value(1).toInt()).arg(r.value(2).toInt());
+        return lines;
+    }
+    static QString noticeLine(int person, int parish, int kind)
+    {
+        return QStringLiteral("%1>%2/%3").arg(person).arg(parish).arg(kind);
+    }
+    // The notes of a baptism entry as a window reads them, for the logged-in user.
+    static QList<QVariantList> visibleNotes(int baptism)
+    {
+        return connection().selectRows(
+            MarginNotesSelect(),
+            {{QStringLiteral("ch"), baptism}, {QStringLiteral("poufne"), MaySeeSensitiveNotes() ? 1 : 0}});
+    }
+    static QString deleteRefusal(const QString& sql)
+    {
+        try {
+            connection().execute(sql);
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    int ours = 0;
 };
 
-// A marriage of two persons baptised here notes both baptism entries in the
-// words of each: "Zawarł" for the husband naming the wife, "Zawarła" for the
-// wife naming the husband with her maiden name where it differs; no notice goes
-// anywhere.
-TEST_F(MarginNotesTest, AMarriageNotesTheBaptismOfTheHusbandAndOfTheWife) {
-  const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
-  const int anna = addPerson(
-      QStringLiteral("Kowalska"), QStringLiteral("Anna"),
-      {{QStringLiteral("o_nazwisko_rodowe"), QStringLiteral("Nowak")}});
-  const int janBaptism = addBaptism(jan, 1998, 3);
-  const int annaBaptism = addBaptism(anna, 2000, 11);
-  addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+// A marriage of two persons baptised here notes both baptism entries in the words of each:
+// "Zawarł" for the husband naming the wife, "Zawarła" for the wife naming the husband with
+// her maiden name where it differs; no notice goes anywhere.
+TEST_F(MarginNotesTest, AMarriageNotesTheBaptismOfTheHusbandAndOfTheWife)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Kowalska"), QStringLiteral("Anna"),
+                               {{QStringLiteral("o_nazwisko_rodowe"), QStringLiteral("Nowak")}});
+    const int janBaptism = addBaptism(jan, 1998, 3);
+    const int annaBaptism = addBaptism(anna, 2000, 11);
+    addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
 
-  EXPECT_EQ(notesOf(janBaptism),
-            QStringList{QStringLiteral(
-                "Zawarł związek małżeński dnia 12.06.2026 w parafii pw. św. "
-                "Józefa (Lipnica), "
-                "akt 2026/14; żona: Anna Kowalska z d. Nowak.")});
-  EXPECT_EQ(
-      notesOf(annaBaptism),
-      QStringList{QStringLiteral("Zawarła związek małżeński dnia 12.06.2026 w "
-                                 "parafii pw. św. Józefa (Lipnica), "
-                                 "akt 2026/14; mąż: Jan Kowalski.")});
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE "
-                                 "adn_zrodlo = 1 AND adn_rad_id = 2")),
-            2);
-  EXPECT_TRUE(outgoing().isEmpty());
+    EXPECT_EQ(notesOf(janBaptism),
+              QStringList{QStringLiteral("Zawarł związek małżeński dnia 12.06.2026 w parafii pw. św. Józefa (Lipnica), "
+                                         "akt 2026/14; żona: Anna Kowalska z d. Nowak.")});
+    EXPECT_EQ(notesOf(annaBaptism),
+              QStringList{QStringLiteral("Zawarła związek małżeński dnia 12.06.2026 w parafii pw. św. Józefa (Lipnica), "
+                                         "akt 2026/14; mąż: Jan Kowalski.")});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE adn_zrodlo = 1 AND adn_rad_id = 2")), 2);
+    EXPECT_TRUE(outgoing().isEmpty());
 }
 
-// The note follows its source entry: a changed date, number or spouse changes
-// it, a spouse replaced loses it, a deleted entry takes it along; a
-// confirmation alike.
-TEST_F(MarginNotesTest, ANoteFollowsItsSourceEntry) {
-  const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
-  const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
-  const int ewa =
-      addPerson(QStringLiteral("Wiśniewska"), QStringLiteral("Ewa"));
-  const int janBaptism = addBaptism(jan, 1998, 3);
-  const int annaBaptism = addBaptism(anna, 2000, 11);
-  const int ewaBaptism = addBaptism(ewa, 2001, 2);
-  const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
-  const auto update = [&](const QString &set) {
-    connection().execute(
-        QStringLiteral("UPDATE sluby SET %1 WHERE slb_id = :id").arg(set),
-        {{QStringLiteral("id"), marriage}});
-  };
+// The note follows its source entry: a changed date, number or spouse changes it, a spouse
+// replaced loses it, a deleted entry takes it along; a confirmation alike.
+TEST_F(MarginNotesTest, ANoteFollowsItsSourceEntry)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    const int ewa = addPerson(QStringLiteral("Wiśniewska"), QStringLiteral("Ewa"));
+    const int janBaptism = addBaptism(jan, 1998, 3);
+    const int annaBaptism = addBaptism(anna, 2000, 11);
+    const int ewaBaptism = addBaptism(ewa, 2001, 2);
+    const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+    const auto update = [&](const QString& set) {
+        connection().execute(QStringLiteral("UPDATE sluby SET %1 WHERE slb_id = :id").arg(set),
+                             {{QStringLiteral("id"), marriage}});
+    };
 
-  update(QStringLiteral("slb_data = '2026-06-13', slb_lp = 15"));
-  EXPECT_EQ(notesOf(janBaptism).value(0),
-            QStringLiteral("Zawarł związek małżeński dnia 13.06.2026 w parafii "
-                           "pw. św. Józefa (Lipnica), akt 2026/15; "
-                           "żona: Anna Nowak."));
-  update(QStringLiteral("slb_zona_o_id = %1").arg(ewa));
-  EXPECT_TRUE(notesOf(annaBaptism).isEmpty());
-  EXPECT_EQ(notesOf(ewaBaptism).size(), 1);
-  EXPECT_TRUE(notesOf(janBaptism)
-                  .value(0)
-                  .endsWith(QStringLiteral("żona: Ewa Wiśniewska.")));
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 2)
-      << "one note per spouse, not one per save";
+    update(QStringLiteral("slb_data = '2026-06-13', slb_lp = 15"));
+    EXPECT_EQ(notesOf(janBaptism).value(0),
+              QStringLiteral("Zawarł związek małżeński dnia 13.06.2026 w parafii pw. św. Józefa (Lipnica), akt 2026/15; "
+                             "żona: Anna Nowak."));
+    update(QStringLiteral("slb_zona_o_id = %1").arg(ewa));
+    EXPECT_TRUE(notesOf(annaBaptism).isEmpty());
+    EXPECT_EQ(notesOf(ewaBaptism).size(), 1);
+    EXPECT_TRUE(notesOf(janBaptism).value(0).endsWith(QStringLiteral("żona: Ewa Wiśniewska.")));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 2) << "one note per spouse, not one per save";
 
-  connection().execute(QStringLiteral("DELETE FROM sluby WHERE slb_id = :id"),
-                       {{QStringLiteral("id"), marriage}});
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 0);
+    connection().execute(QStringLiteral("DELETE FROM sluby WHERE slb_id = :id"), {{QStringLiteral("id"), marriage}});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 0);
 
-  const int confirmation = addConfirmation(2015, 7, anna, QDate(2015, 5, 24),
-                                           QStringLiteral("Maria"));
-  EXPECT_EQ(notesOf(annaBaptism),
-            QStringList{QStringLiteral("Bierzmowanie dnia 24.05.2015 w parafii "
-                                       "pw. św. Józefa (Lipnica), akt 2015/7; "
-                                       "imię z bierzmowania: Maria.")});
-  connection().execute(
-      QStringLiteral(
-          "UPDATE bierzmowania SET bie_imie = 'Teresa' WHERE bie_id = :id"),
-      {{QStringLiteral("id"), confirmation}});
-  EXPECT_TRUE(notesOf(annaBaptism)
-                  .value(0)
-                  .endsWith(QStringLiteral("imię z bierzmowania: Teresa.")));
-  connection().execute(
-      QStringLiteral("DELETE FROM bierzmowania WHERE bie_id = :id"),
-      {{QStringLiteral("id"), confirmation}});
-  EXPECT_TRUE(notesOf(annaBaptism).isEmpty());
+    const int confirmation = addConfirmation(2015, 7, anna, QDate(2015, 5, 24), QStringLiteral("Maria"));
+    EXPECT_EQ(notesOf(annaBaptism),
+              QStringList{QStringLiteral("Bierzmowanie dnia 24.05.2015 w parafii pw. św. Józefa (Lipnica), akt 2015/7; "
+                                         "imię z bierzmowania: Maria.")});
+    connection().execute(QStringLiteral("UPDATE bierzmowania SET bie_imie = 'Teresa' WHERE bie_id = :id"),
+                         {{QStringLiteral("id"), confirmation}});
+    EXPECT_TRUE(notesOf(annaBaptism).value(0).endsWith(QStringLiteral("imię z bierzmowania: Teresa.")));
+    connection().execute(QStringLiteral("DELETE FROM bierzmowania WHERE bie_id = :id"), {{QStringLiteral("id"), confirmation}});
+    EXPECT_TRUE(notesOf(annaBaptism).isEmpty());
 }
 
-// Persons baptised in another parish: a marriage of two makes two notices, each
-// to the spouse's parish of baptism; a confirmation makes one. A baptism
-// entered here later turns the notice into a note; deleting the entry takes its
-// notices along.
-TEST_F(MarginNotesTest, PersonsBaptisedElsewhereGetANoticeToTheirParish) {
-  const int krakow =
-      addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
-  const int gdansk =
-      addParish(QStringLiteral("Gdańsk"), QStringLiteral("Mariacka"));
-  const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"),
-                            {{QStringLiteral("o_chrzest_p_id"), krakow}});
-  const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"),
-                             {{QStringLiteral("o_chrzest_p_id"), gdansk}});
-  const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
-  EXPECT_EQ(outgoing(),
-            (QStringList{noticeLine(jan, krakow, kRadMalzenstwo),
-                         noticeLine(anna, gdansk, kRadMalzenstwo)}));
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 0);
+// Persons baptised in another parish: a marriage of two makes two notices, each to the
+// spouse's parish of baptism; a confirmation makes one. A baptism entered here later turns
+// the notice into a note; deleting the entry takes its notices along.
+TEST_F(MarginNotesTest, PersonsBaptisedElsewhereGetANoticeToTheirParish)
+{
+    const int krakow = addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
+    const int gdansk = addParish(QStringLiteral("Gdańsk"), QStringLiteral("Mariacka"));
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"), {{QStringLiteral("o_chrzest_p_id"), krakow}});
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"), {{QStringLiteral("o_chrzest_p_id"), gdansk}});
+    const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+    EXPECT_EQ(outgoing(), (QStringList{noticeLine(jan, krakow, kRadMalzenstwo), noticeLine(anna, gdansk, kRadMalzenstwo)}));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 0);
 
-  connection().execute(
-      QStringLiteral("UPDATE sluby SET slb_lp = 16 WHERE slb_id = :id"),
-      {{QStringLiteral("id"), marriage}});
-  EXPECT_EQ(outgoing().size(), 2) << "a changed entry keeps its notices";
+    connection().execute(QStringLiteral("UPDATE sluby SET slb_lp = 16 WHERE slb_id = :id"), {{QStringLiteral("id"), marriage}});
+    EXPECT_EQ(outgoing().size(), 2) << "a changed entry keeps its notices";
 
-  addConfirmation(2010, 4, anna, QDate(2010, 5, 30), QStringLiteral("Maria"));
-  EXPECT_EQ(outgoing().value(2), noticeLine(anna, gdansk, kRadBierzmowanie));
+    addConfirmation(2010, 4, anna, QDate(2010, 5, 30), QStringLiteral("Maria"));
+    EXPECT_EQ(outgoing().value(2), noticeLine(anna, gdansk, kRadBierzmowanie));
 
-  const int annaBaptism = addBaptism(anna, 2000, 11);
-  EXPECT_EQ(outgoing(), QStringList{noticeLine(jan, krakow, kRadMalzenstwo)});
-  EXPECT_EQ(notesOf(annaBaptism).size(), 2);
+    const int annaBaptism = addBaptism(anna, 2000, 11);
+    EXPECT_EQ(outgoing(), QStringList{noticeLine(jan, krakow, kRadMalzenstwo)});
+    EXPECT_EQ(notesOf(annaBaptism).size(), 2);
 
-  connection().execute(QStringLiteral("DELETE FROM sluby WHERE slb_id = :id"),
-                       {{QStringLiteral("id"), marriage}});
-  EXPECT_TRUE(outgoing().isEmpty());
+    connection().execute(QStringLiteral("DELETE FROM sluby WHERE slb_id = :id"), {{QStringLiteral("id"), marriage}});
+    EXPECT_TRUE(outgoing().isEmpty());
 }
 
-// With the parish of baptism unknown no notice is made and the saving window is
-// told whom it concerns; once the parish is entered in the person's card the
-// notice is made.
-TEST_F(MarginNotesTest, AnUnknownParishOfBaptismMakesNoNoticeUntilItIsEntered) {
-  const int krakow =
-      addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
-  const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
-  const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
-  addBaptism(anna, 2000, 11);
-  const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
-  const int confirmation = addConfirmation(2012, 3, jan, QDate(2012, 5, 20),
-                                           QStringLiteral("Piotr"));
+// With the parish of baptism unknown no notice is made and the saving window is told whom it
+// concerns; once the parish is entered in the person's card the notice is made.
+TEST_F(MarginNotesTest, AnUnknownParishOfBaptismMakesNoNoticeUntilItIsEntered)
+{
+    const int krakow = addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    addBaptism(anna, 2000, 11);
+    const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+    const int confirmation = addConfirmation(2012, 3, jan, QDate(2012, 5, 20), QStringLiteral("Piotr"));
 
-  EXPECT_TRUE(outgoing().isEmpty());
-  EXPECT_EQ(PersonsWithoutParishOfBaptism(connection(),
-                                          QStringLiteral("slb_id"), marriage),
-            QStringList{QStringLiteral("męża (Jan Kowalski)")});
-  EXPECT_EQ(PersonsWithoutParishOfBaptism(
-                connection(), QStringLiteral("bie_id"), confirmation),
-            QStringList{QStringLiteral("osobę bierzmowaną (Jan Kowalski)")});
-  EXPECT_EQ(
-      UnknownParishOfBaptismMessage(QStringLiteral("męża (Jan Kowalski)")),
-      QStringLiteral("Nie wiadomo, gdzie ochrzczono męża (Jan Kowalski): "
-                     "zawiadomienie nie zostanie przygotowane."));
+    EXPECT_TRUE(outgoing().isEmpty());
+    EXPECT_EQ(PersonsWithoutParishOfBaptism(connection(), QStringLiteral("slb_id"), marriage),
+              QStringList{QStringLiteral("męża (Jan Kowalski)")});
+    EXPECT_EQ(PersonsWithoutParishOfBaptism(connection(), QStringLiteral("bie_id"), confirmation),
+              QStringList{QStringLiteral("osobę bierzmowaną (Jan Kowalski)")});
+    EXPECT_EQ(UnknownParishOfBaptismMessage(QStringLiteral("męża (Jan Kowalski)")),
+              QStringLiteral("Nie wiadomo, gdzie ochrzczono męża (Jan Kowalski): zawiadomienie nie zostanie przygotowane."));
 
-  connection().execute(
-      QStringLiteral("UPDATE osoby SET o_chrzest_p_id = :p WHERE o_id = :o"),
-      {{QStringLiteral("p"), krakow}, {QStringLiteral("o"), jan}});
-  EXPECT_EQ(outgoing(),
-            (QStringList{noticeLine(jan, krakow, kRadMalzenstwo),
-                         noticeLine(jan, krakow, kRadBierzmowanie)}));
-  EXPECT_TRUE(PersonsWithoutParishOfBaptism(connection(),
-                                            QStringLiteral("slb_id"), marriage)
-                  .isEmpty());
+    connection().execute(QStringLiteral("UPDATE osoby SET o_chrzest_p_id = :p WHERE o_id = :o"),
+                         {{QStringLiteral("p"), krakow}, {QStringLiteral("o"), jan}});
+    EXPECT_EQ(outgoing(), (QStringList{noticeLine(jan, krakow, kRadMalzenstwo), noticeLine(jan, krakow, kRadBierzmowanie)}));
+    EXPECT_TRUE(PersonsWithoutParishOfBaptism(connection(), QStringLiteral("slb_id"), marriage).isEmpty());
 }
 
-// A wrong note is answered by a correcting note that names it; the list shows
-// the corrected note as corrected, and the correction goes with the note it
-// corrects.
-TEST_F(MarginNotesTest, ACorrectingNoteNamesTheNoteItCorrects) {
-  const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
-  const int baptism = addBaptism(jan, 1998, 3);
-  const int wrong = AddMarginNote(
-      connection(),
-      {baptism,
-       9,
-       QDate(2020, 8, 15),
-       {},
-       QStringLiteral("Niepokalanów"),
-       QStringLiteral("Profesja wieczysta w zakonie franciszkanów.")});
-  const int correction = CorrectMarginNote(
-      connection(), wrong,
-      QStringLiteral("Profesja wieczysta w zakonie kapucynów."),
-      QDate(2020, 8, 15));
+// A wrong note is answered by a correcting note that names it; the list shows the corrected
+// note as corrected, and the correction goes with the note it corrects.
+TEST_F(MarginNotesTest, ACorrectingNoteNamesTheNoteItCorrects)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    const int wrong = AddMarginNote(connection(), {baptism, 9, QDate(2020, 8, 15), {}, QStringLiteral("Niepokalanów"),
+                                                   QStringLiteral("Profesja wieczysta w zakonie franciszkanów.")});
+    const int correction =
+        CorrectMarginNote(connection(), wrong, QStringLiteral("Profesja wieczysta w zakonie kapucynów."), QDate(2020, 8, 15));
 
-  const auto notes = visibleNotes(baptism);
-  ASSERT_EQ(notes.size(), 2);
-  // columns: ADN_ID 0, RAD_NAZWA 3, ADN_MIEJSCE_TEKST 6, ADN_PROSTUJE_ADN_ID
-  // 14, ADN_SPROSTOWANA 15
-  EXPECT_EQ(notes[0][0].toInt(), wrong);
-  EXPECT_EQ(notes[0][6].toString(), QStringLiteral("Niepokalanów"));
-  EXPECT_EQ(notes[0][15].toInt(), 1);
-  EXPECT_EQ(notes[1][0].toInt(), correction);
-  EXPECT_EQ(notes[1][3].toString(), QStringLiteral("Sprostowanie"));
-  EXPECT_EQ(notes[1][14].toInt(), wrong);
-  EXPECT_EQ(notes[1][15].toInt(), 0);
+    const auto notes = visibleNotes(baptism);
+    ASSERT_EQ(notes.size(), 2);
+    // columns: ADN_ID 0, RAD_NAZWA 3, ADN_MIEJSCE_TEKST 6, ADN_PROSTUJE_ADN_ID 14, ADN_SPROSTOWANA 15
+    EXPECT_EQ(notes[0][0].toInt(), wrong);
+    EXPECT_EQ(notes[0][6].toString(), QStringLiteral("Niepokalanów"));
+    EXPECT_EQ(notes[0][15].toInt(), 1);
+    EXPECT_EQ(notes[1][0].toInt(), correction);
+    EXPECT_EQ(notes[1][3].toString(), QStringLiteral("Sprostowanie"));
+    EXPECT_EQ(notes[1][14].toInt(), wrong);
+    EXPECT_EQ(notes[1][15].toInt(), 0);
 }
 
-// A received notice is registered with its note on the baptism entry in one
-// step: the notice is incoming, from its parish, and the note names it as its
-// source.
-TEST_F(MarginNotesTest, AReceivedNoticeEntersItsNote) {
-  const int poznan =
-      addParish(QStringLiteral("Poznań"), QStringLiteral("św. Marcina"));
-  const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
-  const int baptism = addBaptism(anna, 1990, 21);
-  const TNoticeKeys keys = ReceiveNotice(
-      connection(), {baptism,
-                     kRadMalzenstwo,
-                     QDate(2019, 9, 7),
-                     poznan,
-                     {},
-                     QStringLiteral("Zawarła związek małżeński dnia 07.09.2019 "
-                                    "w parafii pw. św. Marcina w Poznaniu."),
-                     QDate(2019, 10, 2),
-                     QStringLiteral("pismo nr 45/2019")});
-  ASSERT_GT(keys.notice, 0);
-  EXPECT_EQ(row(QStringLiteral("SELECT zwd_f_przychodzace, zwd_o_id, zwd_p_id, "
-                               "zwd_rad_id, zwd_dt_otrzymania, zwd_uwagi "
-                               "FROM zawiadomienia WHERE zwd_id = :id"),
-                {{QStringLiteral("id"), keys.notice}}),
-            (QVariantList{1, anna, poznan, kRadMalzenstwo, QDate(2019, 10, 2),
-                          QStringLiteral("pismo nr 45/2019")}));
-  EXPECT_EQ(row(QStringLiteral("SELECT adn_ch_id, adn_zrodlo, adn_zwd_id, "
-                               "adn_p_id FROM adnotacje WHERE adn_id = :id"),
-                {{QStringLiteral("id"), keys.note}}),
-            (QVariantList{baptism, 2, keys.notice, poznan}));
-  EXPECT_FALSE(deleteRefusal(
-                   QStringLiteral("DELETE FROM zawiadomienia WHERE zwd_id = %1")
-                       .arg(keys.notice))
-                   .isEmpty())
-      << "a notice whose note stands stays";
+// A received notice is registered with its note on the baptism entry in one step: the
+// notice is incoming, from its parish, and the note names it as its source.
+TEST_F(MarginNotesTest, AReceivedNoticeEntersItsNote)
+{
+    const int poznan = addParish(QStringLiteral("Poznań"), QStringLiteral("św. Marcina"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    const int baptism = addBaptism(anna, 1990, 21);
+    const TNoticeKeys keys = ReceiveNotice(
+        connection(), {baptism, kRadMalzenstwo, QDate(2019, 9, 7), poznan, {},
+                       QStringLiteral("Zawarła związek małżeński dnia 07.09.2019 w parafii pw. św. Marcina w Poznaniu."),
+                       QDate(2019, 10, 2), QStringLiteral("pismo nr 45/2019")});
+    ASSERT_GT(keys.notice, 0);
+    EXPECT_EQ(row(QStringLiteral("SELECT zwd_f_przychodzace, zwd_o_id, zwd_p_id, zwd_rad_id, zwd_dt_otrzymania, zwd_uwagi "
+                                 "FROM zawiadomienia WHERE zwd_id = :id"),
+                  {{QStringLiteral("id"), keys.notice}}),
+              (QVariantList{1, anna, poznan, kRadMalzenstwo, QDate(2019, 10, 2), QStringLiteral("pismo nr 45/2019")}));
+    EXPECT_EQ(row(QStringLiteral("SELECT adn_ch_id, adn_zrodlo, adn_zwd_id, adn_p_id FROM adnotacje WHERE adn_id = :id"),
+                  {{QStringLiteral("id"), keys.note}}),
+              (QVariantList{baptism, 2, keys.notice, poznan}));
+    EXPECT_FALSE(deleteRefusal(QStringLiteral("DELETE FROM zawiadomienia WHERE zwd_id = %1").arg(keys.notice)).isEmpty())
+        << "a notice whose note stands stays";
 }
 
-// No note is deleted by hand, whatever its source; a note goes only with its
-// baptism entry, its source entry or the note it corrects.
-TEST_F(MarginNotesTest, ANoteIsNeverDeletedByHand) {
-  const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
-  const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
-  const int janBaptism = addBaptism(jan, 1998, 3);
-  addBaptism(anna, 2000, 11);
-  const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
-  const int typed = AddMarginNote(
-      connection(),
-      {janBaptism, 16, {}, {}, {}, QStringLiteral("Inna adnotacja.")});
-  const int fromMarriage =
-      value(QStringLiteral("SELECT adn_id FROM adnotacje WHERE adn_ch_id = :ch "
-                           "AND adn_slb_id IS NOT NULL"),
-            {{QStringLiteral("ch"), janBaptism}})
-          .toInt();
-  const int received =
-      ReceiveNotice(connection(), {janBaptism,
-                                   6,
-                                   QDate(2030, 5, 1),
-                                   {},
-                                   QStringLiteral("Płock"),
-                                   QStringLiteral("Święcenia diakonatu."),
-                                   QDate(2030, 6, 1),
-                                   {}})
-          .note;
-  const int correction = CorrectMarginNote(connection(), fromMarriage,
-                                           QStringLiteral("Akt 2026/15."), {});
+// No note is deleted by hand, whatever its source; a note goes only with its baptism entry,
+// its source entry or the note it corrects.
+TEST_F(MarginNotesTest, ANoteIsNeverDeletedByHand)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    const int janBaptism = addBaptism(jan, 1998, 3);
+    addBaptism(anna, 2000, 11);
+    const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+    const int typed = AddMarginNote(connection(), {janBaptism, 16, {}, {}, {}, QStringLiteral("Inna adnotacja.")});
+    const int fromMarriage =
+        value(QStringLiteral("SELECT adn_id FROM adnotacje WHERE adn_ch_id = :ch AND adn_slb_id IS NOT NULL"),
+              {{QStringLiteral("ch"), janBaptism}})
+            .toInt();
+    const int received = ReceiveNotice(connection(), {janBaptism, 6, QDate(2030, 5, 1), {}, QStringLiteral("Płock"),
+                                                      QStringLiteral("Święcenia diakonatu."), QDate(2030, 6, 1), {}})
+                             .note;
+    const int correction = CorrectMarginNote(connection(), fromMarriage, QStringLiteral("Akt 2026/15."), {});
 
-  const QString refusal =
-      QStringLiteral("Adnotacji nie można usunąć. Błędną adnotację prostuje "
-                     "się adnotacją \"Sprostowanie\".");
-  for (int note : {typed, fromMarriage, received, correction}) {
-    const QString message = deleteRefusal(
-        QStringLiteral("DELETE FROM adnotacje WHERE adn_id = %1").arg(note));
-    EXPECT_TRUE(message.contains(refusal))
-        << note << ": " << message.toStdString();
-  }
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 5);
-
-  connection().execute(QStringLiteral("DELETE FROM sluby WHERE slb_id = :id"),
-                       {{QStringLiteral("id"), marriage}});
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 2)
-      << "both spouses' notes and the correction";
-  connection().execute(QStringLiteral("DELETE FROM chrzty WHERE ch_id = :id"),
-                       {{QStringLiteral("id"), janBaptism}});
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 0);
-}
-
-// A note of a sensitive kind, and a correction of one, is shown only to a user
-// with "Adnotacje poufne" (or an administrator); others see that it exists, not
-// its text.
-TEST_F(MarginNotesTest, ASensitiveNoteIsHiddenFromAUserWithoutThePermission) {
-  const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
-  const int baptism = addBaptism(jan, 1998, 3);
-  const int adoption = AddMarginNote(
-      connection(), {baptism,
-                     10,
-                     QDate(2001, 3, 1),
-                     {},
-                     {},
-                     QStringLiteral("Przysposobiony przez Piotra Nowaka.")});
-  CorrectMarginNote(connection(), adoption,
-                    QStringLiteral("Przysposobiony przez Pawła Nowaka."), {});
-  AddMarginNote(connection(), {baptism,
-                               9,
-                               QDate(2020, 8, 15),
-                               {},
-                               {},
-                               QStringLiteral("Profesja wieczysta.")});
-
-  const int clerk = addUser(QStringLiteral("KANCELARIA"), QStringLiteral("Ewa"),
-                            QStringLiteral("Lis"), QString());
-  const auto textsFor = [&](const TrAppUser &user) {
-    SetCurrentUser(user);
-    QStringList texts;
-    for (const QVariantList &note : visibleNotes(baptism))
-      texts << note[7].toString();
-    return texts;
-  };
-  TrAppUser user;
-  user.Id = clerk;
-  user.Login = QStringLiteral("KANCELARIA");
-  EXPECT_EQ(textsFor(user),
-            (QStringList{HiddenNoteText(), HiddenNoteText(),
-                         QStringLiteral("Profesja wieczysta.")}));
-
-  addGeneratedRow(QStringLiteral("ap_uf"), QStringLiteral("apuf"),
-                  {{QStringLiteral("apuf_au_id"), clerk},
-                   {QStringLiteral("apuf_uf_id"), kUprAdnotacjePoufne}});
-  EXPECT_EQ(textsFor(user).value(0),
-            QStringLiteral("Przysposobiony przez Piotra Nowaka."));
-  EXPECT_EQ(textsFor(user).value(1),
-            QStringLiteral("Przysposobiony przez Pawła Nowaka."));
-
-  TrAppUser admin;
-  admin.Id = 1;
-  admin.Administrator = true;
-  EXPECT_EQ(textsFor(admin).value(0),
-            QStringLiteral("Przysposobiony przez Piotra Nowaka."));
-}
-
-// Two workstations saving marriages of one person at the same time both get
-// their notes; two saving the same marriage: the second is refused and the note
-// keeps the first's words.
-TEST_F(MarginNotesTest, TwoWorkstationsSavingMarriagesOfOnePerson) {
-  const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
-  const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
-  const int ewa = addPerson(QStringLiteral("Lis"), QStringLiteral("Ewa"));
-  const int janBaptism = addBaptism(jan, 1998, 3);
-
-  db::Connection other;
-  other.open(database->params());
-  {
-    HeldTransaction held(other);
-    held.execute(
-        QStringLiteral(
-            "INSERT INTO sluby (slb_id, slb_rok, slb_lp, slb_data, "
-            "slb_maz_o_id, slb_zona_o_id) "
-            "VALUES (GEN_ID(g_sluby, 1), 2026, 20, '2026-07-01', %1, %2)")
-            .arg(jan)
-            .arg(ewa));
-    const int marriage = addMarriage(2026, 21, jan, anna, QDate(2026, 7, 2));
-    held.commit();
-    EXPECT_EQ(notesOf(janBaptism).size(), 2);
-
-    HeldTransaction second(other);
-    second.execute(
-        QStringLiteral("UPDATE sluby SET slb_lp = 22 WHERE slb_id = %1")
-            .arg(marriage));
-    try {
-      connection().execute(
-          QStringLiteral("UPDATE sluby SET slb_lp = 23 WHERE slb_id = :id"),
-          {{QStringLiteral("id"), marriage}});
-      ADD_FAILURE() << "the second save of one entry went through";
-    } catch (const db::DbError &e) {
-      ExpectUpdateConflict(e);
+    const QString refusal =
+        QStringLiteral("Adnotacji nie można usunąć. Błędną adnotację prostuje się adnotacją \"Sprostowanie\".");
+    for (int note : {typed, fromMarriage, received, correction}) {
+        const QString message = deleteRefusal(QStringLiteral("DELETE FROM adnotacje WHERE adn_id = %1").arg(note));
+        EXPECT_TRUE(message.contains(refusal)) << note << ": " << message.toStdString();
     }
-    second.commit();
-  }
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE "
-                                 "adn_tresc LIKE '%akt 2026/22;%'")),
-            1);
-  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE "
-                                 "adn_tresc LIKE '%akt 2026/23;%'")),
-            0);
-  other.close();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 5);
+
+    connection().execute(QStringLiteral("DELETE FROM sluby WHERE slb_id = :id"), {{QStringLiteral("id"), marriage}});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 2) << "both spouses' notes and the correction";
+    connection().execute(QStringLiteral("DELETE FROM chrzty WHERE ch_id = :id"), {{QStringLiteral("id"), janBaptism}});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 0);
 }
 
-} // namespace olvex::test
+// A note of a sensitive kind, and a correction of one, is shown only to a user with
+// "Adnotacje poufne" (or an administrator); others see that it exists, not its text.
+TEST_F(MarginNotesTest, ASensitiveNoteIsHiddenFromAUserWithoutThePermission)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    const int adoption = AddMarginNote(connection(), {baptism, 10, QDate(2001, 3, 1), {}, {},
+                                                      QStringLiteral("Przysposobiony przez Piotra Nowaka.")});
+    CorrectMarginNote(connection(), adoption, QStringLiteral("Przysposobiony przez Pawła Nowaka."), {});
+    AddMarginNote(connection(), {baptism, 9, QDate(2020, 8, 15), {}, {}, QStringLiteral("Profesja wieczysta.")});
+
+    const int clerk = addUser(QStringLiteral("KANCELARIA"), QStringLiteral("Ewa"), QStringLiteral("Lis"), QString());
+    const auto textsFor = [&](const TrAppUser& user) {
+        SetCurrentUser(user);
+        QStringList texts;
+        for (const QVariantList& note : visibleNotes(baptism))
+            texts << note[7].toString();
+        return texts;
+    };
+    TrAppUser user;
+    user.Id = clerk;
+    user.Login = QStringLiteral("KANCELARIA");
+    EXPECT_EQ(textsFor(user), (QStringList{HiddenNoteText(), HiddenNoteText(), QStringLiteral("Profesja wieczysta.")}));
+
+    addGeneratedRow(QStringLiteral("ap_uf"), QStringLiteral("apuf"),
+                    {{QStringLiteral("apuf_au_id"), clerk}, {QStringLiteral("apuf_uf_id"), kUprAdnotacjePoufne}});
+    EXPECT_EQ(textsFor(user).value(0), QStringLiteral("Przysposobiony przez Piotra Nowaka."));
+    EXPECT_EQ(textsFor(user).value(1), QStringLiteral("Przysposobiony przez Pawła Nowaka."));
+
+    TrAppUser admin;
+    admin.Id = 1;
+    admin.Administrator = true;
+    EXPECT_EQ(textsFor(admin).value(0), QStringLiteral("Przysposobiony przez Piotra Nowaka."));
+}
+
+// Two workstations saving marriages of one person at the same time both get their notes;
+// two saving the same marriage: the second is refused and the note keeps the first's words.
+TEST_F(MarginNotesTest, TwoWorkstationsSavingMarriagesOfOnePerson)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    const int ewa = addPerson(QStringLiteral("Lis"), QStringLiteral("Ewa"));
+    const int janBaptism = addBaptism(jan, 1998, 3);
+
+    db::Connection other;
+    other.open(database->params());
+    {
+        HeldTransaction held(other);
+        held.execute(QStringLiteral("INSERT INTO sluby (slb_id, slb_rok, slb_lp, slb_data, slb_maz_o_id, slb_zona_o_id) "
+                                    "VALUES (GEN_ID(g_sluby, 1), 2026, 20, '2026-07-01', %1, %2)")
+                         .arg(jan)
+                         .arg(ewa));
+        const int marriage = addMarriage(2026, 21, jan, anna, QDate(2026, 7, 2));
+        held.commit();
+        EXPECT_EQ(notesOf(janBaptism).size(), 2);
+
+        HeldTransaction second(other);
+        second.execute(QStringLiteral("UPDATE sluby SET slb_lp = 22 WHERE slb_id = %1").arg(marriage));
+        try {
+            connection().execute(QStringLiteral("UPDATE sluby SET slb_lp = 23 WHERE slb_id = :id"),
+                                 {{QStringLiteral("id"), marriage}});
+            ADD_FAILURE() << "the second save of one entry went through";
+        } catch (const db::DbError& e) {
+            ExpectUpdateConflict(e);
+        }
+        second.commit();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE adn_tresc LIKE '%akt 2026/22;%'")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE adn_tresc LIKE '%akt 2026/23;%'")), 0);
+    other.close();
+}
+
+}  // namespace olvex::test
