@@ -6,6 +6,7 @@
 #include "registers/kzaslubionych.h"
 #include "registers/kzmarlych.h"
 #include "registers/marriagedeathprints.h"
+#include "registers/noticeprint.h"
 #include "registers/registerprints.h"
 
 namespace olvex {
@@ -22,6 +23,8 @@ void RegisterRegisterForms()
     RegisterPrintForm(QStringLiteral("TprtRocznikKsOch"), [] { return new TprtRocznikKsOch; });
     RegisterPrintForm(QStringLiteral("TprtSkrWykazAktChrztow"), [] { return new TprtSkrWykazAktChrztow; });
     RegisterPastoralRegisterForms();
+    // margin notes and notices
+    RegisterPrintForm(QStringLiteral("TprtZawiadomienie"), [] { return new TprtZawiadomienie; });
 }
 
 }  // namespace olvex

@@ -9,6 +9,11 @@
 #include "core/db/dberror.h"
 #include "core/records/currentuser.h"
 #include "registers/marginnotes.h"
+#include "registers/noticeprint.h"
+#include "registers/printfit.h"
+#include "registers/registerforms.h"
+#include "report/parishheading.h"
+#include "report/pdftext.h"
 #include "support/heldtransaction.h"
 
 void PrintTo(const QString& s, std::ostream* os)
@@ -20,6 +25,11 @@ namespace olvex::test {
 
 class MarginNotesTest : public RegisterTest {
 protected:
+    static void SetUpTestSuite()
+    {
+        RegisterTest::SetUpTestSuite();
+        RegisterRegisterForms();
+    }
     void SetUp() override
     {
         RegisterTest::SetUp();
@@ -360,6 +370,75 @@ TEST_F(MarginNotesTest, TwoWorkstationsSavingMarriagesOfOnePerson)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE adn_tresc LIKE '%akt 2026/22;%'")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE adn_tresc LIKE '%akt 2026/23;%'")), 0);
     other.close();
+}
+
+// The letters to the parishes of baptism: one a page, the title by the kind, our parish and
+// the addressee with its address, the person, the event from our entry, the request, the seal
+// and the parish priest; every text inside its cell.
+TEST_F(MarginNotesTest, TheNoticeLettersReadBackFromPdf)
+{
+    connection().execute(QStringLiteral("UPDATE parafie SET p_proboszcz = 'ks. Piotr Zięba', p_adres = 'ul. Kościelna 2' "
+                                        "WHERE p_id = :p"),
+                         {{QStringLiteral("p"), ours}});
+    const auto previous = report::SetParishHeadingProvider([] {
+        return report::ParishHeading{1, QStringLiteral("św. Józefa"), QStringLiteral("ul. Kościelna 2"), QStringLiteral("Lipnica")};
+    });
+    const int krakow = addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
+    connection().execute(QStringLiteral("UPDATE parafie SET p_adres = 'ul. św. Anny 11, 31-008 Kraków' WHERE p_id = :p"),
+                         {{QStringLiteral("p"), krakow}});
+    const int gdansk = addParish(QStringLiteral("Gdańsk"), QStringLiteral("Wniebowzięcia Najświętszej Maryi Panny"));
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"),
+                              {{QStringLiteral("o_chrzest_p_id"), krakow},
+                               {QStringLiteral("o_data_ur"), QDate(1995, 3, 15)},
+                               {QStringLiteral("o_miejsce_ur"), QStringLiteral("Kraków")},
+                               {QStringLiteral("o_ojciec_imie"), QStringLiteral("Tadeusz")},
+                               {QStringLiteral("o_ojciec_nazwisko"), QStringLiteral("Kowalski")},
+                               {QStringLiteral("o_matka_imie1"), QStringLiteral("Maria")},
+                               {QStringLiteral("o_matka_nazwisko"), QStringLiteral("Kowalska")},
+                               {QStringLiteral("o_matka_nazw_rod"), QStringLiteral("Wiśniewska")},
+                               {QStringLiteral("o_chrzest_data"), QDate(1995, 4, 30)},
+                               {QStringLiteral("o_chrzest_nr"), QStringLiteral("112")}});
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"), {{QStringLiteral("o_chrzest_p_id"), gdansk}});
+    const int witness = addPerson(QStringLiteral("Zieliński"), QStringLiteral("Marek"));
+    const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+    connection().execute(QStringLiteral("UPDATE sluby SET slb_swiadek1_o_id = :w WHERE slb_id = :id"),
+                         {{QStringLiteral("w"), witness}, {QStringLiteral("id"), marriage}});
+    addConfirmation(2026, 3, anna, QDate(2026, 5, 10), QStringLiteral("Teresa"));
+    QList<int> notices;
+    for (const QVariantList& r : connection().selectRows(QStringLiteral("SELECT zwd_id FROM zawiadomienia ORDER BY zwd_id")))
+        notices << r.value(0).toInt();
+    ASSERT_EQ(notices.size(), 3);
+
+    const auto handOver = [&](TbcPrintDlg& print) { dynamic_cast<TprtZawiadomienie&>(print).SetNotices(notices); };
+    ExpectEveryTextFits("TprtZawiadomienie", handOver, 30, 3);
+
+    std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtZawiadomienie")));
+    handOver(*print);
+    const QString file = pdfFile("zawiadomienia.pdf");
+    ASSERT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+    const PdfText pdf = ReadPdf(file);
+    ASSERT_EQ(pdf.pageCount(), 3) << pdf.all().toStdString();
+    const QString first = pdf.pages[0].simplified();
+    for (const char* expected :
+         {"Parafia rzymskokatolicka", "pw. św. Józefa", "Lipnica, dnia", "pw. św. Anny", "ul. św. Anny 11, 31-008 Kraków",
+          "ZAWIADOMIENIE O ZAWARCIU MAŁŻEŃSTWA", "Jan Kowalski", "15.03.1995, Kraków",
+          "Tadeusz Kowalski i Maria Kowalska z d. Wiśniewska", "w Waszej parafii, rok 1995, nr aktu 112", "12.06.2026",
+          "Żona:", "Anna Nowak", "Marek Zieliński", "Księga Zaślubionych, rok 2026, nr 14", "L.S.", "ks. Piotr Zięba",
+          "proboszcz"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(expected))) << expected << "\n" << first.toStdString();
+    EXPECT_TRUE(pdf.pages[1].simplified().contains(QStringLiteral("Mąż: Jan Kowalski"))) << pdf.pages[1].toStdString();
+    EXPECT_TRUE(pdf.pages[1].contains(QStringLiteral("Wniebowzięcia")));
+    const QString third = pdf.pages[2].simplified();
+    EXPECT_TRUE(third.contains(QStringLiteral("ZAWIADOMIENIE O BIERZMOWANIU")));
+    EXPECT_TRUE(third.contains(QStringLiteral("Imię z bierzmowania: Teresa")));
+    EXPECT_TRUE(third.contains(QStringLiteral("rok i numer aktu nie są nam znane")));
+
+    // by its key, as the command line names one notice
+    std::unique_ptr<TbcPrintDlg> one(CreatePrintForm(QStringLiteral("TprtZawiadomienie")));
+    one->SetKey(notices.last());
+    ASSERT_EQ(one->ExportPdf(file), TbcPrint::TExportResult::Saved);
+    EXPECT_EQ(ReadPdf(file).pageCount(), 1);
+    report::SetParishHeadingProvider(previous);
 }
 
 }  // namespace olvex::test
