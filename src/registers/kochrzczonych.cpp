@@ -118,7 +118,16 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
 void TKOchrzczonychPoz::BindToDataSet(QObject* module, Dataset* dataset)
 {
     TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    pnlAdnotacje->SetBaptism(dataset->value(QStringLiteral("CH_ID")));
+    // The notes of the entry shown; a new entry (not saved yet) has none.
+    const auto followEntry = [this, dataset] {
+        pnlAdnotacje->SetBaptism(dataset->state() == DatasetState::Insert ? QVariant()
+                                                                          : dataset->value(QStringLiteral("CH_ID")));
+    };
+    followEntry();
+    connect(dataset, &Dataset::stateChanged, pnlAdnotacje, [followEntry](DatasetState state) {
+        if (state != DatasetState::Edit)
+            followEntry();
+    });
     Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
     Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaChrztu"));
     OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));

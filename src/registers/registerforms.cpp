@@ -7,6 +7,7 @@
 #include "registers/kzmarlych.h"
 #include "registers/marriagedeathprints.h"
 #include "registers/noticeprint.h"
+#include "registers/zawiadomienia.h"
 #include "registers/registerprints.h"
 
 namespace olvex {
@@ -25,6 +26,7 @@ void RegisterRegisterForms()
     RegisterPastoralRegisterForms();
     // margin notes and notices
     RegisterPrintForm(QStringLiteral("TprtZawiadomienie"), [] { return new TprtZawiadomienie; });
+    RegisterChildForm(QStringLiteral("TZawiadomienia"), [](const QVariant&) -> QWidget* { return new TZawiadomienia; });
 }
 
 }  // namespace olvex

@@ -2,13 +2,24 @@
 // database: the notes and notices the marriage and confirmation registers keep by their
 // triggers, notes typed and corrected, received notices, the refusal to delete a note, the
 // sensitive kinds, and two workstations.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <memory>
 
 #include "registerfixture.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/records/currentuser.h"
+#include "forms/dbgrid.h"
+#include "forms/testing/modalscript.h"
+#include "registers/kochrzczonych.h"
 #include "registers/marginnotes.h"
+#include "registers/marginnotewindows.h"
+#include "registers/zawiadomienia.h"
 #include "registers/noticeprint.h"
 #include "registers/printfit.h"
 #include "registers/registerforms.h"
@@ -439,6 +450,179 @@ TEST_F(MarginNotesTest, TheNoticeLettersReadBackFromPdf)
     ASSERT_EQ(one->ExportPdf(file), TbcPrint::TExportResult::Saved);
     EXPECT_EQ(ReadPdf(file).pageCount(), 1);
     report::SetParishHeadingProvider(previous);
+}
+
+// The baptism entry lists its notes (the corrected one marked) and adds one typed by hand: a
+// date that is not one is refused naming the field, keeps the text and the dialog; a
+// correction is added by "Sprostuj"; a new entry says notes come after it is saved.
+TEST_F(MarginNotesTest, TheBaptismEntryListsAddsAndCorrectsNotes)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    addBaptism(anna, 2000, 11);
+    addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+
+    auto list = openList<TKOchrzczonych>();
+    ASSERT_TRUE(list->DataSet()->locate(QStringLiteral("CH_ID"), baptism));
+    EXPECT_EQ(list->DataSet()->value(QStringLiteral("ADN_ILE")).toInt(), 1) << "the list's column \"Adn.\"";
+
+    int shownNotes = -1;
+    bool refusedKeptText = false;
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& entry = dynamic_cast<TKOchrzczonychPoz&>(dialog);
+        shownNotes = entry.pnlAdnotacje->Notes()->rowCount();
+        entry.pnlAdnotacje->btnDodaj->click();
+        entry.pnlAdnotacje->btnSprostuj->click();
+        return QDialog::Rejected;
+    });
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& note = dynamic_cast<TAdnotacjaDlg&>(dialog);
+        note.cbxRodzaj->setCurrentIndex(note.cbxRodzaj->findText(QStringLiteral("Święcenia diakonatu")));
+        QTest::keyClicks(note.edtData, QStringLiteral("31.02.2030"));
+        note.memTresc->insertPlainText(QStringLiteral("Przyjął święcenia diakonatu w Płocku."));
+        note.btnZapisz->click();
+        refusedKeptText = dialog.isVisible() && note.edtData->text() == QStringLiteral("31.02.2030") &&
+                          note.edtData->hasFocus();
+        note.edtData->setText(QStringLiteral("15.05.2030"));
+        note.btnZapisz->click();
+        return dialog.result();
+    });
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& note = dynamic_cast<TAdnotacjaDlg&>(dialog);
+        EXPECT_TRUE(note.lblProstowana->text().startsWith(QStringLiteral("Święcenia diakonatu: ")));
+        note.memTresc->insertPlainText(QStringLiteral("Święcenia diakonatu przyjął w Płocku 16.05.2030."));
+        note.btnZapisz->click();
+        return dialog.result();
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(shownNotes, 1);
+    EXPECT_TRUE(refusedKeptText);
+    ASSERT_GE(presenter.count(), 1);
+    EXPECT_EQ(presenter.requests().front().text,
+              QStringLiteral("Pole „Data zdarzenia” nie zawiera poprawnej daty (dd.mm.rrrr): 31.02.2030"));
+    const auto notes = visibleNotes(baptism);
+    ASSERT_EQ(notes.size(), 3);
+    EXPECT_EQ(notes[1][3].toString(), QStringLiteral("Święcenia diakonatu"));
+    EXPECT_EQ(notes[1][4].toDate(), QDate(2030, 5, 15));
+    EXPECT_EQ(notes[1][15].toInt(), 1) << "corrected";
+    EXPECT_EQ(notes[2][3].toString(), QStringLiteral("Sprostowanie"));
+
+    ModalScript fresh;
+    bool told = false;
+    fresh.then([&](QDialog& dialog) {
+        auto& entry = dynamic_cast<TKOchrzczonychPoz&>(dialog);
+        ModalScript::show(dialog);
+        told = !entry.pnlAdnotacje->btnDodaj->isEnabled() && entry.pnlAdnotacje->lblNowa->isVisible();
+        return QDialog::Rejected;
+    });
+    list->actDodaj->trigger();
+    EXPECT_TRUE(told);
+}
+
+// The notices window: its filters, marking sent and acknowledged, the print that marks the
+// printed notices sent when the user agrees, and a received notice registered with its note
+// on the baptism entry found by name and year.
+TEST_F(MarginNotesTest, TheNoticesWindowFiltersMarksPrintsAndReceives)
+{
+    const int krakow = addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
+    const QVariantMap elsewhere{{QStringLiteral("o_chrzest_p_id"), krakow}};
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"), elsewhere);
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"), elsewhere);
+    const int piotr = addPerson(QStringLiteral("Lis"), QStringLiteral("Piotr"), elsewhere);
+    addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+    addConfirmation(2026, 2, piotr, QDate(2026, 5, 10), QStringLiteral("Paweł"));
+    const int ewa = addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"), {{QStringLiteral("o_data_ur"), QDate(1990, 1, 4)}});
+    const int ewaBaptism = addBaptism(ewa, 1990, 21);
+    const auto idOf = [](int person) {
+        return value(QStringLiteral("SELECT zwd_id FROM zawiadomienia WHERE zwd_o_id = :o"), {{QStringLiteral("o"), person}})
+            .toInt();
+    };
+    // Piotr's was sent four months ago and never acknowledged.
+    MarkNoticesSent(connection(), {idOf(piotr)}, QDate(2026, 2, 1));
+
+    auto window = std::make_unique<TZawiadomienia>();
+    window->Today = QDate(2026, 6, 20);
+    window->show();
+    const auto shown = [&](TZawiadomienia::TFilter filter) {
+        window->SetFilter(filter);
+        QStringList people;
+        Dataset* d = window->DataSet();
+        for (d->first(); !d->isEmpty(); d->next()) {
+            people << d->text(QStringLiteral("ZWD_OSOBA"));
+            if (d->eof())
+                break;
+        }
+        people.sort();
+        return people;
+    };
+    using F = TZawiadomienia::TFilter;
+    EXPECT_EQ(shown(F::DoWyslania), (QStringList{QStringLiteral("Anna Nowak"), QStringLiteral("Jan Kowalski")}));
+    EXPECT_EQ(shown(F::Niepotwierdzone), QStringList{QStringLiteral("Piotr Lis")});
+    EXPECT_TRUE(shown(F::Otrzymane).isEmpty());
+    EXPECT_EQ(shown(F::Wszystkie).size(), 3);
+
+    // printing the two to send, and agreeing to mark them sent
+    window->SetFilter(F::DoWyslania);
+    window->grdMain->selectAll();
+    ModalScript script;
+    int pages = 0;
+    script.then([&](QDialog& dialog) {
+        auto& print = dynamic_cast<TprtZawiadomienie&>(dialog);
+        print.PrepareData();
+        pages = print.qryMain->rowCount();
+        return QDialog::Rejected;
+    });
+    presenter.answer(true);
+    window->actDrukuj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Czy oznaczyć wydrukowane zawiadomienia (2) jako wysłane dzisiaj?"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM zawiadomienia WHERE zwd_dt_wyslania = CURRENT_DATE")), 2);
+    EXPECT_TRUE(shown(F::DoWyslania).isEmpty());
+
+    window->SetFilter(F::Niepotwierdzone);
+    window->actPotwierdzone->trigger();
+    EXPECT_FALSE(value(QStringLiteral("SELECT zwd_dt_potwierdzenia FROM zawiadomienia WHERE zwd_id = :id"),
+                       {{QStringLiteral("id"), idOf(piotr)}})
+                     .isNull());
+
+    // a received notice: the baptism entry found by surname and year, the note typed
+    ModalScript receive;
+    receive.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& finder = dynamic_cast<TZnajdzChrzest&>(dialog);
+        finder.edtNazwisko->setText(QStringLiteral("wój"));  // as typed; keyClicks knows no Polish letters
+        QTest::keyClicks(finder.edtRok, QStringLiteral("1990"));
+        finder.btnSzukaj->click();
+        finder.btnWybierz->click();
+        return dialog.result();
+    });
+    receive.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& note = dynamic_cast<TAdnotacjaDlg&>(dialog);
+        EXPECT_TRUE(note.chkZawiadomienie->isChecked());
+        note.cbxRodzaj->setCurrentIndex(note.cbxRodzaj->findText(QStringLiteral("Małżeństwo")));
+        note.cbxParafia->setCurrentIndex(note.cbxParafia->findData(krakow));
+        QTest::keyClicks(note.edtData, QStringLiteral("07.09.2019"));
+        note.memTresc->insertPlainText(QStringLiteral("Zawarła związek małżeński z Adamem Wójcikiem."));
+        note.edtOtrzymano->setText(QStringLiteral("02.10.2019"));
+        note.btnZapisz->click();
+        return dialog.result();
+    });
+    window->actPrzyjmij->trigger();
+    EXPECT_EQ(receive.pending(), 0);
+    EXPECT_EQ(window->cbxFiltr->currentIndex(), static_cast<int>(F::Otrzymane));
+    EXPECT_EQ(window->DataSet()->text(QStringLiteral("ZWD_OSOBA")), QStringLiteral("Ewa Wójcik"));
+    EXPECT_EQ(row(QStringLiteral("SELECT adn_zrodlo, adn_rad_id, adn_p_id, z.zwd_dt_otrzymania FROM adnotacje "
+                                 "JOIN zawiadomienia z ON z.zwd_id = adn_zwd_id WHERE adn_ch_id = :ch"),
+                  {{QStringLiteral("ch"), ewaBaptism}}),
+              (QVariantList{2, kRadMalzenstwo, krakow, QDate(2019, 10, 2)}));
 }
 
 }  // namespace olvex::test
