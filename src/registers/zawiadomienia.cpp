@@ -74,13 +74,13 @@ TZawiadomienia::TZawiadomienia(QWidget* parent)
     qryZawiadomienia->setSql(noticesSelect());
     qryZawiadomienia->setParam(QStringLiteral("filtr"), 0);
     SetDataSet(qryZawiadomienia);
-    SetColumns({{QStringLiteral("ZWD_KIERUNEK"), QStringLiteral("Kierunek"), 80},
+    SetColumns({{QStringLiteral("ZWD_KIERUNEK"), QStringLiteral("Kierunek"), 95},
                 {QStringLiteral("RAD_NAZWA"), QStringLiteral("Rodzaj"), 110},
                 {QStringLiteral("ZWD_OSOBA"), QStringLiteral("Osoba"), 160},
                 {QStringLiteral("O_DATA_UR"), QStringLiteral("Data ur."), 80},
                 {QStringLiteral("ZWD_PARAFIA"), QStringLiteral("Parafia"), 200},
                 {QStringLiteral("ZWD_AKT"), QStringLiteral("Akt"), 60},
-                {QStringLiteral("ZWD_DT_UTWORZENIA"), QStringLiteral("Przygotowane"), 85},
+                {QStringLiteral("ZWD_DT_UTWORZENIA"), QStringLiteral("Przygotowane"), 95},
                 {QStringLiteral("ZWD_DT_WYSLANIA"), QStringLiteral("Wysłane"), 85},
                 {QStringLiteral("ZWD_DT_POTWIERDZENIA"), QStringLiteral("Potwierdzone"), 85},
                 {QStringLiteral("ZWD_DT_OTRZYMANIA"), QStringLiteral("Otrzymane"), 85},
@@ -108,9 +108,16 @@ TZawiadomienia::TZawiadomienia(QWidget* parent)
                              {}, [this] { receive(); });
     Lay(tlbrMain, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, DataSetRefresh1,
                    nullptr, actDrukuj, actWyslane, actPotwierdzone, nullptr, actPrzyjmij});
-    tlbrMain->addSeparator();
-    tlbrMain->addWidget(new QLabel(QStringLiteral(" Pokaż: "), this));
-    tlbrMain->addWidget(cbxFiltr);
+    // the filter on its own row under the tool bar, where a narrow window does not hide it
+    auto* pnlFiltr = new QWidget(this);
+    auto* filterRow = new QHBoxLayout(pnlFiltr);
+    filterRow->setContentsMargins(4, 2, 4, 2);
+    auto* lblFiltr = new QLabel(QStringLiteral("P&okaż:"), pnlFiltr);
+    lblFiltr->setBuddy(cbxFiltr);
+    filterRow->addWidget(lblFiltr);
+    filterRow->addWidget(cbxFiltr);
+    filterRow->addStretch();
+    m_layout->insertWidget(m_layout->indexOf(grdMain), pnlFiltr);
     Lay(m_windowMenu, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, DataSetRefresh1,
                        nullptr, actDrukuj, actWyslane, actPotwierdzone, nullptr, actPrzyjmij});
     Lay(pmnGrid, {actDrukuj, actWyslane, actPotwierdzone});

@@ -26,6 +26,7 @@
 #include "report/parishheading.h"
 #include "report/pdftext.h"
 #include "support/heldtransaction.h"
+#include "support/screenshot.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -476,6 +477,7 @@ TEST_F(MarginNotesTest, TheBaptismEntryListsAddsAndCorrectsNotes)
         shownNotes = entry.pnlAdnotacje->Notes()->rowCount();
         entry.pnlAdnotacje->btnDodaj->click();
         entry.pnlAdnotacje->btnSprostuj->click();
+        SaveScreenshot(dialog, QStringLiteral("TKOchrzczonychPoz-adnotacje"));
         return QDialog::Rejected;
     });
     script.then([&](QDialog& dialog) {
@@ -586,6 +588,8 @@ TEST_F(MarginNotesTest, TheNoticesWindowFiltersMarksPrintsAndReceives)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM zawiadomienia WHERE zwd_dt_wyslania = CURRENT_DATE")), 2);
     EXPECT_TRUE(shown(F::DoWyslania).isEmpty());
 
+    window->SetFilter(F::Wszystkie);
+    SaveScreenshot(*window, QStringLiteral("TZawiadomienia"));
     window->SetFilter(F::Niepotwierdzone);
     window->actPotwierdzone->trigger();
     EXPECT_FALSE(value(QStringLiteral("SELECT zwd_dt_potwierdzenia FROM zawiadomienia WHERE zwd_id = :id"),
@@ -609,6 +613,7 @@ TEST_F(MarginNotesTest, TheNoticesWindowFiltersMarksPrintsAndReceives)
         EXPECT_TRUE(note.chkZawiadomienie->isChecked());
         note.cbxRodzaj->setCurrentIndex(note.cbxRodzaj->findText(QStringLiteral("Małżeństwo")));
         note.cbxParafia->setCurrentIndex(note.cbxParafia->findData(krakow));
+        SaveScreenshot(dialog, QStringLiteral("TAdnotacjaDlg"));
         QTest::keyClicks(note.edtData, QStringLiteral("07.09.2019"));
         note.memTresc->insertPlainText(QStringLiteral("Zawarła związek małżeński z Adamem Wójcikiem."));
         note.edtOtrzymano->setText(QStringLiteral("02.10.2019"));
