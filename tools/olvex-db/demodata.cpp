@@ -7,6 +7,7 @@
 #include "democatechesis.h"
 #include "demointentions.h"
 #include "demoinventory.h"
+#include "demomarginnotes.h"
 #include "demopeople.h"
 #include "demoplaces.h"
 #include "demoregisters.h"
@@ -32,6 +33,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoBaptisms(connection, fillDemoPeople(connection, scale));
         fillDemoPastoralRegisters(connection);
         fillDemoMarriages(connection);
+        fillDemoMarginNotes(connection, scale);
         fillDemoDeaths(connection, scale);
         fillDemoIntentions(connection, scale);
         fillDemoChronicle(connection);
