@@ -24,9 +24,6 @@ constexpr int kRadSprostowanie = 15;
 // Where a note came from (adn_zrodlo).
 enum class TNoteSource { Typed = 0, OwnRegister = 1, ReceivedNotice = 2 };
 
-// What a user without "Adnotacje poufne" sees instead of the text of a sensitive note.
-QString HiddenNoteText();  // "(adnotacja poufna)"
-
 // The select of a baptism entry's notes (:ch), oldest event first (a correction right after
 // the note it corrects), with the kind's name, the
 // place as a text (the parish, else the place typed), ADN_TRESC hidden for a sensitive kind

@@ -15,6 +15,8 @@
 #include "core/db/dberror.h"
 #include "core/records/currentuser.h"
 #include "forms/dbgrid.h"
+#include "people/peoplewindows.h"
+#include "people/prtosoba.h"
 #include "forms/testing/modalscript.h"
 #include "registers/kochrzczonych.h"
 #include "registers/marginnotes.h"
@@ -41,6 +43,7 @@ protected:
     {
         RegisterTest::SetUpTestSuite();
         RegisterRegisterForms();
+        RegisterPeopleForms();
     }
     void SetUp() override
     {
@@ -80,9 +83,9 @@ protected:
     static QStringList notesOf(int baptism)
     {
         QStringList texts;
-        for (const QVariantList& r :
-             connection().selectRows(QStringLiteral("SELECT adn_tresc FROM adnotacje WHERE adn_ch_id = :ch ORDER BY adn_id"),
-                                     {{QStringLiteral("ch"), baptism}}))
+        for (const QVariantList& r : connection().selectRows(
+                 QStringLiteral("SELECT adn_tresc FROM adnotacje WHERE adn_ch_id = :ch ORDER BY adn_id"),
+                 {{QStringLiteral("ch"), baptism}}))
             texts << r.value(0).toString();
         return texts;
     }
@@ -90,8 +93,9 @@ protected:
     static QStringList outgoing()
     {
         QStringList lines;
-        for (const QVariantList& r : connection().selectRows(QStringLiteral(
-                 "SELECT zwd_o_id, zwd_p_id, zwd_rad_id FROM zawiadomienia WHERE zwd_f_przychodzace = 0 ORDER BY zwd_id")))
+        for (const QVariantList& r :
+             connection().selectRows(QStringLiteral("SELECT zwd_o_id, zwd_p_id, zwd_rad_id FROM zawiadomienia WHERE "
+                                                    "zwd_f_przychodzace = 0 ORDER BY zwd_id")))
             lines << QStringLiteral("%1>%2/%3").arg(r.value(0).toInt()).arg(r.value(1).toInt()).arg(r.value(2).toInt());
         return lines;
     }
@@ -134,9 +138,9 @@ TEST_F(MarginNotesTest, AMarriageNotesTheBaptismOfTheHusbandAndOfTheWife)
     EXPECT_EQ(notesOf(janBaptism),
               QStringList{QStringLiteral("Zawarł związek małżeński dnia 12.06.2026 w parafii pw. św. Józefa (Lipnica), "
                                          "akt 2026/14; żona: Anna Kowalska z d. Nowak.")});
-    EXPECT_EQ(notesOf(annaBaptism),
-              QStringList{QStringLiteral("Zawarła związek małżeński dnia 12.06.2026 w parafii pw. św. Józefa (Lipnica), "
-                                         "akt 2026/14; mąż: Jan Kowalski.")});
+    EXPECT_EQ(notesOf(annaBaptism), QStringList{QStringLiteral(
+                                        "Zawarła związek małżeński dnia 12.06.2026 w parafii pw. św. Józefa (Lipnica), "
+                                        "akt 2026/14; mąż: Jan Kowalski.")});
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE adn_zrodlo = 1 AND adn_rad_id = 2")), 2);
     EXPECT_TRUE(outgoing().isEmpty());
 }
@@ -158,9 +162,10 @@ TEST_F(MarginNotesTest, ANoteFollowsItsSourceEntry)
     };
 
     update(QStringLiteral("slb_data = '2026-06-13', slb_lp = 15"));
-    EXPECT_EQ(notesOf(janBaptism).value(0),
-              QStringLiteral("Zawarł związek małżeński dnia 13.06.2026 w parafii pw. św. Józefa (Lipnica), akt 2026/15; "
-                             "żona: Anna Nowak."));
+    EXPECT_EQ(
+        notesOf(janBaptism).value(0),
+        QStringLiteral("Zawarł związek małżeński dnia 13.06.2026 w parafii pw. św. Józefa (Lipnica), akt 2026/15; "
+                       "żona: Anna Nowak."));
     update(QStringLiteral("slb_zona_o_id = %1").arg(ewa));
     EXPECT_TRUE(notesOf(annaBaptism).isEmpty());
     EXPECT_EQ(notesOf(ewaBaptism).size(), 1);
@@ -177,7 +182,8 @@ TEST_F(MarginNotesTest, ANoteFollowsItsSourceEntry)
     connection().execute(QStringLiteral("UPDATE bierzmowania SET bie_imie = 'Teresa' WHERE bie_id = :id"),
                          {{QStringLiteral("id"), confirmation}});
     EXPECT_TRUE(notesOf(annaBaptism).value(0).endsWith(QStringLiteral("imię z bierzmowania: Teresa.")));
-    connection().execute(QStringLiteral("DELETE FROM bierzmowania WHERE bie_id = :id"), {{QStringLiteral("id"), confirmation}});
+    connection().execute(QStringLiteral("DELETE FROM bierzmowania WHERE bie_id = :id"),
+                         {{QStringLiteral("id"), confirmation}});
     EXPECT_TRUE(notesOf(annaBaptism).isEmpty());
 }
 
@@ -188,13 +194,17 @@ TEST_F(MarginNotesTest, PersonsBaptisedElsewhereGetANoticeToTheirParish)
 {
     const int krakow = addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
     const int gdansk = addParish(QStringLiteral("Gdańsk"), QStringLiteral("Mariacka"));
-    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"), {{QStringLiteral("o_chrzest_p_id"), krakow}});
-    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"), {{QStringLiteral("o_chrzest_p_id"), gdansk}});
+    const int jan =
+        addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"), {{QStringLiteral("o_chrzest_p_id"), krakow}});
+    const int anna =
+        addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"), {{QStringLiteral("o_chrzest_p_id"), gdansk}});
     const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
-    EXPECT_EQ(outgoing(), (QStringList{noticeLine(jan, krakow, kRadMalzenstwo), noticeLine(anna, gdansk, kRadMalzenstwo)}));
+    EXPECT_EQ(outgoing(),
+              (QStringList{noticeLine(jan, krakow, kRadMalzenstwo), noticeLine(anna, gdansk, kRadMalzenstwo)}));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje")), 0);
 
-    connection().execute(QStringLiteral("UPDATE sluby SET slb_lp = 16 WHERE slb_id = :id"), {{QStringLiteral("id"), marriage}});
+    connection().execute(QStringLiteral("UPDATE sluby SET slb_lp = 16 WHERE slb_id = :id"),
+                         {{QStringLiteral("id"), marriage}});
     EXPECT_EQ(outgoing().size(), 2) << "a changed entry keeps its notices";
 
     addConfirmation(2010, 4, anna, QDate(2010, 5, 30), QStringLiteral("Maria"));
@@ -224,12 +234,14 @@ TEST_F(MarginNotesTest, AnUnknownParishOfBaptismMakesNoNoticeUntilItIsEntered)
               QStringList{QStringLiteral("męża (Jan Kowalski)")});
     EXPECT_EQ(PersonsWithoutParishOfBaptism(connection(), QStringLiteral("bie_id"), confirmation),
               QStringList{QStringLiteral("osobę bierzmowaną (Jan Kowalski)")});
-    EXPECT_EQ(UnknownParishOfBaptismMessage(QStringLiteral("męża (Jan Kowalski)")),
-              QStringLiteral("Nie wiadomo, gdzie ochrzczono męża (Jan Kowalski): zawiadomienie nie zostanie przygotowane."));
+    EXPECT_EQ(
+        UnknownParishOfBaptismMessage(QStringLiteral("męża (Jan Kowalski)")),
+        QStringLiteral("Nie wiadomo, gdzie ochrzczono męża (Jan Kowalski): zawiadomienie nie zostanie przygotowane."));
 
     connection().execute(QStringLiteral("UPDATE osoby SET o_chrzest_p_id = :p WHERE o_id = :o"),
                          {{QStringLiteral("p"), krakow}, {QStringLiteral("o"), jan}});
-    EXPECT_EQ(outgoing(), (QStringList{noticeLine(jan, krakow, kRadMalzenstwo), noticeLine(jan, krakow, kRadBierzmowanie)}));
+    EXPECT_EQ(outgoing(),
+              (QStringList{noticeLine(jan, krakow, kRadMalzenstwo), noticeLine(jan, krakow, kRadBierzmowanie)}));
     EXPECT_TRUE(PersonsWithoutParishOfBaptism(connection(), QStringLiteral("slb_id"), marriage).isEmpty());
 }
 
@@ -239,10 +251,14 @@ TEST_F(MarginNotesTest, ACorrectingNoteNamesTheNoteItCorrects)
 {
     const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
     const int baptism = addBaptism(jan, 1998, 3);
-    const int wrong = AddMarginNote(connection(), {baptism, 9, QDate(2020, 8, 15), {}, QStringLiteral("Niepokalanów"),
+    const int wrong = AddMarginNote(connection(), {baptism,
+                                                   9,
+                                                   QDate(2020, 8, 15),
+                                                   {},
+                                                   QStringLiteral("Niepokalanów"),
                                                    QStringLiteral("Profesja wieczysta w zakonie franciszkanów.")});
-    const int correction =
-        CorrectMarginNote(connection(), wrong, QStringLiteral("Profesja wieczysta w zakonie kapucynów."), QDate(2020, 8, 15));
+    const int correction = CorrectMarginNote(
+        connection(), wrong, QStringLiteral("Profesja wieczysta w zakonie kapucynów."), QDate(2020, 8, 15));
 
     const auto notes = visibleNotes(baptism);
     ASSERT_EQ(notes.size(), 2);
@@ -264,18 +280,27 @@ TEST_F(MarginNotesTest, AReceivedNoticeEntersItsNote)
     const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
     const int baptism = addBaptism(anna, 1990, 21);
     const TNoticeKeys keys = ReceiveNotice(
-        connection(), {baptism, kRadMalzenstwo, QDate(2019, 9, 7), poznan, {},
-                       QStringLiteral("Zawarła związek małżeński dnia 07.09.2019 w parafii pw. św. Marcina w Poznaniu."),
-                       QDate(2019, 10, 2), QStringLiteral("pismo nr 45/2019")});
+        connection(),
+        {baptism,
+         kRadMalzenstwo,
+         QDate(2019, 9, 7),
+         poznan,
+         {},
+         QStringLiteral("Zawarła związek małżeński dnia 07.09.2019 w parafii pw. św. Marcina w Poznaniu."),
+         QDate(2019, 10, 2),
+         QStringLiteral("pismo nr 45/2019")});
     ASSERT_GT(keys.notice, 0);
-    EXPECT_EQ(row(QStringLiteral("SELECT zwd_f_przychodzace, zwd_o_id, zwd_p_id, zwd_rad_id, zwd_dt_otrzymania, zwd_uwagi "
-                                 "FROM zawiadomienia WHERE zwd_id = :id"),
-                  {{QStringLiteral("id"), keys.notice}}),
-              (QVariantList{1, anna, poznan, kRadMalzenstwo, QDate(2019, 10, 2), QStringLiteral("pismo nr 45/2019")}));
-    EXPECT_EQ(row(QStringLiteral("SELECT adn_ch_id, adn_zrodlo, adn_zwd_id, adn_p_id FROM adnotacje WHERE adn_id = :id"),
-                  {{QStringLiteral("id"), keys.note}}),
-              (QVariantList{baptism, 2, keys.notice, poznan}));
-    EXPECT_FALSE(deleteRefusal(QStringLiteral("DELETE FROM zawiadomienia WHERE zwd_id = %1").arg(keys.notice)).isEmpty())
+    EXPECT_EQ(
+        row(QStringLiteral("SELECT zwd_f_przychodzace, zwd_o_id, zwd_p_id, zwd_rad_id, zwd_dt_otrzymania, zwd_uwagi "
+                           "FROM zawiadomienia WHERE zwd_id = :id"),
+            {{QStringLiteral("id"), keys.notice}}),
+        (QVariantList{1, anna, poznan, kRadMalzenstwo, QDate(2019, 10, 2), QStringLiteral("pismo nr 45/2019")}));
+    EXPECT_EQ(
+        row(QStringLiteral("SELECT adn_ch_id, adn_zrodlo, adn_zwd_id, adn_p_id FROM adnotacje WHERE adn_id = :id"),
+            {{QStringLiteral("id"), keys.note}}),
+        (QVariantList{baptism, 2, keys.notice, poznan}));
+    EXPECT_FALSE(
+        deleteRefusal(QStringLiteral("DELETE FROM zawiadomienia WHERE zwd_id = %1").arg(keys.notice)).isEmpty())
         << "a notice whose note stands stays";
 }
 
@@ -293,8 +318,14 @@ TEST_F(MarginNotesTest, ANoteIsNeverDeletedByHand)
         value(QStringLiteral("SELECT adn_id FROM adnotacje WHERE adn_ch_id = :ch AND adn_slb_id IS NOT NULL"),
               {{QStringLiteral("ch"), janBaptism}})
             .toInt();
-    const int received = ReceiveNotice(connection(), {janBaptism, 6, QDate(2030, 5, 1), {}, QStringLiteral("Płock"),
-                                                      QStringLiteral("Święcenia diakonatu."), QDate(2030, 6, 1), {}})
+    const int received = ReceiveNotice(connection(), {janBaptism,
+                                                      6,
+                                                      QDate(2030, 5, 1),
+                                                      {},
+                                                      QStringLiteral("Płock"),
+                                                      QStringLiteral("Święcenia diakonatu."),
+                                                      QDate(2030, 6, 1),
+                                                      {}})
                              .note;
     const int correction = CorrectMarginNote(connection(), fromMarriage, QStringLiteral("Akt 2026/15."), {});
 
@@ -318,8 +349,8 @@ TEST_F(MarginNotesTest, ASensitiveNoteIsHiddenFromAUserWithoutThePermission)
 {
     const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
     const int baptism = addBaptism(jan, 1998, 3);
-    const int adoption = AddMarginNote(connection(), {baptism, 10, QDate(2001, 3, 1), {}, {},
-                                                      QStringLiteral("Przysposobiony przez Piotra Nowaka.")});
+    const int adoption = AddMarginNote(
+        connection(), {baptism, 10, QDate(2001, 3, 1), {}, {}, QStringLiteral("Przysposobiony przez Piotra Nowaka.")});
     CorrectMarginNote(connection(), adoption, QStringLiteral("Przysposobiony przez Pawła Nowaka."), {});
     AddMarginNote(connection(), {baptism, 9, QDate(2020, 8, 15), {}, {}, QStringLiteral("Profesja wieczysta.")});
 
@@ -360,10 +391,11 @@ TEST_F(MarginNotesTest, TwoWorkstationsSavingMarriagesOfOnePerson)
     other.open(database->params());
     {
         HeldTransaction held(other);
-        held.execute(QStringLiteral("INSERT INTO sluby (slb_id, slb_rok, slb_lp, slb_data, slb_maz_o_id, slb_zona_o_id) "
-                                    "VALUES (GEN_ID(g_sluby, 1), 2026, 20, '2026-07-01', %1, %2)")
-                         .arg(jan)
-                         .arg(ewa));
+        held.execute(
+            QStringLiteral("INSERT INTO sluby (slb_id, slb_rok, slb_lp, slb_data, slb_maz_o_id, slb_zona_o_id) "
+                           "VALUES (GEN_ID(g_sluby, 1), 2026, 20, '2026-07-01', %1, %2)")
+                .arg(jan)
+                .arg(ewa));
         const int marriage = addMarriage(2026, 21, jan, anna, QDate(2026, 7, 2));
         held.commit();
         EXPECT_EQ(notesOf(janBaptism).size(), 2);
@@ -389,15 +421,18 @@ TEST_F(MarginNotesTest, TwoWorkstationsSavingMarriagesOfOnePerson)
 // and the parish priest; every text inside its cell.
 TEST_F(MarginNotesTest, TheNoticeLettersReadBackFromPdf)
 {
-    connection().execute(QStringLiteral("UPDATE parafie SET p_proboszcz = 'ks. Piotr Zięba', p_adres = 'ul. Kościelna 2' "
-                                        "WHERE p_id = :p"),
-                         {{QStringLiteral("p"), ours}});
+    connection().execute(
+        QStringLiteral("UPDATE parafie SET p_proboszcz = 'ks. Piotr Zięba', p_adres = 'ul. Kościelna 2' "
+                       "WHERE p_id = :p"),
+        {{QStringLiteral("p"), ours}});
     const auto previous = report::SetParishHeadingProvider([] {
-        return report::ParishHeading{1, QStringLiteral("św. Józefa"), QStringLiteral("ul. Kościelna 2"), QStringLiteral("Lipnica")};
+        return report::ParishHeading{1, QStringLiteral("św. Józefa"), QStringLiteral("ul. Kościelna 2"),
+                                     QStringLiteral("Lipnica")};
     });
     const int krakow = addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
-    connection().execute(QStringLiteral("UPDATE parafie SET p_adres = 'ul. św. Anny 11, 31-008 Kraków' WHERE p_id = :p"),
-                         {{QStringLiteral("p"), krakow}});
+    connection().execute(
+        QStringLiteral("UPDATE parafie SET p_adres = 'ul. św. Anny 11, 31-008 Kraków' WHERE p_id = :p"),
+        {{QStringLiteral("p"), krakow}});
     const int gdansk = addParish(QStringLiteral("Gdańsk"), QStringLiteral("Wniebowzięcia Najświętszej Maryi Panny"));
     const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"),
                               {{QStringLiteral("o_chrzest_p_id"), krakow},
@@ -410,14 +445,16 @@ TEST_F(MarginNotesTest, TheNoticeLettersReadBackFromPdf)
                                {QStringLiteral("o_matka_nazw_rod"), QStringLiteral("Wiśniewska")},
                                {QStringLiteral("o_chrzest_data"), QDate(1995, 4, 30)},
                                {QStringLiteral("o_chrzest_nr"), QStringLiteral("112")}});
-    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"), {{QStringLiteral("o_chrzest_p_id"), gdansk}});
+    const int anna =
+        addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"), {{QStringLiteral("o_chrzest_p_id"), gdansk}});
     const int witness = addPerson(QStringLiteral("Zieliński"), QStringLiteral("Marek"));
     const int marriage = addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
     connection().execute(QStringLiteral("UPDATE sluby SET slb_swiadek1_o_id = :w WHERE slb_id = :id"),
                          {{QStringLiteral("w"), witness}, {QStringLiteral("id"), marriage}});
     addConfirmation(2026, 3, anna, QDate(2026, 5, 10), QStringLiteral("Teresa"));
     QList<int> notices;
-    for (const QVariantList& r : connection().selectRows(QStringLiteral("SELECT zwd_id FROM zawiadomienia ORDER BY zwd_id")))
+    for (const QVariantList& r :
+         connection().selectRows(QStringLiteral("SELECT zwd_id FROM zawiadomienia ORDER BY zwd_id")))
         notices << r.value(0).toInt();
     ASSERT_EQ(notices.size(), 3);
 
@@ -432,8 +469,8 @@ TEST_F(MarginNotesTest, TheNoticeLettersReadBackFromPdf)
     ASSERT_EQ(pdf.pageCount(), 3) << pdf.all().toStdString();
     const QString first = pdf.pages[0].simplified();
     for (const char* expected :
-         {"Parafia rzymskokatolicka", "pw. św. Józefa", "Lipnica, dnia", "pw. św. Anny", "ul. św. Anny 11, 31-008 Kraków",
-          "ZAWIADOMIENIE O ZAWARCIU MAŁŻEŃSTWA", "Jan Kowalski", "15.03.1995, Kraków",
+         {"Parafia rzymskokatolicka", "pw. św. Józefa", "Lipnica, dnia", "pw. św. Anny",
+          "ul. św. Anny 11, 31-008 Kraków", "ZAWIADOMIENIE O ZAWARCIU MAŁŻEŃSTWA", "Jan Kowalski", "15.03.1995, Kraków",
           "Tadeusz Kowalski i Maria Kowalska z d. Wiśniewska", "w Waszej parafii, rok 1995, nr aktu 112", "12.06.2026",
           "Żona:", "Anna Nowak", "Marek Zieliński", "Księga Zaślubionych, rok 2026, nr 14", "L.S.", "ks. Piotr Zięba",
           "proboszcz"})
@@ -487,8 +524,8 @@ TEST_F(MarginNotesTest, TheBaptismEntryListsAddsAndCorrectsNotes)
         QTest::keyClicks(note.edtData, QStringLiteral("31.02.2030"));
         note.memTresc->insertPlainText(QStringLiteral("Przyjął święcenia diakonatu w Płocku."));
         note.btnZapisz->click();
-        refusedKeptText = dialog.isVisible() && note.edtData->text() == QStringLiteral("31.02.2030") &&
-                          note.edtData->hasFocus();
+        refusedKeptText =
+            dialog.isVisible() && note.edtData->text() == QStringLiteral("31.02.2030") && note.edtData->hasFocus();
         note.edtData->setText(QStringLiteral("15.05.2030"));
         note.btnZapisz->click();
         return dialog.result();
@@ -539,10 +576,12 @@ TEST_F(MarginNotesTest, TheNoticesWindowFiltersMarksPrintsAndReceives)
     const int piotr = addPerson(QStringLiteral("Lis"), QStringLiteral("Piotr"), elsewhere);
     addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
     addConfirmation(2026, 2, piotr, QDate(2026, 5, 10), QStringLiteral("Paweł"));
-    const int ewa = addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"), {{QStringLiteral("o_data_ur"), QDate(1990, 1, 4)}});
+    const int ewa =
+        addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"), {{QStringLiteral("o_data_ur"), QDate(1990, 1, 4)}});
     const int ewaBaptism = addBaptism(ewa, 1990, 21);
     const auto idOf = [](int person) {
-        return value(QStringLiteral("SELECT zwd_id FROM zawiadomienia WHERE zwd_o_id = :o"), {{QStringLiteral("o"), person}})
+        return value(QStringLiteral("SELECT zwd_id FROM zawiadomienia WHERE zwd_o_id = :o"),
+                     {{QStringLiteral("o"), person}})
             .toInt();
     };
     // Piotr's was sent four months ago and never acknowledged.
@@ -584,7 +623,8 @@ TEST_F(MarginNotesTest, TheNoticesWindowFiltersMarksPrintsAndReceives)
     window->actDrukuj->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(pages, 2);
-    EXPECT_EQ(presenter.last().text, QStringLiteral("Czy oznaczyć wydrukowane zawiadomienia (2) jako wysłane dzisiaj?"));
+    EXPECT_EQ(presenter.last().text,
+              QStringLiteral("Czy oznaczyć wydrukowane zawiadomienia (2) jako wysłane dzisiaj?"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM zawiadomienia WHERE zwd_dt_wyslania = CURRENT_DATE")), 2);
     EXPECT_TRUE(shown(F::DoWyslania).isEmpty());
 
@@ -628,6 +668,49 @@ TEST_F(MarginNotesTest, TheNoticesWindowFiltersMarksPrintsAndReceives)
                                  "JOIN zawiadomienia z ON z.zwd_id = adn_zwd_id WHERE adn_ch_id = :ch"),
                   {{QStringLiteral("ch"), ewaBaptism}}),
               (QVariantList{2, kRadMalzenstwo, krakow, QDate(2019, 10, 2)}));
+}
+
+// The person card lists the notes of the person's baptism entries, in the window and in its
+// print; a sensitive note's text only for a user allowed to see it.
+TEST_F(MarginNotesTest, ThePersonCardListsThePersonsNotes)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    addBaptism(anna, 2000, 11);
+    addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+    AddMarginNote(connection(), {baptism, 13, QDate(2010, 2, 1), {}, {}, QStringLiteral("Zmiana nazwiska z Kowal.")});
+
+    TdmfOsoby people;
+    people.qryOsoby->open();
+    ASSERT_TRUE(people.qryOsoby->locate(QStringLiteral("O_ID"), jan));
+    people.qryOsoby->edit();
+    TOsoba card(&people);
+    card.BindToDataSet(&people, people.qryOsoby);
+    card.show();
+    EXPECT_EQ(card.qryAdnotacje->rowCount(), 2);
+    card.done(QDialog::Rejected);
+
+    const auto printed = [&] {
+        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtOsoba")));
+        print->SetKey(jan);
+        const QString file = pdfFile("osoba.pdf");
+        EXPECT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        return ReadPdf(file).all().simplified();
+    };
+    const QString withoutPermission = printed();
+    EXPECT_TRUE(withoutPermission.contains(QStringLiteral("Adnotacje w Księdze Ochrzczonych")));
+    EXPECT_TRUE(
+        withoutPermission.contains(QStringLiteral("12.06.2026 Małżeństwo (akt 1998/3): Zawarł związek małżeński")))
+        << withoutPermission.toStdString();
+    EXPECT_TRUE(
+        withoutPermission.contains(QStringLiteral("Zmiana imienia lub nazwiska (akt 1998/3): (adnotacja poufna)")));
+    EXPECT_FALSE(withoutPermission.contains(QStringLiteral("Kowal.")));
+    TrAppUser admin;
+    admin.Id = 1;
+    admin.Administrator = true;
+    SetCurrentUser(admin);
+    EXPECT_TRUE(printed().contains(QStringLiteral("Zmiana nazwiska z Kowal.")));
 }
 
 }  // namespace olvex::test

@@ -53,4 +53,20 @@ bool MaySeeSensitiveNotes()
     return HasPermission(kUprAdnotacjePoufne);
 }
 
+QString HiddenNoteText()
+{
+    return QStringLiteral("(adnotacja poufna)");
+}
+
+QString VisibleNoteTextSql(const QString& note, const QString& kind, const QString& correctedKind)
+{
+    return QStringLiteral("IIF(:poufne = 0 AND (%2.rad_f_poufny = 1 OR COALESCE(%3.rad_f_poufny, 0) = 1), '%4', %1.adn_tresc)")
+        .arg(note, kind, correctedKind, HiddenNoteText());
+}
+
+int SensitiveNotesParam()
+{
+    return MaySeeSensitiveNotes() ? 1 : 0;
+}
+
 }  // namespace olvex
