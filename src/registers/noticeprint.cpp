@@ -148,7 +148,9 @@ TprtZawiadomienie::TprtZawiadomienie()
         set("CLC_ADRESAT",
             joined({QStringLiteral("Parafia Rzymskokatolicka"),
                     s(d, "P_WEZWANIE").isEmpty() ? QString() : QStringLiteral("pw. ") + s(d, "P_WEZWANIE"),
-                    s(d, "P_ADRES"), s(d, "P_MIEJSCOWOSC")},
+                    s(d, "P_ADRES"),
+                    // the locality once: an address usually ends with it
+                    s(d, "P_ADRES").contains(s(d, "P_MIEJSCOWOSC")) ? QString() : s(d, "P_MIEJSCOWOSC")},
                    QStringLiteral("\n")));
         set("CLC_MIEJSCOWOSC_DATA",
             joined({Parish.Miejscowosc,
