@@ -18,6 +18,7 @@
 #include "core/db/connection.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "forms/childforms.h"
 #include "forms/dbgrid.h"
 #include "forms/modal.h"
 #include "printing/printdlg.h"
@@ -106,8 +107,12 @@ TZawiadomienia::TZawiadomienia(QWidget* parent)
     actPrzyjmij = MakeAction(QStringLiteral("actPrzyjmij"), QStringLiteral("&Przyjmij zawiadomienie..."),
                              QStringLiteral("Zarejestruj zawiadomienie otrzymane z innej parafii i wpisz adnotację"),
                              {}, [this] { receive(); });
+    actPrzygotuj =
+        MakeAction(QStringLiteral("actPrzygotuj"), QStringLiteral("Przygotuj &zawiadomienie..."),
+                   QStringLiteral("Przygotuj zawiadomienia osoby, o której nie wiedziano, gdzie ją ochrzczono"), {},
+                   [this] { prepare(); });
     Lay(tlbrMain, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, DataSetRefresh1,
-                   nullptr, actDrukuj, actWyslane, actPotwierdzone, nullptr, actPrzyjmij});
+                   nullptr, actDrukuj, actWyslane, actPotwierdzone, nullptr, actPrzyjmij, actPrzygotuj});
     // the filter on its own row under the tool bar, where a narrow window does not hide it
     auto* pnlFiltr = new QWidget(this);
     auto* filterRow = new QHBoxLayout(pnlFiltr);
@@ -119,7 +124,7 @@ TZawiadomienia::TZawiadomienia(QWidget* parent)
     filterRow->addStretch();
     m_layout->insertWidget(m_layout->indexOf(grdMain), pnlFiltr);
     Lay(m_windowMenu, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, DataSetRefresh1,
-                       nullptr, actDrukuj, actWyslane, actPotwierdzone, nullptr, actPrzyjmij});
+                       nullptr, actDrukuj, actWyslane, actPotwierdzone, nullptr, actPrzyjmij, actPrzygotuj});
     Lay(pmnGrid, {actDrukuj, actWyslane, actPotwierdzone});
     grdMainDblClick = [] {};
     resize(1000, 480);
@@ -184,6 +189,7 @@ void TZawiadomienia::UpdateActions()
     actWyslane->setEnabled(rows);
     actPotwierdzone->setEnabled(rows);
     actPrzyjmij->setEnabled(HasMainConnection());
+    actPrzygotuj->setEnabled(HasMainConnection());
 }
 
 void TZawiadomienia::print()
@@ -240,6 +246,73 @@ void TZawiadomienia::receive()
     qryZawiadomienia->locate(QStringLiteral("ZWD_ID"),
                              cnMain().selectValue(QStringLiteral("SELECT adn_zwd_id FROM adnotacje WHERE adn_id = :id"),
                                                   {{QStringLiteral("id"), note.SavedNote()}}));
+}
+
+void TZawiadomienia::prepare()
+{
+    const QVariantMap chosen = RunModalForm(QStringLiteral("TOsobyLW"), this).toMap();
+    if (chosen.isEmpty())
+        return;
+    const QVariant person = chosen.value(QStringLiteral("O_ID"));
+    const int entries =
+        cnMain()
+            .selectValue(
+                QStringLiteral("SELECT (SELECT COUNT(*) FROM sluby WHERE slb_maz_o_id = :o OR slb_zona_o_id = :o) + "
+                               "(SELECT COUNT(*) FROM bierzmowania WHERE bie_o_id = :o) FROM rdb$database"),
+                {{QStringLiteral("o"), person}})
+            .toInt();
+    const bool baptisedHere = cnMain()
+                                  .selectValue(QStringLiteral("SELECT COUNT(*) FROM chrzty WHERE ch_o_id = :o"),
+                                               {{QStringLiteral("o"), person}})
+                                  .toInt() > 0;
+    if (entries == 0 || baptisedHere) {
+        ShowInfo(baptisedHere ? QStringLiteral("Osoba jest ochrzczona w naszej parafii: jej sakramenty są zapisane w "
+                                               "adnotacjach, zawiadomienie nie jest potrzebne.")
+                              : QStringLiteral("Osoba nie ma w naszych księgach ślubu ani bierzmowania."));
+        return;
+    }
+    TParafiaChrztu parish(this);
+    if (ExecModal(parish) != QDialog::Accepted)
+        return;
+    cnMain().execute(QStringLiteral("UPDATE osoby SET o_chrzest_p_id = :p WHERE o_id = :o"),
+                     {{QStringLiteral("p"), parish.cbxParafia->currentData()}, {QStringLiteral("o"), person}});
+    cbxFiltr->setCurrentIndex(static_cast<int>(TFilter::DoWyslania));
+    reload();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TParafiaChrztu::TParafiaChrztu(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TParafiaChrztu"));
+    setWindowTitle(QStringLiteral("Parafia chrztu"));
+    cbxParafia = new QComboBox(this);
+    cbxParafia->setObjectName(QStringLiteral("cbxParafia"));
+    for (const QVariantList& p : cnMain().selectRows(
+             QStringLiteral("SELECT p_id, p_wezwanie || ' (' || p_miejscowosc || ')' FROM parafie "
+                            "WHERE p_f_aktualny = 1 AND p_f_nasza = 0 ORDER BY p_miejscowosc, p_wezwanie")))
+        cbxParafia->addItem(p.value(1).toString(), p.value(0));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Parafia chrztu:"), cbxParafia);
+    auto* buttons = new QDialogButtonBox(this);
+    btnZapisz = buttons->addButton(QStringLiteral("&Zapisz"), QDialogButtonBox::AcceptRole);
+    btnZapisz->setObjectName(QStringLiteral("btnZapisz"));
+    buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void TParafiaChrztu::done(int result)
+{
+    if (result == QDialog::Accepted && cbxParafia->currentIndex() < 0) {
+        ShowError(QStringLiteral("Pole „Parafia chrztu” jest wymagane (parafię dopisuje się w słowniku \"Parafie\")."));
+        cbxParafia->setFocus();
+        return;
+    }
+    QDialog::done(result);
 }
 
 // ---------------------------------------------------------------------------------------

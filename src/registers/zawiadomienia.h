@@ -16,7 +16,9 @@ class Dataset;
 // "Zawiadomienia": the notices exchanged with other parishes, outgoing and received, by a
 // filter (to send, sent and not acknowledged for more than three months, received, all),
 // with the commands to print the selected notices (and mark them sent, when the user agrees),
-// mark them sent or acknowledged today, and register a received notice with its note.
+// mark them sent or acknowledged today, register a received notice with its note, and
+// prepare the notices of a person whose parish of baptism was not known when the entry was
+// saved (the parish is entered in the person's data; the database makes the notices).
 class TZawiadomienia : public TbcListWindow {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ public:
     QAction* actWyslane = nullptr;
     QAction* actPotwierdzone = nullptr;
     QAction* actPrzyjmij = nullptr;
+    QAction* actPrzygotuj = nullptr;
 
     void UpdateActions() override;
 
@@ -48,8 +51,19 @@ private:
     void markSent();
     void markAcknowledged();
     void receive();
+    void prepare();
 
     Dataset* qryZawiadomienia;
+};
+
+// The parish where a person was baptised, among the other parishes of the dictionary.
+class TParafiaChrztu : public QDialog {
+    Q_OBJECT
+public:
+    explicit TParafiaChrztu(QWidget* parent = nullptr);
+    QComboBox* cbxParafia;
+    QPushButton* btnZapisz;
+    void done(int result) override;
 };
 
 // Finds the baptism entry a received notice is about: by surname and first name (their

@@ -41,9 +41,9 @@ class MarginNotesTest : public RegisterTest {
 protected:
     static void SetUpTestSuite()
     {
+        RegisterPeopleForms();  // first: the fixture's person picker replaces the real one
         RegisterTest::SetUpTestSuite();
         RegisterRegisterForms();
-        RegisterPeopleForms();
     }
     void SetUp() override
     {
@@ -711,6 +711,42 @@ TEST_F(MarginNotesTest, ThePersonCardListsThePersonsNotes)
     admin.Administrator = true;
     SetCurrentUser(admin);
     EXPECT_TRUE(printed().contains(QStringLiteral("Zmiana nazwiska z Kowal.")));
+}
+
+// A notice not made because the parish of baptism was unknown is prepared later from the
+// notices window: the person chosen, the parish given, the notices of the person's entries
+// are there to send.
+TEST_F(MarginNotesTest, TheNoticesWindowPreparesANoticeOnceTheParishIsKnown)
+{
+    const int krakow = addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    addBaptism(anna, 2000, 11);
+    addMarriage(2026, 14, jan, anna, QDate(2026, 6, 12));
+    ASSERT_TRUE(outgoing().isEmpty());
+
+    auto window = std::make_unique<TZawiadomienia>();
+    window->show();
+    chosenPerson() = personRecord(jan);
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& parish = dynamic_cast<TParafiaChrztu&>(dialog);
+        parish.cbxParafia->setCurrentIndex(parish.cbxParafia->findData(krakow));
+        parish.btnZapisz->click();
+        return dialog.result();
+    });
+    window->actPrzygotuj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(outgoing(), QStringList{noticeLine(jan, krakow, kRadMalzenstwo)});
+    EXPECT_EQ(window->DataSet()->text(QStringLiteral("ZWD_OSOBA")), QStringLiteral("Jan Kowalski"));
+
+    // a person baptised here needs no notice: the window says so and asks nothing
+    chosenPerson() = personRecord(anna);
+    window->actPrzygotuj->trigger();
+    ASSERT_FALSE(presenter.empty());
+    EXPECT_TRUE(presenter.last().text.startsWith(QStringLiteral("Osoba jest ochrzczona w naszej parafii")))
+        << presenter.last().text.toStdString();
 }
 
 }  // namespace olvex::test
