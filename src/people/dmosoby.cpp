@@ -388,7 +388,7 @@ void TdmfOsoby::qryRodzinyBeforePost(Dataset& ds)
 QString TdmfOsoby::PersonNotesSelect()
 {
     return QStringLiteral(
-               "SELECT a.adn_id, a.adn_data, r.rad_nazwa, %1 adn_tresc, ch.ch_rok || '/' || ch.ch_lp adn_akt, "
+               "SELECT a.adn_id, a.adn_data, %2 rad_nazwa, %1 adn_tresc, ch.ch_rok || '/' || ch.ch_lp adn_akt, "
                "IIF(EXISTS (SELECT 1 FROM adnotacje s WHERE s.adn_prostuje_adn_id = a.adn_id), 1, 0) adn_sprostowana, "
                "IIF(EXISTS (SELECT 1 FROM adnotacje s WHERE s.adn_prostuje_adn_id = a.adn_id), 'sprostowana', '') adn_stan "
                "FROM adnotacje a JOIN chrzty ch ON ch.ch_id = a.adn_ch_id "
@@ -397,7 +397,8 @@ QString TdmfOsoby::PersonNotesSelect()
                "LEFT JOIN rodzaje_adnotacji k ON k.rad_id = ka.adn_rad_id "
                "WHERE ch.ch_o_id = :id "
                "ORDER BY COALESCE(ka.adn_data, a.adn_data) NULLS LAST, COALESCE(ka.adn_id, a.adn_id), a.adn_id")
-        .arg(VisibleNoteTextSql(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("k")));
+        .arg(VisibleNoteTextSql(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("k")),
+             VisibleKindSql(QStringLiteral("r"), QStringLiteral("k")));
 }
 
 QString TdmfOsoby::PersonNotesText(const QVariant& person)

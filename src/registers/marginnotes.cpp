@@ -32,7 +32,7 @@ QString MarginNotesSelect()
 {
     // A correction of a sensitive note tells what the note said: it is as sensitive.
     return QStringLiteral(
-        "SELECT a.adn_id, a.adn_ch_id, a.adn_rad_id, r.rad_nazwa, a.adn_data, a.adn_p_id, "
+        "SELECT a.adn_id, a.adn_ch_id, a.adn_rad_id, %2 rad_nazwa, a.adn_data, a.adn_p_id, "
         "COALESCE('parafia pw. ' || p.p_wezwanie || ' (' || p.p_miejscowosc || ')', a.adn_miejsce) adn_miejsce_tekst, "
         "%1 adn_tresc, "
         "IIF(:poufne = 0 AND (r.rad_f_poufny = 1 OR k.rad_f_poufny = 1), 1, 0) adn_f_ukryta, "
@@ -47,7 +47,8 @@ QString MarginNotesSelect()
         "LEFT JOIN adnotacje ka ON ka.adn_id = a.adn_prostuje_adn_id "
         "LEFT JOIN rodzaje_adnotacji k ON k.rad_id = ka.adn_rad_id "
         "WHERE a.adn_ch_id = :ch ORDER BY COALESCE(ka.adn_data, a.adn_data) NULLS LAST, COALESCE(ka.adn_id, a.adn_id), a.adn_id")
-        .arg(VisibleNoteTextSql(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("k")));
+        .arg(VisibleNoteTextSql(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("k")),
+             VisibleKindSql(QStringLiteral("r"), QStringLiteral("k")));
 }
 
 QString MarginNoteCountsJoin()

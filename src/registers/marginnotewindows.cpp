@@ -127,6 +127,8 @@ TAdnotacjaDlg::TAdnotacjaDlg(int baptism, int corrected, bool fromNotice, QWidge
         const bool hidden = old.value(2).toInt() == 1 && !MaySeeSensitiveNotes();
         lblProstowana->setText(
             QStringLiteral("%1: %2").arg(old.value(0).toString(), hidden ? HiddenNoteText() : old.value(1).toString()));
+        if (hidden)
+            lblProstowana->setText(QStringLiteral("Adnotacja poufna: ") + HiddenNoteText());
         form->addRow(QStringLiteral("Prostowana:"), lblProstowana);
         cbxRodzaj->addItem(QStringLiteral("Sprostowanie"), kRadSprostowanie);
         cbxRodzaj->setEnabled(false);

@@ -17,6 +17,7 @@
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
 #include "core/msg/messages.h"
+#include "core/records/currentuser.h"
 #include "core/records/records.h"
 #include "forms/childforms.h"
 #include "forms/dbgrid.h"
@@ -35,21 +36,24 @@ const char* const kFilters[] = {"Do wysłania", "Wysłane, niepotwierdzone ponad
 QString noticesSelect()
 {
     return QStringLiteral(
-        "SELECT z.zwd_id, z.zwd_f_przychodzace, IIF(z.zwd_f_przychodzace = 1, 'otrzymane', 'wychodzące') zwd_kierunek, "
-        "r.rad_nazwa, TRIM(COALESCE(o.o_imie1, '') || ' ' || o.o_nazwisko) zwd_osoba, o.o_data_ur, "
-        "p.p_wezwanie || ' (' || p.p_miejscowosc || ')' zwd_parafia, "
-        "COALESCE(s.slb_rok || '/' || s.slb_lp, b.bie_rok || '/' || b.bie_lp) zwd_akt, "
-        "z.zwd_dt_utworzenia, z.zwd_dt_wyslania, z.zwd_dt_potwierdzenia, z.zwd_dt_otrzymania, z.zwd_uwagi "
-        "FROM zawiadomienia z JOIN rodzaje_adnotacji r ON r.rad_id = z.zwd_rad_id "
-        "JOIN osoby o ON o.o_id = z.zwd_o_id "
-        "LEFT JOIN parafie p ON p.p_id = z.zwd_p_id "
-        "LEFT JOIN sluby s ON s.slb_id = z.zwd_slb_id "
-        "LEFT JOIN bierzmowania b ON b.bie_id = z.zwd_bie_id "
-        "WHERE (:filtr = 0 AND z.zwd_f_przychodzace = 0 AND z.zwd_dt_wyslania IS NULL) "
-        "OR (:filtr = 1 AND z.zwd_f_przychodzace = 0 AND z.zwd_dt_potwierdzenia IS NULL "
-        "    AND z.zwd_dt_wyslania < CAST(:granica AS DATE)) "
-        "OR (:filtr = 2 AND z.zwd_f_przychodzace = 1) OR :filtr = 3 "
-        "ORDER BY z.zwd_id DESC");
+               "SELECT z.zwd_id, z.zwd_f_przychodzace, IIF(z.zwd_f_przychodzace = 1, 'otrzymane', 'wychodzące') "
+               "zwd_kierunek, "
+               "%1 rad_nazwa, TRIM(COALESCE(o.o_imie1, '') || ' ' || o.o_nazwisko) zwd_osoba, o.o_data_ur, "
+               "p.p_wezwanie || ' (' || p.p_miejscowosc || ')' zwd_parafia, "
+               "COALESCE(s.slb_rok || '/' || s.slb_lp, b.bie_rok || '/' || b.bie_lp) zwd_akt, "
+               "z.zwd_dt_utworzenia, z.zwd_dt_wyslania, z.zwd_dt_potwierdzenia, z.zwd_dt_otrzymania, "
+               "IIF(:poufne = 0 AND r.rad_f_poufny = 1, NULL, z.zwd_uwagi) zwd_uwagi "
+               "FROM zawiadomienia z JOIN rodzaje_adnotacji r ON r.rad_id = z.zwd_rad_id "
+               "JOIN osoby o ON o.o_id = z.zwd_o_id "
+               "LEFT JOIN parafie p ON p.p_id = z.zwd_p_id "
+               "LEFT JOIN sluby s ON s.slb_id = z.zwd_slb_id "
+               "LEFT JOIN bierzmowania b ON b.bie_id = z.zwd_bie_id "
+               "WHERE (:filtr = 0 AND z.zwd_f_przychodzace = 0 AND z.zwd_dt_wyslania IS NULL) "
+               "OR (:filtr = 1 AND z.zwd_f_przychodzace = 0 AND z.zwd_dt_potwierdzenia IS NULL "
+               "    AND z.zwd_dt_wyslania < CAST(:granica AS DATE)) "
+               "OR (:filtr = 2 AND z.zwd_f_przychodzace = 1) OR :filtr = 3 "
+               "ORDER BY z.zwd_id DESC")
+        .arg(VisibleKindSql(QStringLiteral("r"), QStringLiteral("r")));
 }
 
 QDate typedDate(QLineEdit* edit, bool* ok)
@@ -146,6 +150,7 @@ void TZawiadomienia::reload()
     CloseIfActive(qryZawiadomienia);
     qryZawiadomienia->setParam(QStringLiteral("filtr"), std::max(0, cbxFiltr->currentIndex()));
     qryZawiadomienia->setParam(QStringLiteral("granica"), Today.addMonths(-3));
+    qryZawiadomienia->setParam(QStringLiteral("poufne"), SensitiveNotesParam());
     qryZawiadomienia->open();
     qryZawiadomienia->first();
     UpdateActions();

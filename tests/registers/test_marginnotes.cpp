@@ -344,7 +344,7 @@ TEST_F(MarginNotesTest, ANoteIsNeverDeletedByHand)
 }
 
 // A note of a sensitive kind, and a correction of one, is shown only to a user with
-// "Adnotacje poufne" (or an administrator); others see that it exists, not its text.
+// "Adnotacje poufne" (or an administrator); others see that it exists, not its kind or text.
 TEST_F(MarginNotesTest, ASensitiveNoteIsHiddenFromAUserWithoutThePermission)
 {
     const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
@@ -362,10 +362,20 @@ TEST_F(MarginNotesTest, ASensitiveNoteIsHiddenFromAUserWithoutThePermission)
             texts << note[7].toString();
         return texts;
     };
+    const auto kindsFor = [&](const TrAppUser& user) {
+        SetCurrentUser(user);
+        QStringList kinds;
+        for (const QVariantList& note : visibleNotes(baptism))
+            kinds << note[3].toString();
+        return kinds;
+    };
     TrAppUser user;
     user.Id = clerk;
     user.Login = QStringLiteral("KANCELARIA");
     EXPECT_EQ(textsFor(user), (QStringList{HiddenNoteText(), HiddenNoteText(), QStringLiteral("Profesja wieczysta.")}));
+    EXPECT_EQ(kindsFor(user), (QStringList{QStringLiteral("Adnotacja poufna"), QStringLiteral("Adnotacja poufna"),
+                                           QStringLiteral("Profesja wieczysta")}))
+        << "the kind names what happened";
 
     addGeneratedRow(QStringLiteral("ap_uf"), QStringLiteral("apuf"),
                     {{QStringLiteral("apuf_au_id"), clerk}, {QStringLiteral("apuf_uf_id"), kUprAdnotacjePoufne}});
@@ -704,7 +714,7 @@ TEST_F(MarginNotesTest, ThePersonCardListsThePersonsNotes)
         withoutPermission.contains(QStringLiteral("12.06.2026 Małżeństwo (akt 1998/3): Zawarł związek małżeński")))
         << withoutPermission.toStdString();
     EXPECT_TRUE(
-        withoutPermission.contains(QStringLiteral("Zmiana imienia lub nazwiska (akt 1998/3): (adnotacja poufna)")));
+        withoutPermission.contains(QStringLiteral("Adnotacja poufna (akt 1998/3): (adnotacja poufna)")));
     EXPECT_FALSE(withoutPermission.contains(QStringLiteral("Kowal.")));
     TrAppUser admin;
     admin.Id = 1;

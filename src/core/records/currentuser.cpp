@@ -64,6 +64,12 @@ QString VisibleNoteTextSql(const QString& note, const QString& kind, const QStri
         .arg(note, kind, correctedKind, HiddenNoteText());
 }
 
+QString VisibleKindSql(const QString& kind, const QString& correctedKind)
+{
+    return QStringLiteral("IIF(:poufne = 0 AND (%1.rad_f_poufny = 1 OR COALESCE(%2.rad_f_poufny, 0) = 1), '%3', %1.rad_nazwa)")
+        .arg(kind, correctedKind, QStringLiteral("Adnotacja poufna"));
+}
+
 int SensitiveNotesParam()
 {
     return MaySeeSensitiveNotes() ? 1 : 0;

@@ -39,6 +39,8 @@ QString HiddenNoteText();  // "(adnotacja poufna)"
 // sensitive note tells what it said) joined: the select's parameter :poufne takes
 // SensitiveNotesParam(). Aliases are the program's own constants.
 QString VisibleNoteTextSql(const QString& note, const QString& kind, const QString& correctedKind);
+// The kind's name likewise: a sensitive kind names what happened, so it is hidden too.
+QString VisibleKindSql(const QString& kind, const QString& correctedKind);
 int SensitiveNotesParam();
 
 }  // namespace olvex
