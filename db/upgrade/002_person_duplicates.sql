@@ -12,3 +12,10 @@ CREATE TABLE osoby_rozne (
 );
 CREATE INDEX ix_osoby_pesel ON osoby (o_pesel);
 CREATE INDEX ix_osoby_data_ur ON osoby (o_data_ur);
+-- The pairs the last search of this attachment found, for the list of likely duplicates.
+CREATE GLOBAL TEMPORARY TABLE kandydaci_duplikatow (
+  kdp_o_id1 INTEGER NOT NULL,
+  kdp_o_id2 INTEGER NOT NULL,
+  kdp_wynik SMALLINT NOT NULL,
+  kdp_powody VARCHAR(400)
+) ON COMMIT PRESERVE ROWS;

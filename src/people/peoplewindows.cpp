@@ -30,6 +30,7 @@
 #include "forms/desktop.h"
 #include "printing/printdlg.h"
 #include "people/dmosoby.h"
+#include "people/duplicateswindows.h"
 #include "people/organisations.h"
 #include "people/prtosoba.h"
 
@@ -702,6 +703,7 @@ void RegisterPeopleForms()
         return RunPicker(CreateRodzinyLW(owner), startId.toInt());
     });
     RegisterOrganisationForms();
+    RegisterDuplicateForms();
 }
 
 }  // namespace olvex

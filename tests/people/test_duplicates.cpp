@@ -4,7 +4,17 @@
 
 #include <QCoreApplication>
 
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/dataset/dataset.h"
 #include "core/records/currentuser.h"
+#include "forms/testing/modalscript.h"
+#include "forms/testing/recordingpresenter.h"
+#include "people/duplicateswindows.h"
+#include "support/qtenvironment.h"
 #include "core/records/records.h"
 #include "demodata.h"
 #include "people/duplicates.h"
@@ -256,6 +266,66 @@ TEST_F(MergeTest, PairsMarkedDifferentAndStrongMatchesOfANewPerson)
     // Merging the pair takes its mark with the merged record.
     duplicates::MergePersons(c(), a, b);
     EXPECT_TRUE(duplicates::ReadRejectedPairs(c()).empty());
+}
+
+// The window over a demo parish of its own, with the persons the demo types in again.
+class DuplicatesWindowTest : public MergeTest {
+protected:
+    static QStringList reasonsShown(TDuplikatyOsob& window)
+    {
+        QStringList reasons;
+        Dataset* d = window.DataSet();
+        for (int row = 0; row < d->rowCount(); ++row)
+            reasons << d->displayText(row, d->fieldIndex(QStringLiteral("KDP_POWODY")));
+        return reasons;
+    }
+};
+
+TEST_F(DuplicatesWindowTest, TheDemosRetypedPersonsAreProposedMarkedDifferentAndMerged)
+{
+    RecordingPresenter messages;
+    ModalScript modal;
+    TDuplikatyOsob window;
+    window.show();
+    const QString shown = reasonsShown(window).join(u'\n');
+    for (const char* reason : {"ten sam PESEL", "nazwiskiem rodowym", "polskimi literami", "o literę lub dwie",
+                               "brak daty urodzenia"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(reason))) << reason;
+    Dataset* d = window.DataSet();
+    ASSERT_GE(d->rowCount(), 5);
+
+    // "To różne osoby": the pair goes and stays gone after a new search.
+    d->first();
+    const int a = d->value(QStringLiteral("KDP_O_ID1")).toInt(), b = d->value(QStringLiteral("KDP_O_ID2")).toInt();
+    const int before = d->rowCount();
+    window.actRozneOsoby->trigger();
+    EXPECT_EQ(d->rowCount(), before - 1);
+    window.actSzukajDuplikatow->trigger();
+    EXPECT_EQ(d->rowCount(), before - 1);
+    EXPECT_TRUE(duplicates::ReadRejectedPairs(c()).count({a, b}));
+
+    // "Porównaj i scal…": the second person's PESEL chosen, the merge confirmed.
+    d->first();
+    const int first = d->value(QStringLiteral("KDP_O_ID1")).toInt(), second = d->value(QStringLiteral("KDP_O_ID2")).toInt();
+    const QVariant secondPesel = c().selectValue(QStringLiteral("SELECT o_pesel FROM osoby WHERE o_id = :p"),
+                                                 {{QStringLiteral("p"), second}});
+    modal.then([&](QDialog& dialog) {
+        auto& merge = dynamic_cast<TScalanieOsob&>(dialog);
+        ModalScript::show(dialog);
+        EXPECT_EQ(merge.Survivor(), first);
+        for (int row = 0; row < merge.grdPola->rowCount(); ++row)
+            if (merge.grdPola->item(row, 0)->text() == QStringLiteral("PESEL"))
+                emit merge.grdPola->cellClicked(row, 2);
+        messages.answer(true);
+        dialog.findChild<QPushButton*>(QStringLiteral("btnScal"))->click();
+        return dialog.result();
+    });
+    window.actScal->trigger();
+    EXPECT_EQ(exists(second), 0);
+    EXPECT_EQ(c().selectValue(QStringLiteral("SELECT o_pesel FROM osoby WHERE o_id = :p"), {{QStringLiteral("p"), first}}),
+              secondPesel);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Osoby zostały scalone"))) << messages.last().text.toStdString();
+    EXPECT_EQ(d->rowCount(), before - 2) << "the list is searched again after the merge";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 #include "demochronicle.h"
+#include "demoduplicates.h"
 #include "demopastoral.h"
 #include "demoaccounting.h"
 #include "democatechesis.h"
@@ -41,6 +42,8 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoInventory(connection, scale);
         fillDemoOfferings(connection, scale);
         fillDemoCatechesis(connection, scale);
+        // Last, so that every list above is made of the parish's own persons.
+        fillDemoDuplicates(connection);
     });
     return true;
 }
