@@ -525,6 +525,16 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     resize(620, 600);
 }
 
+void TOsoba::done(int result)
+{
+    m_module->ExistingPersonChosen = 0;
+    TbcDictItem::done(result);
+    if (const int existing = m_module->ExistingPersonChosen) {
+        TbcDictItem::done(QDialog::Rejected);
+        m_module->qryOsoby->locate(QStringLiteral("O_ID"), existing);
+    }
+}
+
 void TOsoba::showEvent(QShowEvent* event)
 {
     pgcMain->setCurrentIndex(0);

@@ -13,6 +13,7 @@
 #include "core/records/currentuser.h"
 #include "forms/testing/modalscript.h"
 #include "forms/testing/recordingpresenter.h"
+#include "people/dmosoby.h"
 #include "people/duplicateswindows.h"
 #include "support/qtenvironment.h"
 #include "core/records/records.h"
@@ -266,6 +267,51 @@ TEST_F(MergeTest, PairsMarkedDifferentAndStrongMatchesOfANewPerson)
     // Merging the pair takes its mark with the merged record.
     duplicates::MergePersons(c(), a, b);
     EXPECT_TRUE(duplicates::ReadRejectedPairs(c()).empty());
+}
+
+// A new person typed again: the question, and its three answers.
+TEST_F(MergeTest, ANewPersonLikeOneInTheCardIndexIsAskedAbout)
+{
+    const int existing = newPerson(QStringLiteral("Wróblewska"), QStringLiteral("Józefa"));
+    c().execute(QStringLiteral("UPDATE osoby SET o_data_ur = '1948-11-30' WHERE o_id = :p"), {{QStringLiteral("p"), existing}});
+    struct Case {
+        const char* name;
+        std::vector<bool> answers;
+        bool saved;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"the same person: the one of the card index is used", {true}, false, existing},
+        {"another person: saved anyway", {false, true}, true, 0},
+        {"back to the typing", {false, false}, false, 0},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        RecordingPresenter messages;
+        for (bool a : cs.answers)
+            messages.answer(a);
+        TdmfOsoby module;
+        module.qryOsoby->open();
+        module.qryOsoby->append();
+        module.qryOsoby->setValue(QStringLiteral("O_NAZWISKO"), QStringLiteral("WROBLEWSKA"));
+        module.qryOsoby->setValue(QStringLiteral("O_IMIE1"), QStringLiteral("józefa"));
+        module.qryOsoby->setValue(QStringLiteral("O_DATA_UR"), QDate(1948, 11, 30));
+        const int before = c().selectValue(QStringLiteral("SELECT COUNT(*) FROM osoby")).toInt();
+        module.qryOsoby->post();
+        ASSERT_GE(messages.count(), 1);
+        EXPECT_TRUE(messages.requests()[0].text.startsWith(
+            QStringLiteral("Podobna osoba już jest w kartotece: Józefa Wróblewska, ur. 30.11.1948")))
+            << messages.requests()[0].text.toStdString();
+        EXPECT_EQ(messages.pendingAnswers(), 0);
+        EXPECT_EQ(c().selectValue(QStringLiteral("SELECT COUNT(*) FROM osoby")).toInt(), before + (cs.saved ? 1 : 0));
+        EXPECT_EQ(module.ExistingPersonChosen, cs.chosen);
+        if (!cs.saved) {
+            EXPECT_EQ(module.qryOsoby->state(), DatasetState::Insert) << "nothing typed is lost";
+            EXPECT_EQ(module.qryOsoby->text(QStringLiteral("O_NAZWISKO")), QStringLiteral("WROBLEWSKA"));
+            module.qryOsoby->cancel();
+        }
+    }
+    c().execute(QStringLiteral("DELETE FROM osoby WHERE o_nazwisko = 'WROBLEWSKA'"));
 }
 
 // The window over a demo parish of its own, with the persons the demo types in again.
