@@ -1,0 +1,325 @@
+// The parish cemetery on a fresh database: a fee period that follows the last one, periods
+// that overlap refused (by the data module and by the database), a full grave that asks, a
+// grave with burials that stays, closing a grave, the graves filtered by their fees.
+#include <QDate>
+
+#include "cemetery/dmgroby.h"
+#include "core/dataset/dataset.h"
+#include "core/db/dberror.h"
+#include "registers/registerfixture.h"
+
+namespace olvex::test {
+
+class CemeteryTest : public RegisterTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterTest::SetUpTestSuite();
+        cemetery = addRow(QStringLiteral("miejsca_spocz_zm"), QStringLiteral("mpz"),
+                          {{QStringLiteral("mpz_okreslenie"), QStringLiteral("Cmentarz parafialny")},
+                           {QStringLiteral("mpz_lp"), 10}, {QStringLiteral("mpz_f_aktualny"), 1}});
+        for (const char* generator : {"g_groby", "g_oplaty_za_groby", "g_pochowani"})
+            connection().execute(QStringLiteral("SET GENERATOR %1 TO 100000").arg(QLatin1String(generator)));
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        emptyTables({"pochowani", "oplaty_za_groby", "groby"});
+        TdmfGroby::SetToday(kToday);
+    }
+    void TearDown() override
+    {
+        TdmfGroby::SetToday({});
+        RegisterTest::TearDown();
+    }
+
+    static int addGrave(const QString& quarter, int row, int number, int places = 1, int state = sgWolny)
+    {
+        return addRow(QStringLiteral("groby"), QStringLiteral("grb"),
+                      {{QStringLiteral("grb_mpz_id"), cemetery}, {QStringLiteral("grb_kwatera"), quarter},
+                       {QStringLiteral("grb_rzad"), row}, {QStringLiteral("grb_numer"), number},
+                       {QStringLiteral("grb_miejsc"), places}, {QStringLiteral("grb_stan"), state}});
+    }
+    static int addFee(int grave, const QDate& first, const QDate& last)
+    {
+        static int receipt = 0;
+        return addRow(QStringLiteral("oplaty_za_groby"), QStringLiteral("ozg"),
+                      {{QStringLiteral("ozg_grb_id"), grave}, {QStringLiteral("ozg_od"), first},
+                       {QStringLiteral("ozg_do"), last}, {QStringLiteral("ozg_kwota"), 100},
+                       {QStringLiteral("ozg_dt_wplaty"), first}, {QStringLiteral("ozg_rok"), 1900},
+                       {QStringLiteral("ozg_nr"), ++receipt}});
+    }
+    static int addBurial(int grave, const QString& surname, const QVariant& exhumed = {})
+    {
+        return addRow(QStringLiteral("pochowani"), QStringLiteral("pch"),
+                      {{QStringLiteral("pch_grb_id"), grave}, {QStringLiteral("pch_nazwisko"), surname},
+                       {QStringLiteral("pch_dt_ekshumacji"), exhumed}});
+    }
+    // The module over one grave, with its details open.
+    static std::unique_ptr<TdmfGroby> moduleOn(int grave)
+    {
+        auto m = std::make_unique<TdmfGroby>();
+        TGraveFilter f;
+        f.graveId = grave;
+        m->ApplyFilter(f);
+        m->OpenDetails(grave);
+        return m;
+    }
+
+    static inline const QDate kToday{2025, 6, 10};
+    static inline int cemetery = 0;
+};
+
+TEST_F(CemeteryTest, AFeePeriodFollowsTheLastOneForTheSettingsYears)
+{
+    const int grave = addGrave(QStringLiteral("A"), 1, 1, 1, sgZajety);
+    auto m = moduleOn(grave);
+    Dataset* f = m->qryOplaty;
+
+    f->append();  // the first fee starts on the day it is paid
+    EXPECT_EQ(f->value(QStringLiteral("OZG_OD")).toDate(), kToday);
+    EXPECT_EQ(f->value(QStringLiteral("OZG_DO")).toDate(), QDate(2045, 6, 9));
+    EXPECT_EQ(f->intValue(QStringLiteral("OZG_ROK")), 2025);
+    EXPECT_EQ(f->intValue(QStringLiteral("OZG_NR")), 1);
+    f->setValue(QStringLiteral("OZG_KWOTA"), 300);
+    ASSERT_TRUE(f->post());
+
+    f->append();  // the next one the day after, with the next receipt number of the year
+    EXPECT_EQ(f->value(QStringLiteral("OZG_OD")).toDate(), QDate(2045, 6, 10));
+    EXPECT_EQ(f->value(QStringLiteral("OZG_DO")).toDate(), QDate(2065, 6, 9));
+    EXPECT_EQ(f->intValue(QStringLiteral("OZG_NR")), 2);
+    f->cancel();
+
+    // The settings' years, and a receipt paid in another year numbered in that year.
+    connection().execute(QStringLiteral("UPDATE ustawienia_cmentarza SET ucm_lat_oplaty = 10, ucm_kwota_oplaty = 150"));
+    f->append();
+    EXPECT_EQ(f->value(QStringLiteral("OZG_DO")).toDate(), QDate(2055, 6, 9));
+    EXPECT_EQ(f->value(QStringLiteral("OZG_KWOTA")).toDouble(), 150.0);
+    f->setValue(QStringLiteral("OZG_DT_WPLATY"), QDate(2026, 1, 2));
+    EXPECT_EQ(f->intValue(QStringLiteral("OZG_ROK")), 2026);
+    EXPECT_EQ(f->intValue(QStringLiteral("OZG_NR")), 1);
+    f->cancel();
+    connection().execute(QStringLiteral("UPDATE ustawienia_cmentarza SET ucm_lat_oplaty = 20, ucm_kwota_oplaty = NULL"));
+}
+
+TEST_F(CemeteryTest, AnOverlappingPeriodIsRefused)
+{
+    const int grave = addGrave(QStringLiteral("A"), 1, 2, 1, sgZajety);
+    addFee(grave, QDate(2000, 1, 1), QDate(2019, 12, 31));
+    const int other = addGrave(QStringLiteral("A"), 1, 3, 1, sgZajety);
+    addFee(other, QDate(2020, 1, 1), QDate(2039, 12, 31));  // another grave's fee never counts
+    struct Case {
+        QDate first, last;
+        bool refused;
+    } cases[] = {
+        {{2019, 12, 31}, {2039, 12, 30}, true},  // shares the last day
+        {{1990, 1, 1}, {2000, 1, 1}, true},      // shares the first day
+        {{2005, 1, 1}, {2006, 1, 1}, true},      // inside
+        {{1990, 1, 1}, {2030, 1, 1}, true},      // around
+        {{2020, 1, 1}, {2039, 12, 31}, false},   // the day after
+        {{1980, 1, 1}, {1999, 12, 31}, false},   // the day before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toString(Qt::ISODate).toStdString());
+        auto m = moduleOn(grave);
+        Dataset* f = m->qryOplaty;
+        presenter.clear();
+        f->append();
+        f->setValue(QStringLiteral("OZG_OD"), c.first);
+        f->setValue(QStringLiteral("OZG_DO"), c.last);
+        f->setValue(QStringLiteral("OZG_KWOTA"), 100);
+        EXPECT_EQ(f->post(), !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(presenter.count(), 1);
+            EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("nakłada się na opłatę nr")))
+                << presenter.last().text.toStdString();
+            EXPECT_TRUE(f->isEditing());  // what was typed stays
+            f->cancel();
+        } else {
+            connection().execute(QStringLiteral("DELETE FROM oplaty_za_groby WHERE ozg_id = :id"),
+                                 {{QStringLiteral("id"), f->value(QStringLiteral("OZG_ID"))}});
+        }
+    }
+    // The database refuses it whoever writes.
+    EXPECT_THROW(addFee(grave, QDate(2019, 6, 1), QDate(2020, 6, 1)), db::DbError);
+}
+
+TEST_F(CemeteryTest, AFullGraveAsksBeforeABurial)
+{
+    const int grave = addGrave(QStringLiteral("B"), 1, 1, 2);
+    addBurial(grave, QStringLiteral("Nowak"));
+    addBurial(grave, QStringLiteral("Exhumed"), QDate(2001, 1, 1));  // takes no place
+    EXPECT_EQ(TdmfGroby::BuriedCount(grave), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT grb_stan FROM groby WHERE grb_id = :id"), {{QStringLiteral("id"), grave}}).toInt(),
+              sgZajety);  // a burial makes the free grave occupied
+
+    auto m = moduleOn(grave);
+    Dataset* p = m->qryPochowani;
+    p->append();  // the second place is free: no question
+    p->setValue(QStringLiteral("PCH_NAZWISKO"), QStringLiteral("Nowakowa"));
+    presenter.clear();
+    ASSERT_TRUE(p->post());
+    EXPECT_TRUE(presenter.empty());
+
+    p->append();  // now full: asked, and No keeps the row in edit
+    p->setValue(QStringLiteral("PCH_NAZWISKO"), QStringLiteral("Nowak"));
+    p->setValue(QStringLiteral("PCH_IMIONA"), QStringLiteral("Jan"));
+    presenter.answer(false);
+    EXPECT_FALSE(p->post());
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, QStringLiteral("W grobie nie ma wolnego miejsca (miejsc: 2, pochowanych: 2). "
+                                                    "Czy mimo to zapisać pochówek?"));
+    EXPECT_TRUE(p->isEditing());
+    presenter.answer(true);
+    EXPECT_TRUE(p->post());
+    EXPECT_EQ(TdmfGroby::BuriedCount(grave), 3);
+
+    // Changing the remarks of one already there asks nothing.
+    presenter.clear();
+    p->edit();
+    p->setValue(QStringLiteral("PCH_UWAGI"), QStringLiteral("tablica"));
+    EXPECT_TRUE(p->post());
+    EXPECT_TRUE(presenter.empty());
+}
+
+TEST_F(CemeteryTest, ABurialNeedsADeathOrASurname)
+{
+    const int grave = addGrave(QStringLiteral("B"), 1, 2);
+    auto m = moduleOn(grave);
+    Dataset* p = m->qryPochowani;
+    p->append();
+    p->setValue(QStringLiteral("PCH_IMIONA"), QStringLiteral("Anna"));
+    EXPECT_FALSE(p->post());
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("\"Nazwisko\"")));
+    EXPECT_TRUE(p->isEditing());
+    p->cancel();
+}
+
+TEST_F(CemeteryTest, AGraveWithBurialsIsNeverDeleted)
+{
+    const int full = addGrave(QStringLiteral("C"), 1, 1);
+    addBurial(full, QStringLiteral("Kowalski"), QDate(1999, 1, 1));  // even one exhumed
+    const int empty = addGrave(QStringLiteral("C"), 1, 2);
+    auto m = std::make_unique<TdmfGroby>();
+    m->ApplyFilter({});
+    Dataset* g = m->qryGroby;
+    ASSERT_TRUE(g->locate(QStringLiteral("GRB_ID"), full));
+    EXPECT_FALSE(g->remove());
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(QStringLiteral("Nie można usunąć grobu, w którym są pochowani")));
+    ASSERT_TRUE(g->locate(QStringLiteral("GRB_ID"), empty));
+    EXPECT_TRUE(g->remove());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM groby")).toInt(), 1);
+    // The database keeps the rule too.
+    EXPECT_THROW(connection().execute(QStringLiteral("DELETE FROM groby WHERE grb_id = :id"), {{QStringLiteral("id"), full}}),
+                 db::DbError);
+}
+
+TEST_F(CemeteryTest, ClosingAGraveAsksWithWhatItsFeeSays)
+{
+    struct Case {
+        const char* name;
+        QDate paidUntil;  // null: never paid
+        const char* question;
+    } cases[] = {
+        {"expired", {2025, 6, 9}, "Opłata za grób wygasła 2025-06-09. Czy zamknąć grób?"},
+        {"never paid", {}, "Za grób nigdy nie wniesiono opłaty. Czy zamknąć grób?"},
+        {"still paid", {2025, 6, 10}, "Opłata za grób jest ważna do 2025-06-10. Czy mimo to zamknąć grób?"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int grave = addGrave(QStringLiteral("D"), 1, ++number, 1, sgDoZamkniecia);
+        if (c.paidUntil.isValid())
+            addFee(grave, QDate(2000, 1, 1), c.paidUntil);
+        auto m = moduleOn(grave);
+        Dataset* g = m->qryGroby;
+        for (bool yes : {false, true}) {
+            presenter.clear();
+            presenter.answer(yes);
+            g->edit();
+            g->setValue(QStringLiteral("GRB_STAN"), static_cast<int>(sgZamkniety));
+            EXPECT_EQ(g->post(), yes);
+            ASSERT_EQ(presenter.count(), 1);
+            EXPECT_EQ(presenter.last().text, QString::fromUtf8(c.question));
+            if (!yes)
+                g->cancel();
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT grb_stan FROM groby WHERE grb_id = :id"), {{QStringLiteral("id"), grave}}).toInt(),
+                  sgZamkniety);
+    }
+}
+
+TEST_F(CemeteryTest, TheListFiltersGravesByTheirFeesAtTheYearsBoundaries)
+{
+    // Today is 2025-06-10: paid until yesterday has expired, until the year's last day is
+    // expiring, from the next year's first day on is paid; a free grave owes nothing.
+    struct Case {
+        QDate paidUntil;
+        int state;
+        TFeeStanding standing;
+    } cases[] = {
+        {{2025, 6, 9}, sgZajety, TFeeStanding::Expired},   {{2025, 6, 10}, sgZajety, TFeeStanding::Expiring},
+        {{2025, 12, 31}, sgZajety, TFeeStanding::Expiring}, {{2026, 1, 1}, sgZajety, TFeeStanding::Paid},
+        {{}, sgZarezerwowany, TFeeStanding::Expired},      {{2020, 1, 1}, sgWolny, TFeeStanding::NotDue},
+        {{2020, 1, 1}, sgZamkniety, TFeeStanding::NotDue},
+    };
+    std::map<int, TFeeStanding> expected;
+    int number = 0;
+    for (const Case& c : cases) {
+        const int grave = addGrave(QStringLiteral("E"), 1, ++number, 1, c.state);
+        if (c.paidUntil.isValid())
+            addFee(grave, QDate(2000, 1, 1), c.paidUntil);
+        expected[grave] = c.standing;
+        EXPECT_EQ(FeeStanding(c.state, c.paidUntil.isValid() ? QVariant(c.paidUntil) : QVariant(), kToday), c.standing)
+            << number;
+    }
+    auto m = std::make_unique<TdmfGroby>();
+    for (auto [fee, standing] : {std::pair{TGraveFilter::Fee::Expired, TFeeStanding::Expired},
+                                 std::pair{TGraveFilter::Fee::ExpiringThisYear, TFeeStanding::Expiring}}) {
+        TGraveFilter f;
+        f.fee = fee;
+        m->ApplyFilter(f);
+        std::set<int> listed, wanted;
+        for (Dataset* g = m->qryGroby; listed.size() < static_cast<size_t>(g->rowCount()); g->next())
+            listed.insert(g->intValue(QStringLiteral("GRB_ID")));
+        for (auto [grave, s] : expected)
+            if (s == standing)
+                wanted.insert(grave);
+        EXPECT_EQ(listed, wanted);
+    }
+}
+
+TEST_F(CemeteryTest, TheListFiltersByQuarterStateHolderAndBuriedName)
+{
+    const int holder = addPerson(QStringLiteral("Wiśniewski"), QStringLiteral("Adam"));
+    const int a = addGrave(QStringLiteral("A"), 1, 1, 1, sgZarezerwowany);
+    const int b = addGrave(QStringLiteral("B"), 1, 1);
+    connection().execute(QStringLiteral("UPDATE groby SET grb_dysp2_o_id = :o WHERE grb_id = :g"),
+                         {{QStringLiteral("o"), holder}, {QStringLiteral("g"), a}});
+    addBurial(b, QStringLiteral("Żak"));
+    struct Case {
+        const char* name;
+        TGraveFilter filter;
+        std::set<int> graves;
+    } cases[] = {
+        {"quarter", {.quarter = QStringLiteral("B")}, {b}},
+        {"state", {.state = sgZarezerwowany}, {a}},
+        {"second holder, any case", {.holder = QStringLiteral("wiś")}, {a}},
+        {"buried", {.buried = QStringLiteral("żA")}, {b}},
+        {"nothing", {}, {a, b}},
+    };
+    auto m = std::make_unique<TdmfGroby>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m->ApplyFilter(c.filter);
+        std::set<int> listed;
+        Dataset* g = m->qryGroby;
+        for (g->first(); listed.size() < static_cast<size_t>(g->rowCount()); g->next())
+            listed.insert(g->intValue(QStringLiteral("GRB_ID")));
+        EXPECT_EQ(listed, c.graves);
+    }
+}
+
+}  // namespace olvex::test
