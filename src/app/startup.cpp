@@ -31,6 +31,7 @@
 #include "intentions/intentionforms.h"
 #include "catechesis/catechesisforms.h"
 #include "inventory/inventoryforms.h"
+#include "cemetery/cemeteryforms.h"
 #include "registers/registerforms.h"
 #include "app/printcommand.h"
 
@@ -117,6 +118,7 @@ int RunOlvex(int argc, char** argv)
     RegisterChronicleForms();
     RegisterTemplateForms();
     RegisterInventoryForms();
+    RegisterCemeteryForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();

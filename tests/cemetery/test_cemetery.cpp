@@ -2,8 +2,20 @@
 // that overlap refused (by the data module and by the database), a full grave that asks, a
 // grave with burials that stays, closing a grave, the graves filtered by their fees.
 #include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
 
+#include "cemetery/cemeteryforms.h"
 #include "cemetery/dmgroby.h"
+#include "cemetery/groby.h"
+#include "forms/dbgrid.h"
+#include "forms/dblineedit.h"
+#include "forms/dblookupcombo.h"
+#include "forms/dbnumedit.h"
+#include "forms/recordlink.h"
 #include "core/dataset/dataset.h"
 #include "core/db/dberror.h"
 #include "registers/registerfixture.h"
@@ -15,6 +27,7 @@ protected:
     static void SetUpTestSuite()
     {
         RegisterTest::SetUpTestSuite();
+        RegisterCemeteryForms();
         cemetery = addRow(QStringLiteral("miejsca_spocz_zm"), QStringLiteral("mpz"),
                           {{QStringLiteral("mpz_okreslenie"), QStringLiteral("Cmentarz parafialny")},
                            {QStringLiteral("mpz_lp"), 10}, {QStringLiteral("mpz_f_aktualny"), 1}});
@@ -64,6 +77,23 @@ protected:
         m->ApplyFilter(f);
         m->OpenDetails(grave);
         return m;
+    }
+
+    // A death of the register, buried at the cemetery on the funeral's day.
+    static int addDeath(const QString& surname, const QDate& died, const QVariant& restingPlace = cemetery)
+    {
+        const int person = addPerson(surname, QStringLiteral("Jan"));
+        return addGeneratedRow(QStringLiteral("zgony"), QStringLiteral("zgn"),
+                               {{QStringLiteral("zgn_rok"), died.year()}, {QStringLiteral("zgn_lp"), person},
+                                {QStringLiteral("zgn_o_id"), person}, {QStringLiteral("zgn_dt"), died},
+                                {QStringLiteral("zgn_pogrzeb_dt"), QDateTime(died.addDays(3), QTime(11, 0))},
+                                {QStringLiteral("zgn_pogrzeb_mpz_id"), restingPlace}});
+    }
+    static void keepShot(QWidget& window, const char* name)
+    {
+        const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
     }
 
     static inline const QDate kToday{2025, 6, 10};
@@ -320,6 +350,146 @@ TEST_F(CemeteryTest, TheListFiltersByQuarterStateHolderAndBuriedName)
             listed.insert(g->intValue(QStringLiteral("GRB_ID")));
         EXPECT_EQ(listed, c.graves);
     }
+}
+
+// The grave window as a user fills it: the place typed, the holder from the picker, a fee
+// added from its tab (which saves the new grave first) with the amount typed in the Polish
+// form; the list then shows the grave paid until the period's end.
+TEST_F(CemeteryTest, TheGraveWindowMakesAGraveWithItsHolderAndFee)
+{
+    const int holder = addPerson(QStringLiteral("Zieliński"), QStringLiteral("Piotr"));
+    chosenPerson() = personRecord(holder);
+    auto list = openList<TGroby>();
+    ModalScript script;
+    QString payer, receipt;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& grave = dynamic_cast<TGrob&>(dialog);
+        for (auto [name, text] : {std::pair{"edtKwatera", "B"}, std::pair{"edtRzad", "3"}, std::pair{"edtNumer", "7"},
+                                  std::pair{"edtMiejsc", "2"}}) {
+            auto* edit = grave.Field<DbLineEdit>(name);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        }
+        auto* cemeteries = grave.Field<DbLookupCombo>("cbxCmentarz");
+        const int index = cemeteries->findText(QStringLiteral("Cmentarz parafialny"));
+        EXPECT_GE(index, 0);
+        cemeteries->setCurrentIndex(index);
+        emit cemeteries->activated(index);
+        grave.lnkDysponent->btnPick->click();
+        grave.pgcSzczegoly->setCurrentWidget(grave.tabOplaty);
+        script.then([&](QDialog& feeDialog) {
+            ModalScript::show(feeDialog);
+            auto& fee = dynamic_cast<TOplataZaGrob&>(feeDialog);
+            payer = fee.Field<DbLineEdit>("edtWplacajacy")->text();
+            receipt = fee.Field<DbLineEdit>("edtNr")->text();
+            auto* amount = fee.Field<DbNumEdit>("edtKwota");
+            amount->setFocus();
+            QTest::keyClicks(amount, QStringLiteral("1 000,50"));
+            keepShot(fee, "TOplataZaGrob");
+            fee.btnZapisz->click();
+            return fee.result();
+        });
+        grave.tabOplaty->actDodaj->trigger();
+        keepShot(grave, "TGrob");
+        grave.btnZapisz->click();
+        return grave.result();
+    });
+    list->actDodaj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(payer, QStringLiteral("Zieliński Piotr"));
+    EXPECT_EQ(receipt, QStringLiteral("1"));
+    const QVariantList stored = row(QStringLiteral(
+        "SELECT grb_kwatera, grb_rzad, grb_numer, grb_miejsc, grb_dysp_o_id, grb_mpz_id, ozg_od, ozg_do, ozg_kwota,"
+        " ozg_wplacajacy_o_id FROM groby JOIN oplaty_za_groby ON ozg_grb_id = grb_id"));
+    ASSERT_EQ(stored.size(), 10);
+    EXPECT_EQ(stored[0].toString(), QStringLiteral("B"));
+    EXPECT_EQ(stored[1].toInt(), 3);
+    EXPECT_EQ(stored[2].toInt(), 7);
+    EXPECT_EQ(stored[3].toInt(), 2);
+    EXPECT_EQ(stored[4].toInt(), holder);
+    EXPECT_EQ(stored[5].toInt(), cemetery);
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    EXPECT_EQ(stored[6].toDate(), kToday);
+    EXPECT_EQ(stored[7].toDate(), QDate(2045, 6, 9));
+    EXPECT_DOUBLE_EQ(stored[8].toDouble(), 1000.5);
+    EXPECT_EQ(stored[9].toInt(), holder);
+    Dataset* d = list->DataSet();
+    ASSERT_EQ(d->rowCount(), 1);
+    EXPECT_EQ(d->value(QStringLiteral("GRB_OPLACONY_DO")).toDate(), QDate(2045, 6, 9));
+    EXPECT_EQ(d->text(QStringLiteral("CLC_DYSPONENT")), QStringLiteral("Zieliński Piotr"));
+
+    // The filters: a holder found by the beginning of the surname, another one not.
+    list->edtDysponent->setText(QStringLiteral("ziel"));
+    list->actFiltruj->trigger();
+    EXPECT_EQ(d->rowCount(), 1);
+    list->edtDysponent->setText(QStringLiteral("Nowak"));
+    list->actFiltruj->trigger();
+    EXPECT_EQ(d->rowCount(), 0);
+    list->actWyczysc->trigger();
+    EXPECT_EQ(d->rowCount(), 1);
+    keepShot(*list, "TGroby");
+}
+
+// The deaths of a year placed in graves from the death register: each into the grave chosen
+// (a double grave takes two, the third asks), the burial day from the funeral; a death
+// already buried opens its grave instead of burying it again.
+TEST_F(CemeteryTest, TheDeathsOfAYearArePlacedInGraves)
+{
+    const int single = addGrave(QStringLiteral("A"), 1, 1, 1);
+    const int twin = addGrave(QStringLiteral("A"), 1, 2, 2);
+    const QDate days[] = {{2024, 1, 15}, {2024, 3, 2}, {2024, 7, 30}, {2024, 12, 31}};
+    std::vector<int> deaths;
+    for (const QDate& day : days)
+        deaths.push_back(addDeath(QStringLiteral("Zmarły %1").arg(day.month()), day));
+    const int placeIn[] = {single, twin, twin, twin};
+    for (size_t i = 0; i < deaths.size(); ++i) {
+        SCOPED_TRACE(i);
+        ModalScript script;
+        presenter.clear();
+        if (i == 3)
+            presenter.answer(true);  // the double grave is full: buried all the same
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            auto& window = dynamic_cast<TGrobZgonu&>(dialog);
+            EXPECT_TRUE(window.dmfGroby->qryGroby->locate(QStringLiteral("GRB_ID"), placeIn[i]));
+            if (i == 0)
+                keepShot(window, "TGrobZgonu");
+            window.btnPochowaj->click();
+            return window.result();
+        });
+        EXPECT_EQ(RunModalForm(QStringLiteral("TGrobZgonu"), nullptr, deaths[i]).toInt(), placeIn[i]);
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(presenter.count(), i == 3 ? 1 : 0);
+        const QVariantList burial = row(QStringLiteral("SELECT pch_grb_id, pch_dt_zgonu, pch_dt_pochowania FROM pochowani"
+                                                       " WHERE pch_zgn_id = :id"),
+                                        {{QStringLiteral("id"), deaths[i]}});
+        ASSERT_EQ(burial.size(), 3);
+        EXPECT_EQ(burial[0].toInt(), placeIn[i]);
+        EXPECT_EQ(burial[1].toDate(), days[i]);
+        EXPECT_EQ(burial[2].toDate(), days[i].addDays(3));
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT grb_stan FROM groby WHERE grb_id = :id"), {{QStringLiteral("id"), twin}}).toInt(),
+              sgZajety);
+
+    // Once buried: the grave window opens on the grave, and nothing is added.
+    ModalScript script;
+    QString shown;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        shown = dynamic_cast<TGrob&>(dialog).Field<DbLineEdit>("edtNumer")->text();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(RunModalForm(QStringLiteral("TGrobZgonu"), nullptr, deaths[1]).toInt(), twin);
+    EXPECT_EQ(shown, QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM pochowani")).toInt(), 4);
+
+    // A death with no resting place is told so.
+    presenter.clear();
+    const int nowhere = addDeath(QStringLiteral("Bez miejsca"), QDate(2024, 5, 5), QVariant());
+    EXPECT_TRUE(RunModalForm(QStringLiteral("TGrobZgonu"), nullptr, nowhere).isNull());
+    EXPECT_EQ(presenter.count(), 1);
 }
 
 }  // namespace olvex::test
