@@ -16,6 +16,9 @@
 #include "forms/dblookupcombo.h"
 #include "forms/dbnumedit.h"
 #include "forms/recordlink.h"
+#include "printing/printdlg.h"
+#include "registers/printfit.h"
+#include "report/pdftext.h"
 #include "core/dataset/dataset.h"
 #include "core/db/dberror.h"
 #include "registers/registerfixture.h"
@@ -490,6 +493,89 @@ TEST_F(CemeteryTest, TheDeathsOfAYearArePlacedInGraves)
     const int nowhere = addDeath(QStringLiteral("Bez miejsca"), QDate(2024, 5, 5), QVariant());
     EXPECT_TRUE(RunModalForm(QStringLiteral("TGrobZgonu"), nullptr, nowhere).isNull());
     EXPECT_EQ(presenter.count(), 1);
+}
+
+// The prints read back from PDF: the grave card with its holder's address, burials and fees;
+// the cemetery book by quarter; the graves whose last paid day falls in a year (both ends of
+// the year, a renewed grave and a closed one left out); the receipt of a fee.
+TEST_F(CemeteryTest, ThePrintsShowTheGravesTheirBurialsAndFees)
+{
+    const int holder = addPerson(QStringLiteral("Kamińska"), QStringLiteral("Ewa"),
+                                 {{QStringLiteral("o_a_miejscowosc"), QStringLiteral("Zwierzyniec")},
+                                  {QStringLiteral("o_a_ulica"), QStringLiteral("Polna")},
+                                  {QStringLiteral("o_a_nr_domu"), QStringLiteral("12")},
+                                  {QStringLiteral("o_a_kod_pocztowy"), QStringLiteral("22-470")}});
+    const int family = addGrave(QStringLiteral("A"), 2, 5, 3, sgZajety);
+    connection().execute(QStringLiteral("UPDATE groby SET grb_dysp_o_id = :o WHERE grb_id = :g"),
+                         {{QStringLiteral("o"), holder}, {QStringLiteral("g"), family}});
+    const int death = addDeath(QStringLiteral("Kamiński"), QDate(2020, 2, 3));
+    addRow(QStringLiteral("pochowani"), QStringLiteral("pch"),
+           {{QStringLiteral("pch_grb_id"), family}, {QStringLiteral("pch_zgn_id"), death},
+            {QStringLiteral("pch_dt_zgonu"), QDate(2020, 2, 3)}, {QStringLiteral("pch_dt_pochowania"), QDate(2020, 2, 6)}});
+    addRow(QStringLiteral("pochowani"), QStringLiteral("pch"),
+           {{QStringLiteral("pch_grb_id"), family}, {QStringLiteral("pch_nazwisko"), QStringLiteral("Kamiński")},
+            {QStringLiteral("pch_imiona"), QStringLiteral("Józef")}, {QStringLiteral("pch_dt_pochowania"), QDate(1931, 5, 1)}});
+    addFee(family, QDate(2006, 1, 1), QDate(2025, 12, 31));
+    const int fee = addFee(family, QDate(1986, 1, 1), QDate(2005, 12, 31));
+    // The expiring list of 2025: its first and last day count, the year around them not.
+    int n = 0;
+    std::map<QDate, int> ending;
+    for (const QDate& last : {QDate(2024, 12, 31), QDate(2025, 1, 1), QDate(2026, 1, 1)}) {
+        ending[last] = addGrave(QStringLiteral("B"), 1, ++n, 1, sgZarezerwowany);
+        addFee(ending[last], QDate(2000, 1, 1), last);
+    }
+    const int renewed = addGrave(QStringLiteral("B"), 1, ++n, 1, sgZajety);
+    addFee(renewed, QDate(2000, 1, 1), QDate(2025, 3, 1));
+    addFee(renewed, QDate(2025, 3, 2), QDate(2045, 3, 1));
+    const int closed = addGrave(QStringLiteral("B"), 1, ++n, 1, sgZamkniety);
+    addFee(closed, QDate(2000, 1, 1), QDate(2025, 7, 1));
+
+    auto pdf = [&](const char* name, const std::function<void(TbcPrintDlg&)>& handOver) {
+        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(name)));
+        EXPECT_NE(print, nullptr);
+        handOver(*print);
+        const QString file = pdfFile(name) + QStringLiteral(".pdf");
+        EXPECT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        return ReadPdf(file).all().replace(QChar(0x00A0), u' ');
+    };
+    QString missing;
+    const QString card = pdf("TprtKartaGrobu", [&](TbcPrintDlg& w) { w.SetKey(family); });
+    EXPECT_TRUE(InOrder(card, {QStringLiteral("KARTA GROBU"), QStringLiteral("Cmentarz parafialny, kwatera A, rząd 2, nr 5"),
+                               QStringLiteral("zajęty"), QStringLiteral("Kamińska Ewa"),
+                               QStringLiteral("Zwierzyniec, ul. Polna 12, 22-470"), QStringLiteral("Kamiński Józef"),
+                               QStringLiteral("1931-05-01"), QStringLiteral("Kamiński Jan"), QStringLiteral("2020-02-03"),
+                               QStringLiteral("1986-01-01 – 2005-12-31: 100,00 zł"), QStringLiteral("2006-01-01 – 2025-12-31")},
+                        &missing))
+        << missing.toStdString() << "\n" << card.toStdString();
+
+    const QString book = pdf("TprtKsiegaCmentarna", [](TbcPrintDlg&) {});
+    EXPECT_TRUE(InOrder(book, {QStringLiteral("KSIĘGA CMENTARNA"), QStringLiteral("Cmentarz parafialny – kwatera A"),
+                               QStringLiteral("Kamiński Józef"), QStringLiteral("Kamiński Jan"),
+                               QStringLiteral("Cmentarz parafialny – kwatera B"), QStringLiteral("zamknięty")},
+                        &missing))
+        << missing.toStdString() << "\n" << book.toStdString();
+
+    const QString expiring = pdf("TprtGrobyDoPrzedluzenia", [](TbcPrintDlg& w) {
+        w.SetYear(2025);
+        w.FillYearList();
+    });
+    EXPECT_TRUE(InOrder(expiring, {QStringLiteral("OPŁATA WYGASA W ROKU 2025"), QStringLiteral("2025-01-01"),
+                                   QStringLiteral("2025-12-31"), QStringLiteral("Kamińska Ewa"),
+                                   QStringLiteral("Zwierzyniec, ul. Polna 12"), QStringLiteral("Razem grobów: 2")},
+                        &missing))
+        << missing.toStdString() << "\n" << expiring.toStdString();
+    for (const char* absent : {"2024-12-31", "2026-01-01", "2025-03-01", "2025-07-01"})
+        EXPECT_FALSE(expiring.contains(QString::fromLatin1(absent))) << absent;
+
+    const QString receipt = pdf("TprtPokwitowanieOplaty", [&](TbcPrintDlg& w) { w.SetKey(fee); });
+    EXPECT_TRUE(InOrder(receipt, {QStringLiteral("POKWITOWANIE NR"), QStringLiteral("Cmentarz parafialny, kwatera A, rząd 2, nr 5"),
+                                  QStringLiteral("Kamińska Ewa"), QStringLiteral("1986-01-01"), QStringLiteral("2005-12-31"),
+                                  QStringLiteral("100,00 zł")},
+                        &missing))
+        << missing.toStdString() << "\n" << receipt.toStdString();
+
+    ExpectEveryTextFits("TprtKartaGrobu", [&](TbcPrintDlg& w) { w.SetKey(family); }, 10);
+    ExpectEveryTextFits("TprtGrobyDoPrzedluzenia", [](TbcPrintDlg& w) { w.SetYear(2025); w.FillYearList(); }, 5);
 }
 
 }  // namespace olvex::test
