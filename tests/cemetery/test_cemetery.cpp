@@ -11,6 +11,10 @@
 #include "cemetery/cemeteryforms.h"
 #include "cemetery/dmgroby.h"
 #include "cemetery/groby.h"
+#include "cemetery/plancmentarza.h"
+#include <QComboBox>
+#include <QGraphicsRectItem>
+#include <QGraphicsView>
 #include "forms/dbgrid.h"
 #include "forms/dblineedit.h"
 #include "forms/dblookupcombo.h"
@@ -576,6 +580,69 @@ TEST_F(CemeteryTest, ThePrintsShowTheGravesTheirBurialsAndFees)
 
     ExpectEveryTextFits("TprtKartaGrobu", [&](TbcPrintDlg& w) { w.SetKey(family); }, 10);
     ExpectEveryTextFits("TprtGrobyDoPrzedluzenia", [](TbcPrintDlg& w) { w.SetYear(2025); w.FillYearList(); }, 5);
+}
+
+// The plan drawn offscreen: each grave at its row and number (or its place on the plan) in
+// its quarter, painted in the colour of its state and fee; the search shows the grave of a
+// buried person; a click on a grave opens it.
+TEST_F(CemeteryTest, ThePlanPaintsTheGravesInTheColoursOfTheirStateAndFee)
+{
+    const int free = addGrave(QStringLiteral("A"), 1, 1);
+    const int reserved = addGrave(QStringLiteral("A"), 1, 2, 1, sgZarezerwowany);
+    const int paid = addGrave(QStringLiteral("A"), 2, 1, 1, sgZajety);
+    addFee(paid, QDate(2020, 1, 1), QDate(2039, 12, 31));
+    const int expiring = addGrave(QStringLiteral("A"), 2, 2, 1, sgZajety);
+    addFee(expiring, QDate(2006, 1, 1), QDate(2025, 12, 31));
+    const int expired = addGrave(QStringLiteral("B"), 1, 1, 1, sgZajety);
+    addFee(expired, QDate(2000, 1, 1), QDate(2019, 12, 31));
+    addBurial(expired, QStringLiteral("Wróbel"));
+    const int moved = addGrave(QStringLiteral("B"), 1, 2, 1, sgZamkniety);
+    connection().execute(QStringLiteral("UPDATE groby SET grb_plan_x = 4, grb_plan_y = 3 WHERE grb_id = :id"),
+                         {{QStringLiteral("id"), moved}});
+
+    TPlanCmentarza plan;
+    std::vector<int> clicked;
+    plan.GraveClicked = [&](int id) { clicked.push_back(id); };
+    plan.resize(900, 500);
+    plan.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plan));
+    ASSERT_EQ(plan.GraveCount(), 6);
+    const QImage shot = plan.gvPlan->viewport()->grab().toImage();
+    keepShot(plan, "TPlanCmentarza");
+    struct Case {
+        int grave;
+        QColor colour;
+    } cases[] = {
+        {free, QColor(0x7c, 0xc4, 0x6a)},     {reserved, QColor(0x6a, 0x9f, 0xd8)}, {paid, QColor(0xb8, 0xb8, 0xb8)},
+        {expiring, QColor(0xf0, 0x9a, 0x2a)}, {expired, QColor(0xd9, 0x3b, 0x3b)},  {moved, QColor(0x55, 0x55, 0x55)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grave);
+        QGraphicsRectItem* item = plan.GraveItem(c.grave);
+        ASSERT_NE(item, nullptr);
+        const QPoint centre = plan.gvPlan->mapFromScene(item->sceneBoundingRect().center());
+        EXPECT_EQ(shot.pixelColor(centre).name(), c.colour.name());
+    }
+    // Same row, next number: beside it; the next row: below; the plan's own place wins.
+    const QRectF a11 = plan.GraveItem(free)->sceneBoundingRect(), a12 = plan.GraveItem(reserved)->sceneBoundingRect();
+    const QRectF a21 = plan.GraveItem(paid)->sceneBoundingRect();
+    EXPECT_GT(a12.left(), a11.right());
+    EXPECT_DOUBLE_EQ(a12.top(), a11.top());
+    EXPECT_GT(a21.top(), a11.bottom());
+    EXPECT_DOUBLE_EQ(a21.left(), a11.left());
+    const QRectF b11 = plan.GraveItem(expired)->sceneBoundingRect(), moved43 = plan.GraveItem(moved)->sceneBoundingRect();
+    EXPECT_GT(b11.left(), a12.right()) << "quarter B is right of quarter A";
+    EXPECT_NEAR(moved43.left() - b11.left(), 3 * (TPlanCmentarza::kCellWidth + 3), 0.5);
+    EXPECT_NEAR(moved43.top() - b11.top(), 2 * (TPlanCmentarza::kCellHeight + 3), 0.5);
+
+    EXPECT_TRUE(plan.Szukaj(QStringLiteral("wró")));
+    EXPECT_TRUE(plan.GraveItem(expired)->isSelected());
+    EXPECT_FALSE(plan.Szukaj(QStringLiteral("Nikt")));
+    EXPECT_EQ(presenter.count(), 1);
+
+    const QPoint at = plan.gvPlan->mapFromScene(plan.GraveItem(reserved)->sceneBoundingRect().center());
+    QTest::mouseClick(plan.gvPlan->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(clicked, std::vector<int>{reserved});
 }
 
 }  // namespace olvex::test
