@@ -95,8 +95,8 @@ public:
             const QDate paid = first ? from : from.addDays(-dice.roll(60));
             const QDate last = from.addYears(20).addDays(-1);
             const int year = paid.year();
-            m_fees.add({++m_feeId, g.id, from, last, QStringLiteral("%1.00").arg(200 + 50 * dice.roll(13)), paid, year,
-                        ++m_receipts[year], g.holder});
+            m_feeRows.push_back({++m_feeId, g.id, from, last, QStringLiteral("%1.00").arg(200 + 50 * dice.roll(13)), paid,
+                                 year, ++m_receipts[year], g.holder});
             from = last.addDays(1);
         }
     }
@@ -105,14 +105,14 @@ public:
     void feesEnding(const Grave& g, const QDate& lastDay, const QDate& buried, Dice& dice)
     {
         std::vector<QDate> starts;
-        for (QDate from = lastDay.addDays(1).addYears(-20); starts.empty() || from.addYears(-20) >= buried.addYears(-1);
+        for (QDate from = lastDay.addDays(1).addYears(-20); starts.empty() || from >= buried.addYears(-1);
              from = from.addYears(-20))
             starts.insert(starts.begin(), from);
         for (const QDate& from : starts) {
             const QDate paid = from.addDays(-dice.roll(60));
-            m_fees.add({++m_feeId, g.id, from, from.addYears(20).addDays(-1),
-                        QStringLiteral("%1.00").arg(200 + 50 * dice.roll(13)), paid, paid.year(), ++m_receipts[paid.year()],
-                        g.holder});
+            m_feeRows.push_back({++m_feeId, g.id, from, from.addYears(20).addDays(-1),
+                                 QStringLiteral("%1.00").arg(200 + 50 * dice.roll(13)), paid, paid.year(),
+                                 ++m_receipts[paid.year()], g.holder});
         }
     }
 
@@ -120,14 +120,19 @@ public:
               const QDate& died, const QDate& buried)
     {
         ++g.used;
-        m_burials.add({++m_burialId, g.id, death, surname.isEmpty() ? QVariant() : QVariant(surname),
-                       names.isEmpty() ? QVariant() : QVariant(names), born, died, buried});
+        m_burialRows.push_back({++m_burialId, g.id, death, surname.isEmpty() ? QVariant() : QVariant(surname),
+                                names.isEmpty() ? QVariant() : QVariant(names), born, died, buried});
     }
 
     void finish()
     {
+        // The graves first: a batch is sent when full, and a fee or burial needs its grave.
         m_graves.flush();
+        for (const QVariantList& row : m_feeRows)
+            m_fees.add(row);
         m_fees.flush();
+        for (const QVariantList& row : m_burialRows)
+            m_burials.add(row);
         m_burials.flush();
         m_c.execute(QStringLiteral("SET GENERATOR g_groby TO %1").arg(m_graveId));
         m_c.execute(QStringLiteral("SET GENERATOR g_oplaty_za_groby TO %1").arg(m_feeId));
@@ -146,6 +151,7 @@ private:
     db::Connection& m_c;
     int m_cemetery;
     SqlBatch m_graves, m_fees, m_burials;
+    std::vector<QVariantList> m_feeRows, m_burialRows;
     int m_graveId = 0, m_feeId = 0, m_burialId = 0, m_place = -1;
     std::map<int, int> m_receipts;
 };
