@@ -77,7 +77,7 @@ TGroby::TGroby(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("GRB_POCHOWANYCH"), {}, 80},
                 {QStringLiteral("CLC_DYSPONENT"), {}, 180},
                 {QStringLiteral("GRB_OPLACONY_DO"), {}, 85},
-                {QStringLiteral("GRB_ID"), {}, 50}});
+                {QStringLiteral("GRB_ID"), {}, 64}});
     SetRegister(dmfGroby, dmfGroby->qryGroby);
     KeyField = QStringLiteral("grb_id");
     // A grave's place orders by cemetery, quarter, row and number together.

@@ -21,6 +21,7 @@
 #include "forms/dbnumedit.h"
 #include "forms/recordlink.h"
 #include "printing/printdlg.h"
+#include "registers/kzmarlych.h"
 #include "registers/printfit.h"
 #include "report/pdftext.h"
 #include "core/dataset/dataset.h"
@@ -497,6 +498,24 @@ TEST_F(CemeteryTest, TheDeathsOfAYearArePlacedInGraves)
     const int nowhere = addDeath(QStringLiteral("Bez miejsca"), QDate(2024, 5, 5), QVariant());
     EXPECT_TRUE(RunModalForm(QStringLiteral("TGrobZgonu"), nullptr, nowhere).isNull());
     EXPECT_EQ(presenter.count(), 1);
+
+    // In the death register "Grób…" is offered while the entry names a resting place.
+    auto deathList = openList<TKZmarlych>();
+    Dataset* z = deathList->DataSet();
+    ASSERT_TRUE(z->locate(QStringLiteral("ZGN_ID"), nowhere));
+    deathList->UpdateActions();
+    EXPECT_FALSE(deathList->actGrob->isEnabled());
+    ASSERT_TRUE(z->locate(QStringLiteral("ZGN_ID"), deaths[0]));
+    deathList->UpdateActions();
+    ASSERT_TRUE(deathList->actGrob->isEnabled());
+    ModalScript fromRegister;
+    QString seen;
+    fromRegister.then([&](QDialog& dialog) {
+        seen = dialog.objectName();
+        return int(QDialog::Rejected);
+    });
+    deathList->actGrob->trigger();
+    EXPECT_EQ(seen, QStringLiteral("TGrob"));  // buried already: its grave
 }
 
 // The prints read back from PDF: the grave card with its holder's address, burials and fees;
@@ -579,6 +598,8 @@ TEST_F(CemeteryTest, ThePrintsShowTheGravesTheirBurialsAndFees)
         << missing.toStdString() << "\n" << receipt.toStdString();
 
     ExpectEveryTextFits("TprtKartaGrobu", [&](TbcPrintDlg& w) { w.SetKey(family); }, 10);
+    ExpectEveryTextFits("TprtKsiegaCmentarna", [](TbcPrintDlg&) {}, 10);
+    ExpectEveryTextFits("TprtPokwitowanieOplaty", [&](TbcPrintDlg& w) { w.SetKey(fee); }, 10);
     ExpectEveryTextFits("TprtGrobyDoPrzedluzenia", [](TbcPrintDlg& w) { w.SetYear(2025); w.FillYearList(); }, 5);
 }
 

@@ -175,7 +175,14 @@ void fillDemoCemetery(db::Connection& c, int scale)
         " FROM zgony z JOIN osoby o ON z.zgn_o_id = o.o_id WHERE z.zgn_pogrzeb_mpz_id = :mpz"
         " ORDER BY z.zgn_pogrzeb_dt, z.zgn_id"),
         {{QStringLiteral("mpz"), cemetery}});
+    // Older graves are held by a living adult of the parish.
+    QVariantList adults;
+    for (const QVariantList& r : c.selectRows(QStringLiteral("SELECT o_id FROM osoby WHERE o_zyje = 1 AND o_data_ur < :born"
+                                                             " ORDER BY o_id"),
+                                              {{QStringLiteral("born"), QDate::currentDate().addYears(-30)}}))
+        adults << r.value(0);
     Dice dice{20270102u};
+    auto anyAdult = [&]() { return adults.isEmpty() ? QVariant() : adults[dice.roll(int(adults.size()))]; };
     Cemetery yard(c, cemetery.toInt());
     const size_t expected = size_t(deaths.size()) + size_t(20 * scale) + 64;
     yard.m_all.reserve(expected * 2);
@@ -199,7 +206,7 @@ void fillDemoCemetery(db::Connection& c, int scale)
         } else {
             lastDay = QDate(today.year() + 1, 1, 1).addDays(dice.roll(19 * 365));
         }
-        Cemetery::Grave& g = yard.newGrave(kindFor(dice.roll(100)), state, QVariant());
+        Cemetery::Grave& g = yard.newGrave(kindFor(dice.roll(100)), state, state == 4 ? QVariant() : anyAdult());
         const QString surname = QString::fromUtf8(kOldSurnames[dice.roll(std::size(kOldSurnames))]);
         yard.bury(g, QVariant(), surname, QString::fromUtf8(kOldNames[dice.roll(std::size(kOldNames))]),
                   QDate(1880, 1, 1).addDays(dice.roll(60 * 365)), buried.addDays(-3), buried);
@@ -217,7 +224,7 @@ void fillDemoCemetery(db::Connection& c, int scale)
             yard.bury(yard.m_all[*at], d[0], {}, {}, QVariant(), died, buried);
             continue;
         }
-        Cemetery::Grave& g = yard.newGrave(kindFor(dice.roll(100)), 2, d[5]);
+        Cemetery::Grave& g = yard.newGrave(kindFor(dice.roll(100)), 2, d[5].isNull() ? anyAdult() : d[5]);
         yard.bury(g, d[0], {}, {}, QVariant(), died, buried);
         yard.fees(g, buried, 80, dice);
         familyGrave.insert(surname, yard.m_all.size() - 1);
@@ -227,7 +234,7 @@ void fillDemoCemetery(db::Connection& c, int scale)
     const int rest = 2 * scale + 8;
     for (int i = 0; i < rest; ++i) {
         const bool reserved = dice.roll(3) == 0;
-        Cemetery::Grave& g = yard.newGrave(kindFor(dice.roll(100)), reserved ? 1 : 0, QVariant());
+        Cemetery::Grave& g = yard.newGrave(kindFor(dice.roll(100)), reserved ? 1 : 0, reserved ? anyAdult() : QVariant());
         if (reserved)
             yard.fees(g, today.addDays(-dice.roll(15 * 365)), 0, dice);
     }
