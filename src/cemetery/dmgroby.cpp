@@ -419,6 +419,30 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
         }
     };
 
+    // The settings: the years a fee pays for and the amount proposed.
+    qryUstawienia = makeQuery(this, "qryUstawienia");
+    Dataset* u1 = qryUstawienia;
+    u1->setSql(QStringLiteral("SELECT ucm_id, ucm_lat_oplaty, ucm_kwota_oplaty FROM ustawienia_cmentarza WHERE ucm_id = 1"));
+    u1->setUpdateTable(QStringLiteral("ustawienia_cmentarza"),
+                       upper({"ucm_id", "ucm_lat_oplaty", "ucm_kwota_oplaty"}), QStringLiteral("UCM_ID"));
+    u1->fieldDef(QStringLiteral("UCM_LAT_OPLATY")).caption = u("Lata opłaty");
+    u1->fieldDef(QStringLiteral("UCM_LAT_OPLATY")).required = true;
+    u1->fieldDef(QStringLiteral("UCM_KWOTA_OPLATY")).caption = u("Kwota opłaty");
+    u1->fieldDef(QStringLiteral("UCM_KWOTA_OPLATY")).displayFormat = QStringLiteral(",0.00");
+    u1->fieldDef(QStringLiteral("UCM_KWOTA_OPLATY")).editFormat = QStringLiteral("0.00");
+    SetEntityNames(u1, u("Ustawień cmentarza"), u("Ustawienia cmentarza"));
+    u1->beforePost = [](Dataset& d) {
+        const int years = d.intValue(QStringLiteral("UCM_LAT_OPLATY"));
+        if (years < 1 || years > 99) {
+            ShowError(u("Pole \"Lata opłaty\" musi mieć wartość od 1 do 99."));
+            throw AbortOperation();
+        }
+        if (!d.isNull(QStringLiteral("UCM_KWOTA_OPLATY")) && d.value(QStringLiteral("UCM_KWOTA_OPLATY")).toDouble() < 0) {
+            ShowError(u("Pole \"Kwota opłaty\" nie może być ujemne."));
+            throw AbortOperation();
+        }
+    };
+
     // Those lying in a grave: from the death register, or typed for older burials.
     qryPochowani = makeQuery(this, "qryPochowani");
     Dataset* p = qryPochowani;

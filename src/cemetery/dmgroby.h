@@ -49,6 +49,7 @@ public:
     Dataset* qryGroby;
     Dataset* qryOplaty;     // of the grave OpenDetails was given
     Dataset* qryPochowani;  // likewise
+    Dataset* qryUstawienia; // the cemetery's settings (one row)
 
     // The list's select without WHERE, and the WHERE of a filter (the values as parameters
     // of the query, set by ApplyFilter).

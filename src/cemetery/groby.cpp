@@ -143,6 +143,20 @@ TGroby::TGroby(QWidget* parent) : TbcKsiega(parent)
     mnuKsiega->addSeparator();
     mnuKsiega->addAction(actFiltruj);
     mnuKsiega->addAction(actWyczysc);
+    actUstawienia = MakeAction(QStringLiteral("actUstawienia"), u("&Ustawienia cmentarza..."),
+                               u("Lata, na które wnosi się opłatę, i proponowana kwota"), {}, [this] {
+                                   Dataset* settings = dmfGroby->qryUstawienia;
+                                   OpenIfClosed(settings);
+                                   if (settings->isEmpty())
+                                       return;
+                                   TUstawieniaCmentarza dialog(this);
+                                   dialog.BindToDataSet(dmfGroby, settings);
+                                   settings->edit();
+                                   ExecModal(dialog);
+                                   CancelIfEditing(settings);
+                               });
+    mnuKsiega->addSeparator();
+    mnuKsiega->addAction(actUstawienia);
 
     actKartaGrobu = AddPrintAction(QStringLiteral("actKartaGrobu"), u("&Karta grobu"), [this] {
         Dataset* d = DataSet();
@@ -449,6 +463,20 @@ TPochowany::TPochowany(QWidget* owner) : TbcDbDialogT1(owner)
     FieldGrid()->setColumnStretch(1, 1);
     FieldGrid()->setColumnStretch(3, 1);
     resize(620, 280);
+}
+
+TUstawieniaCmentarza::TUstawieniaCmentarza(QWidget* owner) : TbcDbDialogT1(owner)
+{
+    setObjectName(QStringLiteral("TUstawieniaCmentarza"));
+    setWindowTitle(u("Ustawienia cmentarza"));
+    SetButtonHints();
+    using K = TFieldKind;
+    AddFields({
+        {"edtLata", "Lata opłaty:", "UCM_LAT_OPLATY", K::Edit, "Na ile lat wnosi się opłatę za grób", 0, 1},
+        {"edtKwota", "Kwota opłaty:", "UCM_KWOTA_OPLATY", K::Number, "Kwota proponowana przy nowej opłacie", 1, 1},
+    });
+    FieldGrid()->addWidget(new QLabel(u("zł"), pnlClient), 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    resize(360, 140);
 }
 
 // ---------------------------------------------------------------------------------------

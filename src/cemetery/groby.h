@@ -35,6 +35,7 @@ public:
     QAction* actKartaGrobu;
     QAction* actKsiegaCmentarna;
     QAction* actGrobyDoPrzedluzenia;
+    QAction* actUstawienia;
 
     // The filter as the controls show it.
     TGraveFilter FilterOfControls() const;
@@ -101,6 +102,13 @@ class TPochowany : public TbcDbDialogT1 {
     Q_OBJECT
 public:
     explicit TPochowany(QWidget* owner = nullptr);
+};
+
+// "Ustawienia cmentarza": how many years a fee pays for and the amount a new fee proposes.
+class TUstawieniaCmentarza : public TbcDbDialogT1 {
+    Q_OBJECT
+public:
+    explicit TUstawieniaCmentarza(QWidget* owner = nullptr);
 };
 
 // "Grób zmarłego": the burial of a death of the register in a grave of the cemetery its

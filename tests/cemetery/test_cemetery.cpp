@@ -428,6 +428,30 @@ TEST_F(CemeteryTest, TheGraveWindowMakesAGraveWithItsHolderAndFee)
     EXPECT_EQ(d->value(QStringLiteral("GRB_OPLACONY_DO")).toDate(), QDate(2045, 6, 9));
     EXPECT_EQ(d->text(QStringLiteral("CLC_DYSPONENT")), QStringLiteral("Zieliński Piotr"));
 
+    // The settings: a number of years outside 1..99 refused in words, the window kept open.
+    ModalScript settings;
+    QString refusal;
+    settings.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& window = dynamic_cast<TUstawieniaCmentarza&>(dialog);
+        auto* years = window.Field<DbLineEdit>("edtLata");
+        for (const char* typed : {"0", "25"}) {
+            years->setFocus();
+            years->selectAll();
+            QTest::keyClicks(years, QString::fromLatin1(typed));
+            window.Field<DbNumEdit>("edtKwota")->setFocus();
+            presenter.clear();
+            window.btnZapisz->click();
+            if (refusal.isEmpty() && !presenter.empty())
+                refusal = presenter.last().text;
+        }
+        return window.result();
+    });
+    list->actUstawienia->trigger();
+    EXPECT_EQ(refusal, QStringLiteral("Pole \"Lata opłaty\" musi mieć wartość od 1 do 99."));
+    EXPECT_EQ(TdmfGroby::FeeYears(), 25);
+    connection().execute(QStringLiteral("UPDATE ustawienia_cmentarza SET ucm_lat_oplaty = 20"));
+
     // The filters: a holder found by the beginning of the surname, another one not.
     list->edtDysponent->setText(QStringLiteral("ziel"));
     list->actFiltruj->trigger();
