@@ -74,7 +74,7 @@ TGroby::TGroby(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("RGB_NAZWA"), {}, 90},
                 {QStringLiteral("CLC_STAN"), {}, 95},
                 {QStringLiteral("GRB_MIEJSC"), {}, 50},
-                {QStringLiteral("GRB_POCHOWANYCH"), {}, 80},
+                {QStringLiteral("GRB_POCHOWANYCH"), {}, 96},
                 {QStringLiteral("CLC_DYSPONENT"), {}, 180},
                 {QStringLiteral("GRB_OPLACONY_DO"), {}, 85},
                 {QStringLiteral("GRB_ID"), {}, 64}});
@@ -513,7 +513,7 @@ TGrobZgonu::TGrobZgonu(int deathId, QWidget* owner) : QDialog(owner), m_deathId(
                           {QStringLiteral("RGB_NAZWA"), {}, 90},
                           {QStringLiteral("CLC_STAN"), {}, 95},
                           {QStringLiteral("GRB_MIEJSC"), {}, 50},
-                          {QStringLiteral("GRB_POCHOWANYCH"), {}, 80},
+                          {QStringLiteral("GRB_POCHOWANYCH"), {}, 96},
                           {QStringLiteral("CLC_DYSPONENT"), {}, 180}});
     lstGroby->grdMain->setRowSelect(true);
     TbcListWindow::Lay(lstGroby->tlbrMain, {lstGroby->actSearch, nullptr, lstGroby->DataSetRefresh1});

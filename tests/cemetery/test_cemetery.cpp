@@ -542,6 +542,43 @@ TEST_F(CemeteryTest, TheDeathsOfAYearArePlacedInGraves)
     EXPECT_EQ(seen, QStringLiteral("TGrob"));  // buried already: its grave
 }
 
+// From the death register into a grave made there: the new grave is of the death's cemetery,
+// and the burial goes into it.
+TEST_F(CemeteryTest, ADeathIsBuriedInAGraveMadeForIt)
+{
+    const int death = addDeath(QStringLiteral("Lis"), QDate(2025, 5, 1));
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& window = dynamic_cast<TGrobZgonu&>(dialog);
+        script.then([&](QDialog& graveDialog) {
+            ModalScript::show(graveDialog);
+            auto& grave = dynamic_cast<TGrob&>(graveDialog);
+            for (auto [name, text] : {std::pair{"edtKwatera", "C"}, std::pair{"edtRzad", "4"}, std::pair{"edtNumer", "9"}}) {
+                auto* edit = grave.Field<DbLineEdit>(name);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromLatin1(text));
+            }
+            grave.btnZapisz->click();
+            return grave.result();
+        });
+        window.btnNowyGrob->click();
+        window.btnPochowaj->click();
+        return window.result();
+    });
+    const QVariant grave = RunModalForm(QStringLiteral("TGrobZgonu"), nullptr, death);
+    EXPECT_EQ(script.pending(), 0);
+    const QVariantList made = row(QStringLiteral("SELECT grb_id, grb_mpz_id, grb_kwatera, grb_rzad, grb_numer, grb_stan FROM groby"));
+    ASSERT_EQ(made.size(), 6);
+    EXPECT_EQ(made[0], grave);
+    EXPECT_EQ(made[1].toInt(), cemetery);
+    EXPECT_EQ(made[2].toString(), QStringLiteral("C"));
+    EXPECT_EQ(made[5].toInt(), sgZajety);
+    EXPECT_EQ(value(QStringLiteral("SELECT pch_grb_id FROM pochowani WHERE pch_zgn_id = :id"), {{QStringLiteral("id"), death}}),
+              grave);
+}
+
 // The prints read back from PDF: the grave card with its holder's address, burials and fees;
 // the cemetery book by quarter; the graves whose last paid day falls in a year (both ends of
 // the year, a renewed grave and a closed one left out); the receipt of a fee.
