@@ -92,6 +92,9 @@ void PlanDraw(benchmark::State& state)
         ShowAndPaint(window);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.counters["graves"] = window.GraveCount();
+        // With OLVEX_SCREENSHOT_DIR set, the plan is kept there to be looked at.
+        if (const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR"); !folder.isEmpty())
+            window.grab().save(folder + QStringLiteral("/TPlanCmentarza-demo.png"));
     }
 }
 
