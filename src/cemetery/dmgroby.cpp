@@ -323,6 +323,21 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
             d.setValue(QStringLiteral("GRB_KWATERA"), m_filter.quarter.trimmed());
     };
     g->beforePost = [](Dataset& d) {
+        // The limits the table's checks keep, told by the fields' labels.
+        const struct {
+            const char* field;
+            const char* label;
+            int least, most;
+        } limits[] = {{"GRB_RZAD", "Rząd", 1, 1000000}, {"GRB_NUMER", "Numer", 1, 1000000}, {"GRB_MIEJSC", "Miejsc", 1, 99}};
+        for (const auto& limit : limits) {
+            const QVariant v = d.value(QString::fromLatin1(limit.field));
+            if (!v.isNull() && (v.toInt() < limit.least || v.toInt() > limit.most)) {
+                ShowError(limit.most == 1000000
+                              ? u("Pole \"%1\" musi mieć wartość co najmniej %2.").arg(u(limit.label)).arg(limit.least)
+                              : u("Pole \"%1\" musi mieć wartość od %2 do %3.").arg(u(limit.label)).arg(limit.least).arg(limit.most));
+                throw AbortOperation();
+            }
+        }
         // Closing takes the grave from its holder: asked, with what the fee says.
         const int state = d.intValue(QStringLiteral("GRB_STAN"));
         const bool closing = state == sgZamkniety && (d.state() == DatasetState::Insert ||
@@ -407,6 +422,10 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
         const QDate last = d.value(QStringLiteral("OZG_DO")).toDate();
         if (!first.isValid() || !last.isValid())
             return;  // the required-field check names them
+        if (d.value(QStringLiteral("OZG_KWOTA")).toDouble() < 0) {
+            ShowError(u("Pole \"Kwota\" nie może być ujemne."));
+            throw AbortOperation();
+        }
         if (last < first) {
             ShowError(u("Data \"Opłacony do\" nie może być wcześniejsza niż data \"Opłacony od\"."));
             throw AbortOperation();

@@ -234,6 +234,39 @@ TEST_F(CemeteryTest, ABurialNeedsADeathOrASurname)
     p->cancel();
 }
 
+TEST_F(CemeteryTest, AGraveOutsideTheLimitsIsRefusedInWords)
+{
+    struct Case {
+        const char* field;
+        int value;
+        const char* message;
+    } cases[] = {
+        {"GRB_RZAD", 0, "Pole \"Rząd\" musi mieć wartość co najmniej 1."},
+        {"GRB_NUMER", -3, "Pole \"Numer\" musi mieć wartość co najmniej 1."},
+        {"GRB_MIEJSC", 0, "Pole \"Miejsc\" musi mieć wartość od 1 do 99."},
+        {"GRB_MIEJSC", 100, "Pole \"Miejsc\" musi mieć wartość od 1 do 99."},
+    };
+    auto m = std::make_unique<TdmfGroby>();
+    m->ApplyFilter({});
+    Dataset* g = m->qryGroby;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        presenter.clear();
+        g->append();
+        g->setValue(QStringLiteral("GRB_MPZ_ID"), cemetery);
+        g->setValue(QStringLiteral("GRB_KWATERA"), QStringLiteral("Z"));
+        g->setValue(QStringLiteral("GRB_RZAD"), 1);
+        g->setValue(QStringLiteral("GRB_NUMER"), 1);
+        g->setValue(QString::fromLatin1(c.field), c.value);
+        EXPECT_FALSE(g->post());
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_EQ(presenter.last().text, QString::fromUtf8(c.message));
+        EXPECT_TRUE(g->isEditing());
+        g->cancel();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM groby")).toInt(), 0);
+}
+
 TEST_F(CemeteryTest, AGraveWithBurialsIsNeverDeleted)
 {
     const int full = addGrave(QStringLiteral("C"), 1, 1);
