@@ -198,6 +198,9 @@ QString TdmfGroby::FilterWhere(const TGraveFilter& f)
         where << QStringLiteral("g.grb_stan IN (1, 2, 3) AND COALESCE(%1, DATE '0001-01-01') < :f_dzis").arg(paid);
     if (f.fee == TGraveFilter::Fee::ExpiringThisYear)
         where << QStringLiteral("g.grb_stan IN (1, 2, 3) AND %1 BETWEEN :f_dzis AND :f_koniec_roku").arg(paid);
+    if (f.freePlace)
+        where << QStringLiteral("g.grb_stan IN (0, 1, 2) AND g.grb_miejsc > (SELECT COUNT(*) FROM pochowani"
+                                " WHERE pch_grb_id = g.grb_id AND pch_dt_ekshumacji IS NULL)");
     if (!f.holder.trimmed().isEmpty())
         where << QStringLiteral("(UPPER(d1.o_nazwisko) STARTING WITH UPPER(:f_dysp)"
                                 " OR UPPER(d2.o_nazwisko) STARTING WITH UPPER(:f_dysp))");

@@ -34,6 +34,7 @@ struct TGraveFilter {
     QString holder;      // the beginning of either holder's surname, any case
     QString buried;      // the beginning of a buried person's surname, any case
     int graveId = 0;     // one grave only (the plan and the death register open it so)
+    bool freePlace = false;  // only graves not closed with a place nobody takes
 };
 
 // The parish cemetery's data: the graves (with the cemetery, kind and holders joined for

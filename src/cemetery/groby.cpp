@@ -1,5 +1,6 @@
 #include "cemetery/groby.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -517,10 +518,13 @@ TGrobZgonu::TGrobZgonu(int deathId, QWidget* owner) : QDialog(owner), m_deathId(
                           {QStringLiteral("CLC_DYSPONENT"), {}, 180}});
     lstGroby->grdMain->setRowSelect(true);
     TbcListWindow::Lay(lstGroby->tlbrMain, {lstGroby->actSearch, nullptr, lstGroby->DataSetRefresh1});
-    TGraveFilter filter;
-    filter.cemeteryId = m_cemeteryId;
-    RunGuarded([&] { dmfGroby->ApplyFilter(filter); });
+    chkWolneMiejsce = new QCheckBox(u("&Tylko groby z wolnym miejscem"), this);
+    chkWolneMiejsce->setObjectName(QStringLiteral("chkWolneMiejsce"));
+    chkWolneMiejsce->setChecked(true);
+    layout->addWidget(chkWolneMiejsce);
+    connect(chkWolneMiejsce, &QCheckBox::toggled, this, [this] { RunGuarded([this] { Odswiez(); }); });
     dmfGroby->qryGroby->setSortedFields(QStringLiteral("GRB_KWATERA; GRB_RZAD; GRB_NUMER"));
+    RunGuarded([this] { Odswiez(); });
     lstGroby->SetDataSet(dmfGroby->qryGroby);
     lstGroby->grdMainDblClick = [this] { btnPochowaj->click(); };
     layout->addWidget(lstGroby, 1);
@@ -546,6 +550,14 @@ TGrobZgonu::TGrobZgonu(int deathId, QWidget* owner) : QDialog(owner), m_deathId(
     });
     connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 460);
+}
+
+void TGrobZgonu::Odswiez()
+{
+    TGraveFilter filter;
+    filter.cemeteryId = m_cemeteryId;
+    filter.freePlace = chkWolneMiejsce->isChecked();
+    dmfGroby->ApplyFilter(filter);
 }
 
 void TGrobZgonu::NowyGrob()

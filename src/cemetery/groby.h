@@ -6,6 +6,7 @@
 #include "forms/listwindow.h"
 #include "forms/register.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -120,6 +121,7 @@ public:
     explicit TGrobZgonu(int deathId, QWidget* owner = nullptr);
 
     TdmfGroby* dmfGroby;
+    QCheckBox* chkWolneMiejsce;
     TbcListWindow* lstGroby;
     QPushButton* btnNowyGrob;
     QPushButton* btnPochowaj;
@@ -128,6 +130,8 @@ public:
     // The grave the burial was entered in (0: none).
     int BuriedIn() const { return m_buriedIn; }
     void NowyGrob();
+    // Reads the cemetery's graves again (with a free place only while the box is ticked).
+    void Odswiez();
     // Enters the burial in the current grave; true when it was saved.
     bool Pochowaj();
 

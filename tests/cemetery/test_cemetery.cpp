@@ -12,6 +12,7 @@
 #include "cemetery/dmgroby.h"
 #include "cemetery/groby.h"
 #include "cemetery/plancmentarza.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
@@ -518,7 +519,12 @@ TEST_F(CemeteryTest, TheDeathsOfAYearArePlacedInGraves)
         script.then([&](QDialog& dialog) {
             ModalScript::show(dialog);
             auto& window = dynamic_cast<TGrobZgonu&>(dialog);
-            EXPECT_TRUE(window.dmfGroby->qryGroby->locate(QStringLiteral("GRB_ID"), placeIn[i]));
+            // A full grave is listed only when asked for.
+            Dataset* graves = window.dmfGroby->qryGroby;
+            EXPECT_EQ(graves->locate(QStringLiteral("GRB_ID"), placeIn[i]), i != 3);
+            if (i == 3)
+                window.chkWolneMiejsce->setChecked(false);
+            EXPECT_TRUE(graves->locate(QStringLiteral("GRB_ID"), placeIn[i]));
             if (i == 0)
                 keepShot(window, "TGrobZgonu");
             window.btnPochowaj->click();
