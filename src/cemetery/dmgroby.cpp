@@ -342,10 +342,10 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
             }
         }
         // Closing takes the grave from its holder: asked, with what the fee says.
-        const int state = d.intValue(QStringLiteral("GRB_STAN"));
-        const bool closing = state == sgZamkniety && (d.state() == DatasetState::Insert ||
-                                                      d.oldValue(QStringLiteral("GRB_STAN")).toInt() != sgZamkniety);
-        if (!closing || d.state() == DatasetState::Insert)
+        // (A grave entered as closed already is being recorded, not closed now.)
+        const bool closing = d.state() == DatasetState::Edit && d.intValue(QStringLiteral("GRB_STAN")) == sgZamkniety &&
+                             d.oldValue(QStringLiteral("GRB_STAN")).toInt() != sgZamkniety;
+        if (!closing)
             return;
         const QVariant paid = PaidUntil(d.intValue(QStringLiteral("GRB_ID")));
         QString question;
@@ -443,17 +443,17 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
 
     // The settings: the years a fee pays for and the amount proposed.
     qryUstawienia = makeQuery(this, "qryUstawienia");
-    Dataset* u1 = qryUstawienia;
-    u1->setSql(QStringLiteral("SELECT ucm_id, ucm_lat_oplaty, ucm_kwota_oplaty FROM ustawienia_cmentarza WHERE ucm_id = 1"));
-    u1->setUpdateTable(QStringLiteral("ustawienia_cmentarza"),
+    Dataset* settings = qryUstawienia;
+    settings->setSql(QStringLiteral("SELECT ucm_id, ucm_lat_oplaty, ucm_kwota_oplaty FROM ustawienia_cmentarza WHERE ucm_id = 1"));
+    settings->setUpdateTable(QStringLiteral("ustawienia_cmentarza"),
                        upper({"ucm_id", "ucm_lat_oplaty", "ucm_kwota_oplaty"}), QStringLiteral("UCM_ID"));
-    u1->fieldDef(QStringLiteral("UCM_LAT_OPLATY")).caption = u("Lata opłaty");
-    u1->fieldDef(QStringLiteral("UCM_LAT_OPLATY")).required = true;
-    u1->fieldDef(QStringLiteral("UCM_KWOTA_OPLATY")).caption = u("Kwota opłaty");
-    u1->fieldDef(QStringLiteral("UCM_KWOTA_OPLATY")).displayFormat = QStringLiteral(",0.00");
-    u1->fieldDef(QStringLiteral("UCM_KWOTA_OPLATY")).editFormat = QStringLiteral("0.00");
-    SetEntityNames(u1, u("Ustawień cmentarza"), u("Ustawienia cmentarza"));
-    u1->beforePost = [](Dataset& d) {
+    settings->fieldDef(QStringLiteral("UCM_LAT_OPLATY")).caption = u("Lata opłaty");
+    settings->fieldDef(QStringLiteral("UCM_LAT_OPLATY")).required = true;
+    settings->fieldDef(QStringLiteral("UCM_KWOTA_OPLATY")).caption = u("Kwota opłaty");
+    settings->fieldDef(QStringLiteral("UCM_KWOTA_OPLATY")).displayFormat = QStringLiteral(",0.00");
+    settings->fieldDef(QStringLiteral("UCM_KWOTA_OPLATY")).editFormat = QStringLiteral("0.00");
+    SetEntityNames(settings, u("Ustawień cmentarza"), u("Ustawienia cmentarza"));
+    settings->beforePost = [](Dataset& d) {
         const int years = d.intValue(QStringLiteral("UCM_LAT_OPLATY"));
         if (years < 1 || years > 99) {
             ShowError(u("Pole \"Lata opłaty\" musi mieć wartość od 1 do 99."));
