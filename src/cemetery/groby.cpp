@@ -324,9 +324,7 @@ TdmfGroby* TGrob::module() const
 
 void TGrob::BindToDataSet(QObject* module, Dataset* dataset)
 {
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    lnkDysponent->Bind(dataset);
-    lnkDysponent2->Bind(dataset);
+    TbcKsiegaPozycja::BindToDataSet(module, dataset);  // the holders' links too
     rgrStan->setDataField(dataset, QStringLiteral("GRB_STAN"));
     Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaSpoczZm"));
     OpenActiveOnly(miejsca, QStringLiteral("mpz_lp"));
@@ -435,12 +433,6 @@ TOplataZaGrob::TOplataZaGrob(QWidget* owner) : TbcDbDialogT1(owner)
     FieldGrid()->setColumnStretch(1, 1);
     FieldGrid()->setColumnStretch(3, 1);
     resize(620, 240);
-}
-
-void TOplataZaGrob::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcDbDialogT1::BindToDataSet(module, dataset);
-    lnkWplacajacy->Bind(dataset);
 }
 
 TPochowany::TPochowany(QWidget* owner) : TbcDbDialogT1(owner)

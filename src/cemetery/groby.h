@@ -93,7 +93,6 @@ class TOplataZaGrob : public TbcDbDialogT1 {
     Q_OBJECT
 public:
     explicit TOplataZaGrob(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
     TRecordLink* lnkWplacajacy;
 };
 

@@ -2,6 +2,7 @@
 // that overlap refused (by the data module and by the database), a full grave that asks, a
 // grave with burials that stays, closing a grave, the graves filtered by their fees.
 #include <QDate>
+#include <functional>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -373,19 +374,22 @@ TEST_F(CemeteryTest, TheListFiltersByQuarterStateHolderAndBuriedName)
     addBurial(b, QStringLiteral("Żak"));
     struct Case {
         const char* name;
-        TGraveFilter filter;
+        std::function<void(TGraveFilter&)> narrow;
         std::set<int> graves;
     } cases[] = {
-        {"quarter", {.quarter = QStringLiteral("B")}, {b}},
-        {"state", {.state = sgZarezerwowany}, {a}},
-        {"second holder, any case", {.holder = QStringLiteral("wiś")}, {a}},
-        {"buried", {.buried = QStringLiteral("żA")}, {b}},
-        {"nothing", {}, {a, b}},
+        {"quarter", [](TGraveFilter& f) { f.quarter = QStringLiteral("B"); }, {b}},
+        {"state", [](TGraveFilter& f) { f.state = sgZarezerwowany; }, {a}},
+        {"second holder, any case", [](TGraveFilter& f) { f.holder = QStringLiteral("wiś"); }, {a}},
+        {"buried", [](TGraveFilter& f) { f.buried = QStringLiteral("żA"); }, {b}},
+        {"a free place", [](TGraveFilter& f) { f.freePlace = true; }, {a}},
+        {"nothing", [](TGraveFilter&) {}, {a, b}},
     };
     auto m = std::make_unique<TdmfGroby>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m->ApplyFilter(c.filter);
+        TGraveFilter filter;
+        c.narrow(filter);
+        m->ApplyFilter(filter);
         std::set<int> listed;
         Dataset* g = m->qryGroby;
         for (g->first(); listed.size() < static_cast<size_t>(g->rowCount()); g->next())
