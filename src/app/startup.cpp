@@ -33,6 +33,7 @@
 #include "intentions/intentionforms.h"
 #include "catechesis/catechesisforms.h"
 #include "inventory/inventoryforms.h"
+#include "cemetery/cemeteryforms.h"
 #include "registers/registerforms.h"
 #include "app/printcommand.h"
 
@@ -129,6 +130,7 @@ int RunOlvex(int argc, char** argv)
     RegisterChronicleForms();
     RegisterTemplateForms();
     RegisterInventoryForms();
+    RegisterCemeteryForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();

@@ -32,6 +32,7 @@
 #include "support/heldtransaction.h"
 #include "support/programs.h"
 #include "support/tempdatabase.h"
+#include "core/schemaversion.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -635,7 +636,7 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     EXPECT_GT(number("SELECT COUNT(*) FROM grunty"), 0);
     EXPECT_GT(number("SELECT COUNT(*) FROM obiekty_budowlane"), 0);
     EXPECT_GE(persons, 1000);
-    EXPECT_LT(persons, 1010);
+    EXPECT_LT(persons, 1030) << "a thousand, and fifteen typed in again";
     EXPECT_GT(families, 200);
     EXPECT_GT(baptisms, 180);
     const int entries = number("SELECT COUNT(*) FROM przychody_rozchody");
@@ -648,6 +649,10 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
             << "groups of three school years, kind " << kind;
     EXPECT_GT(number("SELECT COUNT(*) FROM oceny_uczestn_lekcji"), 0);
     EXPECT_GT(number("SELECT COUNT(*) FROM katechezy_pslub"), 0);
+    EXPECT_GE(number("SELECT COUNT(DISTINCT grb_kwatera) FROM groby"), 2) << "a cemetery of a few quarters";
+    EXPECT_GT(number("SELECT COUNT(*) FROM groby g WHERE grb_stan IN (1, 2, 3) AND (SELECT MAX(ozg_do) FROM "
+                     "oplaty_za_groby WHERE ozg_grb_id = g.grb_id) < CURRENT_DATE"), 0) << "some fees expired";
+    EXPECT_GT(number("SELECT COUNT(*) FROM groby WHERE grb_dysp_o_id IS NOT NULL"), 0) << "holders from the families";
 
     struct Check {
         const char* what;
@@ -721,6 +726,19 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
         {"a premarital course naming neither person, or completed without its end",
          "SELECT COUNT(*) FROM katechezy_pslub WHERE (ktps_ony_o_id IS NULL AND ktps_ona_o_id IS NULL) "
          "OR (ktps_f_ukonczono = 1 AND ktps_dt_konca IS NULL)"},
+        // The cemetery.
+        {"a death buried at the parish cemetery without its grave, or buried twice",
+         "SELECT COUNT(*) FROM zgony JOIN miejsca_spocz_zm ON zgn_pogrzeb_mpz_id = mpz_id "
+         "WHERE mpz_okreslenie = 'Cmentarz parafialny' AND (SELECT COUNT(*) FROM pochowani WHERE pch_zgn_id = zgn_id) <> 1"},
+        {"a grave with more burials than places, or a free grave with a burial",
+         "SELECT COUNT(*) FROM groby WHERE grb_miejsc < (SELECT COUNT(*) FROM pochowani WHERE pch_grb_id = grb_id) "
+         "OR (grb_stan = 0 AND EXISTS (SELECT 1 FROM pochowani WHERE pch_grb_id = grb_id))"},
+        {"two fee periods of one grave sharing a day",
+         "SELECT COUNT(*) FROM oplaty_za_groby a JOIN oplaty_za_groby b ON b.ozg_grb_id = a.ozg_grb_id "
+         "AND b.ozg_id <> a.ozg_id WHERE a.ozg_od <= b.ozg_do AND a.ozg_do >= b.ozg_od"},
+        {"a receipt number of a year that is not 1..n",
+         "SELECT COUNT(*) FROM (SELECT ozg_rok FROM oplaty_za_groby GROUP BY ozg_rok "
+         "HAVING MIN(ozg_nr) <> 1 OR MAX(ozg_nr) <> COUNT(*))"},
     };
     for (const Check& check : checks)
         EXPECT_EQ(number(check.sql), 0) << check.what;

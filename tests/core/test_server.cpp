@@ -21,6 +21,7 @@
 #include "support/firebirdserver.h"
 #include "support/heldtransaction.h"
 #include "support/programs.h"
+#include "core/schemaversion.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {

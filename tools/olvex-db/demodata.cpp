@@ -6,6 +6,7 @@
 #include "demopastoral.h"
 #include "demoaccounting.h"
 #include "democatechesis.h"
+#include "democemetery.h"
 #include "demointentions.h"
 #include "demoinventory.h"
 #include "demopeople.h"
@@ -34,6 +35,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoPastoralRegisters(connection);
         fillDemoMarriages(connection);
         fillDemoDeaths(connection, scale);
+        fillDemoCemetery(connection, scale);
         fillDemoIntentions(connection, scale);
         fillDemoChronicle(connection);
         fillDemoRoutes(connection);

@@ -49,7 +49,7 @@ void fillDemoDuplicates(db::Connection& c)
     std::vector<int> taken;
     for (const Kind& k : kinds) {
         const QList<QVariantList> rows = c.selectRows(
-            QStringLiteral("SELECT o_id, o_plec, o_nazwisko, o_imie1, o_nazwisko_rodowe, o_data_ur, o_pesel, o_miejsce_ur "
+            QStringLiteral("SELECT o_id, o_plec, o_nazwisko, o_imie1, o_nazwisko_rodowe, o_data_ur, o_pesel, o_miejsce_ur, o_r_id "
                            "FROM osoby WHERE %1 ORDER BY MOD(o_id * 7919, 10007), o_id ROWS 40")
                 .arg(QString::fromUtf8(k.where)));
         int made = 0;
@@ -81,15 +81,16 @@ void fillDemoDuplicates(db::Connection& c)
                 born = QVariant();
             }
             c.execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_zyje, o_plec, o_nazwisko, o_imie1, "
-                                     "o_nazwisko_rodowe, o_data_ur, o_pesel, o_miejsce_ur) VALUES (GEN_ID(g_osoby, 1), "
-                                     "0, 1, :plec, :n, :i, :r, :d, :p, :m)"),
+                                     "o_nazwisko_rodowe, o_data_ur, o_pesel, o_miejsce_ur, o_r_id) VALUES (GEN_ID(g_osoby, 1), "
+                                     "0, 1, :plec, :n, :i, :r, :d, :p, :m, :rodzina)"),
                       {{QStringLiteral("plec"), r[1]},
                        {QStringLiteral("n"), surname},
                        {QStringLiteral("i"), first},
                        {QStringLiteral("r"), maiden},
                        {QStringLiteral("d"), born},
                        {QStringLiteral("p"), pesel},
-                       {QStringLiteral("m"), r[7]}});
+                       {QStringLiteral("m"), r[7]},
+                       {QStringLiteral("rodzina"), r[8]}});
             ++made;
         }
         ++kind;
