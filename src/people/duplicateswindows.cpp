@@ -34,6 +34,7 @@ QString u(const char* text) { return QString::fromUtf8(text); }
 struct ComparedField {
     const char* column;
     const char* label;
+    bool flag = false;  // 1 shown as "tak", 0 as "nie"
 };
 constexpr ComparedField kComparedFields[] = {
     {"O_NAZWISKO", "Nazwisko"},
@@ -45,8 +46,8 @@ constexpr ComparedField kComparedFields[] = {
     {"O_DATA_UR", "Data urodzenia"},
     {"O_MIEJSCE_UR", "Miejsce urodzenia"},
     {"O_PESEL", "PESEL"},
-    {"O_ZYJE", "Żyje"},
-    {"O_W_PARAFII", "Parafianin"},
+    {"O_ZYJE", "Żyje", true},
+    {"O_W_PARAFII", "Parafianin", true},
     {"O_R_ID", "Rodzina (nr sys.)"},
     {"O_OJCIEC_IMIE", "Imię ojca"},
     {"O_OJCIEC_NAZWISKO", "Nazwisko ojca"},
@@ -59,10 +60,12 @@ constexpr ComparedField kComparedFields[] = {
     {"O_UWAGI", "Uwagi"},
 };
 
-QString shown(const QVariant& value)
+QString shown(const QVariant& value, bool flag = false)
 {
     if (value.isNull())
         return {};
+    if (flag)
+        return value.toInt() == 1 ? QStringLiteral("tak") : QStringLiteral("nie");
     if (value.metaType().id() == QMetaType::QDate)
         return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     return value.toString();
@@ -206,10 +209,12 @@ TScalanieOsob::TScalanieOsob(int first, int second, QWidget* parent)
     grdPola->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grdPola->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(grdPola);
-    layout->addWidget(new QLabel(u("Zaznacz wartość, która ma pozostać. Pozostałe dane osoby, która zostaje, są "
+    auto* hint = new QLabel(u("Zaznacz wartość, która ma pozostać. Pozostałe dane osoby, która zostaje, są "
                                    "zachowane, a jej puste pola uzupełniają dane drugiej osoby. Wszystkie wpisy "
                                    "w księgach i kartotekach drugiej osoby przejdą na osobę, która zostaje."),
-                                this));
+                            this);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* merge = buttons->addButton(u("&Scal"), QDialogButtonBox::AcceptRole);
     merge->setObjectName(QStringLiteral("btnScal"));
@@ -242,8 +247,8 @@ void TScalanieOsob::fill()
         auto* label = new QTableWidgetItem(u(f.label));
         label->setFlags(Qt::ItemIsEnabled);
         grdPola->setItem(row, 0, label);
-        grdPola->setItem(row, 1, new QTableWidgetItem(shown(a)));
-        grdPola->setItem(row, 2, new QTableWidgetItem(shown(b)));
+        grdPola->setItem(row, 1, new QTableWidgetItem(shown(a, f.flag)));
+        grdPola->setItem(row, 2, new QTableWidgetItem(shown(b, f.flag)));
         const QVariant& stays = firstStays ? a : b;
         const int chosen = (stays.isNull() || shown(stays).isEmpty()) ? (firstStays ? 2 : 1) : (firstStays ? 1 : 2);
         const bool differ = shown(a) != shown(b);
