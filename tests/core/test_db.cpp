@@ -17,8 +17,10 @@
 #include <memory>
 #include <optional>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/db/clientenv.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/db/sqlparams.h"
@@ -899,5 +901,48 @@ TEST(DbConnection, PathsWithPolishLettersAreCreatedAndOpened)
         db::Connection c;
         c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
         EXPECT_EQ(c.selectValue(QStringLiteral("SELECT mon$database_name FROM mon$database")).toString(), path);
+    }
+}
+
+// The programs name files in UTF-8 whatever locale they are started in: none at all (a cron
+// job, a minimal machine), one that is not generated, or a UTF-8 one.
+TEST(OlvexDbProgram, PolishPathsWorkWhateverTheLocale)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Biuro św"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray kept = qgetenv("LC_ALL");
+    const bool wasSet = qEnvironmentVariableIsSet("LC_ALL");
+    int n = 0;
+    for (const char* locale : {"C", "POSIX", "pl_PL.ISO-8859-2", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        qputenv("LC_ALL", locale);
+        const QString path = folder + QStringLiteral("/księgi-%1.fdb").arg(++n);
+        const test::ProgramRun made = test::runProgram(QStringLiteral("olvex-db"), {"create", path});
+        EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(path));
+        const test::ProgramRun saved = test::runProgram(QStringLiteral("olvex-db"), {"backup", path, path + ".gz"});
+        EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    }
+    if (wasSet)
+        qputenv("LC_ALL", kept);
+    else
+        qunsetenv("LC_ALL");
+}
+
+// The embedded engine's lock folder is one this user may write: the system's when it is
+// open to the user, else the user's own, which no one else may write.
+TEST(DbConnection, LockFolderIsOneTheUserMayWrite)
+{
+    test::TempDatabase database;
+    const QByteArray chosen = qgetenv("FIREBIRD_LOCK");
+    const QByteArray folder = chosen.isEmpty() ? QByteArray("/tmp/firebird") : chosen;
+    EXPECT_EQ(::access(folder.constData(), R_OK | W_OK | X_OK), 0) << folder.constData();
+    if (chosen == db::UserLockFolder().toUtf8()) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder.constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
     }
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "clientenv.h"
 #include "fbapi.h"
 #include "serverwait.h"
 #include "statement.h"
@@ -19,7 +20,10 @@ namespace fb {
 
 Firebird::IMaster* master()
 {
-    static Firebird::IMaster* instance = Firebird::fb_get_master_interface();
+    static Firebird::IMaster* instance = [] {
+        PrepareClientEnvironment();
+        return Firebird::fb_get_master_interface();
+    }();
     return instance;
 }
 
