@@ -69,7 +69,7 @@ const QString kConnectionLost = QStringLiteral(
 
 }  // namespace
 
-void rethrow(const Firebird::FbException& e)
+void rethrow(const Firebird::FbException& e, bool attached)
 {
     const Firebird::IStatus* status = e.getStatus();
     const ISC_STATUS* vector = status->getErrors();
@@ -77,7 +77,7 @@ void rethrow(const Firebird::FbException& e)
     util()->formatStatus(text, sizeof text - 1, const_cast<Firebird::IStatus*>(status));
     const QString serverText = Win1250::decode(text, static_cast<qsizetype>(strlen(text))).trimmed();
     const int sqlCode = static_cast<int>(isc_sqlcode(vector));
-    if (const long lost = lostConnectionCode(vector))
+    if (const long lost = attached ? lostConnectionCode(vector) : 0)
         throw DbError(sqlCode, lost, kConnectionLost + QStringLiteral("\nSzczegóły błędu: ") + serverText);
     const long gds = (vector && vector[0] == isc_arg_gds) ? static_cast<long>(vector[1]) : 0;
     DbError error(sqlCode, gds, serverText);
@@ -280,7 +280,7 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
             made->attachment.reset(create ? provider->createDatabase(&status, target.constData(), length, buffer)
                                           : provider->attachDatabase(&status, target.constData(), length, buffer));
         } catch (const Firebird::FbException& e) {
-            fb::rethrow(e);
+            fb::rethrow(e, false);
         }
     });
     {
