@@ -37,6 +37,8 @@ void InstallDesktopLook()
     for (int size : {32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/olvex/icons/olvex-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
+    // The desktop entry of the package, so that a task bar shows its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.olvex"));
 }
 
 }  // namespace olvex
