@@ -234,7 +234,7 @@ void Connection::create(const ConnectionParams& params, int pageSize)
     attach(params, true, pageSize);
 }
 
-void Connection::attach(const ConnectionParams& params, bool create, int pageSize)
+void Connection::attach(const ConnectionParams& params, bool create, int pageSize, bool reconnecting)
 {
     close();
     // The attachment is made on its own thread when a server is reached (see ServerWait):
@@ -271,7 +271,7 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
         fb::rethrow(e);
     }
     const QByteArray target = params.connectionString().toUtf8();
-    RunWatchedAlone(params, [made, block, target, create] {
+    RunWatchedAlone(params, [made, block, target, create, reconnecting] {
         fb::Status status;
         try {
             fb::Handle<Firebird::IProvider> provider(fb::master()->getDispatcher());
@@ -280,7 +280,7 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
             made->attachment.reset(create ? provider->createDatabase(&status, target.constData(), length, buffer)
                                           : provider->attachDatabase(&status, target.constData(), length, buffer));
         } catch (const Firebird::FbException& e) {
-            fb::rethrow(e, false);
+            fb::rethrow(e, reconnecting);
         }
     });
     {
@@ -328,7 +328,7 @@ void Connection::reconnectIfLost()
     if (!m_lost)
         return;
     close();  // the dead attachment is released
-    attach(m_params, false, 0);
+    attach(m_params, false, 0, true);
     m_lost = false;
 }
 
