@@ -13,6 +13,7 @@
 #include <QTime>
 #include <chrono>
 #include <clocale>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -929,6 +930,44 @@ TEST(OlvexDbProgram, PolishPathsWorkWhateverTheLocale)
         qputenv("LC_ALL", kept);
     else
         qunsetenv("LC_ALL");
+}
+
+// The user's own lock folder is used only when it is this user's alone: one that someone
+// else could write, a link or a file in its place is refused, not taken over.
+TEST(DbConnection, UserLockFolderIsRefusedWhenAnotherCouldWriteIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray suffix = '-' + QByteArray::number(::getuid());
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray&)> prepare;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"missing: made", [](const QByteArray&) {}, true},
+        {"ours, 0700", [](const QByteArray& p) { ::mkdir(p.constData(), 0700); }, true},
+        {"open to all", [](const QByteArray& p) { ::mkdir(p.constData(), 0700); ::chmod(p.constData(), 0777); }, false},
+        {"a link to a folder", [&dir](const QByteArray& p) {
+             const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("elsewhere")));
+             ::mkdir(target.constData(), 0700);
+             ASSERT_EQ(::symlink(target.constData(), p.constData()), 0);
+         }, false},
+        {"a file", [](const QByteArray& p) { QFile f(QFile::decodeName(p)); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray base = QFile::encodeName(dir.filePath(QStringLiteral("lock%1").arg(++n)));
+        c.prepare(base + suffix);
+        const QString folder = db::UserLockFolder(base);
+        EXPECT_EQ(!folder.isEmpty(), c.usable) << folder.toStdString();
+        if (c.usable) {
+            struct stat info {};
+            ASSERT_EQ(::lstat((base + suffix).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+        }
+    }
 }
 
 // The embedded engine's lock folder is one this user may write: the system's when it is

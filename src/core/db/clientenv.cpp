@@ -30,9 +30,9 @@ void EnsureUtf8CharacterType()
         std::setlocale(LC_CTYPE, "C.utf8");
 }
 
-QString UserLockFolder()
+QString UserLockFolder(const QByteArray& base)
 {
-    const QByteArray path = QByteArray(kSystemLockFolder) + '-' + QByteArray::number(getuid());
+    const QByteArray path = base + '-' + QByteArray::number(getuid());
     if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return {};
     struct stat info {};
@@ -51,7 +51,7 @@ void PrepareClientEnvironment()
     // server and the other users out until the next boot.
     if (access(kSystemLockFolder, R_OK | W_OK | X_OK) == 0)
         return;
-    const QString own = UserLockFolder();
+    const QString own = UserLockFolder(kSystemLockFolder);
     if (!own.isEmpty())
         setenv("FIREBIRD_LOCK", QFile::encodeName(own).constData(), 1);
 }

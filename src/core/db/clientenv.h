@@ -15,9 +15,10 @@ namespace olvex::db {
 // Called by the client's first use; idempotent; a FIREBIRD_LOCK already set is kept.
 void PrepareClientEnvironment();
 
-// The user's own lock folder, /tmp/firebird-UID, made with mode 0700; empty when it exists
-// and is not a folder of this user's that no one else may write (another user made it).
-QString UserLockFolder();
+// The user's own lock folder, BASE-UID (/tmp/firebird-UID), made with mode 0700; empty when
+// it exists and is not a folder of this user's that no one else may write (another user
+// made it, or put a link there).
+QString UserLockFolder(const QByteArray& base = "/tmp/firebird");
 
 // The character type made UTF-8 when it is not; C.UTF-8 is always present on Debian.
 void EnsureUtf8CharacterType();
