@@ -12,6 +12,7 @@
 #include "app/appusers.h"
 #include "app/backupwindows.h"
 #include "app/config.h"
+#include "app/desktop.h"
 #include "app/mainwindow.h"
 #include "app/ourparish.h"
 #include "app/schemaupgrade.h"
@@ -116,6 +117,7 @@ int RunCheck()
 
 int RunOlvex(int argc, char** argv)
 {
+    PrepareDesktopEnvironment();
     ReadVersionInfo();
     // Every print names the user's own parish in its heading.
     InstallParishHeading();
@@ -139,6 +141,7 @@ int RunOlvex(int argc, char** argv)
         return RunPrintCommand(argc, argv);
 
     OlvexApplication app(argc, argv);
+    InstallDesktopLook();
     InstallMessageBoxes();
     // A logout or shutdown (SIGTERM), Ctrl+C or a closed terminal closes the program as the
     // user would; the database client must not shut its engine down under it.

@@ -13,12 +13,15 @@
 #include <QTime>
 #include <chrono>
 #include <clocale>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/db/clientenv.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/db/sqlparams.h"
@@ -918,5 +921,86 @@ TEST(DbConnection, PathsWithPolishLettersAreCreatedAndOpened)
         db::Connection c;
         c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
         EXPECT_EQ(c.selectValue(QStringLiteral("SELECT mon$database_name FROM mon$database")).toString(), path);
+    }
+}
+
+// The programs name files in UTF-8 whatever locale they are started in: none at all (a cron
+// job, a minimal machine), one that is not generated, or a UTF-8 one.
+TEST(OlvexDbProgram, PolishPathsWorkWhateverTheLocale)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Biuro św"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray kept = qgetenv("LC_ALL");
+    const bool wasSet = qEnvironmentVariableIsSet("LC_ALL");
+    int n = 0;
+    for (const char* locale : {"C", "POSIX", "pl_PL.ISO-8859-2", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        qputenv("LC_ALL", locale);
+        const QString path = folder + QStringLiteral("/księgi-%1.fdb").arg(++n);
+        const test::ProgramRun made = test::runProgram(QStringLiteral("olvex-db"), {"create", path});
+        EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(path));
+        const test::ProgramRun saved = test::runProgram(QStringLiteral("olvex-db"), {"backup", path, path + ".gz"});
+        EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    }
+    if (wasSet)
+        qputenv("LC_ALL", kept);
+    else
+        qunsetenv("LC_ALL");
+}
+
+// The user's own lock folder is used only when it is this user's alone: one that someone
+// else could write, a link or a file in its place is refused, not taken over.
+TEST(DbConnection, UserLockFolderIsRefusedWhenAnotherCouldWriteIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray suffix = '-' + QByteArray::number(::getuid());
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray&)> prepare;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"missing: made", [](const QByteArray&) {}, true},
+        {"ours, 0700", [](const QByteArray& p) { ::mkdir(p.constData(), 0700); }, true},
+        {"open to all", [](const QByteArray& p) { ::mkdir(p.constData(), 0700); ::chmod(p.constData(), 0777); }, false},
+        {"a link to a folder", [&dir](const QByteArray& p) {
+             const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("elsewhere")));
+             ::mkdir(target.constData(), 0700);
+             ASSERT_EQ(::symlink(target.constData(), p.constData()), 0);
+         }, false},
+        {"a file", [](const QByteArray& p) { QFile f(QFile::decodeName(p)); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray base = QFile::encodeName(dir.filePath(QStringLiteral("lock%1").arg(++n)));
+        c.prepare(base + suffix);
+        const QString folder = db::UserLockFolder(base);
+        EXPECT_EQ(!folder.isEmpty(), c.usable) << folder.toStdString();
+        if (c.usable) {
+            struct stat info {};
+            ASSERT_EQ(::lstat((base + suffix).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+        }
+    }
+}
+
+// The embedded engine's lock folder is one this user may write: the system's when it is
+// open to the user, else the user's own, which no one else may write.
+TEST(DbConnection, LockFolderIsOneTheUserMayWrite)
+{
+    test::TempDatabase database;
+    const QByteArray chosen = qgetenv("FIREBIRD_LOCK");
+    const QByteArray folder = chosen.isEmpty() ? QByteArray("/tmp/firebird") : chosen;
+    EXPECT_EQ(::access(folder.constData(), R_OK | W_OK | X_OK), 0) << folder.constData();
+    if (chosen == db::UserLockFolder().toUtf8()) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder.constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
     }
 }
