@@ -32,8 +32,9 @@
 
 namespace olvex::bench {
 
-// The demo parish at scale 100 in the file the environment variable names, else in
-// defaultPath; made when missing (a minute or two). It becomes the main connection.
+// The demo parish in the file the environment variable names, else in defaultPath; made
+// when missing (a minute or two) at the scale OLVEX_BENCH_SCALE gives (100 unless set).
+// It becomes the main connection.
 inline std::unique_ptr<db::Connection> OpenDemoParish(const char* environmentVariable, const QString& defaultPath)
 {
     db::ConnectionParams p;
@@ -43,7 +44,8 @@ inline std::unique_ptr<db::Connection> OpenDemoParish(const char* environmentVar
         dbtools::createDatabase({p, QString()});
         db::Connection c;
         c.open(p);
-        dbtools::fillDemoData(c, 100);
+        const int scale = qEnvironmentVariableIntValue("OLVEX_BENCH_SCALE");
+        dbtools::fillDemoData(c, scale > 0 ? scale : 100);
     }
     auto connection = std::make_unique<db::Connection>();
     connection->open(p);

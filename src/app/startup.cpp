@@ -12,8 +12,11 @@
 #include "app/appusers.h"
 #include "app/backupwindows.h"
 #include "app/config.h"
+#include "app/desktop.h"
 #include "app/mainwindow.h"
 #include "app/ourparish.h"
+#include "app/schemaupgrade.h"
+#include "core/schemaversion.h"
 #include "app/session.h"
 #include "app/splash.h"
 #include "app/termination.h"
@@ -31,6 +34,7 @@
 #include "intentions/intentionforms.h"
 #include "catechesis/catechesisforms.h"
 #include "inventory/inventoryforms.h"
+#include "cemetery/cemeteryforms.h"
 #include "registers/registerforms.h"
 #include "app/printcommand.h"
 
@@ -93,7 +97,17 @@ int RunCheck()
     }
     try {
         const int version = GetDbVersion(connection);
+        const QString newer = NewerDatabaseRefusal(version);
+        if (!newer.isEmpty()) {
+            err << newer << "\n";
+            return 1;
+        }
         out << "wersja schematu: " << version << "\n";
+        if (version < kSchemaVersion) {
+            err << "Baza danych wymaga aktualizacji do wersji " << kSchemaVersion
+                << " (olvex-db upgrade albo logowanie administratora w programie).\n";
+            return 1;
+        }
     } catch (const db::DbError& e) {
         err << "Nie można odczytać wersji schematu bazy danych: " << e.message() << "\n";
         return 1;
@@ -103,6 +117,7 @@ int RunCheck()
 
 int RunOlvex(int argc, char** argv)
 {
+    PrepareDesktopEnvironment();
     ReadVersionInfo();
     // Every print names the user's own parish in its heading.
     InstallParishHeading();
@@ -117,6 +132,7 @@ int RunOlvex(int argc, char** argv)
     RegisterChronicleForms();
     RegisterTemplateForms();
     RegisterInventoryForms();
+    RegisterCemeteryForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();
@@ -125,6 +141,7 @@ int RunOlvex(int argc, char** argv)
         return RunPrintCommand(argc, argv);
 
     OlvexApplication app(argc, argv);
+    InstallDesktopLook();
     InstallMessageBoxes();
     // A logout or shutdown (SIGTERM), Ctrl+C or a closed terminal closes the program as the
     // user would; the database client must not shut its engine down under it.
@@ -168,6 +185,8 @@ int RunOlvex(int argc, char** argv)
     TMain mainWindow;
     // After the first login: the user's own parish, when none is recorded yet.
     mainWindow.EnsureOurParish = [](TMain& main) { EnsureOurParish(&main); };
+    // An older database is upgraded by an administrator before anyone works in it.
+    mainWindow.EnsureCurrentSchema = [](TMain& main) { return EnsureCurrentSchema(&main); };
     TdmfDict dictionaries(&session.cnMain);
     // A failed or cancelled login at the first activation ends the program.
     QObject::connect(&mainWindow, &TMain::loginFailed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -252,6 +252,8 @@ std::vector<TDictEntry> MakeCatalogue()
                            Name(u"okreslenie", 128), kAktualne, u"Miejsca spoczynku zmarłych",
                            u"Miejsce spoczynku zmarłych"),
                      [](TDictEntry& e) { e.menuCaption = u"&Miejsca spocz. zmarłych"_s; }));
+    c.push_back(Plain(u"TRodzajeGrobow", u"Parafia", u"Rodzaje &grobów", u"Rodzaje grobów", u"rodzaje_grobow", u"rgb",
+                      u"qryRodzajeGrobow", Name(u"nazwa", 32), kAktualny, u"Rodzaju grobu", u"Rodzaj grobu"));
     c.push_back(With(Plain(u"TParafie", u"Parafia", u"Parafie", u"Parafie", u"parafie", u"p", u"qryParafie",
                            Name(u"wezwanie", 80, false, u"Wezwanie"), kAktualna, u"Parafii", u"Parafia"),
                      [](TDictEntry& e) {

@@ -7,6 +7,7 @@
 #include "core/records/currentuser.h"
 #include "core/records/records.h"
 #include "dict/places.h"
+#include "people/duplicates.h"
 
 #include <QDate>
 #include <algorithm>
@@ -284,6 +285,42 @@ void TdmfOsoby::qryOsobyBeforePost(Dataset& ds)
         ds.setValue(QStringLiteral("O_AKT_P_ID"), OurParish().Id);
     if (ds.text(QStringLiteral("O_NAZWISKO_RODOWE")).isEmpty())
         ds.setValue(QStringLiteral("O_NAZWISKO_RODOWE"), ds.value(QStringLiteral("O_NAZWISKO")));
+    if (ds.state() == DatasetState::Insert)
+        AskAboutSimilarPersons(ds);
+}
+
+void TdmfOsoby::AskAboutSimilarPersons(Dataset& ds)
+{
+    ExistingPersonChosen = 0;
+    duplicates::PersonKey typed;
+    typed.surname = ds.text(QStringLiteral("O_NAZWISKO"));
+    typed.firstName = ds.text(QStringLiteral("O_IMIE1"));
+    typed.birthDate = ds.value(QStringLiteral("O_DATA_UR")).toDate();
+    typed.pesel = ds.text(QStringLiteral("O_PESEL"));
+    const std::vector<int> similar = duplicates::StrongMatches(*ds.connection(), typed);
+    if (similar.empty())
+        return;
+    const QList<QVariantList> rows = ds.connection()->selectRows(
+        QStringLiteral("SELECT o_nazwisko, o_imie1, o_data_ur, o_pesel FROM osoby WHERE o_id = :id"),
+        {{QStringLiteral("id"), similar.front()}});
+    QString who = QStringLiteral("nr sys. %1").arg(similar.front());
+    if (!rows.isEmpty()) {
+        const QVariantList& r = rows.front();
+        who = (r[1].toString() + u' ' + r[0].toString()).trimmed();
+        if (r[2].isValid() && !r[2].isNull())
+            who += QStringLiteral(", ur. ") + r[2].toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        if (!r[3].toString().isEmpty())
+            who += QStringLiteral(", PESEL ") + r[3].toString();
+        who += QStringLiteral(" (nr sys. %1)").arg(similar.front());
+    }
+    if (AskYesNo(QStringLiteral("Podobna osoba już jest w kartotece: %1. Czy to ta sama osoba?\n\n"
+                                "Tak: zostanie użyta osoba z kartoteki, a nowa nie zostanie zapisana.")
+                     .arg(who))) {
+        ExistingPersonChosen = similar.front();
+        throw AbortOperation();
+    }
+    if (!AskYesNo(QStringLiteral("Zapisać nową osobę mimo to?\n\nNie: powrót do edycji danych.")))
+        throw AbortOperation();
 }
 
 ErrorAction TdmfOsoby::qryOsobyPostError(Dataset& ds, const std::exception& error)

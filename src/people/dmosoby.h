@@ -46,6 +46,9 @@ public:
 
     void qryOsobyAfterInsert(Dataset& ds);
     void qryOsobyBeforePost(Dataset& ds);
+    // The person of the card index that the user said a new person is (the save of the new
+    // one was given up for it); 0 when none. The person dialog closes on it.
+    int ExistingPersonChosen = 0;
     ErrorAction qryOsobyPostError(Dataset& ds, const std::exception& error);
     // The typed locality and street are linked to the parish locality or street of that
     // name; a change of the locality's key drops the street.
@@ -58,6 +61,10 @@ public:
     void qryRodzinyBeforePost(Dataset& ds);
 
 private:
+    // A new person whose data match a person of the card index strongly: the user says
+    // whether it is that person (ExistingPersonChosen, the save given up), or saves anyway,
+    // or goes back to the typing (the save given up).
+    void AskAboutSimilarPersons(Dataset& ds);
     void configurePersons();
     void addPersonLookups();
     void configureFamilies(bool activeOnly);

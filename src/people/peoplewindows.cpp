@@ -31,6 +31,7 @@
 #include "forms/desktop.h"
 #include "printing/printdlg.h"
 #include "people/dmosoby.h"
+#include "people/duplicateswindows.h"
 #include "people/organisations.h"
 #include "people/prtosoba.h"
 
@@ -539,6 +540,16 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     resize(620, 600);
 }
 
+void TOsoba::done(int result)
+{
+    m_module->ExistingPersonChosen = 0;
+    TbcDictItem::done(result);
+    if (const int existing = m_module->ExistingPersonChosen) {
+        TbcDictItem::done(QDialog::Rejected);
+        m_module->qryOsoby->locate(QStringLiteral("O_ID"), existing);
+    }
+}
+
 void TOsoba::showEvent(QShowEvent* event)
 {
     pgcMain->setCurrentIndex(0);
@@ -724,6 +735,7 @@ void RegisterPeopleForms()
         return RunPicker(CreateRodzinyLW(owner), startId.toInt());
     });
     RegisterOrganisationForms();
+    RegisterDuplicateForms();
 }
 
 }  // namespace olvex

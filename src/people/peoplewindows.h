@@ -111,6 +111,9 @@ public:
     // "&Drukuj": the person card of the current person.
     void btnDrukujClick();
 
+    // A save given up for a person already in the card index closes the dialog on that person.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,12 @@
 #include "registers/kzmarlych.h"
 
 #include <QGridLayout>
+#include <QMenu>
+#include <QToolBar>
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
+#include "forms/childforms.h"
 #include "dict/dmdict.h"
 #include "forms/dbdatetimeedit.h"
 #include "forms/dblookupcombo.h"
@@ -37,7 +40,25 @@ TKZmarlych::TKZmarlych(QWidget* parent) : TbcKsiega(parent)
         const int year = DataSet()->intValue(QStringLiteral("ZGN_ROK"));
         ShowPrintForm(QStringLiteral("TprtRocznikKsZm"), [year](TbcPrintDlg& window) { window.SetYear(year); });
     });
+    actGrob = MakeAction(QStringLiteral("actGrob"), QStringLiteral("Gró&b…"),
+                         QStringLiteral("Grób zmarłego na cmentarzu parafialnym i jego pochówek"), {}, [this] {
+                             Dataset* d = DataSet();
+                             if (d && d->isActive() && !d->isEmpty() && !d->isEditing())
+                                 RunModalForm(QStringLiteral("TGrobZgonu"), this, d->value(QStringLiteral("ZGN_ID")));
+                         });
+    Lay(tlbrMain, {nullptr, actGrob});
+    Lay(mnuKsiega, {nullptr, actGrob});
     resize(900, 480);
+}
+
+void TKZmarlych::UpdateActions()
+{
+    TbcKsiega::UpdateActions();
+    if (!actGrob)
+        return;
+    Dataset* d = DataSet();
+    actGrob->setEnabled(IsModalFormRegistered(QStringLiteral("TGrobZgonu")) && d && d->isActive() && !d->isEmpty() &&
+                        !d->isEditing() && !d->isNull(QStringLiteral("ZGN_POGRZEB_MPZ_ID")));
 }
 
 // ---------------------------------------------------------------------------------------

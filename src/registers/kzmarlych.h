@@ -15,6 +15,10 @@ public:
     TdmfKZmarlych* dmfKZmarlych;
     QAction* actSkrWykAktow;
     QAction* actRocznikKsZm;
+    // "Grób…": the burial of the current death in a grave of the parish cemetery (the
+    // cemetery's window, asked for by name); enabled while the entry names a resting place.
+    QAction* actGrob = nullptr;
+    void UpdateActions() override;
 };
 
 // "Pozycja Księgi Zmarłych": one death, with the deceased chosen through the person picker,

@@ -8,6 +8,7 @@
 // the configuration file, and a decrypted text is printed as UTF-8 again.
 
 #include "app/cipher.h"
+#include "app/desktop.h"
 #include "core/sys/termination.h"
 #include "sekretor/fromsekretor.h"
 
@@ -69,7 +70,9 @@ int main(int argc, char* argv[])
         return kUsageError;
     }
 
+    olvex::PrepareDesktopEnvironment();
     QApplication app(argc, argv);
+    olvex::InstallDesktopLook();
     QApplication::setApplicationName(QStringLiteral("String Encription"));
     olvex::sekretor::TFromSekretor window;
     // A logout or shutdown closes the window as the user would.

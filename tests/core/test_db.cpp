@@ -13,12 +13,15 @@
 #include <QTime>
 #include <chrono>
 #include <clocale>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/db/clientenv.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/db/sqlparams.h"
@@ -32,6 +35,7 @@
 #include "support/heldtransaction.h"
 #include "support/programs.h"
 #include "support/tempdatabase.h"
+#include "core/schemaversion.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -635,7 +639,7 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
     EXPECT_GT(number("SELECT COUNT(*) FROM grunty"), 0);
     EXPECT_GT(number("SELECT COUNT(*) FROM obiekty_budowlane"), 0);
     EXPECT_GE(persons, 1000);
-    EXPECT_LT(persons, 1010);
+    EXPECT_LT(persons, 1030) << "a thousand, and fifteen typed in again";
     EXPECT_GT(families, 200);
     EXPECT_GT(baptisms, 180);
     const int entries = number("SELECT COUNT(*) FROM przychody_rozchody");
@@ -648,6 +652,10 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
             << "groups of three school years, kind " << kind;
     EXPECT_GT(number("SELECT COUNT(*) FROM oceny_uczestn_lekcji"), 0);
     EXPECT_GT(number("SELECT COUNT(*) FROM katechezy_pslub"), 0);
+    EXPECT_GE(number("SELECT COUNT(DISTINCT grb_kwatera) FROM groby"), 2) << "a cemetery of a few quarters";
+    EXPECT_GT(number("SELECT COUNT(*) FROM groby g WHERE grb_stan IN (1, 2, 3) AND (SELECT MAX(ozg_do) FROM "
+                     "oplaty_za_groby WHERE ozg_grb_id = g.grb_id) < CURRENT_DATE"), 0) << "some fees expired";
+    EXPECT_GT(number("SELECT COUNT(*) FROM groby WHERE grb_dysp_o_id IS NOT NULL"), 0) << "holders from the families";
 
     struct Check {
         const char* what;
@@ -721,6 +729,19 @@ TEST(OlvexDbProgram, DemoParishHangsTogetherAndASecondRunAddsNothing)
         {"a premarital course naming neither person, or completed without its end",
          "SELECT COUNT(*) FROM katechezy_pslub WHERE (ktps_ony_o_id IS NULL AND ktps_ona_o_id IS NULL) "
          "OR (ktps_f_ukonczono = 1 AND ktps_dt_konca IS NULL)"},
+        // The cemetery.
+        {"a death buried at the parish cemetery without its grave, or buried twice",
+         "SELECT COUNT(*) FROM zgony JOIN miejsca_spocz_zm ON zgn_pogrzeb_mpz_id = mpz_id "
+         "WHERE mpz_okreslenie = 'Cmentarz parafialny' AND (SELECT COUNT(*) FROM pochowani WHERE pch_zgn_id = zgn_id) <> 1"},
+        {"a grave with more burials than places, or a free grave with a burial",
+         "SELECT COUNT(*) FROM groby WHERE grb_miejsc < (SELECT COUNT(*) FROM pochowani WHERE pch_grb_id = grb_id) "
+         "OR (grb_stan = 0 AND EXISTS (SELECT 1 FROM pochowani WHERE pch_grb_id = grb_id))"},
+        {"two fee periods of one grave sharing a day",
+         "SELECT COUNT(*) FROM oplaty_za_groby a JOIN oplaty_za_groby b ON b.ozg_grb_id = a.ozg_grb_id "
+         "AND b.ozg_id <> a.ozg_id WHERE a.ozg_od <= b.ozg_do AND a.ozg_do >= b.ozg_od"},
+        {"a receipt number of a year that is not 1..n",
+         "SELECT COUNT(*) FROM (SELECT ozg_rok FROM oplaty_za_groby GROUP BY ozg_rok "
+         "HAVING MIN(ozg_nr) <> 1 OR MAX(ozg_nr) <> COUNT(*))"},
     };
     for (const Check& check : checks)
         EXPECT_EQ(number(check.sql), 0) << check.what;
@@ -900,5 +921,86 @@ TEST(DbConnection, PathsWithPolishLettersAreCreatedAndOpened)
         db::Connection c;
         c.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
         EXPECT_EQ(c.selectValue(QStringLiteral("SELECT mon$database_name FROM mon$database")).toString(), path);
+    }
+}
+
+// The programs name files in UTF-8 whatever locale they are started in: none at all (a cron
+// job, a minimal machine), one that is not generated, or a UTF-8 one.
+TEST(OlvexDbProgram, PolishPathsWorkWhateverTheLocale)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Biuro św"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray kept = qgetenv("LC_ALL");
+    const bool wasSet = qEnvironmentVariableIsSet("LC_ALL");
+    int n = 0;
+    for (const char* locale : {"C", "POSIX", "pl_PL.ISO-8859-2", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        qputenv("LC_ALL", locale);
+        const QString path = folder + QStringLiteral("/księgi-%1.fdb").arg(++n);
+        const test::ProgramRun made = test::runProgram(QStringLiteral("olvex-db"), {"create", path});
+        EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(path));
+        const test::ProgramRun saved = test::runProgram(QStringLiteral("olvex-db"), {"backup", path, path + ".gz"});
+        EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    }
+    if (wasSet)
+        qputenv("LC_ALL", kept);
+    else
+        qunsetenv("LC_ALL");
+}
+
+// The user's own lock folder is used only when it is this user's alone: one that someone
+// else could write, a link or a file in its place is refused, not taken over.
+TEST(DbConnection, UserLockFolderIsRefusedWhenAnotherCouldWriteIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray suffix = '-' + QByteArray::number(::getuid());
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray&)> prepare;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"missing: made", [](const QByteArray&) {}, true},
+        {"ours, 0700", [](const QByteArray& p) { ::mkdir(p.constData(), 0700); }, true},
+        {"open to all", [](const QByteArray& p) { ::mkdir(p.constData(), 0700); ::chmod(p.constData(), 0777); }, false},
+        {"a link to a folder", [&dir](const QByteArray& p) {
+             const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("elsewhere")));
+             ::mkdir(target.constData(), 0700);
+             ASSERT_EQ(::symlink(target.constData(), p.constData()), 0);
+         }, false},
+        {"a file", [](const QByteArray& p) { QFile f(QFile::decodeName(p)); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray base = QFile::encodeName(dir.filePath(QStringLiteral("lock%1").arg(++n)));
+        c.prepare(base + suffix);
+        const QString folder = db::UserLockFolder(base);
+        EXPECT_EQ(!folder.isEmpty(), c.usable) << folder.toStdString();
+        if (c.usable) {
+            struct stat info {};
+            ASSERT_EQ(::lstat((base + suffix).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+        }
+    }
+}
+
+// The embedded engine's lock folder is one this user may write: the system's when it is
+// open to the user, else the user's own, which no one else may write.
+TEST(DbConnection, LockFolderIsOneTheUserMayWrite)
+{
+    test::TempDatabase database;
+    const QByteArray chosen = qgetenv("FIREBIRD_LOCK");
+    const QByteArray folder = chosen.isEmpty() ? QByteArray("/tmp/firebird") : chosen;
+    EXPECT_EQ(::access(folder.constData(), R_OK | W_OK | X_OK), 0) << folder.constData();
+    if (chosen == db::UserLockFolder().toUtf8()) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder.constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
     }
 }

@@ -21,6 +21,7 @@
 #include "support/firebirdserver.h"
 #include "support/heldtransaction.h"
 #include "support/programs.h"
+#include "core/schemaversion.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -219,6 +220,8 @@ TEST_F(ServerMode, RefusedConnectionsCarryTheServersText)
         } catch (const DbError& e) {
             EXPECT_TRUE(e.message().contains(c.text)) << e.message().toStdString();
             EXPECT_NE(e.sqlCode(), 0);
+            // Never made, so not lost: no word of "Odśwież" reconnecting.
+            EXPECT_FALSE(e.message().contains(QStringLiteral("utracone"))) << e.message().toStdString();
         }
         EXPECT_FALSE(connection.isOpen());
     }

@@ -48,7 +48,8 @@ protected:
     std::unique_ptr<Dataset> professions()
     {
         auto d = std::make_unique<Dataset>(&db->connection());
-        d->setSql(QStringLiteral("SELECT * FROM zawody_proba WHERE zaw_f_aktualny = :f_aktualny_1 OR zaw_f_aktualny = :f_aktualny_2"));
+        d->setSql(QStringLiteral("SELECT * FROM zawody_proba WHERE zaw_f_aktualny = :f_aktualny_1 OR zaw_f_aktualny = :f_aktualny_2 "
+                                 "ORDER BY zaw_id"));
         d->setInsertSql(QStringLiteral("INSERT INTO zawody_proba VALUES (:zaw_id, :zaw_nazwa, :zaw_lp, :zaw_f_aktualny, :zaw_uwagi)"));
         d->setModifySql(QStringLiteral("UPDATE zawody_proba SET zaw_id = :zaw_id, zaw_nazwa = :zaw_nazwa, zaw_lp = :zaw_lp, "
                                        "zaw_f_aktualny = :zaw_f_aktualny, zaw_uwagi = :zaw_uwagi WHERE zaw_id = :OLD_zaw_id"));
@@ -364,7 +365,7 @@ TEST_F(DatasetTest, DigitTextSortsAsPolishCollationDoes)
     const QStringList values{QStringLiteral("10"),   QStringLiteral("9"),  QStringLiteral("09"),
                              QStringLiteral("1"),    QString(),            QStringLiteral("0001"),
                              QStringLiteral("123"),  QStringLiteral("12"), QStringLiteral("9"),
-                             QStringLiteral("44051401359")};
+                             QStringLiteral("44051401359"), QStringLiteral("999999999999999999")};
     int id = 0;
     for (const QString& v : values)
         c.execute(QStringLiteral("INSERT INTO ludzie_proba (l_id, l_nazwisko) VALUES (:i, :n)"),
@@ -386,6 +387,24 @@ TEST_F(DatasetTest, DigitTextSortsAsPolishCollationDoes)
     });
     expected.prepend(QStringLiteral("/99"));  // nulls first
     EXPECT_EQ(sorted, expected);
+
+    // A row changed and saved keeps its place among the rows read as they were, also when a
+    // value is longer than a number can hold.
+    d.setModifySql(QStringLiteral("UPDATE ludzie_proba SET l_nazwisko = :l_nazwisko WHERE l_id = :OLD_l_id"));
+    ASSERT_TRUE(d.locate(QStringLiteral("l_id"), 7));  // "123"
+    d.edit();
+    d.setValue(QStringLiteral("l_nazwisko"), QStringLiteral("1234567890123456789012"));
+    d.post();
+    d.setSortedFields(QStringLiteral("l_id"));
+    d.setSortedFields(QStringLiteral("l_nazwisko"));
+    QStringList resorted;
+    for (int row = 0; row < d.rowCount(); ++row)
+        resorted << d.displayText(row, 1);
+    EXPECT_EQ(resorted, (QStringList{QString(), QString(), QStringLiteral("0001"), QStringLiteral("09"),
+                                     QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("12"),
+                                     QStringLiteral("1234567890123456789012"), QStringLiteral("44051401359"),
+                                     QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("999999999999999999")}))
+        << resorted.join(u',').toStdString();
 }
 
 TEST_F(DatasetTest, CancelRestoresTheRowAndThePosition)

@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include "core/dataset/dataset.h"
+#include "core/db/clientenv.h"
 #include "core/db/dberror.h"
 #include "core/records/records.h"
 #include "core/text/formats.h"
@@ -239,6 +240,7 @@ TEST_F(RecordsTest, LockConflictFailsAtOnce)
 
     // The first workstation holds the row in a transaction of its own, not yet committed.
     using namespace Firebird;
+    db::PrepareClientEnvironment();
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_concurrency, isc_tpb_nowait};

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/db/clientenv.h"
 extern char** environ;
 
 namespace olvex::test {
@@ -180,6 +181,7 @@ void FirebirdServer::createSecurityDatabase()
     const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("root/security3.fdb")));
     const QByteArray config = "SecurityDatabase = " + path;
     const QByteArray sql = "CREATE USER SYSDBA PASSWORD '" + m_password.toLatin1() + "' USING PLUGIN Srp";
+    db::PrepareClientEnvironment();
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
     IXpbBuilder* dpb = nullptr;
@@ -266,10 +268,13 @@ bool FirebirdServer::launch()
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
-        if (entry.rfind("FIREBIRD", 0) == 0 || entry.rfind("ISC_", 0) == 0)
+        if (entry.rfind("FIREBIRD", 0) == 0 || entry.rfind("ISC_", 0) == 0 || entry.rfind("LC_ALL=", 0) == 0)
             continue;
         environment.push_back(entry);
     }
+    // The server names files in UTF-8 whatever the locale it is started in, as
+    // scripts/setup-server sets up the system's server: a path with Polish letters opens.
+    environment.push_back("LC_ALL=C.UTF-8");
     environment.push_back("FIREBIRD=" + QFile::encodeName(m_dir.filePath(QStringLiteral("root"))).toStdString());
     environment.push_back("FIREBIRD_LOCK=" + QFile::encodeName(m_dir.filePath(QStringLiteral("lock"))).toStdString());
     environment.push_back("FIREBIRD_TMP=" + QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))).toStdString());

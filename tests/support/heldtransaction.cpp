@@ -6,6 +6,7 @@
 #include <ibase.h>
 
 #include "core/db/dberror.h"
+#include "core/db/clientenv.h"
 #include "core/db/win1250.h"
 
 namespace olvex::test {
@@ -14,6 +15,7 @@ namespace {
 
 Firebird::IMaster* master()
 {
+    db::PrepareClientEnvironment();
     return Firebird::fb_get_master_interface();
 }
 

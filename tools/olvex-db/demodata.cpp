@@ -2,9 +2,11 @@
 
 #include "core/db/connection.h"
 #include "demochronicle.h"
+#include "demoduplicates.h"
 #include "demopastoral.h"
 #include "demoaccounting.h"
 #include "democatechesis.h"
+#include "democemetery.h"
 #include "demointentions.h"
 #include "demoinventory.h"
 #include "demomarginnotes.h"
@@ -35,6 +37,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoMarriages(connection);
         fillDemoMarginNotes(connection, scale);
         fillDemoDeaths(connection, scale);
+        fillDemoCemetery(connection, scale);
         fillDemoIntentions(connection, scale);
         fillDemoChronicle(connection);
         fillDemoRoutes(connection);
@@ -43,6 +46,8 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoInventory(connection, scale);
         fillDemoOfferings(connection, scale);
         fillDemoCatechesis(connection, scale);
+        // Last, so that every list above is made of the parish's own persons.
+        fillDemoDuplicates(connection);
     });
     return true;
 }

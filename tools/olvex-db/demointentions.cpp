@@ -74,7 +74,7 @@ void fillDemoIntentions(db::Connection& c, int scale)
         for (int i = 0; i < perYear; ++i) {
             const QDateTime mass = masses[static_cast<size_t>(i) * masses.size() / static_cast<size_t>(perYear)];
             ++id;
-            const Person& who = people[static_cast<size_t>((id * 7919) % static_cast<int>(people.size()))];
+            const Person& who = people[static_cast<size_t>(qint64(id) * 7919 % qint64(people.size()))];
             // Entered one to five weeks ahead; numbered in the year it was entered.
             const QDate entered = mass.date().addDays(-(7 + id % 29));
             const int number = ++numbers[entered.year()];

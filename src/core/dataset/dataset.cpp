@@ -1393,12 +1393,28 @@ const Dataset::CalcColumn& Dataset::calcColumn(int field) const
     return m_calcColumns.emplace(field, std::move(column)).first->second;
 }
 
+namespace {
+
+bool isDigits(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isDigits(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+}  // namespace
+
 void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>& nulls) const
 {
     // Each distinct value gets its collation key once; the rows are then ordered by the rank
     // of their value, which keeps the order that comparing the values themselves gives.
     std::vector<QString> distinct;
     std::vector<int> slotOf(static_cast<size_t>(m_nextNewId), kNull);
+    // Rows whose value is read from the store, as the bytes there (code page 1250).
+    std::vector<std::pair<std::string_view, RowId>> stored;
     const bool calculated = m_fields[static_cast<size_t>(field)].calculated;
     if (calculated) {
         const CalcColumn& column = calcColumn(field);
@@ -1418,18 +1434,15 @@ void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>
     } else {
         const int storeColumn = m_storeColumn[static_cast<size_t>(field)];
         const bool inStore = storeColumn >= 0;
-        std::unordered_map<std::string_view, int> byBytes;
         QHash<QString, int> byText;
+        stored.reserve(m_order.size());
         for (const RowId id : m_order) {
             int slot = kNull;
             if (inStore && id < m_store->size() && !m_saved.count(id)) {
                 if (!m_store->isNull(id, storeColumn)) {
                     const auto [data, length] = m_store->bytes(id, storeColumn);
-                    const auto [it, added] =
-                        byBytes.try_emplace(std::string_view(data, length), static_cast<int>(distinct.size()));
-                    if (added)
-                        distinct.push_back(db::Win1250::decode(data, static_cast<qsizetype>(length)));
-                    slot = it->second;
+                    stored.emplace_back(std::string_view(data, length), id);
+                    continue;
                 }
             } else {
                 const QVariant v = storedValue(id, field);
@@ -1446,6 +1459,55 @@ void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>
             slotOf[static_cast<size_t>(id)] = slot;
         }
     }
+    // Values of digits alone (a PESEL, an act number kept as text) are in Polish collation
+    // ordered as their bytes are: the rows are sorted by the bytes themselves, without
+    // decoding or collation keys, which for 100,000 distinct values take most of a second.
+    const bool digitsOnly = std::all_of(stored.begin(), stored.end(), [](const auto& s) { return isDigits(s.first); }) &&
+                            std::all_of(distinct.begin(), distinct.end(), [](const QString& t) { return isDigits(t); });
+    if (digitsOnly) {
+        std::vector<std::string> copies;  // the values not in the store, as bytes
+        copies.reserve(distinct.size());
+        for (const QString& text : distinct)
+            copies.push_back(text.toStdString());
+        for (const RowId id : m_order) {
+            const int slot = slotOf[static_cast<size_t>(id)];
+            if (slot >= 0)
+                stored.emplace_back(copies[static_cast<size_t>(slot)], id);
+        }
+        for (const RowId id : m_order)
+            nulls[static_cast<size_t>(id)] = 1;
+        // Up to 18 digits the value itself, read as a number of base 11 with a digit d as
+        // d + 1 and the missing places as 0, orders as the text does ("09" < "1" < "10").
+        constexpr size_t kDigitsInKey = 18;
+        if (std::all_of(stored.begin(), stored.end(), [](const auto& s) { return s.first.size() <= kDigitsInKey; })) {
+            for (const auto& [bytes, id] : stored) {
+                qint64 key = 0;
+                for (size_t i = 0; i < kDigitsInKey; ++i)
+                    key = key * 11 + (i < bytes.size() ? bytes[i] - '0' + 1 : 0);
+                ranks[static_cast<size_t>(id)] = key;
+                nulls[static_cast<size_t>(id)] = 0;
+            }
+            return;
+        }
+        std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        qint64 rank = 0;
+        for (size_t i = 0; i < stored.size(); ++i) {
+            if (i > 0 && stored[i - 1].first != stored[i].first)
+                ++rank;
+            ranks[static_cast<size_t>(stored[i].second)] = rank;
+            nulls[static_cast<size_t>(stored[i].second)] = 0;
+        }
+        return;
+    }
+    {
+        std::unordered_map<std::string_view, int> byBytes;
+        for (const auto& [bytes, id] : stored) {
+            const auto [it, added] = byBytes.try_emplace(bytes, static_cast<int>(distinct.size()));
+            if (added)
+                distinct.push_back(db::Win1250::decode(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            slotOf[static_cast<size_t>(id)] = it->second;
+        }
+    }
     std::vector<int> byOrder(distinct.size());
     std::iota(byOrder.begin(), byOrder.end(), 0);
     std::vector<qint64> rankOf(distinct.size());
@@ -1459,24 +1521,12 @@ void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>
             rankOf[static_cast<size_t>(byOrder[i])] = rank;
         }
     };
-    // Values of digits alone (a PESEL, a number kept as text) are in Polish collation
-    // ordered as their characters are: no collation keys, which for 100,000 distinct values
-    // take most of a second.
-    const bool digitsOnly = std::all_of(distinct.begin(), distinct.end(), [](const QString& text) {
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    });
-    if (digitsOnly) {
-        rankBy([&](int a, int b) {
-            return QString::compare(distinct[static_cast<size_t>(a)], distinct[static_cast<size_t>(b)]);
-        });
-    } else {
-        const QCollator& collator = polishCollator();
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(distinct.size());
-        for (const QString& text : distinct)
-            keys.push_back(collator.sortKey(text));
-        rankBy([&](int a, int b) { return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]); });
-    }
+    const QCollator& collator = polishCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(distinct.size());
+    for (const QString& text : distinct)
+        keys.push_back(collator.sortKey(text));
+    rankBy([&](int a, int b) { return keys[static_cast<size_t>(a)].compare(keys[static_cast<size_t>(b)]); });
     for (const RowId id : m_order) {
         const int slot = slotOf[static_cast<size_t>(id)];
         nulls[static_cast<size_t>(id)] = slot == kNull;
@@ -1550,6 +1600,30 @@ void Dataset::sortOrder()
             }
         }
         keys.push_back(std::move(key));
+    }
+    if (keys.size() == 1 && !keys.front().real) {
+        // One whole-number key (the usual title click): the rows sorted with their keys beside
+        // them, in place, rather than looked up at random for every comparison.
+        const Key& k = keys.front();
+        struct Entry {
+            qint64 key;
+            bool present;
+            RowId id;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(m_order.size());
+        for (const RowId id : m_order)
+            entries.push_back({k.ints[static_cast<size_t>(id)], !k.nulls[static_cast<size_t>(id)], id});
+        const auto before = [](const Entry& a, const Entry& b) {
+            return a.present != b.present ? !a.present : a.present && a.key < b.key;
+        };
+        if (k.descending)
+            std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return before(b, a); });
+        else
+            std::stable_sort(entries.begin(), entries.end(), before);
+        for (size_t i = 0; i < entries.size(); ++i)
+            m_order[i] = entries[i].id;
+        return;
     }
     std::stable_sort(m_order.begin(), m_order.end(), [&](RowId a, RowId b) {
         const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);

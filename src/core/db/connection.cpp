@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "clientenv.h"
 #include "fbapi.h"
 #include "serverwait.h"
 #include "statement.h"
@@ -19,7 +20,10 @@ namespace fb {
 
 Firebird::IMaster* master()
 {
-    static Firebird::IMaster* instance = Firebird::fb_get_master_interface();
+    static Firebird::IMaster* instance = [] {
+        PrepareClientEnvironment();
+        return Firebird::fb_get_master_interface();
+    }();
     return instance;
 }
 
@@ -65,7 +69,7 @@ const QString kConnectionLost = QStringLiteral(
 
 }  // namespace
 
-void rethrow(const Firebird::FbException& e)
+void rethrow(const Firebird::FbException& e, bool attached)
 {
     const Firebird::IStatus* status = e.getStatus();
     const ISC_STATUS* vector = status->getErrors();
@@ -73,7 +77,7 @@ void rethrow(const Firebird::FbException& e)
     util()->formatStatus(text, sizeof text - 1, const_cast<Firebird::IStatus*>(status));
     const QString serverText = Win1250::decode(text, static_cast<qsizetype>(strlen(text))).trimmed();
     const int sqlCode = static_cast<int>(isc_sqlcode(vector));
-    if (const long lost = lostConnectionCode(vector))
+    if (const long lost = attached ? lostConnectionCode(vector) : 0)
         throw DbError(sqlCode, lost, kConnectionLost + QStringLiteral("\nSzczegóły błędu: ") + serverText);
     const long gds = (vector && vector[0] == isc_arg_gds) ? static_cast<long>(vector[1]) : 0;
     DbError error(sqlCode, gds, serverText);
@@ -230,7 +234,7 @@ void Connection::create(const ConnectionParams& params, int pageSize)
     attach(params, true, pageSize);
 }
 
-void Connection::attach(const ConnectionParams& params, bool create, int pageSize)
+void Connection::attach(const ConnectionParams& params, bool create, int pageSize, bool reconnecting)
 {
     close();
     // The attachment is made on its own thread when a server is reached (see ServerWait):
@@ -267,7 +271,7 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
         fb::rethrow(e);
     }
     const QByteArray target = params.connectionString().toUtf8();
-    RunWatchedAlone(params, [made, block, target, create] {
+    RunWatchedAlone(params, [made, block, target, create, reconnecting] {
         fb::Status status;
         try {
             fb::Handle<Firebird::IProvider> provider(fb::master()->getDispatcher());
@@ -276,7 +280,7 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
             made->attachment.reset(create ? provider->createDatabase(&status, target.constData(), length, buffer)
                                           : provider->attachDatabase(&status, target.constData(), length, buffer));
         } catch (const Firebird::FbException& e) {
-            fb::rethrow(e);
+            fb::rethrow(e, reconnecting);
         }
     });
     {
@@ -324,7 +328,7 @@ void Connection::reconnectIfLost()
     if (!m_lost)
         return;
     close();  // the dead attachment is released
-    attach(m_params, false, 0);
+    attach(m_params, false, 0, true);
     m_lost = false;
 }
 

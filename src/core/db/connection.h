@@ -88,7 +88,8 @@ public:
     void reconnectIfLost();
 
 private:
-    void attach(const ConnectionParams& params, bool create, int pageSize);
+    // reconnecting: the connection was made before and lost, so a network error still says so.
+    void attach(const ConnectionParams& params, bool create, int pageSize, bool reconnecting = false);
 
     ConnectionParams m_params;
     fb::Handle<Firebird::IAttachment> m_attachment;

@@ -26,8 +26,10 @@ private:
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
-// Turns the client's exception into the layer's DbError.
-[[noreturn]] void rethrow(const Firebird::FbException& e);
+// Turns the client's exception into the layer's DbError. While attaching (attached false) a
+// network error means the connection was never made, not that it was lost: the error keeps
+// the server's own text, and the caller's connection message goes with it.
+[[noreturn]] void rethrow(const Firebird::FbException& e, bool attached = true);
 
 // Starts a concurrency, no-wait read-write transaction; the handle rolls it back unless
 // it was committed.

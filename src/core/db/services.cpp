@@ -174,7 +174,7 @@ void ServiceManager::attach()
             provider->release();
         if (spb)
             spb->dispose();
-        fb::rethrow(e);
+        fb::rethrow(e, false);
     }
 }
 

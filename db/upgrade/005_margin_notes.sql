@@ -1,5 +1,5 @@
--- Step 2: margin notes of the baptism register and the notices between parishes (the same
--- objects as db/schema/11_margin_notes.sql; their reference rows follow in step 3, since a
+-- Step 5: margin notes of the baptism register and the notices between parishes (the same
+-- objects as db/schema/11_margin_notes.sql; their reference rows follow in step 6, since a
 -- step cannot write into a table it creates).
 
 
@@ -235,19 +235,23 @@ END^
 
 -- The notes follow their source in the source's own transaction: a workstation saving a
 -- marriage or confirmation writes its notes and notices with it or not at all. Deleting the
--- source removes them through the cascading foreign keys.
+-- source removes them through the cascading foreign keys. While two records of one person
+-- are merged (OLVEX_SCALANIE in the transaction's context) the notes and notices move with
+-- the references, untouched.
 CREATE TRIGGER tr_slb_adnotacje FOR sluby
 ACTIVE AFTER INSERT OR UPDATE POSITION 10
 AS
 BEGIN
-  EXECUTE PROCEDURE adn_odswiez_slub (NEW.slb_id);
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE') IS NULL) THEN
+    EXECUTE PROCEDURE adn_odswiez_slub (NEW.slb_id);
 END^
 
 CREATE TRIGGER tr_bie_adnotacje FOR bierzmowania
 ACTIVE AFTER INSERT OR UPDATE POSITION 10
 AS
 BEGIN
-  EXECUTE PROCEDURE adn_odswiez_bierzmowanie (NEW.bie_id);
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE') IS NULL) THEN
+    EXECUTE PROCEDURE adn_odswiez_bierzmowanie (NEW.bie_id);
 END^
 
 -- A baptism entered (or given another person) after the person's marriage or confirmation
@@ -257,7 +261,8 @@ ACTIVE AFTER INSERT OR UPDATE POSITION 10
 AS
 DECLARE id INTEGER;
 BEGIN
-  IF (INSERTING OR NEW.ch_o_id IS DISTINCT FROM OLD.ch_o_id) THEN
+  IF ((INSERTING OR NEW.ch_o_id IS DISTINCT FROM OLD.ch_o_id)
+      AND RDB$GET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE') IS NULL) THEN
   BEGIN
     IF (UPDATING) THEN
     BEGIN
@@ -279,7 +284,8 @@ ACTIVE AFTER UPDATE POSITION 10
 AS
 DECLARE id INTEGER;
 BEGIN
-  IF (NEW.o_chrzest_p_id IS DISTINCT FROM OLD.o_chrzest_p_id) THEN
+  IF (NEW.o_chrzest_p_id IS DISTINCT FROM OLD.o_chrzest_p_id
+      AND RDB$GET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE') IS NULL) THEN
   BEGIN
     FOR SELECT slb_id FROM sluby WHERE slb_maz_o_id = NEW.o_id OR slb_zona_o_id = NEW.o_id INTO id DO
       EXECUTE PROCEDURE adn_odswiez_slub (id);
