@@ -641,6 +641,8 @@ void TMain::FirstActivation()
         ShowFailure(failure);
         success = false;
     }
+    if (success && EnsureCurrentSchema)
+        success = EnsureCurrentSchema(*this);
     if (!success) {
         close();
         emit loginFailed();

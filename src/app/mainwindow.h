@@ -58,6 +58,8 @@ public:
     // After the first login: the step that makes sure the user's own parish is recorded.
     // Set by the part that owns the parish window; nothing happens while it is empty.
     std::function<void(TMain&)> EnsureOurParish;
+    // Right after the login: false when the database cannot be used as it is (the program ends).
+    std::function<bool(TMain&)> EnsureCurrentSchema;
 
 signals:
     // The login failed or was cancelled; the window has been closed.

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "app/config.h"
+#include "app/schemaupgrade.h"
 #include "app/sessionwait.h"
 #include "core/dataset/dataset.h"
 #include "core/db/dberror.h"
@@ -81,7 +82,9 @@ bool TdmfDB::DataModuleCreate()
         // A server that stops answering is shown as such and can be given up.
         InstallServerWaitNotice();
         cnMain.open(params);
-        const QString unusable = CheckDatabase(cnMain);
+        QString unusable = CheckDatabase(cnMain);
+        if (unusable.isEmpty())
+            unusable = NewerDatabaseRefusal(GetDbVersion(cnMain));
         if (!unusable.isEmpty()) {
             cnMain.close();
             ShowError(ConnectionFailedMessage(unusable));

@@ -14,6 +14,8 @@
 #include "app/config.h"
 #include "app/mainwindow.h"
 #include "app/ourparish.h"
+#include "app/schemaupgrade.h"
+#include "core/schemaversion.h"
 #include "app/session.h"
 #include "app/splash.h"
 #include "app/termination.h"
@@ -93,7 +95,17 @@ int RunCheck()
     }
     try {
         const int version = GetDbVersion(connection);
+        const QString newer = NewerDatabaseRefusal(version);
+        if (!newer.isEmpty()) {
+            err << newer << "\n";
+            return 1;
+        }
         out << "wersja schematu: " << version << "\n";
+        if (version < kSchemaVersion) {
+            err << "Baza danych wymaga aktualizacji do wersji " << kSchemaVersion
+                << " (olvex-db upgrade albo logowanie administratora w programie).\n";
+            return 1;
+        }
     } catch (const db::DbError& e) {
         err << "Nie można odczytać wersji schematu bazy danych: " << e.message() << "\n";
         return 1;
@@ -168,6 +180,8 @@ int RunOlvex(int argc, char** argv)
     TMain mainWindow;
     // After the first login: the user's own parish, when none is recorded yet.
     mainWindow.EnsureOurParish = [](TMain& main) { EnsureOurParish(&main); };
+    // An older database is upgraded by an administrator before anyone works in it.
+    mainWindow.EnsureCurrentSchema = [](TMain& main) { return EnsureCurrentSchema(&main); };
     TdmfDict dictionaries(&session.cnMain);
     // A failed or cancelled login at the first activation ends the program.
     QObject::connect(&mainWindow, &TMain::loginFailed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -17,6 +17,7 @@
 #include "app/cipher.h"
 #include "app/config.h"
 #include "app/session.h"
+#include "core/schemaversion.h"
 #include "core/db/dberror.h"
 
 using namespace olvex;
@@ -76,7 +77,7 @@ TEST_F(SessionTest, ConnectsAndReadsTheSchemaVersion)
     TdmfDB session;
     ASSERT_TRUE(session.DataModuleCreate()) << messages.last().text.toStdString();
     EXPECT_EQ(messages.count(), 0);
-    EXPECT_EQ(session.DbVersion(), 1);
+    EXPECT_EQ(session.DbVersion(), kSchemaVersion);
     EXPECT_EQ(&cnMain(), &session.cnMain);
 
     // A database without db_ver still works; only the version cannot be read.
@@ -174,6 +175,11 @@ TEST_F(SessionTest, CheckRefusesDatabasesItCannotUseAndSaysWhy)
          QStringLiteral("jest niekompletna")},
         {"the file held by another program", [](db::Connection&) {}, true,
          QStringLiteral("Plik bazy danych jest używany przez inny program")},
+        {"made by a newer program",
+         [](db::Connection& c) {
+             c.execute(QStringLiteral("UPDATE db_ver SET metadata = :v"), {{QStringLiteral("v"), kSchemaVersion + 1}});
+         },
+         false, QStringLiteral("nowszą niż ta, którą zna ten program")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

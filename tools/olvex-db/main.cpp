@@ -3,8 +3,11 @@
 //   olvex-db demo DATABASE [--scale N] [--templates FOLDER] [--user U] [--password P]
 //   olvex-db backup DATABASE FILE [--user U] [--password P]
 //   olvex-db restore FILE DATABASE [--user U] [--password P]
+//   olvex-db upgrade DATABASE [--backup FILE] [--user U] [--password P]
 // DATABASE is a file path (embedded) or host[/port]:path on a Firebird server.
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -14,6 +17,7 @@
 #include "core/records/records.h"
 #include "core/sys/termination.h"
 #include "dbcreate.h"
+#include "dbupgrade.h"
 #include "demochronicle.h"
 #include "demodata.h"
 
@@ -28,6 +32,9 @@ int usage()
                            "  olvex-db demo BAZA [--scale N] [--templates FOLDER] [--user U] [--password P]\n"
                            "  olvex-db backup BAZA PLIK [--user U] [--password P]\n"
                            "  olvex-db restore PLIK BAZA [--user U] [--password P]\n"
+                           "  olvex-db upgrade BAZA [--backup PLIK] [--user U] [--password P]\n"
+                           "    (najpierw sprawdzona kopia zapasowa: domyślnie obok pliku bazy, na serwerze\n"
+                           "    w bieżącym folderze; potem brakujące kroki aktualizacji, każdy osobno)\n"
                            "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n";
     return 2;
 }
@@ -77,6 +84,29 @@ void restoreCommand(const QString& file, const db::ConnectionParams& database)
         out << "Poprzednia baza pozostała jako " << kept << "\n";
 }
 
+// Brings an older database to this program's schema version, after a verified backup.
+void upgradeCommand(const db::ConnectionParams& database, QString backupFile)
+{
+    QTextStream out(stdout);
+    if (backupFile.isEmpty()) {
+        db::Connection connection;
+        connection.open(database);
+        backupFile = dbtools::UpgradeBackupFile(database, dbtools::SchemaVersionOf(connection), kSchemaVersion,
+                                                QDateTime::currentDateTime(), QDir::currentPath());
+    }
+    const dbtools::UpgradeReport report = dbtools::UpgradeDatabase(database, backupFile, [&](const dbtools::UpgradeStep& step) {
+        out << "Krok " << step.name << "…\n";
+        out.flush();
+    });
+    if (report.backupFile.isEmpty()) {
+        out << "Baza danych " << database.connectionString() << " ma już wersję " << report.to
+            << "; nie trzeba jej aktualizować.\n";
+        return;
+    }
+    out << "Zaktualizowano bazę danych " << database.connectionString() << " z wersji " << report.from
+        << " do wersji " << report.to << ".\nKopia sprzed aktualizacji: " << report.backupFile << "\n";
+}
+
 }  // namespace
 
 int run(int argc, char** argv);
@@ -107,6 +137,7 @@ int run(int argc, char** argv)
     QString adminPassword;
     int scale = 1;
     QString templates;  // the demo's template folder
+    QString upgradeBackup;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (args.isEmpty())
@@ -122,6 +153,8 @@ int run(int argc, char** argv)
             scale = value.toInt();
         else if (option == QLatin1String("--templates") && command == QLatin1String("demo"))
             templates = value;
+        else if (option == QLatin1String("--backup") && command == QLatin1String("upgrade"))
+            upgradeBackup = value;
         else
             return usage();
     }
@@ -158,6 +191,8 @@ int run(int argc, char** argv)
             backupCommand(target, file);
         } else if (command == QLatin1String("restore")) {
             restoreCommand(file, target);
+        } else if (command == QLatin1String("upgrade")) {
+            upgradeCommand(target, upgradeBackup);
         } else {
             return usage();
         }
@@ -167,6 +202,9 @@ int run(int argc, char** argv)
         QTextStream(stderr) << "Błąd: " << e.message() << "\n";
         return 1;
     } catch (const backup::BackupError& e) {
+        QTextStream(stderr) << "Błąd: " << e.message() << "\n";
+        return 1;
+    } catch (const dbtools::UpgradeError& e) {
         QTextStream(stderr) << "Błąd: " << e.message() << "\n";
         return 1;
     } catch (const std::exception& e) {
