@@ -22,10 +22,12 @@ public:
     static const QString GenitiveName;    // "Intencji"
 
     // The FROM clause of the register and its lists: the intention with its orderer, the
-    // planned priest ("p") and the priest who said the Mass ("f").
+    // planned priest ("p"), the priest who said the Mass ("f") and the church ("k").
     static const QStringList& FromClause();
     // The name of whoever said the Mass: the parish priest if one is set, else the visitor.
     static QString Celebrant(const QString& parishPriest, const QString& visitor);
+    // "nr 3 serii 12" for an intention of a series, empty otherwise.
+    static QString SeriesText(const QVariant& number, const QVariant& series);
 };
 
 }  // namespace olvex

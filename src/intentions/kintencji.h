@@ -1,7 +1,11 @@
 #pragma once
 #include "forms/register.h"
 
+#include <QVariant>
+#include <QVariantMap>
+
 class QAction;
+class QPushButton;
 
 namespace olvex {
 
@@ -27,6 +31,15 @@ class TKIntencjiPoz : public TbcKsiegaPozycja {
 public:
     explicit TKIntencjiPoz(QWidget* owner = nullptr);
     void BindToDataSet(QObject* module, Dataset* dataset) override;
+
+    QPushButton* btnSeria;
+    // "Seria…": a new series of this new intention, or the series it belongs to moved or
+    // cancelled; what is saved closes the window.
+    void OpenSeries();
+    QVariant SavedSeries;  // the series saved, moved or cancelled from this window
+
+private:
+    QVariantMap SeriesValues() const;
 };
 
 }  // namespace olvex

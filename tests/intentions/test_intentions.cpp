@@ -35,6 +35,13 @@
 #include "intentions/intentionforms.h"
 #include "intentions/intentionprints.h"
 #include "intentions/kintencji.h"
+#include "intentions/intentionseries.h"
+#include "intentions/seriaintencji.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimeEdit>
 
 namespace olvex::test {
 
@@ -61,7 +68,7 @@ protected:
     void SetUp() override
     {
         RegisterTest::SetUp();
-        emptyTables({"intencje", "kaplani_parafii"});
+        emptyTables({"intencje", "serie_intencji", "kaplani_parafii"});
     }
 
     static int addPriest(const QString& name, int lp, bool active = true)
@@ -731,6 +738,186 @@ TEST_F(IntentionPrintsTest, TheSlipsPrintEachIntention)
     EXPECT_FALSE(pdf.all().contains(QStringLiteral("Parafia")));
     EXPECT_FALSE(pdf.all().contains(QStringLiteral("Strona")));
     EXPECT_FALSE(pdf.all().contains(QStringLiteral("2009-12-06")));
+}
+
+}  // namespace olvex::test
+
+namespace olvex::test {
+
+// Series of Masses on the real register: planned against the bookings of the database,
+// saved in one transaction as numbered intentions of the series, moved and cancelled as one.
+class IntentionSeriesTest : public IntentionsTest {
+protected:
+    static int count(const QString& sql, const QVariantMap& params = {})
+    {
+        return value(sql, params).toInt();
+    }
+};
+
+// Thirty Gregorian Masses from 20 May 2026 at 18:00: 25 May's 18:00 is booked, so that day
+// takes its 7:00; while 2 June has both hours booked the window shows the conflict and
+// nothing is saved; with 7:00 freed the series is saved as thirty intentions numbered
+// after the year's last, across the month's change, each knowing its series and place.
+TEST_F(IntentionSeriesTest, AGregorianSeriesIsPlannedAroundBookingsAndSavedAsOne)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    addIntention(2026, 1, QDateTime(QDate(2026, 5, 25), QTime(18, 0)), person);
+    addIntention(2026, 2, QDateTime(QDate(2026, 6, 2), QTime(18, 0)), person);
+    const int early = addIntention(2026, 3, QDateTime(QDate(2026, 6, 2), QTime(7, 0)), person);
+    addIntention(2026, 4, QDateTime(QDate(2026, 6, 3), QTime(18, 0)), person);
+    connection().execute(QStringLiteral("UPDATE intencje SET int_przek_komu = 'ks. Jan z Tyńca' WHERE int_lp = 4"));
+    TSeriesRequest request;
+    request.from = QDate(2026, 5, 20);
+    request.hour = QTime(18, 0);
+    const QVariantMap values{{QStringLiteral("INT_DT"), QDate(2026, 5, 10)},
+                             {QStringLiteral("INT_TRESC"), QStringLiteral("Za śp. Stanisława (gregorianka)")},
+                             {QStringLiteral("INT_ZAM_O_ID"), person},
+                             {QStringLiteral("INT_OFIARA"), 1500.0}};
+
+    TSeriaIntencji window(request, values);
+    EXPECT_EQ(window.grdPlan->rowCount(), 30);
+    EXPECT_FALSE(window.btnZapisz->isEnabled()) << "2 June has no free hour";
+    EXPECT_TRUE(window.lblStan->text().startsWith(QStringLiteral("Dni bez wolnej godziny: 1.")))
+        << window.lblStan->text().toStdString();
+    EXPECT_EQ(window.grdPlan->item(13, 3)->text(), QStringLiteral("brak wolnej godziny: Za śp. Jana (intencja 2/2026)"));
+    EXPECT_EQ(window.grdPlan->item(14, 2)->text(), QStringLiteral("18:00")) << "a passed-on intention takes no Mass";
+    presenter.clear();
+    window.btnZapisz->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje")), 4) << "nothing saved";
+    EXPECT_THROW(SaveSeries(window.Request(), window.Plan(), values), std::invalid_argument);
+
+    connection().execute(QStringLiteral("DELETE FROM intencje WHERE int_id = :id"), {{QStringLiteral("id"), early}});
+    window.Replan();
+    ASSERT_TRUE(window.btnZapisz->isEnabled()) << window.lblStan->text().toStdString();
+    EXPECT_EQ(window.grdPlan->item(5, 2)->text(), QStringLiteral("07:00"));
+    EXPECT_EQ(window.grdPlan->item(13, 2)->text(), QStringLiteral("07:00"));
+    window.btnZapisz->click();
+    ASSERT_EQ(window.result(), QDialog::Accepted) << (presenter.empty() ? "" : presenter.last().text.toStdString());
+    const int series = window.Series().toInt();
+    const auto rows = connection().selectRows(
+        QStringLiteral("SELECT int_ser_nr, int_rok, int_lp, int_dt_odprawienia, int_ofiara, int_zam_o_id, int_dt "
+                       "FROM intencje WHERE int_ser_id = :s ORDER BY int_ser_nr"),
+        {{QStringLiteral("s"), series}});
+    ASSERT_EQ(rows.size(), 30);
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        const QDate day = QDate(2026, 5, 20).addDays(i);
+        const QTime hour = day == QDate(2026, 5, 25) || day == QDate(2026, 6, 2) ? QTime(7, 0) : QTime(18, 0);
+        EXPECT_EQ(rows[i][0].toInt(), i + 1);
+        EXPECT_EQ(rows[i][1].toInt(), 2026);
+        EXPECT_EQ(rows[i][2].toInt(), 5 + i) << "after the year's last";
+        EXPECT_EQ(rows[i][3].toDateTime(), QDateTime(day, hour));
+        EXPECT_DOUBLE_EQ(rows[i][4].toDouble(), 1500.0);
+        EXPECT_EQ(rows[i][5].toInt(), person);
+        EXPECT_EQ(rows[i][6].toDate(), QDate(2026, 5, 10));
+    }
+    EXPECT_EQ(StoredSeries(series).from, QDate(2026, 5, 20));
+    EXPECT_EQ(StoredSeries(series).count, 30);
+}
+
+// A series the database refuses (here: an intention without its orderer, after the series'
+// own row was written) leaves nothing behind, neither the series nor a part of it.
+TEST_F(IntentionSeriesTest, ASeriesRefusedByTheDatabaseLeavesNothing)
+{
+    TSeriesRequest request;
+    request.kind = TSeriesKind::FirstFriday;
+    request.from = QDate(2026, 1, 1);
+    request.count = 9;
+    request.hour = QTime(18, 0);
+    const auto plan = PlanRequest(request);
+    ASSERT_EQ(plan.size(), 9u);
+    EXPECT_EQ(plan[0].mass, QDateTime(QDate(2026, 1, 2), QTime(18, 0)));
+    EXPECT_EQ(plan[8].mass, QDateTime(QDate(2026, 9, 4), QTime(18, 0)));
+    const QVariantMap values{{QStringLiteral("INT_DT"), QDate(2026, 1, 1)},
+                             {QStringLiteral("INT_TRESC"), QStringLiteral("O łaski")},
+                             {QStringLiteral("INT_ZAM_O_ID"), QVariant()}};  // no orderer: refused
+    EXPECT_ANY_THROW(SaveSeries(request, plan, values));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM serie_intencji")), 0);
+}
+
+// From the entry window of a new intention "Seria…" plans a weekly series; saved, the entry
+// window closes and the list stands on its first intention. Opened on one of them, the
+// series moves to another first day as one, and is then cancelled as one (asked first).
+TEST_F(IntentionSeriesTest, TheEntryWindowMakesMovesAndCancelsASeries)
+{
+    const int person = addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"));
+    const int other = addIntention(2026, 1, QDateTime(QDate(2026, 6, 15), QTime(18, 0)), person);
+    auto list = openList<TKIntencji>();
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        TKIntencjiPoz& entry = entryOf(dialog);
+        Dataset* d = entry.DataSet();
+        d->setValue(QStringLiteral("INT_DT_ODPRAWIENIA"), QDateTime(QDate(2026, 6, 1), QTime(18, 0)));
+        d->setValue(QStringLiteral("INT_TRESC"), QStringLiteral("O zdrowie dla Ewy"));
+        d->setValue(QStringLiteral("INT_ZAM_O_ID"), person);
+        d->setValue(QStringLiteral("INT_OFIARA"), 50.0);
+        entry.btnSeria->click();
+        return dialog.result();
+    });
+    script.then([&](QDialog& dialog) {
+        auto* series = qobject_cast<TSeriaIntencji*>(&dialog);
+        EXPECT_NE(series, nullptr) << dialog.objectName().toStdString();
+        if (!series)
+            return int(QDialog::Rejected);
+        series->cbxRodzaj->setCurrentIndex(series->cbxRodzaj->findData(int(TSeriesKind::Weekly)));
+        series->spnIle->setValue(4);
+        EXPECT_EQ(series->cbxDzienTyg->currentData().toInt(), Qt::Monday) << "the weekday of the first day";
+        EXPECT_EQ(series->grdPlan->rowCount(), 4);
+        EXPECT_EQ(series->grdPlan->item(2, 2)->text(), QStringLiteral("07:00")) << "15 June's 18:00 is booked";
+        series->btnZapisz->click();
+        return series->result();
+    });
+    list->actDodaj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    const QVariant series = value(QStringLiteral("SELECT MAX(int_ser_id) FROM intencje"));
+    ASSERT_FALSE(series.isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje WHERE int_ser_id = :s"), {{QStringLiteral("s"), series}}), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje")), 5) << "the entry's own row was not saved too";
+    EXPECT_EQ(list->DataSet()->value(QStringLiteral("INT_SER_NR")).toInt(), 1);
+    EXPECT_EQ(shown(*list, "CLC_SERIA"), QStringLiteral("nr 1 serii %1").arg(series.toInt()));
+
+    // Moved a week on: 22 June ... 13 July, all at 18:00 (15 June's booking is left behind).
+    script.then([&](QDialog& dialog) {
+        entryOf(dialog).btnSeria->click();
+        return dialog.result();
+    });
+    script.then([&](QDialog& dialog) {
+        auto* window = qobject_cast<TSeriaIntencji*>(&dialog);
+        EXPECT_FALSE(window->cbxRodzaj->isEnabled());
+        EXPECT_EQ(window->btnZapisz->text(), QStringLiteral("&Przesuń serię"));
+        window->dtpOd->setDate(QDate(2026, 6, 22));
+        window->btnZapisz->click();
+        return window->result();
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    QStringList masses;
+    for (const QVariantList& r : connection().selectRows(
+             QStringLiteral("SELECT int_dt_odprawienia FROM intencje WHERE int_ser_id = :s ORDER BY int_ser_nr"),
+             {{QStringLiteral("s"), series}}))
+        masses << r[0].toDateTime().toString(QStringLiteral("dd.MM HH:mm"));
+    EXPECT_EQ(masses.join(QLatin1Char(' ')), QStringLiteral("22.06 18:00 29.06 18:00 06.07 18:00 13.07 18:00"));
+
+    // Cancelled as one, after the question; the other intention stays.
+    presenter.answer(true);
+    script.then([&](QDialog& dialog) {
+        entryOf(dialog).btnSeria->click();
+        return dialog.result();
+    });
+    script.then([&](QDialog& dialog) {
+        auto* window = qobject_cast<TSeriaIntencji*>(&dialog);
+        window->btnOdwolaj->click();
+        return window->result();
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(QStringLiteral("Odwołać całą serię (intencji: 4)?")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje WHERE int_ser_id IS NOT NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM serie_intencji")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje WHERE int_id = :id"), {{QStringLiteral("id"), other}}), 1);
 }
 
 }  // namespace olvex::test
