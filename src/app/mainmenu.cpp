@@ -23,6 +23,7 @@ const std::vector<TMenuEntry>& MainMenuEntries()
         {u"&Duszpasterstwo|&Katechezy"_s, u"actKatechezaPSlub"_s, u"Katecheza &przedślubna"_s, u""_s, TMenuCommand::OpenChild, u"TKatechezyPSlub"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"&Duszpasterstwo"_s, u"actKBierzmowanych"_s, u"Księga &Bierzmowanych"_s, u""_s, TMenuCommand::OpenChild, u"TKBierzmowanych"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"&Duszpasterstwo"_s, u"actKIntencji"_s, u"Księga &Intencji"_s, u""_s, TMenuCommand::OpenChild, u"TKIntencji"_s, u""_s, TWindowState::Maximized, false, false, false},
+        {u"&Duszpasterstwo"_s, u"actKalendarzMszy"_s, u"Kalendarz Mszy"_s, u""_s, TMenuCommand::OpenChild, u"TKalendarzMszy"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"&Duszpasterstwo"_s, u"actKPKomunii"_s, u"Księga &Pierwszych Komunii"_s, u""_s, TMenuCommand::OpenChild, u"TKPKomunii"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"&Duszpasterstwo"_s, u"actKZapowiedzi"_s, u"Księga &Zapowiedzi"_s, u""_s, TMenuCommand::OpenChild, u"TKZapowiedzi"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"Księgi &metrykalne"_s, u"actKOchrzczonych"_s, u"Księga &Ochrzczonych"_s, u""_s, TMenuCommand::OpenChild, u"TKOchrzczonych"_s, u""_s, TWindowState::Maximized, false, false, false},

@@ -148,6 +148,13 @@ TdmfKIntencji::TdmfKIntencji(QObject* owner) : QObject(owner)
                     [](const Dataset& d) -> QVariant { return SeriesText(d.value(QStringLiteral("INT_SER_NR")), d.value(QStringLiteral("INT_SER_ID"))); });
 }
 
+void TdmfKIntencji::LimitToOneIntention(const QVariant& id)
+{
+    if (!qryIntencje->sql().contains(QStringLiteral(":int_id")))
+        qryIntencje->setSql(qryIntencje->sql() + QStringLiteral("\nWHERE intencje.int_id = :int_id"));
+    qryIntencje->setParam(QStringLiteral("int_id"), id.isNull() ? QVariant(-1) : id);
+}
+
 QString TdmfKIntencji::SeriesText(const QVariant& number, const QVariant& series)
 {
     if (series.isNull())

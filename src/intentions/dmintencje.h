@@ -17,6 +17,9 @@ public:
     explicit TdmfKIntencji(QObject* owner = nullptr);
 
     Dataset* qryIntencje;
+    // The query reads one intention (parameter "int_id") instead of the whole book: for the
+    // windows that open a single intention (the Mass calendar).
+    void LimitToOneIntention(const QVariant& id);
 
     static const QString NominativeName;  // "Intencja"
     static const QString GenitiveName;    // "Intencji"

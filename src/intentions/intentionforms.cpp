@@ -2,6 +2,7 @@
 
 #include "forms/childforms.h"
 #include "intentions/intentionprints.h"
+#include "intentions/kalendarzmszy.h"
 #include "intentions/kintencji.h"
 
 namespace olvex {
@@ -9,6 +10,7 @@ namespace olvex {
 void RegisterIntentionForms()
 {
     RegisterChildForm(QStringLiteral("TKIntencji"), [](const QVariant&) -> QWidget* { return new TKIntencji; });
+    RegisterChildForm(QStringLiteral("TKalendarzMszy"), [](const QVariant&) -> QWidget* { return new TKalendarzMszy; });
     RegisterPrintForm(QStringLiteral("TprtOdNdDoNd"), [] { return new TprtOdNdDoNd; });
     RegisterPrintForm(QStringLiteral("TprtListaIntencji"), [] { return new TprtListaIntencji; });
     RegisterPrintForm(QStringLiteral("TprtListaIntencjiSkr"), [] { return new TprtListaIntencjiSkr; });

@@ -37,6 +37,8 @@
 #include "intentions/kintencji.h"
 #include "intentions/intentionseries.h"
 #include "intentions/seriaintencji.h"
+#include "intentions/kalendarzmszy.h"
+#include <QListWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSpinBox>
@@ -918,6 +920,164 @@ TEST_F(IntentionSeriesTest, TheEntryWindowMakesMovesAndCancelsASeries)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje WHERE int_ser_id IS NOT NULL")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM serie_intencji")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje WHERE int_id = :id"), {{QStringLiteral("id"), other}}), 1);
+}
+
+}  // namespace olvex::test
+
+namespace olvex::test {
+
+// The Mass calendar over the starter hours of a new database (weekdays 7:00 and 18:00,
+// Sundays and holy days 7:30, 9:00, 10:30, 12:00, 18:00).
+class MassCalendarTest : public IntentionsTest {
+protected:
+    static QStringList linesOf(const TMassDayCell& cell)
+    {
+        QStringList lines;
+        for (const TCalendarLine& l : cell.Lines())
+            lines << (l.kind == TCalendarLine::Kind::Member ? QStringLiteral("  ") + l.text
+                                                             : l.hour.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + l.text);
+        return lines;
+    }
+    static void setFlag(int id, const char* column)
+    {
+        connection().execute(QStringLiteral("UPDATE intencje SET %1 = 1 WHERE int_id = :id").arg(QLatin1String(column)),
+                             {{QStringLiteral("id"), id}});
+    }
+};
+
+// The week of Corpus Christi 2026: the holy day and the Sunday have the Sunday hours and
+// are marked, the weekdays theirs; bookings sit at their hours, a collective Mass shows how
+// many share it; of the two days of obligation the one without a Mass for the people is
+// listed; a click on a free hour starts an intention there, a click on a booked one opens it.
+TEST_F(MassCalendarTest, AWeekShowsFreeAndBookedHoursAndOpensTheRegister)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    chosenPerson() = personRecord(person);
+    const int monday = addIntention(2026, 1, QDateTime(QDate(2026, 6, 1), QTime(18, 0)), person);
+    const int a = addIntention(2026, 2, QDateTime(QDate(2026, 6, 6), QTime(18, 0)), person);
+    const int b = addIntention(2026, 3, QDateTime(QDate(2026, 6, 6), QTime(18, 0)), person);
+    const int populo = addIntention(2026, 4, QDateTime(QDate(2026, 6, 7), QTime(10, 30)), person);
+    addIntention(2026, 5, QDateTime(QDate(2026, 6, 2), QTime(7, 0)), person);
+    connection().execute(QStringLiteral("UPDATE intencje SET int_przek_komu = 'ks. Jan z Tyńca' WHERE int_lp = 5"));
+    setFlag(a, "int_f_zbiorowa");
+    setFlag(b, "int_f_zbiorowa");
+    setFlag(populo, "int_f_pro_populo");
+
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Week, QDate(2026, 6, 4));
+    calendar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+    EXPECT_EQ(calendar.First(), QDate(2026, 6, 1));
+    EXPECT_EQ(calendar.Last(), QDate(2026, 6, 7));
+    EXPECT_EQ(calendar.lblOkres->text(), QStringLiteral("1 czerwca 2026 – 7 czerwca 2026"));
+    struct Case {
+        QDate day;
+        const char* heading;
+        QStringList lines;
+    };
+    const QString text = QStringLiteral("Za śp. Jana (intencja %1/2026)");
+    const Case cases[] = {
+        {QDate(2026, 6, 1), "1 poniedziałek", {QStringLiteral("07:00 wolna"), QStringLiteral("18:00 ") + text.arg(1)}},
+        {QDate(2026, 6, 2), "2 wtorek", {QStringLiteral("07:00 wolna"), QStringLiteral("18:00 wolna")}},
+        {QDate(2026, 6, 4), "4 czwartek  Boże Ciało",
+         {QStringLiteral("07:30 wolna"), QStringLiteral("09:00 wolna"), QStringLiteral("10:30 wolna"),
+          QStringLiteral("12:00 wolna"), QStringLiteral("18:00 wolna")}},
+        {QDate(2026, 6, 6), "6 sobota",
+         {QStringLiteral("07:00 wolna"), QStringLiteral("18:00 zbiorowa (2)"), QStringLiteral("  ") + text.arg(2),
+          QStringLiteral("  ") + text.arg(3)}},
+        {QDate(2026, 6, 7), "7 niedziela",
+         {QStringLiteral("07:30 wolna"), QStringLiteral("09:00 wolna"),
+          QStringLiteral("10:30 [za parafian] ") + text.arg(4), QStringLiteral("12:00 wolna"),
+          QStringLiteral("18:00 wolna")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        TMassDayCell* cell = calendar.Cell(c.day);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->Heading(), QString::fromUtf8(c.heading));
+        EXPECT_EQ(linesOf(*cell), c.lines);
+    }
+    EXPECT_TRUE(calendar.Cell(QDate(2026, 6, 4))->MissingProPopulo());
+    EXPECT_FALSE(calendar.Cell(QDate(2026, 6, 7))->MissingProPopulo());
+    EXPECT_EQ(calendar.MissingProPopulo(), QStringList{QStringLiteral("04.06.2026, czwartek – Boże Ciało")});
+
+    // A click on Corpus Christi's free 12:00: a new intention at that day and hour, saved.
+    ModalScript script;
+    QDateTime proposed;
+    script.then([&](QDialog& dialog) {
+        TKIntencjiPoz& entry = entryOf(dialog);
+        proposed = entry.DataSet()->value(QStringLiteral("INT_DT_ODPRAWIENIA")).toDateTime();
+        entry.DataSet()->setValue(QStringLiteral("INT_TRESC"), QStringLiteral("O błogosławieństwo dla rodziny"));
+        entry.Field<TRecordLink>("btnZamawiajacy")->btnPick->click();
+        entry.btnZapisz->click();
+        return dialog.result();
+    });
+    TMassDayCell* feast = calendar.Cell(QDate(2026, 6, 4));
+    QTest::mouseClick(feast, Qt::LeftButton, {}, feast->LineRect(3).center());
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    EXPECT_EQ(proposed, QDateTime(QDate(2026, 6, 4), QTime(12, 0)));
+    EXPECT_EQ(linesOf(*calendar.Cell(QDate(2026, 6, 4)))[3], QStringLiteral("12:00 O błogosławieństwo dla rodziny"))
+        << "the calendar shows the new booking";
+
+    // A click on Monday's booked 18:00 opens that intention.
+    QVariant opened;
+    script.then([&](QDialog& dialog) {
+        opened = entryOf(dialog).DataSet()->value(QStringLiteral("INT_ID"));
+        return int(QDialog::Rejected);
+    });
+    TMassDayCell* first = calendar.Cell(QDate(2026, 6, 1));
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->LineRect(1).center());
+    EXPECT_EQ(opened.toInt(), monday);
+
+    // A click on the collective Mass joins a new collective intention to it.
+    QVariant collective;
+    QDateTime joined;
+    script.then([&](QDialog& dialog) {
+        collective = entryOf(dialog).DataSet()->value(QStringLiteral("INT_F_ZBIOROWA"));
+        joined = entryOf(dialog).DataSet()->value(QStringLiteral("INT_DT_ODPRAWIENIA")).toDateTime();
+        return int(QDialog::Rejected);
+    });
+    calendar.LineClicked(QDate(2026, 6, 6), 1);
+    EXPECT_EQ(collective.toInt(), 1);
+    EXPECT_EQ(joined, QDateTime(QDate(2026, 6, 6), QTime(18, 0)));
+    EXPECT_EQ(script.pending(), 0);
+
+    const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        calendar.resize(1400, 700);
+        calendar.grab().save(QDir(folder).filePath(QStringLiteral("TKalendarzMszy-tydzien.png")));
+        calendar.ShowPeriod(TKalendarzMszy::TView::Month, QDate(2026, 6, 4));
+        calendar.resize(1400, 900);
+        calendar.grab().save(QDir(folder).filePath(QStringLiteral("TKalendarzMszy-miesiac.png")));
+    }
+}
+
+// June 2026 as a month: Monday 1 June to Sunday 5 July; every Sunday and Corpus Christi has
+// its Mass for the people but 14 June, which alone is listed; the July days shown around the
+// month are not checked.
+TEST_F(MassCalendarTest, TheProPopuloCheckListsTheSundayWithoutIt)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    int n = 0;
+    for (const QDate day : {QDate(2026, 6, 4), QDate(2026, 6, 7), QDate(2026, 6, 21), QDate(2026, 6, 28)})
+        setFlag(addIntention(2026, ++n, QDateTime(day, QTime(9, 0)), person), "int_f_pro_populo");
+    // A Mass for the people passed on to another priest is not said here.
+    const int passed = addIntention(2026, ++n, QDateTime(QDate(2026, 6, 14), QTime(9, 0)), person);
+    setFlag(passed, "int_f_pro_populo");
+    connection().execute(QStringLiteral("UPDATE intencje SET int_przek_komu = 'ks. Jan z Tyńca' WHERE int_id = :id"),
+                         {{QStringLiteral("id"), passed}});
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Month, QDate(2026, 6, 15));
+    EXPECT_EQ(calendar.First(), QDate(2026, 6, 1));
+    EXPECT_EQ(calendar.Last(), QDate(2026, 7, 5));
+    EXPECT_EQ(calendar.lblOkres->text(), QStringLiteral("czerwiec 2026"));
+    EXPECT_EQ(calendar.MissingProPopulo(), QStringList{QStringLiteral("14.06.2026, niedziela")});
+    EXPECT_TRUE(calendar.Cell(QDate(2026, 6, 14))->MissingProPopulo());
+    EXPECT_FALSE(calendar.Cell(QDate(2026, 7, 5))->MissingProPopulo()) << "outside the month";
+    calendar.actNastepny->trigger();
+    EXPECT_EQ(calendar.lblOkres->text(), QStringLiteral("lipiec 2026"));
+    EXPECT_EQ(calendar.First(), QDate(2026, 6, 29));
 }
 
 }  // namespace olvex::test
