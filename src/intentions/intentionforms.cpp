@@ -15,6 +15,8 @@ void RegisterIntentionForms()
     RegisterPrintForm(QStringLiteral("TprtListaIntencji"), [] { return new TprtListaIntencji; });
     RegisterPrintForm(QStringLiteral("TprtListaIntencjiSkr"), [] { return new TprtListaIntencjiSkr; });
     RegisterPrintForm(QStringLiteral("TprtKarteczkiInfo"), [] { return new TprtKarteczkiInfo; });
+    RegisterPrintForm(QStringLiteral("TprtRozliczenieIntencji"), [] { return new TprtRozliczenieIntencji; });
+    RegisterPrintForm(QStringLiteral("TprtPokwitowanieIntencji"), [] { return new TprtPokwitowanieIntencji; });
 }
 
 }  // namespace olvex

@@ -13,7 +13,9 @@
 #include "core/dataset/dataset.h"
 #include "core/text/persontext.h"
 #include "forms/recorddialogs.h"
+#include "core/text/money.h"
 #include "intentions/dmintencje.h"
+#include "intentions/stipends.h"
 
 namespace olvex {
 
@@ -215,6 +217,57 @@ TprtKarteczkiInfo::TprtKarteczkiInfo()
 void TprtKarteczkiInfo::SetParameters(Dataset& query)
 {
     setDays(query, Data0(), Data1());
+}
+
+// ---------------------------------------------------------------------------------------
+
+TprtRozliczenieIntencji::TprtRozliczenieIntencji()
+{
+    setWindowTitle(QStringLiteral("Wydruk rozliczenia intencji"));
+    UseDateRangeStyle(QStringLiteral("Data nabożeństwa"), TDefaultRange::CurrentMonth);
+    qryMain->setSql(StipendAccountSql());
+    LoadTemplate(QStringLiteral(":/intentions/reports/rozliczenie_intencji.xml"));
+}
+
+void TprtRozliczenieIntencji::SetParameters(Dataset& query)
+{
+    setDays(query, Data0(), Data1());
+}
+
+TprtPokwitowanieIntencji::TprtPokwitowanieIntencji()
+{
+    setWindowTitle(QStringLiteral("Wydruk pokwitowania intencji"));
+    UseKeyStyle(QStringLiteral("int_id"));
+    chkDrukujOfiare = new QCheckBox(QStringLiteral("Drukuj ofiarę"), pnlParams);
+    chkDrukujOfiare->setObjectName(QStringLiteral("chkDrukujOfiare"));
+    chkDrukujOfiare->setToolTip(QStringLiteral("Wydrukuj na pokwitowaniu kwotę ofiary"));
+    chkDrukujOfiare->setChecked(true);
+    loParams->addRow(chkDrukujOfiare);
+    qryMain->setSql(QStringList{QStringLiteral("SELECT int_id, int_rok, int_lp, int_dt, int_dt_odprawienia, int_tresc, "
+                                               "int_ofiara, o_nazwisko, o_imie1, o_imie2, k.kp_nazwa")} +
+                    TdmfKIntencji::FromClause() + QStringList{QStringLiteral("WHERE int_id = :int_id")});
+    addOrderer(qryMain);
+    qryMain->addCalcField(QStringLiteral("CLC_DZIEN"), FieldType::String, {}, 60, [](const Dataset& d) -> QVariant {
+        static const QLocale polish(QLocale::Polish, QLocale::Poland);
+        return polish.toString(d.value(kMass).toDate(), QStringLiteral("dddd, d MMMM yyyy"));
+    });
+    addMassAs(qryMain, QStringLiteral("CLC_GODZINA"), QStringLiteral("hh:mm"));
+    qryMain->addCalcField(QStringLiteral("CLC_KOSCIOL"), FieldType::String, {}, 64, [](const Dataset& d) -> QVariant {
+        const QString church = s(d, "KP_NAZWA");
+        return church.isEmpty() ? QStringLiteral("kościół parafialny") : church;
+    });
+    qryMain->addCalcField(QStringLiteral("CLC_DATA_WPISU"), FieldType::String, {}, 10, [](const Dataset& d) -> QVariant {
+        return d.value(QStringLiteral("INT_DT")).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    });
+    // Computed in whole grosze and shown in the Polish form; nothing when the parish does
+    // not print offerings or none was given.
+    qryMain->addCalcField(QStringLiteral("CLC_OFIARA"), FieldType::String, {}, 40, [this](const Dataset& d) -> QVariant {
+        if (!chkDrukujOfiare->isChecked() || d.isNull(QStringLiteral("INT_OFIARA")))
+            return QString();
+        return QStringLiteral("Ofiara: ") + MoneyText(ToGrosze(d.value(QStringLiteral("INT_OFIARA")))) +
+               QStringLiteral(" zł");
+    });
+    LoadTemplate(QStringLiteral(":/intentions/reports/pokwitowanie_intencji.xml"));
 }
 
 }  // namespace olvex

@@ -5,6 +5,7 @@
 
 #include "core/db/connection.h"
 #include "core/records/records.h"
+#include "intentions/stipends.h"
 
 namespace olvex {
 
@@ -39,14 +40,16 @@ std::vector<TBooking> LoadBookings(const QDate& first, const QDate& last)
 {
     std::vector<TBooking> bookings;
     const auto rows = cnMain().selectRows(
-        QStringLiteral("SELECT int_id, int_dt_odprawienia, int_kp_id, int_f_zbiorowa, int_f_pro_populo, "
-                       "CAST(SUBSTRING(int_tresc FROM 1 FOR 200) AS VARCHAR(200)) "
-                       "FROM intencje WHERE CAST(int_dt_odprawienia AS DATE) BETWEEN :d0 AND :d1 "
-                       "AND int_przek_komu IS NULL ORDER BY int_dt_odprawienia, int_id"),
-        {{k("d0"), first}, {k("d1"), last}});
+        QStringLiteral("SELECT r.int_id, r.int_dt_odprawienia, r.int_kp_id, r.int_f_zbiorowa, r.int_f_pro_populo, "
+                       "CAST(SUBSTRING(i.int_tresc FROM 1 FOR 200) AS VARCHAR(200)), r.int_rozliczenie "
+                       "FROM (%1) r JOIN intencje i ON i.int_id = r.int_id "
+                       "WHERE r.int_przek_komu IS NULL ORDER BY r.int_dt_odprawienia, r.int_id")
+            .arg(StipendRowsSql()),
+        {{k("data0"), first}, {k("data1"), last}});
     bookings.reserve(static_cast<size_t>(rows.size()));
     for (const QVariantList& r : rows)
-        bookings.push_back({r[0].toInt(), r[1].toDateTime(), r[2], r[3].toInt() == 1, r[4].toInt() == 1, r[5].toString()});
+        bookings.push_back({r[0].toInt(), r[1].toDateTime(), r[2], r[3].toInt() == 1, r[4].toInt() == 1, r[5].toString(),
+                            r[6].toInt()});
     return bookings;
 }
 

@@ -13,7 +13,7 @@ namespace olvex {
 std::vector<TMassHour> LoadMassHours();
 // The intentions said in the parish from first to last (both days included): those passed
 // on to another priest or parish take no Mass here. The text is cut to its first 200
-// characters, enough to show.
+// characters, enough to show; each knows how its offering is accounted for.
 std::vector<TBooking> LoadBookings(const QDate& first, const QDate& last);
 
 // What a series asks for: its kind, its first day, how many, the weekday of a weekly

@@ -29,6 +29,7 @@
 #include "intentions/intentionseries.h"
 #include "intentions/kintencji.h"
 #include "intentions/massplan.h"
+#include "intentions/stipends.h"
 
 namespace olvex {
 
@@ -52,6 +53,13 @@ QString lineText(const TCalendarLine& line)
     default:
         return hour + QStringLiteral("  ") + line.text;
     }
+}
+
+// A bination's offering is to be passed on: the calendar says so after the text.
+QString stipendMark(const TBooking& b)
+{
+    const QString name = b.stipend == static_cast<int>(TStipend::PassedOn) ? QString() : StipendName(b.stipend);
+    return name.isEmpty() ? QString() : QStringLiteral(" [") + name + QLatin1Char(']');
 }
 
 }  // namespace
@@ -403,13 +411,13 @@ void TKalendarzMszy::Reload()
                 lines.push_back({TCalendarLine::Kind::Collective, slot.hour, slot.church, 0,
                                  QStringLiteral("zbiorowa (%1)").arg(slot.bookings.size()) + where, slot.proPopulo()});
                 for (const TBooking& b : slot.bookings)
-                    lines.push_back({TCalendarLine::Kind::Member, slot.hour, slot.church, b.id, b.text.simplified(),
-                                     b.proPopulo});
+                    lines.push_back({TCalendarLine::Kind::Member, slot.hour, slot.church, b.id,
+                                     b.text.simplified() + stipendMark(b), b.proPopulo});
             } else {
                 for (const TBooking& b : slot.bookings)
                     lines.push_back({TCalendarLine::Kind::Booked, slot.hour, slot.church, b.id,
                                      (b.proPopulo ? QStringLiteral("[za parafian] ") : QString()) + b.text.simplified() +
-                                         where,
+                                         stipendMark(b) + where,
                                      b.proPopulo});
             }
         }

@@ -56,6 +56,15 @@ TKIntencji::TKIntencji(QWidget* parent) : TbcKsiega(parent)
     actPrtListaIntencji = print("actPrtListaIntencji", "&Lista intencji", "TprtListaIntencji");
     actPrtOdNiedzDoNiedz = print("actPrtOdNiedzDoNiedz", "Od &niedzieli do niedzieli", "TprtOdNdDoNd");
     actPrtSkrLstIntencji = print("actPrtSkrLstIntencji", "&Skrócona lista intencji", "TprtListaIntencjiSkr");
+    // Beyond the four: the month's account per celebrant, and the receipt of the current
+    // intention for the person who ordered it.
+    actPrtRozliczenie = print("actPrtRozliczenie", "&Rozliczenie intencji", "TprtRozliczenieIntencji");
+    actPrtPokwitowanie = AddPrintAction(QStringLiteral("actPrtPokwitowanie"), QStringLiteral("&Pokwitowanie intencji"), [this] {
+        const QVariant key = DataSet() && !DataSet()->isEmpty() ? DataSet()->value(QStringLiteral("INT_ID")) : QVariant();
+        if (key.isNull())
+            return;
+        ShowPrintForm(QStringLiteral("TprtPokwitowanieIntencji"), [key](TbcPrintDlg& w) { w.SetKey(key); });
+    });
     resize(900, 480);
 }
 

@@ -12,7 +12,7 @@ namespace olvex {
 class TdmfKIntencji;
 
 // "Księga Intencji": every intention of the book, in year-and-number order, with the four
-// intention prints in the print drop-down.
+// intention prints in the print drop-down, the account per celebrant and the receipt.
 class TKIntencji : public TbcKsiega {
     Q_OBJECT
 public:
@@ -22,6 +22,8 @@ public:
     QAction* actPrtListaIntencji;
     QAction* actPrtOdNiedzDoNiedz;
     QAction* actPrtSkrLstIntencji;
+    QAction* actPrtRozliczenie;
+    QAction* actPrtPokwitowanie;
 };
 
 // "Pozycja Księgi Intencji": one intention, with the day and hour of its Mass, the priests

@@ -32,6 +32,7 @@ struct TBooking {
     bool collective = false;
     bool proPopulo = false;
     QString text;
+    int stipend = 0;  // TStipend: how its offering is accounted for
 };
 
 // The two kinds of day the fixed hours know: a Sunday or holy day of obligation gets the

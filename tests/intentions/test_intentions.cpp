@@ -38,6 +38,7 @@
 #include "intentions/intentionseries.h"
 #include "intentions/seriaintencji.h"
 #include "intentions/kalendarzmszy.h"
+#include "intentions/stipends.h"
 #include <QListWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -70,7 +71,7 @@ protected:
     void SetUp() override
     {
         RegisterTest::SetUp();
-        emptyTables({"intencje", "serie_intencji", "kaplani_parafii"});
+        emptyTables({"intencje", "serie_intencji", "kaplani_parafii", "koscioly_parafii"});
     }
 
     static int addPriest(const QString& name, int lp, bool active = true)
@@ -1078,6 +1079,188 @@ TEST_F(MassCalendarTest, TheProPopuloCheckListsTheSundayWithoutIt)
     calendar.actNastepny->trigger();
     EXPECT_EQ(calendar.lblOkres->text(), QStringLiteral("lipiec 2026"));
     EXPECT_EQ(calendar.First(), QDate(2026, 6, 29));
+}
+
+}  // namespace olvex::test
+
+namespace olvex::test {
+
+// Offerings per celebrant and day, the month's account and the receipt, on the database.
+class StipendsTest : public IntentionPrintsTest {
+protected:
+    static int addChurch(const QString& name, int lp)
+    {
+        const int id = NewId(QStringLiteral("g_koscioly_parafii"));
+        connection().execute(QStringLiteral("INSERT INTO koscioly_parafii (kp_id, kp_nazwa, kp_f_glowny, kp_lp, "
+                                            "kp_f_aktualny) VALUES (:id, :n, 0, :lp, 1)"),
+                             {{QStringLiteral("id"), id}, {QStringLiteral("n"), name}, {QStringLiteral("lp"), lp}});
+        return id;
+    }
+    // An intention as the office books it: its Mass, church, offering and priests.
+    int book(const QDateTime& mass, const QVariant& church, const QVariant& offering, const QVariant& planned,
+             const QVariant& said = {}, const QVariant& visitor = {})
+    {
+        const int id = addIntention(mass.date().year(), ++m_number, mass, orderer(), offering, said, visitor);
+        connection().execute(QStringLiteral("UPDATE intencje SET int_kp_id = :kp, int_odpr_plan_kap_id = :plan "
+                                            "WHERE int_id = :id"),
+                             {{QStringLiteral("kp"), church}, {QStringLiteral("plan"), planned}, {QStringLiteral("id"), id}});
+        return id;
+    }
+    int orderer()
+    {
+        if (!m_orderer)
+            m_orderer = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+        return m_orderer;
+    }
+    static QMap<int, int> stipends(const QDate& first, const QDate& last)
+    {
+        QMap<int, int> kinds;
+        for (const QVariantList& r : connection().selectRows(
+                 QStringLiteral("SELECT int_id, int_rozliczenie FROM (%1) x").arg(StipendRowsSql()),
+                 {{QStringLiteral("data0"), first}, {QStringLiteral("data1"), last}}))
+            kinds.insert(r[0].toInt(), r[1].toInt());
+        return kinds;
+    }
+
+    int m_number = 0;
+    int m_orderer = 0;
+};
+
+// Per celebrant and day the first intention with an offering is his own and the others are
+// bination (his second Mass) or trination (his third and later), in whichever church he said
+// them; a Mass without an offering (for the people) counts as a Mass, not an offering; the
+// priest who said the Mass counts, not the one planned; a visiting priest is a celebrant
+// of his own; a second offering of one collective Mass is passed on; an intention passed to
+// another priest leaves the count.
+TEST_F(StipendsTest, BinationIsCountedPerCelebrantAndDayAcrossChurches)
+{
+    const int a = addPriest(QStringLiteral("ks. Adam"), 10);
+    const int b = addPriest(QStringLiteral("ks. Bogdan"), 20);
+    const int parish = addChurch(QStringLiteral("Kościół św. Anny"), 10);
+    const int chapel = addChurch(QStringLiteral("Kaplica w Lesie"), 20);
+    const QDate sunday(2026, 6, 7);
+    const auto at = [](const QDate& d, int h, int m = 0) { return QDateTime(d, QTime(h, m)); };
+    struct Case {
+        const char* name;
+        int id;
+        TStipend expected;
+    };
+    const Case cases[] = {
+        {"B's first Mass, for the people, no offering", book(at(sunday, 7, 30), parish, {}, b, b), TStipend::None},
+        {"A's first offering: his own", book(at(sunday, 9), parish, 50.0, a, a), TStipend::Own},
+        {"A's second Mass, in the chapel", book(at(sunday, 10), chapel, 30.0, a, a), TStipend::Bination},
+        {"A's third Mass, in the chapel", book(at(sunday, 11), chapel, 100.0, a, a), TStipend::Trination},
+        {"B's first offering at his second Mass", book(at(sunday, 10, 30), parish, 40.0, b, b), TStipend::Own},
+        {"B's third Mass has no offering", book(at(sunday, 12), chapel, {}, b, b), TStipend::None},
+        {"planned for B, said by A: A's fourth", book(at(sunday, 18), parish, 5.0, b, a), TStipend::Trination},
+        {"not said yet: the priest planned counts", book(at(sunday.addDays(1), 7), parish, 20.0, a), TStipend::Own},
+        {"a visitor is a celebrant of his own", book(at(sunday.addDays(1), 18), parish, 60.0, a, {}, QStringLiteral("o. Paweł")),
+         TStipend::Own},
+        {"a collective Mass: the first offering", book(at(sunday.addDays(2), 18), parish, 10.0, a, a), TStipend::Own},
+        {"a collective Mass: the second offering", book(at(sunday.addDays(2), 18), parish, 15.0, a, a), TStipend::SameMass},
+        {"passed on", book(at(sunday.addDays(3), 7), parish, 70.0, a), TStipend::PassedOn},
+        {"A's own on the day of the passed one", book(at(sunday.addDays(3), 18), parish, 25.0, a, a), TStipend::Own},
+    };
+    connection().execute(QStringLiteral("UPDATE intencje SET int_przek_komu = 'ks. Jan, parafia w Tyńcu', "
+                                        "int_przek_dt = '2026-06-01' WHERE int_id = :id"),
+                         {{QStringLiteral("id"), cases[11].id}});
+    const QMap<int, int> kinds = stipends(QDate(2026, 6, 1), QDate(2026, 6, 30));
+    ASSERT_EQ(kinds.size(), 13);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kinds.value(c.id), static_cast<int>(c.expected));
+    }
+
+    // The calendar marks the offerings to be passed on.
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Week, sunday);
+    QStringList marked;
+    for (const TCalendarLine& l : calendar.Cell(sunday)->Lines())
+        if (l.text.contains(QLatin1Char('[')))
+            marked << l.hour.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + l.text.section(QLatin1Char('['), 1);
+    EXPECT_EQ(marked, (QStringList{QStringLiteral("10:00 binacja] · Kaplica w Lesie"),
+                                   QStringLiteral("11:00 trynacja] · Kaplica w Lesie"),
+                                   QStringLiteral("18:00 trynacja] · Kościół św. Anny")}));
+
+    // The account of June read back from its PDF.
+    auto w = window<TprtRozliczenieIntencji>("TprtRozliczenieIntencji");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ParamStyle(), TPrintParams::DateRange) << "olvex --print takes --data0 and --data1";
+    EXPECT_EQ(w->Data0(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    w->SetDateRange(QDate(2026, 6, 1), QDate(2026, 6, 30));
+    const PdfText pdf = print(*w, QStringLiteral("rozliczenie"));
+    ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+    const QString text = pdf.all().simplified();
+    // Celebrant, Masses, with an offering, own, binations, to pass on, passed, passed sum.
+    QString missing;
+    EXPECT_TRUE(InOrder(text, {QStringLiteral("ROZLICZENIE INTENCJI MSZALNYCH"),
+                               QStringLiteral("ZA OKRES OD 01.06.2026 DO 30.06.2026"),
+                               QStringLiteral("ks. Adam 7 8 105,00 4 150,00 1 70,00"),
+                               QStringLiteral("ks. Bogdan 3 1 40,00 0 0,00 0 0,00"),
+                               QStringLiteral("o. Paweł 1 1 60,00 0 0,00 0 0,00"),
+                               QStringLiteral("Razem: 11 10 205,00 4 150,00 1 70,00")},
+                        &missing))
+        << missing.toStdString() << "\n" << text.toStdString();
+}
+
+// A thousand offerings of 0,10 zł: the account adds them up exactly, by the database.
+TEST_F(StipendsTest, TheAccountAddsAThousandOfferingsExactly)
+{
+    const int priest = addPriest(QStringLiteral("ks. Tomasz"), 10);
+    const int person = orderer();
+    // Forty a day over 25 days: one own offering a day, 39 to be passed on; and a thousand
+    // more passed to other priests.
+    connection().executeRaw(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN "
+        "WHILE (i < 2000) DO BEGIN "
+        "INSERT INTO intencje (int_id, int_rok, int_lp, int_dt, int_dt_odprawienia, int_tresc, int_zam_o_id, int_ofiara, "
+        "int_odpr_fakt_kap_id, int_przek_komu) VALUES (GEN_ID(g_intencje, 1), 2026, :i + 1, '2026-06-01', "
+        "DATEADD(MOD(:i, 1000) MINUTE TO DATEADD(MOD(:i, 1000) / 40 DAY TO TIMESTAMP '2026-06-01 06:00')), 'Intencja', %1, 0.10, "
+        "%2, IIF(:i >= 1000, 'ks. Jan z Tyńca', NULL)); i = i + 1; END END").arg(person).arg(priest));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM intencje")).toInt(), 2000);
+    auto w = window<TprtRozliczenieIntencji>("TprtRozliczenieIntencji");
+    ASSERT_NE(w, nullptr);
+    w->SetDateRange(QDate(2026, 6, 1), QDate(2026, 6, 30));
+    const PdfText pdf = print(*w, QStringLiteral("rozliczenie_1000"));
+    ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+    const QString text = pdf.all().simplified().replace(kNbsp, QStringLiteral(" "));
+    EXPECT_TRUE(text.contains(QStringLiteral("ks. Tomasz 1 000 1 000 2,50 975 97,50 1 000 100,00")) ||
+                text.contains(QStringLiteral("ks. Tomasz 1000 1000 2,50 975 97,50 1000 100,00")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem:"))) << text.toStdString();
+}
+
+// The receipt of one intention, its key handed over as by the list or by olvex --print --id:
+// the parish heading, number, text, day and hour, church, orderer, the offering in the
+// Polish form when it is to be printed, and the place for the signature.
+TEST_F(StipendsTest, TheReceiptNamesTheIntentionAndItsOffering)
+{
+    const int church = addChurch(QStringLiteral("Kościół św. Anny"), 10);
+    const int id = book(QDateTime(QDate(2026, 6, 7), QTime(18, 0)), church, 1000.5, {});
+    connection().execute(QStringLiteral("UPDATE intencje SET int_tresc = 'Za śp. Józefa w 1. rocznicę śmierci', "
+                                        "int_dt = '2026-05-20' WHERE int_id = :id"),
+                         {{QStringLiteral("id"), id}});
+    auto w = window<TprtPokwitowanieIntencji>("TprtPokwitowanieIntencji");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ParamStyle(), TPrintParams::Key);
+    w->SetKey(id);
+    const PdfText pdf = print(*w, QStringLiteral("pokwitowanie"));
+    ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+    const QString text = pdf.all().simplified().replace(kNbsp, QStringLiteral(" "));
+    QString missing;
+    EXPECT_TRUE(InOrder(text, {QStringLiteral("Parafia rzymskokatolicka"), QStringLiteral("POKWITOWANIE"),
+                               QStringLiteral("przyjęcia intencji mszalnej nr 1/2026"),
+                               QStringLiteral("Za śp. Józefa w 1. rocznicę śmierci"),
+                               QStringLiteral("niedziela, 7 czerwca 2026, godz. 18:00"), QStringLiteral("Kościół św. Anny"),
+                               QStringLiteral("Jan Nowak"), QStringLiteral("Ofiara: 1 000,50 zł"),
+                               QStringLiteral("Data przyjęcia: 20.05.2026"), QStringLiteral("podpis przyjmującego")},
+                        &missing))
+        << missing.toStdString() << "\n" << text.toStdString();
+
+    w->chkDrukujOfiare->setChecked(false);
+    const PdfText without = print(*w, QStringLiteral("pokwitowanie_bez_ofiary"));
+    EXPECT_FALSE(without.all().contains(QStringLiteral("Ofiara"))) << without.all().toStdString();
+    EXPECT_TRUE(without.all().contains(QStringLiteral("POKWITOWANIE")));
 }
 
 }  // namespace olvex::test
