@@ -1264,3 +1264,48 @@ TEST_F(StipendsTest, TheReceiptNamesTheIntentionAndItsOffering)
 }
 
 }  // namespace olvex::test
+
+namespace olvex::test {
+
+// Three collective intentions of one Mass print under one hour in the week print and in both
+// lists; a single intention at the same hour in another church keeps its own.
+TEST_F(IntentionPrintsTest, ACollectiveMassPrintsUnderOneHour)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    const int chapel = NewId(QStringLiteral("g_koscioly_parafii"));
+    connection().execute(QStringLiteral("INSERT INTO koscioly_parafii (kp_id, kp_nazwa, kp_f_glowny, kp_lp, kp_f_aktualny) "
+                                        "VALUES (:id, 'Kaplica', 0, 10, 1)"),
+                         {{QStringLiteral("id"), chapel}});
+    for (int n = 1; n <= 3; ++n) {
+        const int id = addIntention(2026, n, QDateTime(QDate(2026, 6, 6), QTime(18, 0)), person);
+        connection().execute(QStringLiteral("UPDATE intencje SET int_f_zbiorowa = 1 WHERE int_id = :id"),
+                             {{QStringLiteral("id"), id}});
+    }
+    const int single = addIntention(2026, 4, QDateTime(QDate(2026, 6, 6), QTime(18, 0)), person);
+    connection().execute(QStringLiteral("UPDATE intencje SET int_kp_id = :kp WHERE int_id = :id"),
+                         {{QStringLiteral("kp"), chapel}, {QStringLiteral("id"), single}});
+    auto week = window<TprtOdNdDoNd>("TprtOdNdDoNd");
+    ASSERT_NE(week, nullptr);
+    week->chkJedenDzien->click();
+    week->calData->setSelectedDate(QDate(2026, 6, 6));
+    const PdfText weekPdf = print(*week, QStringLiteral("zbiorowa_tydzien"));
+    EXPECT_EQ(weekPdf.all().count(QStringLiteral("18:00")), 2) << weekPdf.all().toStdString();
+    QString missing;
+    EXPECT_TRUE(InOrder(weekPdf.all(), {QStringLiteral("18:00"), QStringLiteral("(intencja 1/2026)"),
+                                        QStringLiteral("(intencja 2/2026)"), QStringLiteral("(intencja 3/2026)"),
+                                        QStringLiteral("18:00"), QStringLiteral("(intencja 4/2026)"),
+                                        QStringLiteral("Razem intencji: 4")},
+                        &missing))
+        << missing.toStdString() << "\n" << weekPdf.all().toStdString();
+    for (const char* name : {"TprtListaIntencji", "TprtListaIntencjiSkr"}) {
+        SCOPED_TRACE(name);
+        auto list = window<TbcPrintDlg>(name);
+        ASSERT_NE(list, nullptr);
+        list->SetDateRange(QDate(2026, 6, 6), QDate(2026, 6, 6));
+        const PdfText pdf = print(*list, QString::fromLatin1(name) + QStringLiteral("_zbiorowa"));
+        EXPECT_EQ(pdf.all().count(QStringLiteral("18:00")), 2) << pdf.all().toStdString();
+        EXPECT_TRUE(pdf.all().contains(QStringLiteral("Razem intencji: 4")));
+    }
+}
+
+}  // namespace olvex::test
