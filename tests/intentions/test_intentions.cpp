@@ -928,7 +928,7 @@ TEST_F(IntentionSeriesTest, TheEntryWindowMakesMovesAndCancelsASeries)
 namespace olvex::test {
 
 // The Mass calendar over the starter hours of a new database (weekdays 7:00 and 18:00,
-// Sundays and holy days 7:30, 9:00, 10:30, 12:00, 18:00).
+// Sundays and holy days 7:00, 9:00, 10:30, 12:00, 18:00).
 class MassCalendarTest : public IntentionsTest {
 protected:
     static QStringList linesOf(const TMassDayCell& cell)
@@ -981,13 +981,13 @@ TEST_F(MassCalendarTest, AWeekShowsFreeAndBookedHoursAndOpensTheRegister)
         {QDate(2026, 6, 1), "1 poniedziałek", {QStringLiteral("07:00 wolna"), QStringLiteral("18:00 ") + text.arg(1)}},
         {QDate(2026, 6, 2), "2 wtorek", {QStringLiteral("07:00 wolna"), QStringLiteral("18:00 wolna")}},
         {QDate(2026, 6, 4), "4 czwartek  Boże Ciało",
-         {QStringLiteral("07:30 wolna"), QStringLiteral("09:00 wolna"), QStringLiteral("10:30 wolna"),
+         {QStringLiteral("07:00 wolna"), QStringLiteral("09:00 wolna"), QStringLiteral("10:30 wolna"),
           QStringLiteral("12:00 wolna"), QStringLiteral("18:00 wolna")}},
         {QDate(2026, 6, 6), "6 sobota",
          {QStringLiteral("07:00 wolna"), QStringLiteral("18:00 zbiorowa (2)"), QStringLiteral("  ") + text.arg(2),
           QStringLiteral("  ") + text.arg(3)}},
         {QDate(2026, 6, 7), "7 niedziela",
-         {QStringLiteral("07:30 wolna"), QStringLiteral("09:00 wolna"),
+         {QStringLiteral("07:00 wolna"), QStringLiteral("09:00 wolna"),
           QStringLiteral("10:30 [za parafian] ") + text.arg(4), QStringLiteral("12:00 wolna"),
           QStringLiteral("18:00 wolna")}},
     };
