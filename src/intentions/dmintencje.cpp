@@ -127,6 +127,17 @@ TdmfKIntencji::TdmfKIntencji(QObject* owner) : QObject(owner)
         }
     };
 
+    // A passing on names to whom: a date or an acknowledgement without it is refused, as a
+    // required field is.
+    q->beforePost = [previous = q->beforePost](Dataset& d) {
+        if (previous)
+            previous(d);
+        if (d.text(QStringLiteral("INT_PRZEK_KOMU")).trimmed().isEmpty() &&
+            (!d.isNull(QStringLiteral("INT_PRZEK_DT")) || d.intValue(QStringLiteral("INT_PRZEK_F_POTW")) == 1))
+            throw DatasetError(QStringLiteral("Field %1 is required, but not supplied.")
+                                   .arg(d.fieldDef(QStringLiteral("INT_PRZEK_KOMU")).displayName()));
+    };
+
     // Each name is calculated on its own: a sort or search by one calculates nothing else.
     q->addCalcField(QStringLiteral("CLC_ZAMAWIAJACY"), FieldType::String, QStringLiteral("Zamówił"), 70,
                     [](const Dataset& d) -> QVariant {

@@ -347,11 +347,14 @@ TEST_F(IntentionsTest, ASaveWithoutARequiredFieldKeepsTheWindowOpen)
         const char* name;
         bool text, orderer, emptyDay;
         QString message;
+        bool passedToNobody = false;
     };
     const Case cases[] = {
         {"no text", false, true, false, QStringLiteral("Field Treść is required, but not supplied.")},
         {"no orderer", true, false, false, QStringLiteral("Field Zamówił is required, but not supplied.")},
         {"no Mass day", true, true, true, QStringLiteral("Field Data nab. is required, but not supplied.")},
+        {"passed on, but to nobody", true, true, false,
+         QStringLiteral("Field Przekazana komu is required, but not supplied."), true},
     };
     auto list = openList<TKIntencji>();
     for (const Case& c : cases) {
@@ -372,6 +375,8 @@ TEST_F(IntentionsTest, ASaveWithoutARequiredFieldKeepsTheWindowOpen)
                 entry.Field<DbDateEdit>("edtDataOdpr")->setFocus();
                 QTest::keyClick(entry.Field<DbDateEdit>("edtDataOdpr"), Qt::Key_E, Qt::ControlModifier);
             }
+            if (c.passedToNobody)
+                entry.DataSet()->setValue(QStringLiteral("INT_PRZEK_DT"), QDate(2026, 6, 1));
             entry.Field<DbMemo>("edtNotatka")->setFocus();
             typeText(entry.Field<DbMemo>("edtNotatka"), QStringLiteral("pilne"));
             entry.Field<TRecordLink>("btnZamawiajacy")->btnPick->click();
