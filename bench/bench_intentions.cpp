@@ -146,8 +146,10 @@ void GregorianSeriesSave(benchmark::State& state)
         timer.start();
         const std::vector<TPlannedMass> plan = PlanRequest(request);
         moved = conflicts = 0;
-        for (const TPlannedMass& p : plan)
-            (p.ok() ? moved : conflicts) += p.moved || !p.ok() ? 1 : 0;
+        for (const TPlannedMass& p : plan) {
+            conflicts += p.ok() ? 0 : 1;
+            moved += p.moved ? 1 : 0;
+        }
         if (conflicts) {
             state.SkipWithError("the series has days without a free hour");
             break;

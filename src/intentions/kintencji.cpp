@@ -190,6 +190,15 @@ void TKIntencjiPoz::OpenSeries()
         TSeriesRequest initial;
         initial.from = mass.date().isValid() ? mass.date() : QDate::currentDate();
         initial.hour = mass.time();
+        if (initial.hour == QTime(0, 0)) {  // no hour given yet: the last weekday Mass (the evening one)
+            initial.hour = QTime(18, 0);
+            QTime latest;
+            for (const TMassHour& h : LoadMassHours())
+                if (h.days == static_cast<int>(TMassDays::Weekdays) && (!latest.isValid() || h.hour > latest))
+                    latest = h.hour;
+            if (latest.isValid())
+                initial.hour = latest;
+        }
         initial.church = d->value(QStringLiteral("INT_KP_ID"));
         window = std::make_unique<TSeriaIntencji>(initial, SeriesValues(), QVariant(), this);
     } else {
