@@ -1,8 +1,10 @@
 #include "intentions/intentionseries.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <stdexcept>
 
+#include "core/calendar/holydays.h"
 #include "core/db/connection.h"
 #include "core/records/records.h"
 #include "intentions/stipends.h"
@@ -51,6 +53,22 @@ std::vector<TBooking> LoadBookings(const QDate& first, const QDate& last)
         bookings.push_back({r[0].toInt(), r[1].toDateTime(), r[2], r[3].toInt() == 1, r[4].toInt() == 1, r[5].toString(),
                             r[6].toInt()});
     return bookings;
+}
+
+std::vector<QDate> DaysWithoutProPopulo(const QDate& first, const QDate& last)
+{
+    QSet<QDate> kept;
+    for (const QVariantList& r : cnMain().selectRows(
+             QStringLiteral("SELECT DISTINCT CAST(int_dt_odprawienia AS DATE) FROM intencje "
+                            "WHERE CAST(int_dt_odprawienia AS DATE) BETWEEN :d0 AND :d1 "
+                            "AND int_f_pro_populo = 1 AND int_przek_komu IS NULL"),
+             {{k("d0"), first}, {k("d1"), last}}))
+        kept.insert(r[0].toDate());
+    std::vector<QDate> missing;
+    for (const QDate& day : DaysOfObligation(first, last))
+        if (!kept.contains(day))
+            missing.push_back(day);
+    return missing;
 }
 
 std::vector<TPlannedMass> PlanRequest(const TSeriesRequest& request, const QVariant& ignoreSeries)

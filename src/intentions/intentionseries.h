@@ -16,6 +16,10 @@ std::vector<TMassHour> LoadMassHours();
 // characters, enough to show; each knows how its offering is accounted for.
 std::vector<TBooking> LoadBookings(const QDate& first, const QDate& last);
 
+// The Sundays and holy days of obligation from first to last on which no Mass said in the
+// parish is marked for the people (pro populo), in order.
+std::vector<QDate> DaysWithoutProPopulo(const QDate& first, const QDate& last);
+
 // What a series asks for: its kind, its first day, how many, the weekday of a weekly
 // series (1 Monday ... 7 Sunday), the hour and church.
 struct TSeriesRequest {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,6 +55,17 @@ QString lineText(const TCalendarLine& line)
         return hour + QStringLiteral("  ") + line.text;
     }
 }
+
+}  // namespace
+
+QString ProPopuloText(const QDate& day)
+{
+    const QString feast = FeastName(day);
+    return polish().toString(day, QStringLiteral("dd.MM.yyyy, dddd")) +
+           (feast.isEmpty() ? QString() : QStringLiteral(" – ") + feast);
+}
+
+namespace {
 
 // A bination's offering is to be passed on: the calendar says so after the text.
 QString stipendMark(const TBooking& b)
@@ -270,11 +282,15 @@ TKalendarzMszy::TKalendarzMszy(QWidget* parent) : QWidget(parent)
     actDzis = action("actDzis", "&Dziś", "", [this] { ShowPeriod(m_view, QDate::currentDate()); });
     mnuKalendarz->addSeparator();
     actOdswiez = action("actOdswiez", "&Odśwież", "Ctrl+O", [this] { Reload(); });
+    actProPopulo = action("actProPopulo", "Sprawdź Msze &za parafian…", "", [this] {
+        TSprawdzProPopulo check(this);
+        ExecModal(check);
+    });
     actTydzien->setCheckable(true);
     actMiesiac->setCheckable(true);
 
     auto* bar = new QHBoxLayout;
-    for (QAction* a : {actPoprzedni, actDzis, actNastepny, actTydzien, actMiesiac, actOdswiez}) {
+    for (QAction* a : {actPoprzedni, actDzis, actNastepny, actTydzien, actMiesiac, actOdswiez, actProPopulo}) {
         auto* button = new QToolButton(this);
         button->setDefaultAction(a);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -377,13 +393,16 @@ void TKalendarzMszy::Reload()
     const std::vector<TMassHour> hours = LoadMassHours();
     const std::vector<TBooking> bookings = LoadBookings(m_first, m_last);
     const int days = static_cast<int>(m_first.daysTo(m_last)) + 1;
-    // A day of obligation lacks the Mass for the people when none of its Masses, in any
-    // church, carries it.
-    QSet<QDate> proPopulo;
-    for (const TBooking& b : bookings)
-        if (b.proPopulo)
-            proPopulo.insert(b.mass.date());
+    // A day of obligation of the period lacks the Mass for the people when none of its
+    // Masses, in any church, carries it (days shown around a month are not checked).
+    const QDate periodFirst = m_view == TView::Week ? m_first : QDate(m_anchor.year(), m_anchor.month(), 1);
+    const QDate periodLast = m_view == TView::Week ? m_last : periodFirst.addDays(periodFirst.daysInMonth() - 1);
+    QSet<QDate> missingDays;
     lstProPopulo->clear();
+    for (const QDate& day : DaysWithoutProPopulo(periodFirst, periodLast)) {
+        missingDays.insert(day);
+        lstProPopulo->addItem(ProPopuloText(day));
+    }
     m_grid->setUpdatesEnabled(false);
     while (static_cast<int>(m_cells.size()) < days) {
         auto* cell = new TMassDayCell(m_grid);
@@ -422,13 +441,9 @@ void TKalendarzMszy::Reload()
             }
         }
         const bool inPeriod = m_view == TView::Week || day.month() == m_anchor.month();
-        const bool missing = inPeriod && IsDayOfObligation(day) && !proPopulo.contains(day);
         cell->SetWrap(m_view == TView::Week);
-        cell->SetDay(day, inPeriod, lines, missing);
+        cell->SetDay(day, inPeriod, lines, missingDays.contains(day));
         cell->show();
-        if (missing)
-            lstProPopulo->addItem(polish().toString(day, QStringLiteral("dd.MM.yyyy, dddd")) +
-                                  (FeastName(day).isEmpty() ? QString() : QStringLiteral(" – ") + FeastName(day)));
     }
     // The weeks share the height; what is left stays below them.
     const int weeks = days / 7;
@@ -511,6 +526,57 @@ void TKalendarzMszy::RunEntry(TdmfKIntencji& module, const std::function<bool(Da
         ExecModal(entry);
     CancelIfEditing(q);
     Reload();
+}
+
+// ---------------------------------------------------------------------------------------
+
+TSprawdzProPopulo::TSprawdzProPopulo(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TSprawdzProPopulo"));
+    setWindowTitle(QStringLiteral("Msze za parafian"));
+    const QDate today = QDate::currentDate();
+    dtpOd = new QDateEdit(QDate(today.year(), 1, 1), this);
+    dtpOd->setObjectName(QStringLiteral("dtpOd"));
+    dtpDo = new QDateEdit(QDate(today.year(), 12, 31), this);
+    dtpDo->setObjectName(QStringLiteral("dtpDo"));
+    for (QDateEdit* e : {dtpOd, dtpDo}) {
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        e->setCalendarPopup(true);
+    }
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("Od:"), this));
+    range->addWidget(dtpOd);
+    range->addWidget(new QLabel(QStringLiteral("do:"), this));
+    range->addWidget(dtpDo);
+    range->addStretch();
+    lblWynik = new QLabel(this);
+    lblWynik->setObjectName(QStringLiteral("lblWynik"));
+    lstDni = new QListWidget(this);
+    lstDni->setObjectName(QStringLiteral("lstDni"));
+    auto* close = new QPushButton(QStringLiteral("&Zamknij"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(range);
+    layout->addWidget(lblWynik);
+    layout->addWidget(lstDni, 1);
+    layout->addLayout(buttons);
+    connect(dtpOd, &QDateEdit::dateChanged, this, [this] { RunGuarded([this] { Check(); }); });
+    connect(dtpDo, &QDateEdit::dateChanged, this, [this] { RunGuarded([this] { Check(); }); });
+    resize(420, 480);
+    Check();
+}
+
+void TSprawdzProPopulo::Check()
+{
+    lstDni->clear();
+    const std::vector<QDate> days = DaysWithoutProPopulo(dtpOd->date(), dtpDo->date());
+    for (const QDate& day : days)
+        lstDni->addItem(ProPopuloText(day));
+    lblWynik->setText(days.empty() ? QStringLiteral("Każda niedziela i święto okresu ma Mszę za parafian.")
+                                   : QStringLiteral("Niedziele i święta bez Mszy za parafian: %1").arg(days.size()));
 }
 
 }  // namespace olvex

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDialog>
 #include <QFrame>
 #include <QHash>
 #include <QTime>
@@ -12,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QListWidget;
@@ -23,6 +25,22 @@ namespace olvex {
 
 class Dataset;
 class TdmfKIntencji;
+
+// "04.06.2026, czwartek – Boże Ciało": a day of the pro-populo check.
+QString ProPopuloText(const QDate& day);
+
+// "Msze za parafian": the Sundays and holy days of a period (initially this year) on which
+// no Mass is marked for the people.
+class TSprawdzProPopulo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSprawdzProPopulo(QWidget* parent = nullptr);
+    void Check();
+    QDateEdit* dtpOd;
+    QDateEdit* dtpDo;
+    QLabel* lblWynik;
+    QListWidget* lstDni;
+};
 
 // One line of a day in the Mass calendar: a free Mass hour, an intention booked at one, the
 // heading of a collective Mass (its intentions follow as members).
@@ -114,6 +132,7 @@ public:
     QAction* actNastepny;
     QAction* actDzis;
     QAction* actOdswiez;
+    QAction* actProPopulo;
     QComboBox* cbxKosciol;
     QLabel* lblOkres;
     QListWidget* lstProPopulo;

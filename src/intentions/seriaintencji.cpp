@@ -76,6 +76,7 @@ TSeriaIntencji::TSeriaIntencji(const TSeriesRequest& initial, const QVariantMap&
     grdPlan->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPlan->setSelectionMode(QAbstractItemView::NoSelection);
     grdPlan->horizontalHeader()->setStretchLastSection(true);
+    grdPlan->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     grdPlan->setColumnWidth(0, 40);
     grdPlan->setColumnWidth(1, 190);
     grdPlan->setColumnWidth(2, 60);

@@ -790,6 +790,13 @@ TEST_F(IntentionSeriesTest, AGregorianSeriesIsPlannedAroundBookingsAndSavedAsOne
     EXPECT_EQ(window.grdPlan->item(13, 3)->text(), QStringLiteral("brak wolnej godziny: Za śp. Jana (intencja 2/2026)"));
     EXPECT_EQ(window.grdPlan->item(14, 2)->text(), QStringLiteral("18:00")) << "a passed-on intention takes no Mass";
     presenter.clear();
+    const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        window.grab().save(QDir(folder).filePath(QStringLiteral("TSeriaIntencji.png")));
+        window.hide();
+    }
     window.btnZapisz->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje")), 4) << "nothing saved";
     EXPECT_THROW(SaveSeries(window.Request(), window.Plan(), values), std::invalid_argument);
@@ -1084,6 +1091,28 @@ TEST_F(MassCalendarTest, TheProPopuloCheckListsTheSundayWithoutIt)
     calendar.actNastepny->trigger();
     EXPECT_EQ(calendar.lblOkres->text(), QStringLiteral("lipiec 2026"));
     EXPECT_EQ(calendar.First(), QDate(2026, 6, 29));
+
+    // The check over any period, from the calendar's menu: June and the first days of July.
+    ModalScript script;
+    QStringList listed;
+    QString result;
+    script.then([&](QDialog& dialog) {
+        auto* check = qobject_cast<TSprawdzProPopulo*>(&dialog);
+        EXPECT_NE(check, nullptr) << dialog.objectName().toStdString();
+        if (!check)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(check->dtpOd->date(), QDate(QDate::currentDate().year(), 1, 1)) << "this year";
+        check->dtpOd->setDate(QDate(2026, 6, 1));
+        check->dtpDo->setDate(QDate(2026, 7, 5));
+        for (int i = 0; i < check->lstDni->count(); ++i)
+            listed << check->lstDni->item(i)->text();
+        result = check->lblWynik->text();
+        return int(QDialog::Accepted);
+    });
+    calendar.actProPopulo->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("14.06.2026, niedziela"), QStringLiteral("05.07.2026, niedziela")}));
+    EXPECT_EQ(result, QStringLiteral("Niedziele i święta bez Mszy za parafian: 2"));
 }
 
 }  // namespace olvex::test
