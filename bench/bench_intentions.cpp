@@ -17,6 +17,8 @@
 //   GregorianSeriesSave   thirty Gregorian Masses from 1 February next year planned against
 //                         the book and saved in one transaction (cancelled again outside the
 //                         timing)
+//   GregorianSeriesPlanBooked  the same planned (not saved) from the Wednesday in the middle
+//                         of the book, where every hour is booked: thirty conflicts named
 // Database: $OLVEX_BENCH_INTENTIONS_DB or /tmp/olvex-bench-intentions.fdb (made on first
 // run, which takes a few minutes).
 #include <QCalendarWidget>
@@ -161,8 +163,29 @@ void GregorianSeriesSave(benchmark::State& state)
     state.counters["moved"] = moved;
 }
 
+// Planning alone in the middle of the book, where every hour is taken: each day's conflict
+// found and named (what the series window shows before anything is saved).
+void GregorianSeriesPlanBooked(benchmark::State& state)
+{
+    TSeriesRequest request;
+    request.from = g_day;
+    request.hour = QTime(18, 0);
+    int conflicts = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::vector<TPlannedMass> plan = PlanRequest(request);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        conflicts = 0;
+        for (const TPlannedMass& p : plan)
+            conflicts += p.ok() ? 0 : 1;
+    }
+    state.counters["conflicts"] = conflicts;
+}
+
 }  // namespace
 
+BENCHMARK(GregorianSeriesPlanBooked)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CalendarMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CalendarWeek)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(GregorianSeriesSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
