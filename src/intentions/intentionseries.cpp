@@ -28,18 +28,26 @@ bool anyConflict(const std::vector<TPlannedMass>& plan)
 
 }  // namespace
 
+QVariant ParishChurch()
+{
+    const int id = DefaultEntryId(k("kp_id"), k("kp_lp"), k("kp_f_aktualny"), k("koscioly_parafii"));
+    return id ? QVariant(id) : QVariant();
+}
+
 std::vector<TMassHour> LoadMassHours()
 {
+    const QVariant parish = ParishChurch();
     std::vector<TMassHour> hours;
     for (const QVariantList& r : cnMain().selectRows(
              QStringLiteral("SELECT gm_kp_id, gm_dzien, gm_godzina, gm_od, gm_do FROM godziny_mszy "
                             "ORDER BY gm_godzina, gm_kp_id NULLS FIRST, gm_id")))
-        hours.push_back({r[0], r[1].toInt(), r[2].toTime(), r[3].toDate(), r[4].toDate()});
+        hours.push_back({r[0].isNull() ? parish : r[0], r[1].toInt(), r[2].toTime(), r[3].toDate(), r[4].toDate()});
     return hours;
 }
 
 std::vector<TBooking> LoadBookings(const QDate& first, const QDate& last)
 {
+    const QVariant parish = ParishChurch();
     std::vector<TBooking> bookings;
     const auto rows = cnMain().selectRows(
         QStringLiteral("SELECT r.int_id, r.int_dt_odprawienia, r.int_kp_id, r.int_f_zbiorowa, r.int_f_pro_populo, "
@@ -50,7 +58,7 @@ std::vector<TBooking> LoadBookings(const QDate& first, const QDate& last)
         {{k("data0"), first}, {k("data1"), last}});
     bookings.reserve(static_cast<size_t>(rows.size()));
     for (const QVariantList& r : rows)
-        bookings.push_back({r[0].toInt(), r[1].toDateTime(), r[2], r[3].toInt() == 1, r[4].toInt() == 1, r[5].toString(),
+        bookings.push_back({r[0].toInt(), r[1].toDateTime(), r[2].isNull() ? parish : r[2], r[3].toInt() == 1, r[4].toInt() == 1, r[5].toString(),
                             r[6].toInt()});
     return bookings;
 }
@@ -79,7 +87,8 @@ std::vector<TPlannedMass> PlanRequest(const TSeriesRequest& request, const QVari
     std::vector<int> ignore;
     if (!ignoreSeries.isNull())
         ignore = SeriesIntentions(ignoreSeries.toInt());
-    return PlanSeries(days, request.hour, request.church, request.collective, LoadMassHours(),
+    return PlanSeries(days, request.hour, request.church.isNull() ? ParishChurch() : request.church,
+                      request.collective, LoadMassHours(),
                       LoadBookings(days.front(), days.back()), ignore);
 }
 

@@ -9,11 +9,16 @@
 
 namespace olvex {
 
-// The fixed Mass hours of every church (godziny_mszy), in hour order.
+// The church an hour or intention without one is said in: the first active church of the
+// parish by its order (the default of a new intention), null when the parish has none.
+QVariant ParishChurch();
+// The fixed Mass hours of every church (godziny_mszy), in hour order; an hour without a
+// church is the parish church's.
 std::vector<TMassHour> LoadMassHours();
 // The intentions said in the parish from first to last (both days included): those passed
 // on to another priest or parish take no Mass here. The text is cut to its first 200
-// characters, enough to show; each knows how its offering is accounted for.
+// characters, enough to show; each knows how its offering is accounted for. An intention
+// without a church is the parish church's.
 std::vector<TBooking> LoadBookings(const QDate& first, const QDate& last);
 
 // The Sundays and holy days of obligation from first to last on which no Mass said in the

@@ -1237,6 +1237,35 @@ TEST_F(StipendsTest, BinationIsCountedPerCelebrantAndDayAcrossChurches)
         << missing.toStdString() << "\n" << text.toStdString();
 }
 
+// The starter hours name no church: they are the parish church's (the first by order), as
+// is an intention saved without one; a click on such a free hour proposes that church.
+TEST_F(StipendsTest, HoursWithoutAChurchAreTheParishChurchs)
+{
+    const int chapel = addChurch(QStringLiteral("Kaplica"), 20);
+    const int parish = addChurch(QStringLiteral("Kościół św. Anny"), 10);
+    book(QDateTime(QDate(2026, 6, 2), QTime(7, 0)), {}, {}, {});
+    book(QDateTime(QDate(2026, 6, 2), QTime(18, 0)), parish, {}, {});
+    book(QDateTime(QDate(2026, 6, 2), QTime(19, 0)), chapel, {}, {});
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Week, QDate(2026, 6, 2));
+    QStringList lines;
+    for (const TCalendarLine& l : calendar.Cell(QDate(2026, 6, 2))->Lines())
+        lines << l.hour.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + l.church.toString() + QLatin1Char(' ') +
+                     (l.kind == TCalendarLine::Kind::Free ? QStringLiteral("wolna") : QStringLiteral("zajęta"));
+    const QString p = QString::number(parish), c = QString::number(chapel);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("07:00 %1 zajęta").arg(p), QStringLiteral("18:00 %1 zajęta").arg(p),
+                                  QStringLiteral("19:00 %1 zajęta").arg(c)}));
+    ModalScript script;
+    QVariant proposed;
+    script.then([&](QDialog& dialog) {
+        proposed = entryOf(dialog).DataSet()->value(QStringLiteral("INT_KP_ID"));
+        return int(QDialog::Rejected);
+    });
+    calendar.LineClicked(QDate(2026, 6, 3), 0);
+    EXPECT_EQ(proposed.toInt(), parish);
+    EXPECT_EQ(script.pending(), 0);
+}
+
 // A thousand offerings of 0,10 zł: the account adds them up exactly, by the database.
 TEST_F(StipendsTest, TheAccountAddsAThousandOfferingsExactly)
 {
