@@ -79,6 +79,7 @@ const std::vector<TMenuEntry>& MainMenuEntries()
         {u"&Ustawienia|&Słowniki|KPiR"_s, u"actSzRodzRozch"_s, u"S&zczegółowe rodzaje  rozchodów"_s, u""_s, TMenuCommand::OpenChild, u"TSzRodzRozch"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Ustawienia|&Słowniki|Parafia"_s, u"actKaplaniParafii"_s, u"&Kapłani Parafii"_s, u""_s, TMenuCommand::OpenChild, u"TKaplaniParafii"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Ustawienia|&Słowniki|Parafia"_s, u"actKosciolyParafii"_s, u"K&ościoły Parafii"_s, u""_s, TMenuCommand::OpenChild, u"TKosciolyParafii"_s, u""_s, TWindowState::Normal, false, false, false},
+        {u"&Ustawienia|&Słowniki|Parafia"_s, u"actGodzinyMszy"_s, u"&Godziny Mszy"_s, u""_s, TMenuCommand::OpenChild, u"TGodzinyMszy"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Ustawienia|&Słowniki|Parafia"_s, u"actMiejscParafii"_s, u"M&iejscowości Parafii"_s, u""_s, TMenuCommand::OpenChild, u"TMiejscowosciParafii"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Ustawienia|&Słowniki|Parafia"_s, u"actMiejscaPracy"_s, u"Miejsca &pracy"_s, u""_s, TMenuCommand::OpenChild, u"TMiejscaPracy"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Ustawienia|&Słowniki|Parafia"_s, u"actMiejscaChrztu"_s, u"Miejsca &chrztu"_s, u""_s, TMenuCommand::OpenChild, u"TMiejscaChrztu"_s, u""_s, TWindowState::Normal, false, false, false},

@@ -39,6 +39,9 @@
 #include "intentions/seriaintencji.h"
 #include "intentions/kalendarzmszy.h"
 #include "intentions/stipends.h"
+#include "intentions/godzinymszy.h"
+#include "forms/dbradiogroup.h"
+#include <QRadioButton>
 #include <QListWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,6 +75,7 @@ protected:
     {
         RegisterTest::SetUp();
         emptyTables({"intencje", "serie_intencji", "kaplani_parafii", "koscioly_parafii"});
+        connection().execute(QStringLiteral("DELETE FROM godziny_mszy WHERE gm_id > 7"));  // the starter hours stay
     }
 
     static int addPriest(const QString& name, int lp, bool active = true)
@@ -1369,6 +1373,64 @@ TEST_F(IntentionPrintsTest, ACollectiveMassPrintsUnderOneHour)
         EXPECT_EQ(pdf.all().count(QStringLiteral("18:00")), 2) << pdf.all().toStdString();
         EXPECT_TRUE(pdf.all().contains(QStringLiteral("Razem intencji: 4")));
     }
+}
+
+}  // namespace olvex::test
+
+namespace olvex::test {
+
+// "Godziny Mszy": the starter hours listed by their days; an hour added for Fridays from a
+// day on is kept by the calendar from that day.
+TEST_F(MassCalendarTest, TheParishKeepsItsOwnHours)
+{
+    auto hours = openList<TGodzinyMszy>();
+    Dataset* d = hours->DataSet();
+    ASSERT_EQ(d->rowCount(), 7);
+    EXPECT_EQ(d->displayText(0, d->fieldIndex(QStringLiteral("CLC_DNI"))), QStringLiteral("dni powszednie"));
+    EXPECT_EQ(d->displayText(0, d->fieldIndex(QStringLiteral("GM_GODZINA"))), QStringLiteral("07:00"));
+    EXPECT_EQ(d->displayText(6, d->fieldIndex(QStringLiteral("CLC_DNI"))), QStringLiteral("niedziele i święta"));
+    ModalScript script;
+    QString refusedHour;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto* item = qobject_cast<TGodzinaMszy*>(&dialog);
+        EXPECT_NE(item, nullptr) << dialog.objectName().toStdString();
+        if (!item)
+            return int(QDialog::Rejected);
+        item->grpDzien->button(5)->click();  // piątek
+        auto* hour = item->Field<DbLineEdit>("edtGodzina");
+        hour->setFocus();
+        typeText(hour, QStringLiteral("25:70"));
+        item->Field<DbDateEdit>("edtOd")->setFocus();
+        refusedHour = hour->text();
+        hour->setFocus();
+        QTest::keyClick(hour, Qt::Key_A, Qt::ControlModifier);
+        typeText(hour, QStringLiteral("19:30"));
+        auto* from = item->Field<DbDateEdit>("edtOd");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
+        typeText(from, QStringLiteral("2026-06-10"));
+        hour->setFocus();
+        const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            dialog.grab().save(QDir(folder).filePath(QStringLiteral("TGodzinaMszy.png")));
+        item->btnZapisz->click();
+        return dialog.result();
+    });
+    hours->actDodaj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(refusedHour, QStringLiteral("25:70")) << "what was typed stays";
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„25:70” nie jest godziną. Wpisz godzinę jako gg:mm.")))
+        << presenter.last().text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM godziny_mszy WHERE gm_dzien = 5 AND gm_godzina = '19:30' "
+                                   "AND gm_od = '2026-06-10'")).toInt(), 1);
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Week, QDate(2026, 6, 5));
+    EXPECT_EQ(linesOf(*calendar.Cell(QDate(2026, 6, 5))), (QStringList{QStringLiteral("07:00 wolna"), QStringLiteral("18:00 wolna")}));
+    calendar.actNastepny->trigger();
+    EXPECT_EQ(linesOf(*calendar.Cell(QDate(2026, 6, 12))),
+              (QStringList{QStringLiteral("07:00 wolna"), QStringLiteral("18:00 wolna"), QStringLiteral("19:30 wolna")}));
 }
 
 }  // namespace olvex::test
