@@ -1,0 +1,271 @@
+// The parish in numbers: the yearly figures of a demo parish against direct counts of its
+// registers; the age bands at the birthdays that bound them; the marriage kinds from the
+// spouses' religion; missing data reported as lacking; an empty year.
+#include <QDir>
+#include <memory>
+
+#include "core/db/connection.h"
+#include "demodata.h"
+#include "registers/registerfixture.h"
+#include "statistics/parishyear.h"
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace olvex::test {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// A demo parish: every figure of its busiest year equals a count written straight over
+// the registers, and the bands add up to the whole.
+
+class DemoParishYear : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        demo = std::make_unique<TempDatabase>();
+        dbtools::fillDemoData(demo->connection(), 1);
+        year = demo->connection()
+                   .selectValue(QStringLiteral("SELECT FIRST 1 EXTRACT(YEAR FROM ch_data) FROM chrzty WHERE ch_data IS "
+                                               "NOT NULL GROUP BY 1 ORDER BY COUNT(*) DESC, 1 DESC"))
+                   .toInt();
+        stats = std::make_unique<TParishYear>(ComputeParishYear(demo->connection(), year));
+    }
+    static void TearDownTestSuite()
+    {
+        stats.reset();
+        demo.reset();
+    }
+    static qint64 count(const QString& sql, int forYear)
+    {
+        return demo->connection().selectValue(sql, {{QStringLiteral("rok"), forYear}}).toLongLong();
+    }
+
+    static inline std::unique_ptr<TempDatabase> demo;
+    static inline std::unique_ptr<TParishYear> stats;
+    static inline int year = 0;
+};
+
+TEST_F(DemoParishYear, FiguresEqualDirectCountsOfTheRegisters)
+{
+    ASSERT_GT(year, 1900);
+    struct Case {
+        const char* key;
+        const char* sql;  // :rok is the year
+    } cases[] = {
+        {"chrzty", "SELECT COUNT(*) FROM chrzty WHERE COALESCE(EXTRACT(YEAR FROM ch_data), ch_rok) = :rok"},
+        {"chrzty_chlopcy",
+         "SELECT COUNT(*) FROM chrzty JOIN osoby ON o_id = ch_o_id WHERE o_plec = 'M' AND "
+         "COALESCE(EXTRACT(YEAR FROM ch_data), ch_rok) = :rok"},
+        {"pierwsze_komunie",
+         "SELECT COUNT(*) FROM pierwsze_komunie WHERE pkm_f_przyjal = 1 AND COALESCE(EXTRACT(YEAR FROM pkm_dt), pkm_rok) = :rok"},
+        {"bierzmowania", "SELECT COUNT(*) FROM bierzmowania WHERE EXTRACT(YEAR FROM bie_dt) = :rok"},
+        {"sluby", "SELECT COUNT(*) FROM sluby WHERE EXTRACT(YEAR FROM slb_data) = :rok"},
+        {"zgony", "SELECT COUNT(*) FROM zgony WHERE COALESCE(EXTRACT(YEAR FROM zgn_dt), zgn_rok) = :rok"},
+        {"pogrzeby", "SELECT COUNT(*) FROM zgony WHERE EXTRACT(YEAR FROM zgn_pogrzeb_dt) = :rok"},
+        {"zapowiedzi", "SELECT COUNT(*) FROM zapowiedzi WHERE EXTRACT(YEAR FROM zap_dt_zap1) = :rok"},
+        {"intencje", "SELECT COUNT(*) FROM intencje WHERE EXTRACT(YEAR FROM int_dt) = :rok"},
+        {"ofiary", "SELECT CAST(COALESCE(SUM(ofr_wartosc), 0) * 100 AS BIGINT) FROM ofiary WHERE EXTRACT(YEAR FROM ofr_dt) = :rok"},
+        {"katechezy_przedslubne",
+         "SELECT COUNT(*) FROM katechezy_pslub WHERE EXTRACT(YEAR FROM COALESCE(ktps_dt_poczatku, ktps_dt)) = :rok"},
+        {"grupy_ik",
+         "SELECT COUNT(*) FROM grupy_katechetyczne WHERE gk_rktch_id = 101 AND EXTRACT(YEAR FROM gk_dt_zal) <= :rok "
+         "AND (gk_dt_rozw IS NULL OR EXTRACT(YEAR FROM gk_dt_rozw) >= :rok)"},
+        {"parafianie",
+         "SELECT COUNT(*) FROM osoby WHERE o_w_parafii = 1 AND (o_data_ur IS NULL OR EXTRACT(YEAR FROM o_data_ur) <= :rok) "
+         "AND (o_zm_data IS NULL AND COALESCE(o_zyje, 1) <> 0 OR EXTRACT(YEAR FROM o_zm_data) > :rok)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const TStatFigure& f = stats->figure(QString::fromLatin1(c.key));
+        EXPECT_EQ(f.value, count(QString::fromLatin1(c.sql), year));
+        EXPECT_EQ(f.previous, count(QString::fromLatin1(c.sql), year - 1));
+        EXPECT_EQ(f.change(), f.value - f.previous);
+    }
+    // The demo parish is not empty in its busiest year.
+    EXPECT_GT(stats->figure(QStringLiteral("chrzty")).value, 0);
+    EXPECT_GT(stats->figure(QStringLiteral("parafianie")).value, 0);
+}
+
+TEST_F(DemoParishYear, BandsAndLackingAddUpToTheWhole)
+{
+    struct Group {
+        const char* whole;
+        std::vector<const char*> parts;
+    } groups[] = {
+        {"chrzty", {"chrzty_do_1_roku", "chrzty_1_7_lat", "chrzty_7_18_lat", "chrzty_dorosli"}},
+        {"chrzty", {"chrzty_chlopcy", "chrzty_dziewczeta"}},
+        {"bierzmowania", {"bierzmowania_mlodziez", "bierzmowania_dorosli"}},
+        {"zgony", {"zgony_do_18_lat", "zgony_18_60_lat", "zgony_60_80_lat", "zgony_od_80_lat"}},
+    };
+    for (const Group& g : groups) {
+        SCOPED_TRACE(g.whole);
+        qint64 sum = 0;
+        for (const char* part : g.parts)
+            sum += stats->figure(QString::fromLatin1(part)).value;
+        EXPECT_EQ(sum + stats->figure(QString::fromLatin1(g.parts.front())).lacking,
+                  stats->figure(QString::fromLatin1(g.whole)).value);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The rules on a small parish made by each test.
+
+class ParishYearRules : public RegisterTest {
+protected:
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        emptyTables({"chrzty", "sluby", "zgony", "osoby"});
+    }
+    static int baptism(const QVariant& born, const QDate& baptised, const QVariant& sex = QStringLiteral("K"))
+    {
+        const int child = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"),
+                                    {{QStringLiteral("o_data_ur"), born}, {QStringLiteral("o_plec"), sex}});
+        const int year = baptised.year();
+        const int number = value(QStringLiteral("SELECT COALESCE(MAX(ch_lp), 0) + 1 FROM chrzty WHERE ch_rok = :r"),
+                                 {{QStringLiteral("r"), year}})
+                               .toInt();
+        return addGeneratedRow(QStringLiteral("chrzty"), QStringLiteral("ch"),
+                               {{QStringLiteral("ch_rok"), year},
+                                {QStringLiteral("ch_lp"), number},
+                                {QStringLiteral("ch_o_id"), child},
+                                {QStringLiteral("ch_data"), baptised}});
+    }
+    static int marriage(const QVariant& hisReligion, const QVariant& herReligion, const QVariant& herBaptism = {})
+    {
+        const int man = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"), {{QStringLiteral("o_wyz_id"), hisReligion}});
+        const int woman = addPerson(QStringLiteral("Lis"), QStringLiteral("Ewa"),
+                                    {{QStringLiteral("o_wyz_id"), herReligion}, {QStringLiteral("o_chrzest_jest"), herBaptism}});
+        const int number = value(QStringLiteral("SELECT COALESCE(MAX(slb_lp), 0) + 1 FROM sluby")).toInt();
+        return addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
+                               {{QStringLiteral("slb_rok"), 2024},
+                                {QStringLiteral("slb_lp"), number},
+                                {QStringLiteral("slb_data"), QDate(2024, 6, 15)},
+                                {QStringLiteral("slb_maz_o_id"), man},
+                                {QStringLiteral("slb_zona_o_id"), woman}});
+    }
+    static int religion(const char* name)
+    {
+        return value(QStringLiteral("SELECT wyz_id FROM wyznania WHERE wyz_nazwa = :n"), {{QStringLiteral("n"), QString::fromUtf8(name)}})
+            .toInt();
+    }
+};
+
+TEST_F(ParishYearRules, AgeBandsChangeOnTheBirthday)
+{
+    struct Case {
+        QDate baptised;
+        const char* band;
+    } cases[] = {
+        {QDate(2024, 3, 14), "chrzty_do_1_roku"},  // the day before the first birthday
+        {QDate(2024, 3, 15), "chrzty_1_7_lat"},    // the first birthday
+        {QDate(2030, 3, 14), "chrzty_1_7_lat"},    // the day before the seventh
+        {QDate(2030, 3, 15), "chrzty_7_18_lat"},   // the seventh birthday
+        {QDate(2041, 3, 14), "chrzty_7_18_lat"},
+        {QDate(2041, 3, 15), "chrzty_dorosli"},  // the eighteenth
+    };
+    const QStringList bands{QStringLiteral("chrzty_do_1_roku"), QStringLiteral("chrzty_1_7_lat"),
+                            QStringLiteral("chrzty_7_18_lat"), QStringLiteral("chrzty_dorosli")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.baptised.toString(Qt::ISODate).toStdString());
+        emptyTables({"chrzty", "osoby"});
+        baptism(QDate(2023, 3, 15), c.baptised);
+        const TParishYear stats = ComputeParishYear(connection(), c.baptised.year());
+        EXPECT_EQ(stats.figure(QStringLiteral("chrzty")).value, 1);
+        for (const QString& band : bands) {
+            EXPECT_EQ(stats.figure(band).value, band == QLatin1String(c.band) ? 1 : 0) << band.toStdString();
+            EXPECT_EQ(stats.figure(band).lacking, 0);
+        }
+    }
+}
+
+TEST_F(ParishYearRules, MissingBirthDateIsReportedAsLackingNotAsAnyBand)
+{
+    baptism(QDate(2023, 1, 10), QDate(2024, 2, 1));
+    baptism(QVariant(), QDate(2024, 5, 1), QVariant());
+    const TParishYear stats = ComputeParishYear(connection(), 2024);
+    EXPECT_EQ(stats.figure(QStringLiteral("chrzty")).value, 2);
+    EXPECT_EQ(stats.figure(QStringLiteral("chrzty_1_7_lat")).value, 1);
+    EXPECT_EQ(stats.figure(QStringLiteral("chrzty_do_1_roku")).value, 0);
+    for (const char* key : {"chrzty_do_1_roku", "chrzty_1_7_lat", "chrzty_7_18_lat", "chrzty_dorosli"})
+        EXPECT_EQ(stats.figure(QString::fromLatin1(key)).lacking, 1) << key;
+    // The sex too: one girl, one without it.
+    EXPECT_EQ(stats.figure(QStringLiteral("chrzty_dziewczeta")).value, 1);
+    EXPECT_EQ(stats.figure(QStringLiteral("chrzty_chlopcy")).value, 0);
+    EXPECT_EQ(stats.figure(QStringLiteral("chrzty_chlopcy")).lacking, 1);
+    // An entry without the date of its baptism counts in the year of its number.
+    const int undated = baptism(QDate(2020, 1, 1), QDate(2024, 7, 1));
+    connection().execute(QStringLiteral("UPDATE chrzty SET ch_data = NULL WHERE ch_id = :id"), {{QStringLiteral("id"), undated}});
+    const TParishYear again = ComputeParishYear(connection(), 2024);
+    EXPECT_EQ(again.figure(QStringLiteral("chrzty")).value, 3);
+    EXPECT_EQ(again.figure(QStringLiteral("chrzty_dorosli")).lacking, 2);
+}
+
+TEST_F(ParishYearRules, MarriageKindsFollowTheSpousesReligion)
+{
+    const int catholic = religion("rzymskokatolickie");
+    const int greek = religion("greckokatolickie");
+    const int lutheran = religion("ewangelicko-augsburskie");
+    const int none = religion("bezwyznaniowe");
+    marriage(catholic, greek);          // both Catholic (two rites)
+    marriage(catholic, lutheran);       // mixed
+    marriage(lutheran, catholic);       // mixed, the other way round
+    marriage(catholic, none, 0);        // a spouse recorded as not baptised
+    marriage(catholic, QVariant());     // her religion unknown
+    const TParishYear stats = ComputeParishYear(connection(), 2024);
+    EXPECT_EQ(stats.figure(QStringLiteral("sluby")).value, 5);
+    EXPECT_EQ(stats.figure(QStringLiteral("sluby_katolickie")).value, 1);
+    EXPECT_EQ(stats.figure(QStringLiteral("sluby_mieszane")).value, 2);
+    EXPECT_EQ(stats.figure(QStringLiteral("sluby_nieochrzczony")).value, 1);
+    EXPECT_EQ(stats.figure(QStringLiteral("sluby_mieszane")).lacking, 1);
+}
+
+TEST_F(ParishYearRules, AnEmptyYearIsZeroWithNothingLackingAndThePreviousYearBeside)
+{
+    baptism(QDate(2022, 5, 1), QDate(2023, 6, 1));
+    baptism(QDate(2022, 5, 1), QDate(2023, 7, 1));
+    const TParishYear stats = ComputeParishYear(connection(), 2024);
+    for (const TStatFigure& f : stats.figures) {
+        if (f.section == QStringLiteral("Parafia na koniec roku"))
+            continue;  // the two babies are alive at the end of the year
+        EXPECT_EQ(f.value, 0) << f.key.toStdString();
+        EXPECT_EQ(f.lacking, 0) << f.key.toStdString();
+    }
+    const TStatFigure& baptisms = stats.figure(QStringLiteral("chrzty"));
+    EXPECT_EQ(baptisms.previous, 2);
+    EXPECT_EQ(baptisms.change(), -2);
+    EXPECT_EQ(FigureText(baptisms.change(), TStatKind::Count, true), QStringLiteral("-2"));
+    EXPECT_EQ(FigureText(123450, TStatKind::Money), QStringLiteral("1 234,50"));
+    EXPECT_EQ(FigureText(3, TStatKind::Count, true), QStringLiteral("+3"));
+}
+
+TEST_F(ParishYearRules, ParishionersAtTheYearsEndByTheirDates)
+{
+    const auto person = [](const QVariantMap& more) { return addPerson(QStringLiteral("Wiśniewski"), QStringLiteral("Piotr"), more); };
+    person({{QStringLiteral("o_data_ur"), QDate(1950, 1, 1)}, {QStringLiteral("o_plec"), QStringLiteral("M")}});
+    person({{QStringLiteral("o_data_ur"), QDate(2025, 1, 1)}});  // born after the year
+    person({{QStringLiteral("o_zyje"), 0}, {QStringLiteral("o_zm_data"), QDate(2024, 12, 31)}});  // died on its last day
+    person({{QStringLiteral("o_zyje"), 0}, {QStringLiteral("o_zm_data"), QDate(2025, 1, 1)}});    // alive at its end
+    person({{QStringLiteral("o_zyje"), 0}});  // dead, no date: lacking
+    person({{QStringLiteral("o_w_parafii"), 0}});
+    const TParishYear stats = ComputeParishYear(connection(), 2024);
+    const TStatFigure& parishioners = stats.figure(QStringLiteral("parafianie"));
+    EXPECT_EQ(parishioners.value, 2);
+    EXPECT_EQ(parishioners.lacking, 1);
+    EXPECT_EQ(stats.figure(QStringLiteral("parafianie_mezczyzni")).value, 1);
+    EXPECT_EQ(stats.figure(QStringLiteral("parafianie_kobiety")).lacking, 1);
+}
+
+TEST(StatisticsYear, DefaultIsTheLastCompleteYear)
+{
+    EXPECT_EQ(DefaultStatisticsYear(QDate(2027, 1, 2)), 2026);
+    EXPECT_EQ(DefaultStatisticsYear(QDate(2026, 12, 31)), 2025);
+}
+
+}  // namespace
+
+}  // namespace olvex::test
