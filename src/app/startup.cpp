@@ -30,6 +30,7 @@
 #include "forms/messagebox.h"
 #include "intentions/intentionforms.h"
 #include "catechesis/catechesisforms.h"
+#include "statistics/statisticsforms.h"
 #include "inventory/inventoryforms.h"
 #include "registers/registerforms.h"
 #include "app/printcommand.h"
@@ -117,6 +118,7 @@ int RunOlvex(int argc, char** argv)
     RegisterChronicleForms();
     RegisterTemplateForms();
     RegisterInventoryForms();
+    RegisterStatisticsForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();

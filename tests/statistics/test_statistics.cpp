@@ -1,13 +1,33 @@
 // The parish in numbers: the yearly figures of a demo parish against direct counts of its
 // registers; the age bands at the birthdays that bound them; the marriage kinds from the
 // spouses' religion; missing data reported as lacking; an empty year.
+#include <QAbstractItemModel>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QHorizontalStackedBarSeries>
+#include <QLineSeries>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
 #include <memory>
 
 #include "core/db/connection.h"
 #include "demodata.h"
+#include "forms/exportcsv.h"
 #include "registers/registerfixture.h"
+#include "report/pdftext.h"
 #include "statistics/parishyear.h"
+#include "statistics/statcharts.h"
+#include "statistics/statisticsforms.h"
+#include "statistics/statisticsprints.h"
+#include "statistics/statystykaparafii.h"
+#include "statistics/sundaycount.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -258,6 +278,139 @@ TEST_F(ParishYearRules, ParishionersAtTheYearsEndByTheirDates)
     EXPECT_EQ(parishioners.lacking, 1);
     EXPECT_EQ(stats.figure(QStringLiteral("parafianie_mezczyzni")).value, 1);
     EXPECT_EQ(stats.figure(QStringLiteral("parafianie_kobiety")).lacking, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// The window, its export and print, and the charts.
+
+class StatisticsWindow : public ParishYearRules {
+protected:
+    static void SetUpTestSuite()
+    {
+        ParishYearRules::SetUpTestSuite();
+        RegisterStatisticsForms();
+    }
+    // The grid's cell of the figure's row and the column of that title.
+    static QString cell(QTableView& grid, const QString& label, const QString& title)
+    {
+        QAbstractItemModel* m = grid.model();
+        int column = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == title)
+                column = c;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 1).data().toString() == label)
+                return column < 0 ? QStringLiteral("<no column>") : m->index(r, column).data().toString();
+        return QStringLiteral("<no row>");
+    }
+};
+
+TEST_F(StatisticsWindow, ShowsTheYearBesideThePreviousWithWhatLacked)
+{
+    baptism(QDate(2024, 1, 5), QDate(2024, 3, 1));
+    baptism(QVariant(), QDate(2024, 4, 1));
+    baptism(QDate(2022, 1, 5), QDate(2023, 3, 1));
+    TStatystykaParafii window;
+    EXPECT_EQ(window.Year(), DefaultStatisticsYear(QDate::currentDate()));
+    window.resize(900, 600);
+    window.show();
+    window.spnRok->setValue(2024);
+    EXPECT_EQ(cell(*window.grdFigures, QStringLiteral("Chrzty ogółem"), QStringLiteral("Rok 2024")), QStringLiteral("2"));
+    EXPECT_EQ(cell(*window.grdFigures, QStringLiteral("Chrzty ogółem"), QStringLiteral("Rok 2023")), QStringLiteral("1"));
+    EXPECT_EQ(cell(*window.grdFigures, QStringLiteral("Chrzty ogółem"), QStringLiteral("Zmiana")), QStringLiteral("+1"));
+    EXPECT_EQ(cell(*window.grdFigures, QStringLiteral("— do 1 roku"), QStringLiteral("Rok 2024")), QStringLiteral("1"));
+    EXPECT_EQ(cell(*window.grdFigures, QStringLiteral("— do 1 roku"), QStringLiteral("Brak danych")),
+              QStringLiteral("brak danych: 1"));
+    // The help says what each figure counts.
+    EXPECT_TRUE(window.txtPomoc->toPlainText().contains(QStringLiteral("Ochrzczeni przed pierwszymi urodzinami.")));
+    window.actPomoc->trigger();
+    EXPECT_EQ(window.tabs->currentWidget(), window.txtPomoc);
+
+    // The export writes the figures as the grid shows them.
+    const QString csv = pdfFile("statystyka.csv");
+    EXPECT_EQ(ExportGridToCsv(*window.grdFigures, csv), static_cast<int>(window.Figures().figures.size()));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Dział;Pozycja;Rok 2024;Rok 2023;Zmiana;Brak danych")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Chrzty;Chrzty ogółem;2;1;+1;")));
+}
+
+TEST_F(StatisticsWindow, PrintHasTheTitleSectionsAndFigures)
+{
+    baptism(QDate(2024, 1, 5), QDate(2024, 3, 1));
+    marriage(1, 4);
+    std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtStatystykaRoczna")));
+    ASSERT_TRUE(print);
+    print->SetYear(2024);
+    print->FillYearList();
+    ASSERT_EQ(print->SelectedYear(), 2024);
+    const QString pdf = pdfFile("statystyka.pdf");
+    ASSERT_EQ(print->ExportPdf(pdf), TbcPrint::TExportResult::Saved);
+    const PdfText read = ReadPdf(pdf);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    const QString all = read.all();
+    EXPECT_TRUE(all.contains(QStringLiteral("STATYSTYKA PARAFII ZA ROK 2024")));
+    for (const char* text : {"Chrzty", "Śluby", "Parafia na koniec roku", "Ofiary (suma, zł)", "0,00"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(all.contains(QRegularExpression(QStringLiteral("— mieszane\\s+1\\s+0\\s+\\+1"))));
+}
+
+TEST_F(StatisticsWindow, ChartsRenderWithTheirSeries)
+{
+    baptism(QDate(2023, 1, 5), QDate(2023, 3, 1));
+    baptism(QDate(2024, 1, 5), QDate(2024, 3, 1));
+    baptism(QDate(1950, 1, 5), QDate(1950, 3, 1), QStringLiteral("M"));
+    struct Case {
+        QChart* chart;
+        int series;
+    } cases[] = {
+        {MakeSacramentsChart(SacramentsByYear(connection())), 5},
+        {MakeAgePyramidChart(AgePyramid(connection(), QDate(2025, 1, 1)), QDate(2025, 1, 1)), 1},
+        {MakeRatesChart({}), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chart->title().toStdString());
+        EXPECT_EQ(c.chart->series().size(), c.series);
+        QChartView view(c.chart);
+        view.resize(640, 480);
+        const QImage image = view.grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(640, 480));
+        // Something was drawn: not one colour all over.
+        bool varied = false;
+        for (int y = 0; y < image.height() && !varied; y += 7)
+            for (int x = 0; x < image.width() && !varied; x += 7)
+                varied = image.pixel(x, y) != image.pixel(0, 0);
+        EXPECT_TRUE(varied);
+    }
+    // The pyramid's two sets: the men to the left (negative), the women to the right.
+    const std::vector<TAgeBand> bands = AgePyramid(connection(), QDate(2025, 1, 1));
+    EXPECT_EQ(bands[0].women, 2);  // the two girls, 0–4
+    EXPECT_EQ(bands.back().men, 0);
+    EXPECT_EQ(bands[14].men, 1);  // born 5 January 1950: still 74 on 1 January 2025
+}
+
+TEST_F(StatisticsWindow, ChartsTabDrawsTheChosenChartAndSavesIt)
+{
+    baptism(QDate(2024, 1, 5), QDate(2024, 3, 1));
+    TStatystykaParafii window;
+    window.resize(900, 600);
+    window.show();
+    window.tabs->setCurrentWidget(window.wykresy);
+    ASSERT_TRUE(window.wykresy->View()->chart());
+    EXPECT_EQ(window.wykresy->View()->chart()->series().size(), 5);
+    window.wykresy->Choose(TWykresyStatystyki::AgePyramidChart);
+    EXPECT_EQ(window.wykresy->View()->chart()->series().size(), 1);
+    for (const char* name : {"wykres.png", "wykres.pdf"}) {
+        const QString file = pdfFile(name);
+        window.wykresy->SaveChart(file);
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray head = saved.read(8);
+        EXPECT_TRUE(head.startsWith(QString::fromLatin1(name).endsWith(QLatin1String("pdf")) ? "%PDF" : "\x89PNG")) << name;
+        EXPECT_FALSE(saved.permissions() & QFileDevice::ReadOther) << name;
+    }
 }
 
 TEST(StatisticsYear, DefaultIsTheLastCompleteYear)

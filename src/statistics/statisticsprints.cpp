@@ -1,0 +1,84 @@
+#include "statistics/statisticsprints.h"
+
+#include "core/dataset/dataset.h"
+#include "core/records/records.h"
+
+namespace olvex {
+
+namespace {
+
+// One row per figure: the figures are counted by the program, the rows numbered by the
+// database so that the print reads them as any other report's rows.
+const char* kFigureRows =
+    "WITH RECURSIVE pozycje (lp) AS (\n"
+    "  SELECT 1 FROM rdb$database WHERE :n > 0\n"
+    "  UNION ALL SELECT lp + 1 FROM pozycje WHERE lp < :n)\n"
+    "SELECT lp FROM pozycje";
+
+const TStatFigure* figureOfRow(const Dataset& d, const TParishYear& figures)
+{
+    const int lp = d.value(QStringLiteral("LP")).toInt();
+    if (lp < 1 || lp > static_cast<int>(figures.figures.size()))
+        return nullptr;
+    return &figures.figures[static_cast<size_t>(lp - 1)];
+}
+
+}  // namespace
+
+QString RegisterYearsTable()
+{
+    return QStringLiteral(
+        "(SELECT ch_rok AS rok FROM chrzty UNION SELECT slb_rok FROM sluby UNION SELECT zgn_rok FROM zgony "
+        "UNION SELECT bie_rok FROM bierzmowania UNION SELECT pkm_rok FROM pierwsze_komunie "
+        "UNION SELECT zap_rok FROM zapowiedzi UNION SELECT int_rok FROM intencje) lata");
+}
+
+TprtStatystykaRoczna::TprtStatystykaRoczna()
+{
+    setWindowTitle(QStringLiteral("Wydruk statystyki rocznej parafii"));
+    UseYearStyle(QStringLiteral("Rok:"), QStringLiteral("rok"), RegisterYearsTable());
+    qryMain->setSql(QString::fromLatin1(kFigureRows));
+    const auto text = [this](QString (*of)(const TStatFigure&)) {
+        return [this, of](const Dataset& d) -> QVariant {
+            const TStatFigure* f = figureOfRow(d, m_figures);
+            return f ? of(*f) : QString();
+        };
+    };
+    qryMain->addCalcField(QStringLiteral("CLC_SEKCJA"), FieldType::String, {}, 64,
+                          text([](const TStatFigure& f) { return f.section; }));
+    qryMain->addCalcField(QStringLiteral("CLC_POZYCJA"), FieldType::String, {}, 64,
+                          text([](const TStatFigure& f) { return f.label; }));
+    qryMain->addCalcField(QStringLiteral("CLC_ROK"), FieldType::String, {}, 24,
+                          text([](const TStatFigure& f) { return FigureText(f.value, f.kind); }));
+    qryMain->addCalcField(QStringLiteral("CLC_POPRZEDNI"), FieldType::String, {}, 24,
+                          text([](const TStatFigure& f) { return FigureText(f.previous, f.kind); }));
+    qryMain->addCalcField(QStringLiteral("CLC_ZMIANA"), FieldType::String, {}, 24,
+                          text([](const TStatFigure& f) { return FigureText(f.change(), f.kind, true); }));
+    qryMain->addCalcField(QStringLiteral("CLC_BRAK"), FieldType::String, {}, 24, text([](const TStatFigure& f) {
+                              return f.canLack && f.lacking > 0 ? FigureText(f.lacking, TStatKind::Count) : QString();
+                          }));
+    LoadTemplate(QStringLiteral(":/statistics/reports/statystyka_roczna.xml"));
+}
+
+void TprtStatystykaRoczna::PrepareData()
+{
+    const int year = SelectedYear();
+    m_figures = year > 0 ? ComputeParishYear(cnMain(), year) : TParishYear{};
+    TbcPrintDlg::PrepareData();
+}
+
+void TprtStatystykaRoczna::SetParameters(Dataset& query)
+{
+    query.setParam(QStringLiteral("n"), static_cast<int>(m_figures.figures.size()));
+}
+
+bool TprtStatystykaRoczna::frxMainGetValue(const QString& name, QVariant& value)
+{
+    if (name == QLatin1String("RokPoprzedni")) {
+        value = m_figures.year > 0 ? QVariant(m_figures.year - 1) : QVariant();
+        return true;
+    }
+    return TbcPrintDlg::frxMainGetValue(name, value);
+}
+
+}  // namespace olvex
