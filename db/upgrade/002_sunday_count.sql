@@ -23,7 +23,7 @@ CREATE TABLE msze_liczenia_wiernych (
   mlw_komunie_k INTEGER NOT NULL,
   CONSTRAINT pk_msze_liczenia_wiernych PRIMARY KEY (mlw_id),
   CONSTRAINT uq_mlw_msza UNIQUE (mlw_lw_id, mlw_kp_id, mlw_godzina),
-  CONSTRAINT fk_mlw_lw FOREIGN KEY (mlw_lw_id) REFERENCES liczenia_wiernych (lw_id),
+  CONSTRAINT fk_mlw_lw FOREIGN KEY (mlw_lw_id) REFERENCES liczenia_wiernych (lw_id) ON DELETE CASCADE,
   CONSTRAINT fk_mlw_kp FOREIGN KEY (mlw_kp_id) REFERENCES koscioly_parafii (kp_id),
   CONSTRAINT ck_mlw_liczby CHECK (mlw_obecni_m >= 0 AND mlw_obecni_k >= 0
                                   AND mlw_komunie_m BETWEEN 0 AND mlw_obecni_m

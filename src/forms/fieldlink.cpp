@@ -378,6 +378,15 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
         }
         return refuse(QStringLiteral("„%1” nie jest datą. Wpisz datę jako rrrr-mm-dd gg:mm.").arg(trimmed));
     }
+    case FieldType::Time: {
+        // An hour of the day: 7:30, 07:30 or 18:00.
+        const QTime time = QTime::fromString(trimmed.size() == 4 ? QLatin1Char('0') + trimmed : trimmed, QStringLiteral("HH:mm"));
+        if (time.isValid()) {
+            *value = time;
+            return true;
+        }
+        return refuse(QStringLiteral("„%1” nie jest godziną. Wpisz godzinę jako gg:mm.").arg(trimmed));
+    }
     default:
         *value = text;
         return true;

@@ -1,7 +1,9 @@
 #include "statistics/statisticsprints.h"
 
 #include "core/dataset/dataset.h"
+#include "core/db/connection.h"
 #include "core/records/records.h"
+#include "statistics/sundaycount.h"
 
 namespace olvex {
 
@@ -79,6 +81,50 @@ bool TprtStatystykaRoczna::frxMainGetValue(const QString& name, QVariant& value)
         return true;
     }
     return TbcPrintDlg::frxMainGetValue(name, value);
+}
+
+TprtLiczenieWiernych::TprtLiczenieWiernych()
+{
+    setWindowTitle(QStringLiteral("Wydruk liczenia wiernych"));
+    UseKeyStyle(QStringLiteral("id"));
+    qryMain->setSql(QStringLiteral(
+        "SELECT k.kp_nazwa, m.mlw_godzina, m.mlw_obecni_m, m.mlw_obecni_k, m.mlw_komunie_m, m.mlw_komunie_k\n"
+        "FROM msze_liczenia_wiernych m JOIN koscioly_parafii k ON k.kp_id = m.mlw_kp_id\n"
+        "WHERE m.mlw_lw_id = :id\n"
+        "ORDER BY m.mlw_godzina, k.kp_nazwa"));
+    LoadTemplate(QStringLiteral(":/statistics/reports/liczenie_wiernych.xml"));
+}
+
+void TprtLiczenieWiernych::PrepareData()
+{
+    m_day = cnMain()
+                .selectRows(QStringLiteral("SELECT d.lw_dt, d.lw_zobowiazani,\n"
+                                           "  (SELECT COALESCE(SUM(mlw_obecni_m + mlw_obecni_k), 0) FROM msze_liczenia_wiernych WHERE mlw_lw_id = d.lw_id),\n"
+                                           "  (SELECT COALESCE(SUM(mlw_komunie_m + mlw_komunie_k), 0) FROM msze_liczenia_wiernych WHERE mlw_lw_id = d.lw_id)\n"
+                                           "FROM liczenia_wiernych d WHERE d.lw_id = :id"),
+                            {{QStringLiteral("id"), Key()}})
+                .value(0);
+    TbcPrintDlg::PrepareData();
+}
+
+bool TprtLiczenieWiernych::frxMainGetValue(const QString& name, QVariant& value)
+{
+    const QVariant obliged = m_day.value(1);
+    const auto rate = [&](int column) {
+        return obliged.isNull() ? QStringLiteral("nie podano liczby zobowiązanych")
+                                : RateText(RateTenths(m_day.value(column).toLongLong(), obliged.toLongLong()));
+    };
+    if (name == QLatin1String("Dzien"))
+        value = m_day.value(0).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    else if (name == QLatin1String("Zobowiazani"))
+        value = obliged.isNull() ? QStringLiteral("nie podano") : obliged.toString();
+    else if (name == QLatin1String("Dominicantes"))
+        value = rate(2);
+    else if (name == QLatin1String("Communicantes"))
+        value = rate(3);
+    else
+        return TbcPrintDlg::frxMainGetValue(name, value);
+    return true;
 }
 
 }  // namespace olvex

@@ -23,6 +23,19 @@ private:
     TParishYear m_figures;
 };
 
+// The Sunday count of one day (the key handed over, "id"): its Masses, the totals, the
+// number obliged and the two rates.
+class TprtLiczenieWiernych : public TbcPrintDlg {
+    Q_OBJECT
+public:
+    TprtLiczenieWiernych();
+    void PrepareData() override;
+    bool frxMainGetValue(const QString& name, QVariant& value) override;
+
+private:
+    QVariantList m_day;  // date, obliged, present, communions
+};
+
 // The years any register holds entries of, as a table for the year lists.
 QString RegisterYearsTable();
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -19,9 +20,15 @@
 
 #include "core/db/connection.h"
 #include "demodata.h"
+#include "forms/dbdateedit.h"
+#include "forms/dblineedit.h"
+#include "forms/dblookupcombo.h"
 #include "forms/exportcsv.h"
+#include "forms/testing/modalscript.h"
+#include "forms/testing/recordingpresenter.h"
 #include "registers/registerfixture.h"
 #include "report/pdftext.h"
+#include "statistics/liczeniewiernych.h"
 #include "statistics/parishyear.h"
 #include "statistics/statcharts.h"
 #include "statistics/statisticsforms.h"
@@ -411,6 +418,161 @@ TEST_F(StatisticsWindow, ChartsTabDrawsTheChosenChartAndSavesIt)
         EXPECT_TRUE(head.startsWith(QString::fromLatin1(name).endsWith(QLatin1String("pdf")) ? "%PDF" : "\x89PNG")) << name;
         EXPECT_FALSE(saved.permissions() & QFileDevice::ReadOther) << name;
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The Sunday count.
+
+TEST(SundayRates, RoundToTheNearestTenthWithTiesToTheEvenOne)
+{
+    struct Case {
+        qint64 part, whole;
+        const char* shown;
+    } cases[] = {
+        {1, 16, "6,2%"},     // 6.25: the tie goes down to the even 6.2
+        {3, 16, "18,8%"},    // 18.75: up to the even 18.8
+        {5, 16, "31,2%"},    // 31.25
+        {7, 16, "43,8%"},    // 43.75
+        {1, 8, "12,5%"},     // exact
+        {2, 3, "66,7%"},     // 66.666…
+        {1, 3, "33,3%"},
+        {0, 40, "0,0%"},
+        {450, 450, "100,0%"},
+        {3, 0, "—"},  // nobody obliged: no rate
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RateText(RateTenths(c.part, c.whole)), QString::fromUtf8(c.shown)) << c.part << "/" << c.whole;
+}
+
+class SundayCount : public StatisticsWindow {
+protected:
+    void SetUp() override
+    {
+        StatisticsWindow::SetUp();
+        emptyTables({"msze_liczenia_wiernych", "liczenia_wiernych", "koscioly_parafii"});
+        church = addRow(QStringLiteral("koscioly_parafii"), QStringLiteral("kp"),
+                        {{QStringLiteral("kp_nazwa"), QStringLiteral("Kościół parafialny")},
+                         {QStringLiteral("kp_f_glowny"), 1},
+                         {QStringLiteral("kp_f_aktualny"), 1},
+                         {QStringLiteral("kp_lp"), 1}});
+    }
+    static void typeInto(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    int church = 0;
+    RecordingPresenter presenter;
+};
+
+TEST_F(SundayCount, DayAndMassesAreTypedWithTheirChecksAndGiveTheRates)
+{
+    // Parishioners for the hint: two Catholic adults, a Catholic child of six, one of
+    // another religion, one without a birth date.
+    const int catholic = religion("rzymskokatolickie");
+    addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"), {{QStringLiteral("o_wyz_id"), catholic}, {QStringLiteral("o_data_ur"), QDate(1970, 1, 1)}});
+    addPerson(QStringLiteral("Nowak"), QStringLiteral("Ewa"), {{QStringLiteral("o_wyz_id"), catholic}, {QStringLiteral("o_data_ur"), QDate(1972, 1, 1)}});
+    addPerson(QStringLiteral("Nowak"), QStringLiteral("Ola"), {{QStringLiteral("o_wyz_id"), catholic}, {QStringLiteral("o_data_ur"), QDate(2019, 10, 6)}});
+    addPerson(QStringLiteral("Lis"), QStringLiteral("Adam"), {{QStringLiteral("o_wyz_id"), religion("prawosławne")}, {QStringLiteral("o_data_ur"), QDate(1980, 1, 1)}});
+    addPerson(QStringLiteral("Lis"), QStringLiteral("Iza"), {{QStringLiteral("o_wyz_id"), catholic}});
+    const TObligedHint hint = ObligedHint(connection(), QDate(2025, 10, 5));
+    EXPECT_EQ(hint.obliged, 2);
+    EXPECT_EQ(hint.withoutBirthDate, 1);
+    EXPECT_TRUE(hint.text().contains(QStringLiteral("bez daty urodzenia: 1")));
+
+    TLiczenieWiernych window;
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    ModalScript script;
+    // A Monday is refused and stays typed; the Sunday with the hint put in is saved.
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& day = dynamic_cast<TLiczenieWiernychDzien&>(dialog);
+        auto* date = day.Field<DbDateEdit>("edtDzien");
+        typeInto(date, QStringLiteral("2025-10-06"));
+        day.btnZapisz->click();
+        EXPECT_TRUE(day.isVisible()) << "a refused day stays in the dialog";
+        EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("nie jest niedzielą")));
+        EXPECT_EQ(date->text(), QStringLiteral("2025-10-06"));
+        typeInto(date, QStringLiteral("2025-10-05"));
+        day.btnPodpowiedz->setFocus();  // the date's edit ends
+        EXPECT_TRUE(day.lblPodpowiedz->text().contains(QStringLiteral("Podpowiedź: 2")));
+        day.btnPodpowiedz->click();
+        day.btnZapisz->click();
+        return dialog.result();
+    });
+    window.actDodaj->trigger();
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT lw_zobowiazani FROM liczenia_wiernych WHERE lw_dt = '2025-10-05'")).toInt(), 2);
+
+    // A Mass with more receiving Communion than present is refused; corrected, it is saved.
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& mass = dynamic_cast<TLiczenieWiernychMsza&>(dialog);
+        EXPECT_EQ(mass.Field<DbLookupCombo>("cbxKosciol")->currentText(), QStringLiteral("Kościół parafialny"));
+        typeInto(mass.Field<DbLineEdit>("edtGodzina"), QStringLiteral("7:30"));
+        typeInto(mass.Field<DbLineEdit>("edtObecniM"), QStringLiteral("1"));
+        typeInto(mass.Field<DbLineEdit>("edtObecniK"), QStringLiteral("0"));
+        typeInto(mass.Field<DbLineEdit>("edtKomunieM"), QStringLiteral("2"));
+        mass.btnZapisz->click();
+        EXPECT_TRUE(mass.isVisible());
+        EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„Komunie mężczyzn” nie może przewyższać")));
+        typeInto(mass.Field<DbLineEdit>("edtKomunieM"), QStringLiteral("1"));
+        mass.btnZapisz->click();
+        return dialog.result();
+    });
+    window.actDodajMsze->trigger();
+    EXPECT_EQ(script.unexpected(), 0);
+    const QVariantList saved = row(QStringLiteral("SELECT mlw_godzina, mlw_obecni_m, mlw_komunie_m FROM msze_liczenia_wiernych"));
+    EXPECT_EQ(saved.value(0).toTime(), QTime(7, 30));
+    EXPECT_EQ(saved.value(2).toInt(), 1);
+
+    // 1 present, 1 receiving, 2 obliged: both rates 50%.
+    Dataset* days = window.DataSet();
+    EXPECT_EQ(days->text(QStringLiteral("CLC_DOMINICANTES")), QStringLiteral("50,0%"));
+    EXPECT_EQ(days->text(QStringLiteral("CLC_COMMUNICANTES")), QStringLiteral("50,0%"));
+    EXPECT_TRUE(window.lblRazem->text().contains(QStringLiteral("dominicantes 50,0%")));
+    EXPECT_EQ(CountingDays(connection()).size(), 1u);
+
+    // The print of the day.
+    std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtLiczenieWiernych")));
+    print->SetKey(days->value(QStringLiteral("LW_ID")));
+    const QString pdf = pdfFile("liczenie.pdf");
+    ASSERT_EQ(print->ExportPdf(pdf), TbcPrint::TExportResult::Saved);
+    const QString text = ReadPdf(pdf).all();
+    for (const char* expected : {"LICZENIE WIERNYCH", "05.10.2025", "Kościół parafialny", "07:30", "Dominicantes", "50,0%"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+
+    // The day deleted takes its Masses with it.
+    presenter.answer(true);
+    window.actAUUsun->trigger();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM msze_liczenia_wiernych")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM liczenia_wiernych")).toInt(), 0);
+}
+
+TEST_F(SundayCount, TheDatabaseRefusesAWeekdayAndMoreCommunionsThanPresent)
+{
+    EXPECT_THROW(connection().execute(QStringLiteral("INSERT INTO liczenia_wiernych (lw_id, lw_dt) VALUES (1, '2025-10-06')")),
+                 std::exception);
+    connection().execute(QStringLiteral("INSERT INTO liczenia_wiernych (lw_id, lw_dt, lw_zobowiazani) VALUES (1, '2025-10-05', 800)"));
+    EXPECT_THROW(connection().execute(QStringLiteral(
+                     "INSERT INTO msze_liczenia_wiernych (mlw_id, mlw_lw_id, mlw_kp_id, mlw_godzina, mlw_obecni_m, mlw_obecni_k, "
+                     "mlw_komunie_m, mlw_komunie_k) VALUES (1, 1, :kp, '09:00', 10, 10, 11, 0)"),
+                                     {{QStringLiteral("kp"), church}}),
+                 std::exception);
+    connection().execute(QStringLiteral("INSERT INTO msze_liczenia_wiernych (mlw_id, mlw_lw_id, mlw_kp_id, mlw_godzina, mlw_obecni_m, "
+                                        "mlw_obecni_k, mlw_komunie_m, mlw_komunie_k) VALUES (1, 1, :kp, '09:00', 150, 250, 50, 90)"),
+                         {{QStringLiteral("kp"), church}});
+    const std::vector<TCountingDay> days = CountingDays(connection());
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].present(), 400);
+    EXPECT_EQ(RateText(days[0].dominicantes()), QStringLiteral("50,0%"));
+    EXPECT_EQ(RateText(days[0].communicantes()), QStringLiteral("17,5%"));
+    // The rates chart has its two lines with one point each.
+    std::unique_ptr<QChart> chart(MakeRatesChart(days));
+    ASSERT_EQ(chart->series().size(), 2);
+    EXPECT_EQ(static_cast<QLineSeries*>(chart->series()[0])->count(), 1);
 }
 
 TEST(StatisticsYear, DefaultIsTheLastCompleteYear)
