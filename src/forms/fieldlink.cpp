@@ -300,6 +300,8 @@ QString FieldEditText(const FieldDef& field, const QVariant& value)
         return stamp.time() == QTime(0, 0) ? stamp.date().toString(QStringLiteral("yyyy-MM-dd"))
                                            : stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
+    case FieldType::Time:
+        return value.toTime().toString(QStringLiteral("HH:mm"));
     case FieldType::Float: {
         const int decimals = FieldDecimals(field);
         QLocale polish(QLocale::Polish, QLocale::Poland);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -58,6 +59,18 @@ QString bandLabel(int band)
     if (band >= kLastBand)
         return QStringLiteral("%1+").arg(band * kBandYears);
     return QStringLiteral("%1–%2").arg(band * kBandYears).arg(band * kBandYears + kBandYears - 1);
+}
+
+// 1, 2 or 5 times a power of ten, at least the given step.
+qint64 niceStep(double rough)
+{
+    qint64 power = 1;
+    while (power * 10 <= rough)
+        power *= 10;
+    for (const qint64 m : {1, 2, 5, 10})
+        if (double(m * power) >= rough)
+            return m * power;
+    return 10 * power;
 }
 
 QChart* newChart(const QString& title)
@@ -181,10 +194,15 @@ QChart* MakeAgePyramidChart(const std::vector<TAgeBand>& bands, const QDate& day
     auto* ages = new QBarCategoryAxis(chart);
     ages->append(labels);
     ages->setTitleText(QStringLiteral("Wiek"));
-    auto* counts = new QValueAxis(chart);
-    const double reach = std::max<double>(1, most) * 1.1;
-    counts->setRange(-reach, reach);
-    counts->setLabelFormat(QStringLiteral("%d"));
+    // The counts on both sides without a sign: labels of a category axis at whole steps
+    // (those on the left marked apart by a no-break space, as the labels must differ).
+    auto* counts = new QCategoryAxis(chart);
+    const qint64 step = niceStep(std::max<qint64>(1, most) / 3.0);
+    const qint64 reach = (std::max<qint64>(1, most) / step + 1) * step;
+    counts->setRange(-double(reach), double(reach));
+    counts->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (qint64 v = -reach; v <= reach; v += step)
+        counts->append(QString::number(std::abs(v)) + (v < 0 ? QStringLiteral("\u00A0") : QString()), double(v));
     counts->setTitleText(QStringLiteral("Liczba osób (mężczyźni w lewo, kobiety w prawo)"));
     chart->addAxis(ages, Qt::AlignLeft);
     chart->addAxis(counts, Qt::AlignBottom);

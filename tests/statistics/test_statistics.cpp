@@ -28,6 +28,7 @@
 #include "forms/testing/recordingpresenter.h"
 #include "registers/registerfixture.h"
 #include "report/pdftext.h"
+#include "support/screenshot.h"
 #include "statistics/liczeniewiernych.h"
 #include "statistics/parishyear.h"
 #include "statistics/statcharts.h"
@@ -136,6 +137,41 @@ TEST_F(DemoParishYear, BandsAndLackingAddUpToTheWhole)
         EXPECT_EQ(sum + stats->figure(QString::fromLatin1(g.parts.front())).lacking,
                   stats->figure(QString::fromLatin1(g.whole)).value);
     }
+}
+
+// The window over the demo parish shows the core's figures, and its charts draw the
+// parish's years and people.
+TEST_F(DemoParishYear, WindowAndChartsShowTheDemoParish)
+{
+    SetMainConnection(&demo->connection());
+    {
+        TStatystykaParafii window;
+        window.resize(980, 720);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        window.spnRok->setValue(year);
+        QAbstractItemModel* m = window.grdFigures->model();
+        ASSERT_EQ(m->rowCount(), static_cast<int>(stats->figures.size()));
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const TStatFigure& f = stats->figures[static_cast<size_t>(r)];
+            EXPECT_EQ(m->index(r, 2).data().toString(), FigureText(f.value, f.kind)) << f.key.toStdString();
+            EXPECT_EQ(m->index(r, 3).data().toString(), FigureText(f.previous, f.kind)) << f.key.toStdString();
+        }
+        SaveScreenshot(window, QStringLiteral("TStatystykaParafii"));
+        window.tabs->setCurrentWidget(window.wykresy);
+        QChart* sacraments = window.wykresy->View()->chart();
+        ASSERT_EQ(sacraments->series().size(), 5);
+        EXPECT_GT(static_cast<QLineSeries*>(sacraments->series()[0])->count(), 5) << "baptisms over the demo's years";
+        SaveScreenshot(window, QStringLiteral("TStatystykaParafii-wykres-sakramenty"));
+        window.wykresy->Choose(TWykresyStatystyki::AgePyramidChart);
+        auto* pyramid = static_cast<QHorizontalStackedBarSeries*>(window.wykresy->View()->chart()->series()[0]);
+        ASSERT_EQ(pyramid->barSets().size(), 2);
+        EXPECT_EQ(pyramid->barSets()[0]->count(), 19);
+        SaveScreenshot(window, QStringLiteral("TStatystykaParafii-wykres-piramida"));
+        window.tabs->setCurrentWidget(window.txtPomoc);
+        SaveScreenshot(window, QStringLiteral("TStatystykaParafii-objasnienia"));
+    }
+    SetMainConnection(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -485,6 +521,7 @@ TEST_F(SundayCount, DayAndMassesAreTypedWithTheirChecksAndGiveTheRates)
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
     ModalScript script;
+    const auto shot = [](QWidget& w, const char* name) { SaveScreenshot(w, QString::fromLatin1(name)); };
     // A Monday is refused and stays typed; the Sunday with the hint put in is saved.
     script.then([&](QDialog& dialog) {
         ModalScript::show(dialog);
@@ -499,6 +536,7 @@ TEST_F(SundayCount, DayAndMassesAreTypedWithTheirChecksAndGiveTheRates)
         day.btnPodpowiedz->setFocus();  // the date's edit ends
         EXPECT_TRUE(day.lblPodpowiedz->text().contains(QStringLiteral("Podpowiedź: 2")));
         day.btnPodpowiedz->click();
+        shot(day, "TLiczenieWiernychDzien");
         day.btnZapisz->click();
         return dialog.result();
     });
@@ -511,7 +549,14 @@ TEST_F(SundayCount, DayAndMassesAreTypedWithTheirChecksAndGiveTheRates)
         ModalScript::show(dialog);
         auto& mass = dynamic_cast<TLiczenieWiernychMsza&>(dialog);
         EXPECT_EQ(mass.Field<DbLookupCombo>("cbxKosciol")->currentText(), QStringLiteral("Kościół parafialny"));
-        typeInto(mass.Field<DbLineEdit>("edtGodzina"), QStringLiteral("7:30"));
+        // An hour that is not one is refused and stays typed.
+        auto* hour = mass.Field<DbLineEdit>("edtGodzina");
+        typeInto(hour, QStringLiteral("7.30"));
+        mass.btnZapisz->click();
+        EXPECT_TRUE(mass.isVisible());
+        EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„7.30” nie jest godziną")));
+        EXPECT_EQ(hour->text(), QStringLiteral("7.30"));
+        typeInto(hour, QStringLiteral("7:30"));
         typeInto(mass.Field<DbLineEdit>("edtObecniM"), QStringLiteral("1"));
         typeInto(mass.Field<DbLineEdit>("edtObecniK"), QStringLiteral("0"));
         typeInto(mass.Field<DbLineEdit>("edtKomunieM"), QStringLiteral("2"));
@@ -519,6 +564,7 @@ TEST_F(SundayCount, DayAndMassesAreTypedWithTheirChecksAndGiveTheRates)
         EXPECT_TRUE(mass.isVisible());
         EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„Komunie mężczyzn” nie może przewyższać")));
         typeInto(mass.Field<DbLineEdit>("edtKomunieM"), QStringLiteral("1"));
+        shot(mass, "TLiczenieWiernychMsza");
         mass.btnZapisz->click();
         return dialog.result();
     });
@@ -533,6 +579,7 @@ TEST_F(SundayCount, DayAndMassesAreTypedWithTheirChecksAndGiveTheRates)
     EXPECT_EQ(days->text(QStringLiteral("CLC_DOMINICANTES")), QStringLiteral("50,0%"));
     EXPECT_EQ(days->text(QStringLiteral("CLC_COMMUNICANTES")), QStringLiteral("50,0%"));
     EXPECT_TRUE(window.lblRazem->text().contains(QStringLiteral("dominicantes 50,0%")));
+    shot(window, "TLiczenieWiernych");
     EXPECT_EQ(CountingDays(connection()).size(), 1u);
 
     // The print of the day.
@@ -540,6 +587,7 @@ TEST_F(SundayCount, DayAndMassesAreTypedWithTheirChecksAndGiveTheRates)
     print->SetKey(days->value(QStringLiteral("LW_ID")));
     const QString pdf = pdfFile("liczenie.pdf");
     ASSERT_EQ(print->ExportPdf(pdf), TbcPrint::TExportResult::Saved);
+    KeepPrintedFile(pdf);
     const QString text = ReadPdf(pdf).all();
     for (const char* expected : {"LICZENIE WIERNYCH", "05.10.2025", "Kościół parafialny", "07:30", "Dominicantes", "50,0%"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
