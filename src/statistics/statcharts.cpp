@@ -244,6 +244,7 @@ QChart* MakeRatesChart(const std::vector<TCountingDay>& days)
     dates->setRange(QDateTime::fromMSecsSinceEpoch(first - week), QDateTime::fromMSecsSinceEpoch(last + week));
     auto* percent = new QValueAxis(chart);
     percent->setRange(0, std::max(10.0, std::min(100.0, most * 1.2)));
+    percent->applyNiceNumbers();
     percent->setLabelFormat(QStringLiteral("%.0f%%"));
     chart->addAxis(dates, Qt::AlignBottom);
     chart->addAxis(percent, Qt::AlignLeft);

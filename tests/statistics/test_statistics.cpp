@@ -168,6 +168,13 @@ TEST_F(DemoParishYear, WindowAndChartsShowTheDemoParish)
         ASSERT_EQ(pyramid->barSets().size(), 2);
         EXPECT_EQ(pyramid->barSets()[0]->count(), 19);
         SaveScreenshot(window, QStringLiteral("TStatystykaParafii-wykres-piramida"));
+        window.wykresy->Choose(TWykresyStatystyki::Rates);
+        QChart* rates = window.wykresy->View()->chart();
+        ASSERT_EQ(rates->series().size(), 2);
+        const auto days = static_cast<qsizetype>(CountingDays(demo->connection()).size());
+        EXPECT_GT(days, 0);
+        EXPECT_EQ(static_cast<QLineSeries*>(rates->series()[0])->count(), days);
+        SaveScreenshot(window, QStringLiteral("TStatystykaParafii-wykres-wskazniki"));
         window.tabs->setCurrentWidget(window.txtPomoc);
         SaveScreenshot(window, QStringLiteral("TStatystykaParafii-objasnienia"));
     }

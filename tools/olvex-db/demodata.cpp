@@ -10,6 +10,7 @@
 #include "demopeople.h"
 #include "demoplaces.h"
 #include "demoregisters.h"
+#include "demostatistics.h"
 
 namespace olvex::dbtools {
 
@@ -41,6 +42,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoInventory(connection, scale);
         fillDemoOfferings(connection, scale);
         fillDemoCatechesis(connection, scale);
+        fillDemoSundayCounts(connection);
     });
     return true;
 }
