@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -355,6 +357,16 @@ protected:
     }
 };
 
+TEST_F(StatisticsWindow, WindowsAndPrintsAreRegisteredByName)
+{
+    for (const char* name : {"TStatystykaParafii", "TLiczenieWiernych"}) {
+        std::unique_ptr<QWidget> window(CreateFormByClassName(QString::fromLatin1(name)));
+        EXPECT_EQ(window->objectName(), QString::fromLatin1(name));
+    }
+    for (const char* name : {"TprtStatystykaRoczna", "TprtLiczenieWiernych"})
+        EXPECT_TRUE(PrintFormNames().contains(QString::fromLatin1(name))) << name;
+}
+
 TEST_F(StatisticsWindow, ShowsTheYearBesideThePreviousWithWhatLacked)
 {
     baptism(QDate(2024, 1, 5), QDate(2024, 3, 1));
@@ -461,6 +473,19 @@ TEST_F(StatisticsWindow, ChartsTabDrawsTheChosenChartAndSavesIt)
         EXPECT_TRUE(head.startsWith(QString::fromLatin1(name).endsWith(QLatin1String("pdf")) ? "%PDF" : "\x89PNG")) << name;
         EXPECT_FALSE(saved.permissions() & QFileDevice::ReadOther) << name;
     }
+    // Printed: the print dialog's printer writes the chart.
+    const QString printed = pdfFile("wykres-wydruk.pdf");
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        auto& print = dynamic_cast<QPrintDialog&>(dialog);
+        print.printer()->setOutputFormat(QPrinter::PdfFormat);
+        print.printer()->setOutputFileName(printed);
+        return int(QDialog::Accepted);
+    });
+    window.wykresy->actDrukujWykres->trigger();
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_GT(QFileInfo(printed).size(), 1000);
+    EXPECT_TRUE(ReadPdf(printed).all().contains(QStringLiteral("Kobiety")));
 }
 
 // ---------------------------------------------------------------------------------------
