@@ -32,3 +32,6 @@ CREATE TABLE msze_liczenia_wiernych (
                                   AND mlw_komunie_k BETWEEN 0 AND mlw_obecni_k)
 );
 CREATE GENERATOR g_msze_liczenia_wiernych;
+
+-- The yearly statistics count the intentions accepted in a year.
+CREATE INDEX ix_intencje_dt ON intencje (int_dt);

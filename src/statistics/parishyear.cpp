@@ -43,6 +43,10 @@ struct TStatSource {
     const char* section;
     QString sql;
     std::vector<TFigureSpec> figures;
+    // 0: the select is run for each year. Otherwise it is run once with the previous
+    // year's parameters too (p0, p1, prok) and gives that many columns for the year, then
+    // the same for the previous year.
+    int yearColumns = 0;
 };
 
 // The year of an entry: by the date of the sacrament; an entry without it, by the year of
@@ -212,21 +216,27 @@ const std::vector<TStatSource>& Sources()
 
         // The card index keeps the parishioner flag and families as they are now; the state at
         // the year's end is read through the dates of birth and death.
-        s.push_back({"Parafia na koniec roku",
-                     QStringList{QStringLiteral("SELECT"),
-                                 QStringLiteral("(SELECT COUNT(*) FROM osoby o WHERE o.o_w_parafii = 1 AND %1),").arg(QLatin1String(kAliveOn)),
-                                 QStringLiteral("(SELECT COUNT(*) FROM osoby o WHERE o.o_w_parafii = 1 AND %1),").arg(QLatin1String(kDeadUndated)),
-                                 QStringLiteral("(SELECT COUNT(*) FROM osoby o WHERE o.o_w_parafii = 1 AND o.o_plec = 'M' AND %1),")
-                                     .arg(QLatin1String(kAliveOn)),
-                                 QStringLiteral("(SELECT COUNT(*) FROM osoby o WHERE o.o_w_parafii = 1 AND o.o_plec = 'K' AND %1),")
-                                     .arg(QLatin1String(kAliveOn)),
-                                 QStringLiteral("(SELECT COUNT(*) FROM osoby o WHERE o.o_w_parafii = 1 AND (%1) AND %2),")
-                                     .arg(sexLacking, QLatin1String(kAliveOn)),
-                                 QStringLiteral("(SELECT COUNT(*) FROM rodziny r WHERE r.r_f_archiwum = 0 AND EXISTS (SELECT 1 FROM "
-                                                "osoby o WHERE o.o_r_id = r.r_id AND o.o_w_parafii = 1 AND %1))")
-                                     .arg(QLatin1String(kAliveOn)),
-                                 QStringLiteral("FROM rdb$database")}
-                         .join(u'\n'),
+        // One pass over the card index for both years' ends (:d1 and :p1), grouped by
+        // family (the key as a value, so that the rows are sorted rather than walked along
+        // the family index); the families moved to the archive (few) are taken away after.
+        {
+            QStringList inner{QStringLiteral("o.o_r_id + 0 AS f"), sumIf(QString::fromLatin1(kDeadUndated)) + QStringLiteral(" AS u")};
+            QStringList outer;
+            for (const char* end : {"d1", "p1"}) {
+                const QString e = QString::fromLatin1(end);
+                const QString alive = QString::fromLatin1(kAliveOn).replace(QLatin1String(":d1"), QLatin1Char(':') + e);
+                inner << sumIf(alive) + QStringLiteral(" AS n_") + e
+                      << sumIf(alive + QStringLiteral(" AND o.o_plec = 'M'")) + QStringLiteral(" AS m_") + e
+                      << sumIf(alive + QStringLiteral(" AND o.o_plec = 'K'")) + QStringLiteral(" AS k_") + e;
+                outer << QStringLiteral("SUM(n_%1), SUM(u), SUM(m_%1), SUM(k_%1), SUM(n_%1 - m_%1 - k_%1)").arg(e)
+                      << QStringLiteral("SUM(IIF(f IS NOT NULL AND n_%1 > 0, 1, 0)) - (SELECT COUNT(*) FROM rodziny r WHERE "
+                                        "r.r_f_archiwum <> 0 AND EXISTS (SELECT 1 FROM osoby o WHERE o.o_r_id = r.r_id "
+                                        "AND o.o_w_parafii = 1 AND %2))")
+                               .arg(e, alive);
+            }
+            s.push_back({"Parafia na koniec roku",
+                         QStringLiteral("SELECT %1\nFROM (SELECT %2\n  FROM osoby o WHERE o.o_w_parafii = 1 GROUP BY 1)")
+                             .arg(outer.join(QStringLiteral(",\n  ")), inner.join(QStringLiteral(",\n    "))),
                      {{"parafianie", "Parafianie żyjący",
                        "Osoby oznaczone „w parafii”, urodzone do końca roku i nie zmarłe do jego końca (osoba oznaczona "
                        "jako zmarła bez daty zgonu: brak danych).",
@@ -236,7 +246,9 @@ const std::vector<TStatSource>& Sources()
                       {"rodziny", "Rodziny",
                        "Rodziny nie przeniesione do archiwum, w których na koniec roku żyła co najmniej jedna osoba "
                        "oznaczona „w parafii”.",
-                       5}}});
+                       5}},
+                         6});
+        }
         return s;
     }();
     return sources;
@@ -279,8 +291,18 @@ TParishYear ComputeParishYear(db::Connection& connection, int year)
     TParishYear result;
     result.year = year;
     for (const TStatSource& source : Sources()) {
-        const QVariantList now = connection.selectRows(source.sql, yearParams(year)).value(0);
-        const QVariantList before = connection.selectRows(source.sql, yearParams(year - 1)).value(0);
+        QVariantList now, before;
+        if (source.yearColumns > 0) {
+            QVariantMap params = yearParams(year);
+            params.insert(QStringLiteral("p0"), QDate(year - 1, 1, 1));
+            params.insert(QStringLiteral("p1"), QDate(year - 1, 12, 31));
+            params.insert(QStringLiteral("prok"), year - 1);
+            now = connection.selectRows(source.sql, params).value(0);
+            before = now.mid(source.yearColumns);
+        } else {
+            now = connection.selectRows(source.sql, yearParams(year)).value(0);
+            before = connection.selectRows(source.sql, yearParams(year - 1)).value(0);
+        }
         for (const TFigureSpec& spec : source.figures) {
             TStatFigure f;
             f.key = QString::fromLatin1(spec.key);
