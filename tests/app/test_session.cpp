@@ -17,6 +17,7 @@
 #include "app/cipher.h"
 #include "app/config.h"
 #include "app/session.h"
+#include "core/schemaversion.h"
 #include "core/db/dberror.h"
 
 using namespace olvex;
@@ -76,7 +77,7 @@ TEST_F(SessionTest, ConnectsAndReadsTheSchemaVersion)
     TdmfDB session;
     ASSERT_TRUE(session.DataModuleCreate()) << messages.last().text.toStdString();
     EXPECT_EQ(messages.count(), 0);
-    EXPECT_EQ(session.DbVersion(), 1);
+    EXPECT_EQ(session.DbVersion(), kSchemaVersion);
     EXPECT_EQ(&cnMain(), &session.cnMain);
 
     // A database without db_ver still works; only the version cannot be read.
@@ -118,7 +119,7 @@ TEST_F(SessionTest, CheckPrintsTheSettingsAndTheSchemaVersion)
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("tryb: wbudowany")));
     EXPECT_TRUE(out.contains(QStringLiteral("baza: ") + database.params().database));
-    EXPECT_TRUE(out.contains(QStringLiteral("wersja schematu: 1")));
+    EXPECT_TRUE(out.contains(QStringLiteral("wersja schematu: %1").arg(kSchemaVersion)));
     EXPECT_FALSE(out.contains(QStringLiteral("sekret-xyz")));
 
     writeIni(dir.filePath(QStringLiteral("brak.fdb")));
@@ -229,5 +230,5 @@ TEST_F(SessionTest, TermAtTheLoginEndsTheProgramAndFreesTheFile)
 
     const CheckRun after = runCheck(program);
     EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
-    EXPECT_TRUE(after.out.contains(QStringLiteral("wersja schematu: 1")));
+    EXPECT_TRUE(after.out.contains(QStringLiteral("wersja schematu: %1").arg(kSchemaVersion)));
 }
