@@ -1,8 +1,10 @@
 #include "statistics/parishyear.h"
 
+#include <QSet>
 #include <stdexcept>
 
 #include "core/db/connection.h"
+#include "core/db/statement.h"
 #include "core/text/formats.h"
 
 namespace olvex {
@@ -43,9 +45,9 @@ struct TStatSource {
     const char* section;
     QString sql;
     std::vector<TFigureSpec> figures;
-    // 0: the select is run for each year. Otherwise it is run once with the previous
-    // year's parameters too (p0, p1, prok) and gives that many columns for the year, then
-    // the same for the previous year.
+    // 0: the select is run for each year. Otherwise the columns are counted by the program
+    // for both years at once (sql empty): that many for the year, then the same for the
+    // previous year.
     int yearColumns = 0;
 };
 
@@ -57,11 +59,46 @@ QString inYear(const char* date, const char* bookYear)
         .arg(QLatin1String(date), QLatin1String(bookYear));
 }
 
-// Alive on the day: not dead by then; a person marked dead without a date of death is
-// counted as lacking (it cannot be told whether the person was alive).
-const char* kAliveOn = "(o.o_zm_data IS NULL OR o.o_zm_data > :d1) AND (o.o_zyje IS DISTINCT FROM 0 OR o.o_zm_data IS NOT NULL)"
-                       " AND (o.o_data_ur IS NULL OR o.o_data_ur <= :d1)";
-const char* kDeadUndated = "o.o_zyje = 0 AND o.o_zm_data IS NULL";
+
+// Per year's end: living, dead without a date, men, women, without sex, families.
+constexpr int kParishionerColumns = 6;
+
+// The parishioners at the ends of year and year - 1: a narrow select of the persons marked
+// as parishioners, counted here (one pass; faster than the same sums by the server over the
+// wide rows of the card index).
+QVariantList countParishioners(db::Connection& connection, int year)
+{
+    QSet<int> archived;
+    for (const QVariantList& row : connection.selectRows(QStringLiteral("SELECT r_id FROM rodziny WHERE r_f_archiwum <> 0")))
+        archived.insert(row.value(0).toInt());
+    const QDate ends[2] = {QDate(year, 12, 31), QDate(year - 1, 12, 31)};
+    qint64 counts[2][kParishionerColumns] = {};
+    QSet<int> families[2];
+    db::Statement select(connection, QStringLiteral("SELECT o_r_id, o_plec, o_data_ur, o_zm_data, o_zyje FROM osoby WHERE o_w_parafii = 1"));
+    select.fetch([&](const unsigned char* row) {
+        const QVariant family = select.value(row, 0), sex = select.value(row, 1), born = select.value(row, 2),
+                       died = select.value(row, 3), living = select.value(row, 4);
+        const bool undated = died.isNull() && !living.isNull() && living.toInt() == 0;
+        const QString s = sex.toString();
+        for (int y = 0; y < 2; ++y) {
+            if (undated)
+                ++counts[y][1];
+            if (!AliveAt(ends[y], born, died, living))
+                continue;
+            ++counts[y][0];
+            ++counts[y][s == QLatin1String("M") ? 2 : s == QLatin1String("K") ? 3 : 4];
+            if (!family.isNull() && !archived.contains(family.toInt()))
+                families[y].insert(family.toInt());
+        }
+    });
+    QVariantList columns;
+    for (int y = 0; y < 2; ++y) {
+        counts[y][5] = families[y].size();
+        for (qint64 c : counts[y])
+            columns << c;
+    }
+    return columns;
+}
 
 const std::vector<TStatSource>& Sources()
 {
@@ -216,27 +253,11 @@ const std::vector<TStatSource>& Sources()
 
         // The card index keeps the parishioner flag and families as they are now; the state at
         // the year's end is read through the dates of birth and death.
-        // One pass over the card index for both years' ends (:d1 and :p1), grouped by
-        // family (the key as a value, so that the rows are sorted rather than walked along
-        // the family index); the families moved to the archive (few) are taken away after.
-        {
-            QStringList inner{QStringLiteral("o.o_r_id + 0 AS f"), sumIf(QString::fromLatin1(kDeadUndated)) + QStringLiteral(" AS u")};
-            QStringList outer;
-            for (const char* end : {"d1", "p1"}) {
-                const QString e = QString::fromLatin1(end);
-                const QString alive = QString::fromLatin1(kAliveOn).replace(QLatin1String(":d1"), QLatin1Char(':') + e);
-                inner << sumIf(alive) + QStringLiteral(" AS n_") + e
-                      << sumIf(alive + QStringLiteral(" AND o.o_plec = 'M'")) + QStringLiteral(" AS m_") + e
-                      << sumIf(alive + QStringLiteral(" AND o.o_plec = 'K'")) + QStringLiteral(" AS k_") + e;
-                outer << QStringLiteral("SUM(n_%1), SUM(u), SUM(m_%1), SUM(k_%1), SUM(n_%1 - m_%1 - k_%1)").arg(e)
-                      << QStringLiteral("SUM(IIF(f IS NOT NULL AND n_%1 > 0, 1, 0)) - (SELECT COUNT(*) FROM rodziny r WHERE "
-                                        "r.r_f_archiwum <> 0 AND EXISTS (SELECT 1 FROM osoby o WHERE o.o_r_id = r.r_id "
-                                        "AND o.o_w_parafii = 1 AND %2))")
-                               .arg(e, alive);
-            }
-            s.push_back({"Parafia na koniec roku",
-                         QStringLiteral("SELECT %1\nFROM (SELECT %2\n  FROM osoby o WHERE o.o_w_parafii = 1 GROUP BY 1)")
-                             .arg(outer.join(QStringLiteral(",\n  ")), inner.join(QStringLiteral(",\n    "))),
+        // The card index keeps the parishioner flag and families as they are now; the state
+        // at each year's end is read from the dates of birth and death, in one pass over
+        // the parishioners for both years (countParishioners).
+        s.push_back({"Parafia na koniec roku",
+                     QString(),
                      {{"parafianie", "Parafianie żyjący",
                        "Osoby oznaczone „w parafii”, urodzone do końca roku i nie zmarłe do jego końca (osoba oznaczona "
                        "jako zmarła bez daty zgonu: brak danych).",
@@ -247,8 +268,7 @@ const std::vector<TStatSource>& Sources()
                        "Rodziny nie przeniesione do archiwum, w których na koniec roku żyła co najmniej jedna osoba "
                        "oznaczona „w parafii”.",
                        5}},
-                         6});
-        }
+                     kParishionerColumns});
         return s;
     }();
     return sources;
@@ -293,11 +313,7 @@ TParishYear ComputeParishYear(db::Connection& connection, int year)
     for (const TStatSource& source : Sources()) {
         QVariantList now, before;
         if (source.yearColumns > 0) {
-            QVariantMap params = yearParams(year);
-            params.insert(QStringLiteral("p0"), QDate(year - 1, 1, 1));
-            params.insert(QStringLiteral("p1"), QDate(year - 1, 12, 31));
-            params.insert(QStringLiteral("prok"), year - 1);
-            now = connection.selectRows(source.sql, params).value(0);
+            now = countParishioners(connection, year);
             before = now.mid(source.yearColumns);
         } else {
             now = connection.selectRows(source.sql, yearParams(year)).value(0);
@@ -321,6 +337,14 @@ TParishYear ComputeParishYear(db::Connection& connection, int year)
         }
     }
     return result;
+}
+
+bool AliveAt(const QDate& day, const QVariant& born, const QVariant& died, const QVariant& living)
+{
+    if (!died.isNull())
+        return died.toDate() > day && (born.isNull() || born.toDate() <= day);
+    const bool markedDead = !living.isNull() && living.toInt() == 0;
+    return !markedDead && (born.isNull() || born.toDate() <= day);
 }
 
 int DefaultStatisticsYear(const QDate& today)

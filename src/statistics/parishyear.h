@@ -44,6 +44,11 @@ struct TParishYear {
 // The figures of year and of year - 1.
 TParishYear ComputeParishYear(db::Connection& connection, int year);
 
+// Whether a person of the card index was alive at the end of the day, by the dates of
+// birth and death (o_data_ur, o_zm_data) and the living flag (o_zyje): born by then (or
+// the birth unknown) and not dead by then; a person marked dead without a date is not.
+bool AliveAt(const QDate& day, const QVariant& born, const QVariant& died, const QVariant& living);
+
 // The last complete year before today: the year a parish reports.
 int DefaultStatisticsYear(const QDate& today);
 

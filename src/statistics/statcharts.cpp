@@ -26,10 +26,12 @@
 #include <algorithm>
 
 #include "core/db/connection.h"
+#include "core/db/statement.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "forms/listactions.h"
 #include "forms/modal.h"
+#include "statistics/parishyear.h"
 #include "statistics/sundaycount.h"
 
 namespace olvex {
@@ -112,25 +114,24 @@ std::vector<TYearSeries> SacramentsByYear(db::Connection& connection)
 
 std::vector<TAgeBand> AgePyramid(db::Connection& connection, const QDate& day)
 {
-    // The age in whole years on the day: the years between, less one before the birthday.
-    const QString sql = QStringList{
-        QStringLiteral("SELECT MINVALUE(%1, wiek / %2), o_plec, COUNT(*) FROM (").arg(kLastBand).arg(kBandYears),
-        QStringLiteral("  SELECT EXTRACT(YEAR FROM CAST(:d AS DATE)) - EXTRACT(YEAR FROM o.o_data_ur)"),
-        QStringLiteral("    - IIF(EXTRACT(MONTH FROM o.o_data_ur) * 100 + EXTRACT(DAY FROM o.o_data_ur) >"),
-        QStringLiteral("          EXTRACT(MONTH FROM CAST(:d AS DATE)) * 100 + EXTRACT(DAY FROM CAST(:d AS DATE)), 1, 0) AS wiek,"),
-        QStringLiteral("    o.o_plec"),
-        QStringLiteral("  FROM osoby o"),
-        QStringLiteral("  WHERE o.o_w_parafii = 1 AND o.o_data_ur <= :d AND o.o_plec IN ('M', 'K')"),
-        QStringLiteral("    AND (o.o_zm_data IS NULL OR o.o_zm_data > :d) AND (o.o_zyje IS DISTINCT FROM 0 OR o.o_zm_data IS NOT NULL)"),
-        QStringLiteral(") GROUP BY 1, 2")}.join(u'\n');
     std::vector<TAgeBand> bands;
     for (int b = 0; b <= kLastBand; ++b)
         bands.push_back({bandLabel(b), 0, 0});
-    for (const QVariantList& row : connection.selectRows(sql, {{QStringLiteral("d"), day}})) {
-        const int band = std::clamp(row.value(0).toInt(), 0, kLastBand);
-        (row.value(1).toString() == QLatin1String("M") ? bands[size_t(band)].men : bands[size_t(band)].women) +=
-            row.value(2).toLongLong();
-    }
+    // A narrow select of the parishioners, their ages counted here (faster than grouping
+    // the wide rows of the card index by the server).
+    db::Statement select(connection, QStringLiteral("SELECT o_plec, o_data_ur, o_zm_data, o_zyje FROM osoby "
+                                                    "WHERE o_w_parafii = 1 AND o_data_ur <= :d AND o_plec IN ('M', 'K')"));
+    select.setParam(QStringLiteral("d"), day);
+    select.fetch([&](const unsigned char* row) {
+        const QVariant born = select.value(row, 1);
+        if (!AliveAt(day, born, select.value(row, 2), select.value(row, 3)))
+            return;
+        const QDate birth = born.toDate();
+        // Whole years: the years between, less one while the birthday is still to come.
+        const int age = day.year() - birth.year() - ((birth.month() * 100 + birth.day() > day.month() * 100 + day.day()) ? 1 : 0);
+        const size_t band = size_t(std::clamp(age / kBandYears, 0, kLastBand));
+        (select.value(row, 0).toString() == QLatin1String("M") ? bands[band].men : bands[band].women) += 1;
+    });
     return bands;
 }
 
