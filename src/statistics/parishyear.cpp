@@ -202,9 +202,22 @@ const std::vector<TStatSource>& Sources()
                       {"zgony_60_80_lat", "— od 60 do 80 lat", "Zmarli od sześćdziesiątych do dnia przed osiemdziesiątymi urodzinami.", 4, 1},
                       {"zgony_od_80_lat", "— 80 lat i więcej", "Zmarli od dnia osiemdziesiątych urodzin.", 5, 1}}});
 
+        // Funerals by the day of the funeral, banded by the age at death.
         s.push_back({"Zgony",
-                     QStringLiteral("SELECT COUNT(*) FROM zgony WHERE CAST(zgn_pogrzeb_dt AS DATE) BETWEEN :d0 AND :d1"),
-                     {{"pogrzeby", "Pogrzeby", "Wpisy Księgi Zmarłych z datą pogrzebu w roku.", 0}}});
+                     QStringList{QStringLiteral("SELECT COUNT(*),"),
+                                 sumIf(QStringLiteral("o.o_data_ur IS NULL OR z.zgn_dt IS NULL")) + u","_s,
+                                 sumIf(before("z.zgn_dt", "o.o_data_ur", 18)) + u","_s,
+                                 sumIf(reached("z.zgn_dt", "o.o_data_ur", 18) + u" AND "_s + before("z.zgn_dt", "o.o_data_ur", 60)) + u","_s,
+                                 sumIf(reached("z.zgn_dt", "o.o_data_ur", 60) + u" AND "_s + before("z.zgn_dt", "o.o_data_ur", 80)) + u","_s,
+                                 sumIf(reached("z.zgn_dt", "o.o_data_ur", 80)),
+                                 QStringLiteral("FROM zgony z JOIN osoby o ON o.o_id = z.zgn_o_id"),
+                                 QStringLiteral("WHERE CAST(z.zgn_pogrzeb_dt AS DATE) BETWEEN :d0 AND :d1")}
+                         .join(u'\n'),
+                     {{"pogrzeby", "Pogrzeby", "Wpisy Księgi Zmarłych z datą pogrzebu w roku.", 0},
+                      {"pogrzeby_do_18_lat", "— zmarłych do 18 lat", "Pogrzeby zmarłych przed osiemnastymi urodzinami.", 2, 1},
+                      {"pogrzeby_18_60_lat", "— zmarłych od 18 do 60 lat", "Pogrzeby zmarłych od osiemnastych do dnia przed sześćdziesiątymi urodzinami.", 3, 1},
+                      {"pogrzeby_60_80_lat", "— zmarłych od 60 do 80 lat", "Pogrzeby zmarłych od sześćdziesiątych do dnia przed osiemdziesiątymi urodzinami.", 4, 1},
+                      {"pogrzeby_od_80_lat", "— zmarłych w wieku 80 lat i więcej", "Pogrzeby zmarłych od dnia osiemdziesiątych urodzin.", 5, 1}}});
 
         s.push_back({"Zapowiedzi",
                      QStringLiteral("SELECT COUNT(*) FROM zapowiedzi WHERE zap_dt_zap1 BETWEEN :d0 AND :d1"),

@@ -130,6 +130,7 @@ TEST_F(DemoParishYear, BandsAndLackingAddUpToTheWhole)
         {"chrzty", {"chrzty_chlopcy", "chrzty_dziewczeta"}},
         {"bierzmowania", {"bierzmowania_mlodziez", "bierzmowania_dorosli"}},
         {"zgony", {"zgony_do_18_lat", "zgony_18_60_lat", "zgony_60_80_lat", "zgony_od_80_lat"}},
+        {"pogrzeby", {"pogrzeby_do_18_lat", "pogrzeby_18_60_lat", "pogrzeby_60_80_lat", "pogrzeby_od_80_lat"}},
     };
     for (const Group& g : groups) {
         SCOPED_TRACE(g.whole);
@@ -313,6 +314,25 @@ TEST_F(ParishYearRules, AnEmptyYearIsZeroWithNothingLackingAndThePreviousYearBes
     EXPECT_EQ(FigureText(baptisms.change(), TStatKind::Count, true), QStringLiteral("-2"));
     EXPECT_EQ(FigureText(123450, TStatKind::Money), QStringLiteral("1 234,50"));
     EXPECT_EQ(FigureText(3, TStatKind::Count, true), QStringLiteral("+3"));
+}
+
+TEST_F(ParishYearRules, ADeathCountsInItsYearAndItsFuneralInTheFuneralsYear)
+{
+    const int person = addPerson(QStringLiteral("Zając"), QStringLiteral("Jan"),
+                                 {{QStringLiteral("o_data_ur"), QDate(1944, 12, 31)}, {QStringLiteral("o_zyje"), 0},
+                                  {QStringLiteral("o_zm_data"), QDate(2024, 12, 30)}});
+    addGeneratedRow(QStringLiteral("zgony"), QStringLiteral("zgn"),
+                    {{QStringLiteral("zgn_rok"), 2024}, {QStringLiteral("zgn_lp"), 1}, {QStringLiteral("zgn_o_id"), person},
+                     {QStringLiteral("zgn_dt"), QDate(2024, 12, 30)},
+                     {QStringLiteral("zgn_pogrzeb_dt"), QDateTime(QDate(2025, 1, 2), QTime(11, 0))}});
+    const TParishYear y2024 = ComputeParishYear(connection(), 2024);
+    const TParishYear y2025 = ComputeParishYear(connection(), 2025);
+    EXPECT_EQ(y2024.figure(QStringLiteral("zgony")).value, 1);
+    EXPECT_EQ(y2024.figure(QStringLiteral("zgony_60_80_lat")).value, 1);  // a day before the eightieth birthday
+    EXPECT_EQ(y2024.figure(QStringLiteral("pogrzeby")).value, 0);
+    EXPECT_EQ(y2025.figure(QStringLiteral("pogrzeby")).value, 1);
+    EXPECT_EQ(y2025.figure(QStringLiteral("pogrzeby_60_80_lat")).value, 1);
+    EXPECT_EQ(y2025.figure(QStringLiteral("zgony")).previous, 1);
 }
 
 TEST_F(ParishYearRules, ParishionersAtTheYearsEndByTheirDates)
