@@ -122,6 +122,8 @@ void TStatystykaParafii::ShowYear(int year)
         return;
     }
     m_figures = ComputeParishYear(cnMain(), year);
+    // The title names the year: the export proposes it as the file's name.
+    setWindowTitle(QStringLiteral("Statystyka roczna parafii za rok %1").arg(year));
     fillGrid();
     fillHelp();
 }

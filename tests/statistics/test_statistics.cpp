@@ -397,6 +397,7 @@ TEST_F(StatisticsWindow, ShowsTheYearBesideThePreviousWithWhatLacked)
     window.resize(900, 600);
     window.show();
     window.spnRok->setValue(2024);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Statystyka roczna parafii za rok 2024"));
     EXPECT_EQ(cell(*window.grdFigures, QStringLiteral("Chrzty ogółem"), QStringLiteral("Rok 2024")), QStringLiteral("2"));
     EXPECT_EQ(cell(*window.grdFigures, QStringLiteral("Chrzty ogółem"), QStringLiteral("Rok 2023")), QStringLiteral("1"));
     EXPECT_EQ(cell(*window.grdFigures, QStringLiteral("Chrzty ogółem"), QStringLiteral("Zmiana")), QStringLiteral("+1"));
