@@ -652,6 +652,24 @@ TEST_F(SundayCount, DayAndMassesAreTypedWithTheirChecksAndGiveTheRates)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM liczenia_wiernych")).toInt(), 0);
 }
 
+TEST_F(SundayCount, ASecondCountOfTheSameSundayIsRefusedAndStaysInEdit)
+{
+    TdmfLiczenieWiernych module;
+    Dataset& days = *module.qryLW;
+    days.open();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        days.append();
+        EXPECT_EQ(days.value(QStringLiteral("LW_DT")).toDate().dayOfWeek(), Qt::Sunday) << "a new day is a Sunday";
+        days.setValue(QStringLiteral("LW_DT"), QDate(2025, 10, 5));
+        days.setValue(QStringLiteral("LW_ZOBOWIAZANI"), 900);
+        EXPECT_EQ(days.post(), attempt == 0);
+    }
+    EXPECT_TRUE(days.isEditing());
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Ten dzień liczenia wiernych jest już zapisany."));
+    days.cancel();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM liczenia_wiernych")).toInt(), 1);
+}
+
 TEST_F(SundayCount, TheDatabaseRefusesAWeekdayAndMoreCommunionsThanPresent)
 {
     EXPECT_THROW(connection().execute(QStringLiteral("INSERT INTO liczenia_wiernych (lw_id, lw_dt) VALUES (1, '2025-10-06')")),
