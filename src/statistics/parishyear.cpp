@@ -39,16 +39,19 @@ struct TFigureSpec {
     TStatKind kind = TStatKind::Count;
 };
 
+// Columns counted by the program for a year and the year before it at once: first the
+// year's, then as many of the previous year's.
+using TBothYearsCount = QVariantList (*)(db::Connection& connection, int year);
+
 // One select over a register for one year (parameters d0, d1: its first and last day;
-// rok: the year), one row of columns, and the figures read from it.
+// rok: the year), one row of columns, and the figures read from it; or, with count set,
+// the columns counted by the program (yearColumns of them for each year).
 struct TStatSource {
     const char* section;
     QString sql;
     std::vector<TFigureSpec> figures;
-    // 0: the select is run for each year. Otherwise the columns are counted by the program
-    // for both years at once (sql empty): that many for the year, then the same for the
-    // previous year.
     int yearColumns = 0;
+    TBothYearsCount count = nullptr;
 };
 
 // The year of an entry: by the date of the sacrament; an entry without it, by the year of
@@ -58,7 +61,6 @@ QString inYear(const char* date, const char* bookYear)
     return QStringLiteral("((%1 BETWEEN :d0 AND :d1) OR (%1 IS NULL AND %2 = :rok))")
         .arg(QLatin1String(date), QLatin1String(bookYear));
 }
-
 
 // Per year's end: living, dead without a date, men, women, without sex, families.
 constexpr int kParishionerColumns = 6;
@@ -281,7 +283,7 @@ const std::vector<TStatSource>& Sources()
                        "Rodziny nie przeniesione do archiwum, w których na koniec roku żyła co najmniej jedna osoba "
                        "oznaczona „w parafii”.",
                        5}},
-                     kParishionerColumns});
+                     kParishionerColumns, countParishioners});
         return s;
     }();
     return sources;
@@ -325,8 +327,8 @@ TParishYear ComputeParishYear(db::Connection& connection, int year)
     result.year = year;
     for (const TStatSource& source : Sources()) {
         QVariantList now, before;
-        if (source.yearColumns > 0) {
-            now = countParishioners(connection, year);
+        if (source.count) {
+            now = source.count(connection, year);
             before = now.mid(source.yearColumns);
         } else {
             now = connection.selectRows(source.sql, yearParams(year)).value(0);
