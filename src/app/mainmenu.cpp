@@ -44,6 +44,8 @@ const std::vector<TMenuEntry>& MainMenuEntries()
         {u"&Kartoteki"_s, u"actKronika"_s, u"&Kronika Parafii"_s, u""_s, TMenuCommand::OpenChild, u"TKronika"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Kartoteki"_s, u"actWzoDok"_s, u"&Wzory dokumentów"_s, u""_s, TMenuCommand::OpenChild, u"TWzoryDokumentow"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"&Kartoteki"_s, u"actZnajdzWzorDok"_s, u"&Znajdź wzór dokumentu"_s, u""_s, TMenuCommand::OpenModal, u"TZnajdzWzorDok"_s, u""_s, TWindowState::Normal, false, false, false},
+        {u"&Sprawozdania"_s, u"actStatystykaRoczna"_s, u"Statystyka roczna"_s, u""_s, TMenuCommand::OpenChild, u"TStatystykaParafii"_s, u""_s, TWindowState::Normal, false, false, false},
+        {u"&Sprawozdania"_s, u"actLiczenieWiernych"_s, u"Liczenie wiernych"_s, u""_s, TMenuCommand::OpenChild, u"TLiczenieWiernych"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Ustawienia|&Słowniki|Aplikacja"_s, u"actUprawnienia"_s, u"&Uprawnienia "_s, u""_s, TMenuCommand::Builtin, u""_s, u""_s, TWindowState::Normal, true, false, false},
         {u"&Ustawienia|&Słowniki|Aplikacja"_s, u"actAppUsers"_s, u"&Użytkownicy"_s, u""_s, TMenuCommand::OpenChild, u"TAppUsers"_s, u""_s, TWindowState::Normal, false, false, true},
         {u"&Ustawienia|&Słowniki|Człowiek"_s, u"actPraktykowania"_s, u"P&raktykowania"_s, u""_s, TMenuCommand::OpenChild, u"TPraktykowania"_s, u""_s, TWindowState::Normal, false, false, false},
