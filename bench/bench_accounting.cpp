@@ -12,7 +12,7 @@
 
 #include "accounting/kpir1.h"
 #include "accounting/kpirwindows.h"
-#include "accounting/money.h"
+#include "core/text/money.h"
 #include "accounting/prtwydanalitkpir.h"
 #include "core/dataset/dataset.h"
 #include "demoparish.h"

@@ -19,3 +19,18 @@ CREATE GLOBAL TEMPORARY TABLE kandydaci_duplikatow (
   kdp_wynik SMALLINT NOT NULL,
   kdp_powody VARCHAR(400)
 ) ON COMMIT PRESERVE ROWS;
+
+-- The merges of two persons into one: the record that went (its columns), the references
+-- moved to the person that stayed and that person's values before, so that a merge can be
+-- read back and undone while nothing newer stands in the way.
+CREATE TABLE scalenia_osob (
+  sco_id INTEGER NOT NULL,
+  sco_czas TIMESTAMP NOT NULL,
+  sco_kto VARCHAR(32),
+  sco_o_id INTEGER NOT NULL,
+  sco_scalona_o_id INTEGER NOT NULL,
+  sco_dane BLOB SUB_TYPE TEXT NOT NULL,
+  sco_cofniete TIMESTAMP,
+  CONSTRAINT pk_scalenia_osob PRIMARY KEY (sco_id)
+);
+CREATE GENERATOR g_scalenia_osob;

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "accounting/money.h"
+#include "core/text/money.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"

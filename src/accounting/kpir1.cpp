@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "accounting/kpirwindows.h"
-#include "accounting/money.h"
+#include "core/text/money.h"
 #include "accounting/prtwydanalitkpir.h"
 #include "core/records/records.h"
 #include "dict/dmdict.h"

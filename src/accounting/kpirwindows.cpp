@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "accounting/money.h"
+#include "core/text/money.h"
 #include "core/msg/messages.h"
 #include "core/records/currentuser.h"
 #include "core/records/records.h"

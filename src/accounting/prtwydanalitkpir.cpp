@@ -3,7 +3,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "accounting/money.h"
+#include "core/text/money.h"
 #include "forms/modal.h"
 #include "forms/recorddialogs.h"
 

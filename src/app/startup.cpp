@@ -33,6 +33,7 @@
 #include "forms/messagebox.h"
 #include "intentions/intentionforms.h"
 #include "catechesis/catechesisforms.h"
+#include "statistics/statisticsforms.h"
 #include "inventory/inventoryforms.h"
 #include "cemetery/cemeteryforms.h"
 #include "registers/registerforms.h"
@@ -133,6 +134,7 @@ int RunOlvex(int argc, char** argv)
     RegisterTemplateForms();
     RegisterInventoryForms();
     RegisterCemeteryForms();
+    RegisterStatisticsForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();

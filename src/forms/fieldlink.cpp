@@ -300,6 +300,8 @@ QString FieldEditText(const FieldDef& field, const QVariant& value)
         return stamp.time() == QTime(0, 0) ? stamp.date().toString(QStringLiteral("yyyy-MM-dd"))
                                            : stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
+    case FieldType::Time:
+        return value.toTime().toString(QStringLiteral("HH:mm"));
     case FieldType::Float: {
         const int decimals = FieldDecimals(field);
         QLocale polish(QLocale::Polish, QLocale::Poland);
@@ -377,6 +379,16 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
             return true;
         }
         return refuse(QStringLiteral("„%1” nie jest datą. Wpisz datę jako rrrr-mm-dd gg:mm.").arg(trimmed));
+    }
+    case FieldType::Time: {
+        for (const char* format : {"H:mm", "HH:mm", "H:mm:ss", "HH:mm:ss"}) {
+            const QTime time = QTime::fromString(trimmed, QString::fromLatin1(format));
+            if (time.isValid()) {
+                *value = time;
+                return true;
+            }
+        }
+        return refuse(QStringLiteral("„%1” nie jest godziną. Wpisz godzinę jako gg:mm.").arg(trimmed));
     }
     default:
         *value = text;

@@ -17,7 +17,11 @@ const QStringList kColumns{
     QStringLiteral("INT_DT_ODPRAWIENIA"), QStringLiteral("INT_TRESC"),
     QStringLiteral("INT_ZAM_O_ID"),    QStringLiteral("INT_OFIARA"),
     QStringLiteral("INT_ODPR_PLAN_KAP_ID"), QStringLiteral("INT_ODPR_FAKT_KAP_ID"),
-    QStringLiteral("INT_ODPR_GOSCINNIE"), QStringLiteral("INT_NOTATKA")};
+    QStringLiteral("INT_ODPR_GOSCINNIE"), QStringLiteral("INT_NOTATKA"),
+    QStringLiteral("INT_KP_ID"),       QStringLiteral("INT_F_ZBIOROWA"),
+    QStringLiteral("INT_F_PRO_POPULO"), QStringLiteral("INT_SER_ID"),
+    QStringLiteral("INT_SER_NR"),      QStringLiteral("INT_PRZEK_KOMU"),
+    QStringLiteral("INT_PRZEK_DT"),    QStringLiteral("INT_PRZEK_F_POTW")};
 
 // Numbered per year by the day the intention is entered; the planned priest of a new one
 // is the first active priest of the parish.
@@ -36,13 +40,22 @@ const TRegisterDecl kRegister{
         {"INT_ODPR_FAKT_KAP_ID", "Odprawił"},
         {"INT_ODPR_GOSCINNIE", "Odprawiał"},
         {"INT_NOTATKA", "Notatka"},
+        {"INT_KP_ID", "Kościół"},
+        {"INT_F_ZBIOROWA", "Zbiorowa"},
+        {"INT_F_PRO_POPULO", "Za parafian"},
+        {"INT_SER_ID", "Seria"},
+        {"INT_SER_NR", "Nr w serii"},
+        {"INT_PRZEK_KOMU", "Przekazana komu"},
+        {"INT_PRZEK_DT", "Data przekazania", false, "yyyy-mm-dd"},
+        {"INT_PRZEK_F_POTW", "Potwierdzona"},
+        {"KP_NAZWA", "Kościół"},
         {"O_NAZWISKO", "Nazwisko"},
         {"O_IMIE1", "Imię pierwsze"},
         {"O_IMIE2", "Imię drugie"},
         {"P_KAP_NAZWA", "Odpraw planowo"},
         {"F_KAP_NAZWA", "Odprawił"},
     },
-    {{"INT_ODPR_PLAN_KAP_ID", "kaplani_parafii", "kap"}},
+    {{"INT_ODPR_PLAN_KAP_ID", "kaplani_parafii", "kap"}, {"INT_KP_ID", "koscioly_parafii", "kp"}},
     "Intencji",
     "Intencja",
 };
@@ -67,7 +80,8 @@ const QStringList& TdmfKIntencji::FromClause()
         QStringLiteral("FROM intencje"),
         QStringLiteral("  LEFT OUTER JOIN osoby ON int_zam_o_id = o_id"),
         QStringLiteral("  LEFT OUTER JOIN kaplani_parafii p ON int_odpr_plan_kap_id = p.kap_id"),
-        QStringLiteral("  LEFT OUTER JOIN kaplani_parafii f ON int_odpr_fakt_kap_id = f.kap_id")};
+        QStringLiteral("  LEFT OUTER JOIN kaplani_parafii f ON int_odpr_fakt_kap_id = f.kap_id"),
+        QStringLiteral("  LEFT OUTER JOIN koscioly_parafii k ON int_kp_id = k.kp_id")};
     return from;
 }
 
@@ -86,7 +100,7 @@ TdmfKIntencji::TdmfKIntencji(QObject* owner) : QObject(owner)
     Dataset* q = qryIntencje;
     q->setObjectName(QStringLiteral("qryIntencje"));
     q->setSql(QStringList{QStringLiteral("SELECT intencje.*, o_nazwisko, o_imie1, o_imie2,"),
-                          QStringLiteral("  p.kap_nazwa AS p_kap_nazwa, f.kap_nazwa AS f_kap_nazwa")} +
+                          QStringLiteral("  p.kap_nazwa AS p_kap_nazwa, f.kap_nazwa AS f_kap_nazwa, k.kp_nazwa")} +
               FromClause());
     q->setUpdateTable(QStringLiteral("intencje"), kColumns, QStringLiteral("INT_ID"));
     InstallRegister(q, kRegister);
@@ -97,6 +111,8 @@ TdmfKIntencji::TdmfKIntencji(QObject* owner) : QObject(owner)
     q->afterInsert = [previous = q->afterInsert](Dataset& d) {
         previous(d);
         d.setValue(kMass, QDateTime(d.value(QStringLiteral("INT_DT")).toDate(), QTime(0, 0)));
+        for (const char* flag : {"INT_F_ZBIOROWA", "INT_F_PRO_POPULO", "INT_PRZEK_F_POTW"})
+            d.setValue(QString::fromLatin1(flag), 0);
     };
     // At most one celebrant: a parish priest chosen drops the visitor typed and the other
     // way round; emptying one leaves the other.
@@ -109,6 +125,17 @@ TdmfKIntencji::TdmfKIntencji(QObject* owner) : QObject(owner)
             d.setValue(kParishCelebrant, QVariant());
             d.setValue(QStringLiteral("F_KAP_NAZWA"), QVariant());  // "Odprawił" shows the visitor at once
         }
+    };
+
+    // A passing on names to whom: a date or an acknowledgement without it is refused, as a
+    // required field is.
+    q->beforePost = [previous = q->beforePost](Dataset& d) {
+        if (previous)
+            previous(d);
+        if (d.text(QStringLiteral("INT_PRZEK_KOMU")).trimmed().isEmpty() &&
+            (!d.isNull(QStringLiteral("INT_PRZEK_DT")) || d.intValue(QStringLiteral("INT_PRZEK_F_POTW")) == 1))
+            throw DatasetError(QStringLiteral("Field %1 is required, but not supplied.")
+                                   .arg(d.fieldDef(QStringLiteral("INT_PRZEK_KOMU")).displayName()));
     };
 
     // Each name is calculated on its own: a sort or search by one calculates nothing else.
@@ -128,6 +155,22 @@ TdmfKIntencji::TdmfKIntencji(QObject* owner) : QObject(owner)
     q->fieldDef(QStringLiteral("CLC_DATA_ODPR_T")).displayFormat = QStringLiteral("hh:mm");
     q->addCalcField(QStringLiteral("CLC_DATA_ODPR_D"), FieldType::DateTime, QStringLiteral("Dzień nab."), 0, mass);
     q->fieldDef(QStringLiteral("CLC_DATA_ODPR_D")).displayFormat = QStringLiteral("dddd");
+    q->addCalcField(QStringLiteral("CLC_SERIA"), FieldType::String, QStringLiteral("Seria"), 20,
+                    [](const Dataset& d) -> QVariant { return SeriesText(d.value(QStringLiteral("INT_SER_NR")), d.value(QStringLiteral("INT_SER_ID"))); });
+}
+
+void TdmfKIntencji::LimitToOneIntention(const QVariant& id)
+{
+    if (!qryIntencje->sql().contains(QStringLiteral(":int_id")))
+        qryIntencje->setSql(qryIntencje->sql() + QStringLiteral("\nWHERE intencje.int_id = :int_id"));
+    qryIntencje->setParam(QStringLiteral("int_id"), id.isNull() ? QVariant(-1) : id);
+}
+
+QString TdmfKIntencji::SeriesText(const QVariant& number, const QVariant& series)
+{
+    if (series.isNull())
+        return {};
+    return QStringLiteral("nr %1 serii %2").arg(number.toInt()).arg(series.toInt());
 }
 
 }  // namespace olvex

@@ -17,15 +17,20 @@ public:
     explicit TdmfKIntencji(QObject* owner = nullptr);
 
     Dataset* qryIntencje;
+    // The query reads one intention (parameter "int_id") instead of the whole book: for the
+    // windows that open a single intention (the Mass calendar).
+    void LimitToOneIntention(const QVariant& id);
 
     static const QString NominativeName;  // "Intencja"
     static const QString GenitiveName;    // "Intencji"
 
     // The FROM clause of the register and its lists: the intention with its orderer, the
-    // planned priest ("p") and the priest who said the Mass ("f").
+    // planned priest ("p"), the priest who said the Mass ("f") and the church ("k").
     static const QStringList& FromClause();
     // The name of whoever said the Mass: the parish priest if one is set, else the visitor.
     static QString Celebrant(const QString& parishPriest, const QString& visitor);
+    // "nr 3 serii 12" for an intention of a series, empty otherwise.
+    static QString SeriesText(const QVariant& number, const QVariant& series);
 };
 
 }  // namespace olvex

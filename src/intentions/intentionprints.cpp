@@ -8,12 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSet>
 #include <QTextCharFormat>
+#include <memory>
 
 #include "core/dataset/dataset.h"
 #include "core/text/persontext.h"
 #include "forms/recorddialogs.h"
+#include "core/text/money.h"
 #include "intentions/dmintencje.h"
+#include "intentions/stipends.h"
 
 namespace olvex {
 
@@ -43,6 +47,32 @@ void addMassAs(Dataset* q, const QString& field, const QString& format)
 {
     q->addCalcField(field, FieldType::DateTime, {}, 0, [](const Dataset& d) -> QVariant { return d.value(kMass); });
     q->fieldDef(field).displayFormat = format;
+}
+
+// The hour of the Mass ("hh:mm"). The intentions of one collective Mass print under one
+// hour: the first of them shows it, the others that follow it at that day, hour and church
+// leave it empty.
+void addHourOfMass(Dataset* q)
+{
+    auto followers = std::make_shared<QSet<int>>();  // intentions under an hour printed above
+    q->afterOpen = [previous = q->afterOpen, followers](Dataset& d) {
+        if (previous)
+            previous(d);
+        followers->clear();
+        const int mass = d.fieldIndex(kMass);
+        const int collective = d.fieldIndex(QStringLiteral("INT_F_ZBIOROWA"));
+        const int church = d.fieldIndex(QStringLiteral("INT_KP_ID"));
+        const int id = d.fieldIndex(QStringLiteral("INT_ID"));
+        for (int row = 1; row < d.rowCount(); ++row)
+            if (d.valueAt(row, collective).toInt() == 1 && d.valueAt(row - 1, collective).toInt() == 1 &&
+                d.valueAt(row, mass) == d.valueAt(row - 1, mass) && d.valueAt(row, church) == d.valueAt(row - 1, church))
+                followers->insert(d.valueAt(row, id).toInt());
+    };
+    q->addCalcField(QStringLiteral("CLC_DATA_ODPR_T"), FieldType::String, {}, 5, [followers](const Dataset& d) -> QVariant {
+        if (followers->contains(d.value(QStringLiteral("INT_ID")).toInt()))
+            return QString();
+        return d.value(kMass).toDateTime().toString(QStringLiteral("HH:mm"));
+    });
 }
 
 void setDays(Dataset& query, const QDate& first, const QDate& last)
@@ -118,14 +148,14 @@ TprtOdNdDoNd::TprtOdNdDoNd()
     // One query ordered by the Mass: the report prints a heading over each day's
     // intentions (a group on the day), kept together on one page.
     qryMain->setSql(QStringList{
-        QStringLiteral("SELECT CAST( int_dt_odprawienia AS DATE ) int_data_odprawienia, int_dt_odprawienia,"),
-        QStringLiteral("  int_tresc, o_nazwisko, o_imie1, o_imie2"),
+        QStringLiteral("SELECT int_id, CAST( int_dt_odprawienia AS DATE ) int_data_odprawienia, int_dt_odprawienia,"),
+        QStringLiteral("  int_tresc, o_nazwisko, o_imie1, o_imie2, int_f_zbiorowa, int_kp_id"),
         QStringLiteral("FROM intencje"),
         QStringLiteral("  LEFT OUTER JOIN osoby ON int_zam_o_id = o_id"),
         kDayInRange,
-        QStringLiteral("ORDER BY int_dt_odprawienia")});
+        QStringLiteral("ORDER BY int_dt_odprawienia, int_kp_id, int_f_zbiorowa, int_id")});
     addOrderer(qryMain);
-    addMassAs(qryMain, QStringLiteral("CLC_DATA_ODPR_T"), QStringLiteral("hh:mm"));
+    addHourOfMass(qryMain);
     LoadTemplate(QStringLiteral(":/intentions/reports/od_niedzieli_do_niedzieli.xml"));
     ChooseRange();
 }
@@ -173,14 +203,14 @@ TprtListaIntencji::TprtListaIntencji(const QString& caption, const QString& temp
     UseDateRangeStyle(QStringLiteral("Data nabożeństwa"), TDefaultRange::CurrentMonth);
     qryMain->setSql(QStringList{
         QStringLiteral("SELECT int_id, int_dt_odprawienia, int_tresc, o_nazwisko, o_imie1, o_imie2, int_ofiara,"),
-        QStringLiteral("  p.kap_nazwa AS p_kap_nazwa, f.kap_nazwa AS f_kap_nazwa, int_odpr_goscinnie")}
+        QStringLiteral("  p.kap_nazwa AS p_kap_nazwa, f.kap_nazwa AS f_kap_nazwa, int_odpr_goscinnie, int_f_zbiorowa, int_kp_id")}
                     + TdmfKIntencji::FromClause()
-                    + QStringList{kDayInRange, QStringLiteral("ORDER BY int_dt_odprawienia")});
+                    + QStringList{kDayInRange, QStringLiteral("ORDER BY int_dt_odprawienia, int_kp_id, int_f_zbiorowa, int_id")});
     qryMain->addCalcField(QStringLiteral("CLC_ODPRAWIL"), FieldType::String, {}, 56, [](const Dataset& d) -> QVariant {
         return TdmfKIntencji::Celebrant(s(d, "F_KAP_NAZWA"), s(d, "INT_ODPR_GOSCINNIE"));
     });
     addOrderer(qryMain);
-    addMassAs(qryMain, QStringLiteral("CLC_DATA_ODPR_T"), QStringLiteral("hh:mm"));
+    addHourOfMass(qryMain);
     addMassAs(qryMain, QStringLiteral("CLC_DATA_ODPR_D"), QStringLiteral("dddd"));
     LoadTemplate(templateFile);
 }
@@ -215,6 +245,57 @@ TprtKarteczkiInfo::TprtKarteczkiInfo()
 void TprtKarteczkiInfo::SetParameters(Dataset& query)
 {
     setDays(query, Data0(), Data1());
+}
+
+// ---------------------------------------------------------------------------------------
+
+TprtRozliczenieIntencji::TprtRozliczenieIntencji()
+{
+    setWindowTitle(QStringLiteral("Wydruk rozliczenia intencji"));
+    UseDateRangeStyle(QStringLiteral("Data nabożeństwa"), TDefaultRange::CurrentMonth);
+    qryMain->setSql(StipendAccountSql());
+    LoadTemplate(QStringLiteral(":/intentions/reports/rozliczenie_intencji.xml"));
+}
+
+void TprtRozliczenieIntencji::SetParameters(Dataset& query)
+{
+    setDays(query, Data0(), Data1());
+}
+
+TprtPokwitowanieIntencji::TprtPokwitowanieIntencji()
+{
+    setWindowTitle(QStringLiteral("Wydruk pokwitowania intencji"));
+    UseKeyStyle(QStringLiteral("int_id"));
+    chkDrukujOfiare = new QCheckBox(QStringLiteral("Drukuj ofiarę"), pnlParams);
+    chkDrukujOfiare->setObjectName(QStringLiteral("chkDrukujOfiare"));
+    chkDrukujOfiare->setToolTip(QStringLiteral("Wydrukuj na pokwitowaniu kwotę ofiary"));
+    chkDrukujOfiare->setChecked(true);
+    loParams->addRow(chkDrukujOfiare);
+    qryMain->setSql(QStringList{QStringLiteral("SELECT int_id, int_rok, int_lp, int_dt, int_dt_odprawienia, int_tresc, "
+                                               "int_ofiara, o_nazwisko, o_imie1, o_imie2, k.kp_nazwa")} +
+                    TdmfKIntencji::FromClause() + QStringList{QStringLiteral("WHERE int_id = :int_id")});
+    addOrderer(qryMain);
+    qryMain->addCalcField(QStringLiteral("CLC_DZIEN"), FieldType::String, {}, 60, [](const Dataset& d) -> QVariant {
+        static const QLocale polish(QLocale::Polish, QLocale::Poland);
+        return polish.toString(d.value(kMass).toDate(), QStringLiteral("dddd, d MMMM yyyy"));
+    });
+    addMassAs(qryMain, QStringLiteral("CLC_GODZINA"), QStringLiteral("hh:mm"));
+    qryMain->addCalcField(QStringLiteral("CLC_KOSCIOL"), FieldType::String, {}, 64, [](const Dataset& d) -> QVariant {
+        const QString church = s(d, "KP_NAZWA");
+        return church.isEmpty() ? QStringLiteral("kościół parafialny") : church;
+    });
+    qryMain->addCalcField(QStringLiteral("CLC_DATA_WPISU"), FieldType::String, {}, 10, [](const Dataset& d) -> QVariant {
+        return d.value(QStringLiteral("INT_DT")).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    });
+    // Computed in whole grosze and shown in the Polish form; nothing when the parish does
+    // not print offerings or none was given.
+    qryMain->addCalcField(QStringLiteral("CLC_OFIARA"), FieldType::String, {}, 40, [this](const Dataset& d) -> QVariant {
+        if (!chkDrukujOfiare->isChecked() || d.isNull(QStringLiteral("INT_OFIARA")))
+            return QString();
+        return QStringLiteral("Ofiara: ") + MoneyText(ToGrosze(d.value(QStringLiteral("INT_OFIARA")))) +
+               QStringLiteral(" zł");
+    });
+    LoadTemplate(QStringLiteral(":/intentions/reports/pokwitowanie_intencji.xml"));
 }
 
 }  // namespace olvex

@@ -69,4 +69,23 @@ public:
     void SetParameters(Dataset& query) override;
 };
 
+// "Rozliczenie intencji": the account of a period (initially this month) per celebrant, for
+// the curia: Masses, intentions with an offering, own offerings, bination offerings to be
+// passed on, intentions passed to others, and the sums.
+class TprtRozliczenieIntencji : public TbcPrintDlg {
+    Q_OBJECT
+public:
+    TprtRozliczenieIntencji();
+    void SetParameters(Dataset& query) override;
+};
+
+// "Pokwitowanie intencji": the receipt of one intention (its key handed over, "int_id")
+// for the person who ordered it; the offering is printed when "Drukuj ofiarę" is ticked.
+class TprtPokwitowanieIntencji : public TbcPrintDlg {
+    Q_OBJECT
+public:
+    TprtPokwitowanieIntencji();
+    QCheckBox* chkDrukujOfiare;
+};
+
 }  // namespace olvex

@@ -3,6 +3,8 @@
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <memory>
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
@@ -10,7 +12,10 @@
 #include "forms/dbdateedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
+#include "core/msg/messages.h"
+#include "forms/modal.h"
 #include "intentions/dmintencje.h"
+#include "intentions/seriaintencji.h"
 #include "printing/printdlg.h"
 
 namespace olvex {
@@ -51,6 +56,15 @@ TKIntencji::TKIntencji(QWidget* parent) : TbcKsiega(parent)
     actPrtListaIntencji = print("actPrtListaIntencji", "&Lista intencji", "TprtListaIntencji");
     actPrtOdNiedzDoNiedz = print("actPrtOdNiedzDoNiedz", "Od &niedzieli do niedzieli", "TprtOdNdDoNd");
     actPrtSkrLstIntencji = print("actPrtSkrLstIntencji", "&Skrócona lista intencji", "TprtListaIntencjiSkr");
+    // Beyond the four: the month's account per celebrant, and the receipt of the current
+    // intention for the person who ordered it.
+    actPrtRozliczenie = print("actPrtRozliczenie", "&Rozliczenie intencji", "TprtRozliczenieIntencji");
+    actPrtPokwitowanie = AddPrintAction(QStringLiteral("actPrtPokwitowanie"), QStringLiteral("&Pokwitowanie intencji"), [this] {
+        const QVariant key = DataSet() && !DataSet()->isEmpty() ? DataSet()->value(QStringLiteral("INT_ID")) : QVariant();
+        if (key.isNull())
+            return;
+        ShowPrintForm(QStringLiteral("TprtPokwitowanieIntencji"), [key](TbcPrintDlg& w) { w.SetKey(key); });
+    });
     resize(900, 480);
 }
 
@@ -81,8 +95,26 @@ TKIntencjiPoz::TKIntencjiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtZamawiajacy", "Zamówił:", "CLC_ZAM1", K::Edit, "Osoba, która zamówiła nabożeństwo w intencji", 3, 1, 3,
          true},
         {"edtOfiara", "Ofiara:", "INT_OFIARA", K::Number, "Ofiara ", 3, 6},
-        {"edtNotatka", "Notatka:", "INT_NOTATKA", K::Memo, "Notatka", 4, 1, 8},
+        {"cbxKosciol", "Kościół:", "INT_KP_ID", K::Lookup, "Kościół, w którym będzie odprawiane nabożeństwo", 4, 1, 3},
+        {"chkZbiorowa", "Zbiorowa", "INT_F_ZBIOROWA", K::Check,
+         "Intencja zbiorowa: kilka intencji w jednej Mszy, za wiedzą zamawiających", 4, 4},
+        {"chkProPopulo", "Za parafian", "INT_F_PRO_POPULO", K::Check,
+         "Msza za parafian (pro populo), w niedziele i święta nakazane", 4, 6},
+        {"edtSeria", "Seria:", "CLC_SERIA", K::Edit, "Intencja jednej z serii (Msze gregoriańskie, co tydzień...)", 4, 8,
+         1, true},
+        {"edtPrzekKomu", "Przekazana komu:", "INT_PRZEK_KOMU", K::Edit,
+         "Kapłan lub parafia, którym przekazano intencję do odprawienia", 5, 1, 3},
+        {"edtPrzekDt", "Data przekazania:", "INT_PRZEK_DT", K::Date, "Data przekazania intencji", 5, 6},
+        {"chkPrzekPotw", "Potwierdzona", "INT_PRZEK_F_POTW", K::Check,
+         "Przyjęcie przekazanej intencji zostało potwierdzone", 5, 8},
+        {"edtNotatka", "Notatka:", "INT_NOTATKA", K::Memo, "Notatka", 6, 1, 8},
     });
+    btnSeria = new QPushButton(QStringLiteral("Seria…"), pnlClient);
+    btnSeria->setObjectName(QStringLiteral("btnSeria"));
+    btnSeria->setToolTip(QStringLiteral("Seria Mszy w tej intencji (gregoriańska, co tydzień, w pierwsze piątki lub "
+                                        "soboty) albo przesunięcie lub odwołanie serii, do której należy"));
+    FieldGrid()->addWidget(btnSeria, 3, 8);
+    connect(btnSeria, &QPushButton::clicked, this, [this] { OpenSeries(); });
     AddLinks({{"btnZamawiajacy", &LinkKinds::Person, "INT_ZAM_O_ID",
                {{QStringLiteral("O_NAZWISKO"), QStringLiteral("O_NAZWISKO")},
                 {QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE1")},
@@ -99,7 +131,8 @@ TKIntencjiPoz::TKIntencjiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     // the offering and the note.
     const char* order[] = {"edtRok",     "edtLp",       "edtData",      "edtDataOdpr",    "edtCzasOdpr",
                            "edtTresc",   "cbxPlanKap",  "cbxFaktKap",   "edtGoscinnie",   "btnZamawiajacy",
-                           "edtOfiara",  "edtNotatka"};
+                           "edtOfiara",  "btnSeria",    "cbxKosciol",   "chkZbiorowa",    "chkProPopulo",
+                           "edtPrzekKomu", "edtPrzekDt", "chkPrzekPotw", "edtNotatka"};
     QWidget* previous = nullptr;
     for (const char* name : order) {
         QWidget* next = Field<QWidget>(name);
@@ -122,6 +155,67 @@ void TKIntencjiPoz::BindToDataSet(QObject* module, Dataset* dataset)
     OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
     for (const char* combo : {"cbxPlanKap", "cbxFaktKap"})
         Field<DbLookupCombo>(combo)->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
+    Dataset* koscioly = DictModule().Query(QStringLiteral("qryKosciolyParafii"));
+    OpenActiveOnly(koscioly, QStringLiteral("kp_lp"));
+    Field<DbLookupCombo>("cbxKosciol")->setLookup(koscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
+}
+
+QVariantMap TKIntencjiPoz::SeriesValues() const
+{
+    QVariantMap values;
+    for (const char* field : {"INT_DT", "INT_TRESC", "INT_ZAM_O_ID", "INT_OFIARA", "INT_ODPR_PLAN_KAP_ID", "INT_NOTATKA",
+                              "INT_KP_ID", "INT_F_ZBIOROWA"})
+        values.insert(QString::fromLatin1(field), DataSet()->value(QString::fromLatin1(field)));
+    return values;
+}
+
+void TKIntencjiPoz::OpenSeries()
+{
+    Dataset* d = DataSet();
+    if (!d)
+        return;
+    const QVariant series = d->value(QStringLiteral("INT_SER_ID"));
+    std::unique_ptr<TSeriaIntencji> window;
+    if (!series.isNull()) {
+        window = std::make_unique<TSeriaIntencji>(StoredSeries(series.toInt()), SeriesValues(), series, this);
+    } else if (d->state() == DatasetState::Insert) {
+        // A series is all of one intention: what a single one needs, it needs first.
+        for (const char* field : {"INT_TRESC", "INT_ZAM_O_ID"})
+            if (d->text(QString::fromLatin1(field)).trimmed().isEmpty()) {
+                ShowError(QStringLiteral("Field %1 is required, but not supplied.")
+                              .arg(d->fieldDef(QString::fromLatin1(field)).displayName()));
+                return;
+            }
+        const QDateTime mass = d->value(QStringLiteral("INT_DT_ODPRAWIENIA")).toDateTime();
+        TSeriesRequest initial;
+        initial.from = mass.date().isValid() ? mass.date() : QDate::currentDate();
+        initial.hour = mass.time();
+        if (initial.hour == QTime(0, 0)) {  // no hour given yet: the last weekday Mass (the evening one)
+            initial.hour = QTime(18, 0);
+            QTime latest;
+            for (const TMassHour& h : LoadMassHours())
+                if (h.days == static_cast<int>(TMassDays::Weekdays) && (!latest.isValid() || h.hour > latest))
+                    latest = h.hour;
+            if (latest.isValid())
+                initial.hour = latest;
+        }
+        initial.church = d->value(QStringLiteral("INT_KP_ID"));
+        window = std::make_unique<TSeriaIntencji>(initial, SeriesValues(), QVariant(), this);
+    } else {
+        ShowInfo(QStringLiteral("Serię zakłada się z nowej intencji: dodaj intencję i wybierz \"Seria…\"."));
+        return;
+    }
+    if (ExecModal(*window) != QDialog::Accepted || window->Series().isNull())
+        return;
+    // The series is saved (or moved, or cancelled) as a whole: this entry window's own row
+    // is dropped and the list shows the series' first intention.
+    const std::vector<int> saved = window->Cancelled() ? std::vector<int>{} : SeriesIntentions(window->Series().toInt());
+    CancelIfEditing(d);
+    d->refresh();
+    if (!saved.empty())
+        d->locate(QStringLiteral("INT_ID"), saved.front());
+    SavedSeries = window->Series();
+    reject();
 }
 
 }  // namespace olvex

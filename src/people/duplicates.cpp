@@ -1,6 +1,12 @@
 #include "duplicates.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTime>
 #include <algorithm>
 #include <map>
 
@@ -53,6 +59,63 @@ QString tableName(const QString& table)
 
 // The table of the pairs marked as different persons: its rows go with the merged person.
 const QString kRejectedTable = QStringLiteral("OSOBY_ROZNE");
+
+// A stored value as text the engine reads back into its column: dates and times in ISO form.
+QJsonValue storedText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QJsonValue::Null;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    default:
+        return v.toString();
+    }
+}
+
+QVariant fromStoredText(const QJsonValue& v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toString());
+}
+
+// The columns of a table in their order.
+QStringList tableColumns(db::Connection& connection, const QString& table)
+{
+    QStringList names;
+    for (const QVariantList& r : connection.selectRows(
+             QStringLiteral("SELECT TRIM(rdb$field_name) FROM rdb$relation_fields WHERE rdb$relation_name = :t "
+                            "ORDER BY rdb$field_position"),
+             {{QStringLiteral("t"), table}}))
+        names << r[0].toString();
+    return names;
+}
+
+// The primary key columns of a table.
+QStringList primaryKeyOf(db::Connection& connection, const QString& table)
+{
+    QStringList names;
+    for (const QVariantList& r : connection.selectRows(
+             QStringLiteral("SELECT TRIM(seg.rdb$field_name) FROM rdb$relation_constraints rc JOIN rdb$index_segments "
+                            "seg ON seg.rdb$index_name = rc.rdb$index_name WHERE rc.rdb$relation_name = :t AND "
+                            "rc.rdb$constraint_type = 'PRIMARY KEY' ORDER BY seg.rdb$field_position"),
+             {{QStringLiteral("t"), table}}))
+        names << r[0].toString();
+    return names;
+}
+
+QString keyCondition(const QStringList& key, QVariantMap& params)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        parts << QStringLiteral("%1 = :k%2").arg(key[i]).arg(i);
+        params.insert(QStringLiteral("k%1").arg(i), QVariant());
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
 
 bool firstNamesMatch(const QString& a, const QString& b)
 {
@@ -267,7 +330,7 @@ std::vector<PersonReference> PersonReferences(db::Connection& connection)
     return references;
 }
 
-void MergePersons(db::Connection& connection, int survivor, int merged, const QVariantMap& chosen)
+int MergePersons(db::Connection& connection, int survivor, int merged, const QVariantMap& chosen)
 {
     if (survivor == merged)
         throw MergeRefused(QStringLiteral("Nie można scalić osoby z nią samą."));
@@ -325,8 +388,56 @@ void MergePersons(db::Connection& connection, int survivor, int merged, const QV
         assignments << column + QStringLiteral(" = :") + param;
         values.insert(param, it.value());
     }
+    int mergeId = 0;
     try {
         connection.inOneTransaction([&] {
+            // What the undo needs: the merged record whole, the rows whose references move (by
+            // their keys) and the survivor's values that the chosen ones replace.
+            QJsonObject record, mergedRow, previous;
+            const QStringList personColumns = tableColumns(connection, QStringLiteral("OSOBY"));
+            const QList<QVariantList> rows = connection.selectRows(
+                QStringLiteral("SELECT %1 FROM osoby WHERE o_id IN (:a, :b)").arg(personColumns.join(u',')), both);
+            for (const QVariantList& r : rows) {
+                const bool isMerged = r.value(static_cast<qsizetype>(personColumns.indexOf(QStringLiteral("O_ID")))).toInt() == merged;
+                for (qsizetype i = 0; i < personColumns.size(); ++i) {
+                    if (isMerged)
+                        mergedRow.insert(personColumns[i], storedText(r[i]));
+                    else if (chosen.contains(personColumns[i]) || chosen.contains(personColumns[i].toLower()))
+                        previous.insert(personColumns[i], storedText(r[i]));
+                }
+            }
+            QJsonArray moved;
+            for (const PersonReference& ref : references) {
+                if (ref.table == kRejectedTable)
+                    continue;
+                const QStringList key = primaryKeyOf(connection, ref.table);
+                if (key.isEmpty())
+                    continue;
+                for (const QVariantList& r : connection.selectRows(
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :b").arg(key.join(u','), ref.table, ref.column), both)) {
+                    QJsonArray keyValues;
+                    for (const QVariant& v : r)
+                        keyValues.append(storedText(v));
+                    moved.append(QJsonObject{{QStringLiteral("tabela"), ref.table},
+                                             {QStringLiteral("kolumna"), ref.column},
+                                             {QStringLiteral("klucz"), keyValues}});
+                }
+            }
+            record.insert(QStringLiteral("osoba"), mergedRow);
+            record.insert(QStringLiteral("odwolania"), moved);
+            record.insert(QStringLiteral("poprzednie"), previous);
+            QJsonObject taken;
+            for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
+                taken.insert(it.key().toUpper(), storedText(it.value()));
+            record.insert(QStringLiteral("przyjete"), taken);
+            mergeId = connection.selectValue(QStringLiteral("SELECT GEN_ID(g_scalenia_osob, 1) FROM rdb$database")).toInt();
+            connection.execute(QStringLiteral("INSERT INTO scalenia_osob (sco_id, sco_czas, sco_kto, sco_o_id, "
+                                              "sco_scalona_o_id, sco_dane) VALUES (:id, CURRENT_TIMESTAMP, :kto, :a, :b, :dane)"),
+                               {{QStringLiteral("id"), mergeId},
+                                {QStringLiteral("kto"), CurrentUser().Login},
+                                {QStringLiteral("a"), survivor},
+                                {QStringLiteral("b"), merged},
+                                {QStringLiteral("dane"), QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))}});
             connection.execute(QStringLiteral("DELETE FROM osoby_rozne WHERE :b IN (oro_o_id1, oro_o_id2)"), both);
             // The same person under one record: the margin notes' triggers leave the notes and
             // notices as they are while the references move (they would read a half-moved person).
@@ -353,6 +464,96 @@ void MergePersons(db::Connection& connection, int survivor, int merged, const QV
                 throw MergeRefused(QStringLiteral("Nie można scalić tych osób: ") + lines[i + 1].mid(1));
         throw MergeRefused(QStringLiteral("Nie można scalić tych osób: baza danych odmówiła zmiany.\nSzczegóły: ") +
                            e.message());
+    }
+    return mergeId;
+}
+
+void UndoMerge(db::Connection& connection, int mergeId)
+{
+    const QList<QVariantList> rows = connection.selectRows(
+        QStringLiteral("SELECT sco_o_id, sco_scalona_o_id, sco_dane, sco_cofniete FROM scalenia_osob WHERE sco_id = :id"),
+        {{QStringLiteral("id"), mergeId}});
+    if (rows.isEmpty())
+        throw MergeRefused(QStringLiteral("Nie ma takiego scalenia."));
+    const int survivor = rows[0][0].toInt(), merged = rows[0][1].toInt();
+    if (!rows[0][3].isNull())
+        throw MergeRefused(QStringLiteral("To scalenie zostało już cofnięte."));
+    const QJsonObject record = QJsonDocument::fromJson(rows[0][2].toString().toUtf8()).object();
+    const QString refused = QStringLiteral("Nie można cofnąć scalenia: ");
+    const auto count = [&](const QString& sql, const QVariantMap& params) { return connection.selectValue(sql, params).toInt(); };
+    if (count(QStringLiteral("SELECT COUNT(*) FROM osoby WHERE o_id = :id"), {{QStringLiteral("id"), merged}}) > 0)
+        throw MergeRefused(refused + QStringLiteral("numer osoby %1 jest już zajęty.").arg(merged));
+    if (count(QStringLiteral("SELECT COUNT(*) FROM osoby WHERE o_id = :id"), {{QStringLiteral("id"), survivor}}) == 0)
+        throw MergeRefused(refused + QStringLiteral("osoby nr %1, która pozostała po scaleniu, nie ma już w kartotece.").arg(survivor));
+    // Every moved reference must still name the survivor, and the values taken over must
+    // still be there; otherwise a newer change would be undone with the merge.
+    struct Move {
+        QString table, column, where;
+        QVariantMap params;
+    };
+    std::vector<Move> moves;
+    for (const QJsonValue& m : record.value(QStringLiteral("odwolania")).toArray()) {
+        const QJsonObject o = m.toObject();
+        Move move{o.value(QStringLiteral("tabela")).toString(), o.value(QStringLiteral("kolumna")).toString(), {}, {}};
+        const QStringList key = primaryKeyOf(connection, move.table);
+        const QJsonArray values = o.value(QStringLiteral("klucz")).toArray();
+        move.where = keyCondition(key, move.params);
+        for (qsizetype i = 0; i < key.size() && i < values.size(); ++i)
+            move.params[QStringLiteral("k%1").arg(i)] = fromStoredText(values[i]);
+        move.params[QStringLiteral("a")] = survivor;
+        if (count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 = :a").arg(move.table, move.where, move.column),
+                  move.params) == 0)
+            throw MergeRefused(refused + QStringLiteral("od scalenia zmieniono wpis, który przeszedł na osobę nr %1 (%2).")
+                                             .arg(survivor)
+                                             .arg(tableName(move.table)));
+        moves.push_back(std::move(move));
+    }
+    const QJsonObject mergedRow = record.value(QStringLiteral("osoba")).toObject();
+    const QJsonObject previous = record.value(QStringLiteral("poprzednie")).toObject();
+    const QJsonObject taken = record.value(QStringLiteral("przyjete")).toObject();
+    for (auto it = taken.begin(); it != taken.end(); ++it) {
+        const QVariant now = connection.selectValue(QStringLiteral("SELECT %1 FROM osoby WHERE o_id = :id").arg(it.key()),
+                                                    {{QStringLiteral("id"), survivor}});
+        if (storedText(now) != it.value())
+            throw MergeRefused(refused + QStringLiteral("od scalenia zmieniono dane osoby nr %1.").arg(survivor));
+    }
+    try {
+        connection.inOneTransaction([&] {
+            QStringList columns, params;
+            QVariantMap values;
+            for (auto it = mergedRow.begin(); it != mergedRow.end(); ++it) {
+                columns << it.key();
+                params << QStringLiteral(":v%1").arg(values.size());
+                values.insert(QStringLiteral("v%1").arg(values.size()), fromStoredText(it.value()));
+            }
+            connection.execute(QStringLiteral("INSERT INTO osoby (%1) VALUES (%2)").arg(columns.join(u','), params.join(u',')),
+                               values);
+            // the references move back as they came: the margin notes' triggers leave them alone
+            connection.selectValue(QStringLiteral(
+                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE', '1') FROM rdb$database"));
+            for (Move& move : moves) {
+                move.params[QStringLiteral("b")] = merged;
+                connection.execute(
+                    QStringLiteral("UPDATE %1 SET %2 = :b WHERE %3 AND %2 = :a").arg(move.table, move.column, move.where),
+                    move.params);
+            }
+            connection.selectValue(QStringLiteral(
+                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE', NULL) FROM rdb$database"));
+            if (!previous.isEmpty()) {
+                QStringList assignments;
+                QVariantMap back{{QStringLiteral("id"), survivor}};
+                for (auto it = previous.begin(); it != previous.end(); ++it) {
+                    assignments << QStringLiteral("%1 = :p%2").arg(it.key()).arg(back.size());
+                    back.insert(QStringLiteral("p%1").arg(back.size()), fromStoredText(it.value()));
+                }
+                connection.execute(
+                    QStringLiteral("UPDATE osoby SET %1 WHERE o_id = :id").arg(assignments.join(QStringLiteral(", "))), back);
+            }
+            connection.execute(QStringLiteral("UPDATE scalenia_osob SET sco_cofniete = CURRENT_TIMESTAMP WHERE sco_id = :id"),
+                               {{QStringLiteral("id"), mergeId}});
+        });
+    } catch (const db::DbError& e) {
+        throw MergeRefused(refused + QStringLiteral("baza danych odmówiła zmiany.\nSzczegóły: ") + e.message());
     }
 }
 

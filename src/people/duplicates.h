@@ -86,6 +86,14 @@ std::vector<PersonReference> PersonReferences(db::Connection& connection);
 // both persons have an entry of a register that a person has once (baptism, First
 // Communion, confirmation, death), when one entry names both persons (a marriage of the
 // two, a child and its godparent) or when another rule of the database stands in the way.
-void MergePersons(db::Connection& connection, int survivor, int merged, const QVariantMap& chosen = {});
+// Returns the key of the merge's record (scalenia_osob), which keeps what UndoMerge needs.
+int MergePersons(db::Connection& connection, int survivor, int merged, const QVariantMap& chosen = {});
+
+// Undoes a merge in one transaction: the merged record comes back with its key and values,
+// the references moved by the merge point to it again and the survivor gets back the values
+// it had. Refused (MergeRefused, nothing changed) when it was undone already, or when
+// something newer stands in the way: the merged key taken, the survivor gone, a moved
+// reference or a value taken over changed since.
+void UndoMerge(db::Connection& connection, int mergeId);
 
 }  // namespace olvex::duplicates

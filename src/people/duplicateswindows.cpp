@@ -118,9 +118,11 @@ TDuplikatyOsob::TDuplikatyOsob(QWidget* parent) : TbcListWindow(TListKind::Brows
                                                     {{QStringLiteral("a"), a}, {QStringLiteral("b"), b}});
                                    qryPary->refresh();
                                });
+    actScalenia = MakeAction(QStringLiteral("actScalenia"), u("S&calenia…"), u("Scalenia osób i ich cofanie"), QString(),
+                             [] { OpenChildForm(QStringLiteral("TScaleniaOsob"), TWindowState::Normal, MainFormWidget()); });
     Lay(tlbrMain, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, nullptr,
-                   actSzukajDuplikatow, actScal, actRozneOsoby});
-    Lay(m_windowMenu, {actSzukajDuplikatow, actScal, actRozneOsoby});
+                   actSzukajDuplikatow, actScal, actRozneOsoby, nullptr, actScalenia});
+    Lay(m_windowMenu, {actSzukajDuplikatow, actScal, actRozneOsoby, nullptr, actScalenia});
     pmnGrid->addAction(actScal);
     pmnGrid->addAction(actRozneOsoby);
     grdMainDblClick = [this] { actScal->trigger(); };
@@ -166,6 +168,57 @@ void TDuplikatyOsob::UpdateActions()
         actScal->setEnabled(rows);
     if (actRozneOsoby)
         actRozneOsoby->setEnabled(rows);
+}
+
+// ---------------------------------------------------------------------------------------
+// TScaleniaOsob
+
+TScaleniaOsob::TScaleniaOsob(QWidget* parent) : TbcListWindow(TListKind::Browse, u("S&calenia osób"), parent)
+{
+    setObjectName(QStringLiteral("TScaleniaOsob"));
+    SetCaption(u("Scalenia osób"));
+    qryScalenia = new Dataset(&cnMain(), this);
+    qryScalenia->setSql(QStringLiteral(
+        "SELECT s.sco_id, s.sco_czas, s.sco_kto, s.sco_o_id, s.sco_scalona_o_id, s.sco_cofniete, "
+        "TRIM(o.o_nazwisko || ' ' || COALESCE(o.o_imie1, '')) AS clc_pozostala "
+        "FROM scalenia_osob s LEFT JOIN osoby o ON o.o_id = s.sco_o_id ORDER BY s.sco_czas DESC, s.sco_id DESC"));
+    SetColumns({{QStringLiteral("SCO_CZAS"), u("Kiedy"), 130},
+                {QStringLiteral("SCO_KTO"), u("Kto"), 90},
+                {QStringLiteral("CLC_POZOSTALA"), u("Pozostała osoba"), 170},
+                {QStringLiteral("SCO_O_ID"), u("Nr sys."), 60},
+                {QStringLiteral("SCO_SCALONA_O_ID"), u("Nr scalonej osoby"), 110},
+                {QStringLiteral("SCO_COFNIETE"), u("Cofnięte"), 130}});
+    actCofnijScalenie = MakeAction(QStringLiteral("actCofnijScalenie"), u("&Cofnij scalenie"),
+                                   u("Przywraca scaloną osobę i jej wpisy"), QString(), [this] {
+                                       const int id = qryScalenia->value(QStringLiteral("SCO_ID")).toInt();
+                                       if (!AskYesNo(u("Cofnąć scalenie? Osoba nr %1 wróci do kartoteki razem ze "
+                                                       "swoimi wpisami.")
+                                                         .arg(qryScalenia->value(QStringLiteral("SCO_SCALONA_O_ID")).toInt())))
+                                           return;
+                                       try {
+                                           duplicates::UndoMerge(cnMain(), id);
+                                       } catch (const duplicates::MergeRefused& e) {
+                                           ShowError(e.message());
+                                           return;
+                                       }
+                                       qryScalenia->refresh();
+                                       ShowInfo(u("Scalenie zostało cofnięte."));
+                                   });
+    Lay(tlbrMain, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, DataSetRefresh1, actSearch,
+                   nullptr, actCofnijScalenie});
+    Lay(m_windowMenu, {actCofnijScalenie});
+    pmnGrid->addAction(actCofnijScalenie);
+    SetDataSet(qryScalenia);
+    qryScalenia->open();
+    resize(760, 380);
+}
+
+void TScaleniaOsob::UpdateActions()
+{
+    TbcListWindow::UpdateActions();
+    if (actCofnijScalenie)
+        actCofnijScalenie->setEnabled(qryScalenia && qryScalenia->isActive() && !qryScalenia->isEmpty() &&
+                                      qryScalenia->value(QStringLiteral("SCO_COFNIETE")).isNull());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -318,6 +371,7 @@ bool TScalanieOsob::Scal()
 void RegisterDuplicateForms()
 {
     RegisterChildForm(QStringLiteral("TDuplikatyOsob"), [](const QVariant&) -> QWidget* { return new TDuplikatyOsob; });
+    RegisterChildForm(QStringLiteral("TScaleniaOsob"), [](const QVariant&) -> QWidget* { return new TScaleniaOsob; });
 }
 
 }  // namespace olvex

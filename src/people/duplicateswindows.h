@@ -18,13 +18,27 @@ public:
 
     // Searches the card index again and shows what it found.
     void Search();
-    QAction* actSzukajDuplikatow;
-    QAction* actScal;
-    QAction* actRozneOsoby;
+    QAction* actSzukajDuplikatow = nullptr;
+    QAction* actScal = nullptr;
+    QAction* actRozneOsoby = nullptr;
+    QAction* actScalenia = nullptr;
     void UpdateActions() override;
 
 private:
-    Dataset* qryPary;
+    Dataset* qryPary = nullptr;
+};
+
+// "Scalenia osób": the merges made, newest first; "Cofnij scalenie" undoes one while nothing
+// newer stands in the way.
+class TScaleniaOsob : public TbcListWindow {
+    Q_OBJECT
+public:
+    explicit TScaleniaOsob(QWidget* parent = nullptr);
+    QAction* actCofnijScalenie = nullptr;
+    void UpdateActions() override;
+
+private:
+    Dataset* qryScalenia = nullptr;
 };
 
 // The two records of a pair side by side, field by field, with the value that stays chosen

@@ -16,7 +16,7 @@
 #include "accounting/prtwydanalitkpir.h"
 #include "accounting/dmkpir.h"
 #include "accounting/kpirwindows.h"
-#include "accounting/money.h"
+#include "core/text/money.h"
 #include "core/db/connection.h"
 #include "core/records/currentuser.h"
 #include "forms/dbcheckbox.h"

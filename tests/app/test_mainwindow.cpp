@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, MenuOfTheWholeProgramWithOnlyExistingWindowsEnabled)
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Olvex KV"));
     EXPECT_EQ(menuBarCaptions(*main),
               (QStringList{"&Plik", "&Edycja", "&Duszpasterstwo", "Księgi &metrykalne", "&Gospodarstwo parafialne",
-                           "&Kartoteki", "&Ustawienia", "&Okno", "&Pomoc"}));
+                           "&Kartoteki", "&Sprawozdania", "&Ustawienia", "&Okno", "&Pomoc"}));
     // Items are where the users look for them, with their captions and keys.
     QMenu* application = main->topMenu(QStringLiteral("&Ustawienia|&Słowniki|Aplikacja"));
     ASSERT_NE(application, nullptr);

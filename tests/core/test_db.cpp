@@ -35,7 +35,6 @@
 #include "support/heldtransaction.h"
 #include "support/programs.h"
 #include "support/tempdatabase.h"
-#include "core/schemaversion.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/schemaversion.h"
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
 #include "core/schemaversion.h"

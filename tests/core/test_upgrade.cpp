@@ -173,6 +173,11 @@ TEST(UpgradeTest, AnOldParishUpgradedEqualsANewDatabaseAndKeepsItsRows)
     for (auto table = before.cbegin(); table != before.cend(); ++table)
         EXPECT_GE(after.value(table.key()), table.value()) << table.key().toStdString();
     EXPECT_EQ(after.value(QStringLiteral("OSOBY")), before.value(QStringLiteral("OSOBY")));
+    // A table an upgrade step added gets the starter rows a new database has (the next step's).
+    const backup::TableCounts made = backup::CountRows(fresh.connection());
+    for (auto table = made.cbegin(); table != made.cend(); ++table)
+        if (!before.contains(table.key()))
+            EXPECT_EQ(after.value(table.key()), table.value()) << table.key().toStdString();
 }
 
 TEST(UpgradeTest, ACurrentDatabaseIsLeftAlone)

@@ -35,6 +35,19 @@
 #include "intentions/intentionforms.h"
 #include "intentions/intentionprints.h"
 #include "intentions/kintencji.h"
+#include "intentions/intentionseries.h"
+#include "intentions/seriaintencji.h"
+#include "intentions/kalendarzmszy.h"
+#include "intentions/stipends.h"
+#include "intentions/godzinymszy.h"
+#include "forms/dbradiogroup.h"
+#include <QRadioButton>
+#include <QListWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimeEdit>
 
 namespace olvex::test {
 
@@ -61,7 +74,8 @@ protected:
     void SetUp() override
     {
         RegisterTest::SetUp();
-        emptyTables({"intencje", "kaplani_parafii"});
+        emptyTables({"intencje", "serie_intencji", "kaplani_parafii", "koscioly_parafii"});
+        connection().execute(QStringLiteral("DELETE FROM godziny_mszy WHERE gm_id > 7"));  // the starter hours stay
     }
 
     static int addPriest(const QString& name, int lp, bool active = true)
@@ -337,11 +351,14 @@ TEST_F(IntentionsTest, ASaveWithoutARequiredFieldKeepsTheWindowOpen)
         const char* name;
         bool text, orderer, emptyDay;
         QString message;
+        bool passedToNobody = false;
     };
     const Case cases[] = {
         {"no text", false, true, false, QStringLiteral("Field Treść is required, but not supplied.")},
         {"no orderer", true, false, false, QStringLiteral("Field Zamówił is required, but not supplied.")},
         {"no Mass day", true, true, true, QStringLiteral("Field Data nab. is required, but not supplied.")},
+        {"passed on, but to nobody", true, true, false,
+         QStringLiteral("Field Przekazana komu is required, but not supplied."), true},
     };
     auto list = openList<TKIntencji>();
     for (const Case& c : cases) {
@@ -362,6 +379,8 @@ TEST_F(IntentionsTest, ASaveWithoutARequiredFieldKeepsTheWindowOpen)
                 entry.Field<DbDateEdit>("edtDataOdpr")->setFocus();
                 QTest::keyClick(entry.Field<DbDateEdit>("edtDataOdpr"), Qt::Key_E, Qt::ControlModifier);
             }
+            if (c.passedToNobody)
+                entry.DataSet()->setValue(QStringLiteral("INT_PRZEK_DT"), QDate(2026, 6, 1));
             entry.Field<DbMemo>("edtNotatka")->setFocus();
             typeText(entry.Field<DbMemo>("edtNotatka"), QStringLiteral("pilne"));
             entry.Field<TRecordLink>("btnZamawiajacy")->btnPick->click();
@@ -731,6 +750,687 @@ TEST_F(IntentionPrintsTest, TheSlipsPrintEachIntention)
     EXPECT_FALSE(pdf.all().contains(QStringLiteral("Parafia")));
     EXPECT_FALSE(pdf.all().contains(QStringLiteral("Strona")));
     EXPECT_FALSE(pdf.all().contains(QStringLiteral("2009-12-06")));
+}
+
+}  // namespace olvex::test
+
+namespace olvex::test {
+
+// Series of Masses on the real register: planned against the bookings of the database,
+// saved in one transaction as numbered intentions of the series, moved and cancelled as one.
+class IntentionSeriesTest : public IntentionsTest {
+protected:
+    static int count(const QString& sql, const QVariantMap& params = {})
+    {
+        return value(sql, params).toInt();
+    }
+};
+
+// Thirty Gregorian Masses from 20 May 2026 at 18:00: 25 May's 18:00 is booked, so that day
+// takes its 7:00; while 2 June has both hours booked the window shows the conflict and
+// nothing is saved; with 7:00 freed the series is saved as thirty intentions numbered
+// after the year's last, across the month's change, each knowing its series and place.
+TEST_F(IntentionSeriesTest, AGregorianSeriesIsPlannedAroundBookingsAndSavedAsOne)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    addIntention(2026, 1, QDateTime(QDate(2026, 5, 25), QTime(18, 0)), person);
+    addIntention(2026, 2, QDateTime(QDate(2026, 6, 2), QTime(18, 0)), person);
+    const int early = addIntention(2026, 3, QDateTime(QDate(2026, 6, 2), QTime(7, 0)), person);
+    addIntention(2026, 4, QDateTime(QDate(2026, 6, 3), QTime(18, 0)), person);
+    connection().execute(QStringLiteral("UPDATE intencje SET int_przek_komu = 'ks. Jan z Tyńca' WHERE int_lp = 4"));
+    TSeriesRequest request;
+    request.from = QDate(2026, 5, 20);
+    request.hour = QTime(18, 0);
+    const QVariantMap values{{QStringLiteral("INT_DT"), QDate(2026, 5, 10)},
+                             {QStringLiteral("INT_TRESC"), QStringLiteral("Za śp. Stanisława (gregorianka)")},
+                             {QStringLiteral("INT_ZAM_O_ID"), person},
+                             {QStringLiteral("INT_OFIARA"), 1500.0}};
+
+    TSeriaIntencji window(request, values);
+    EXPECT_EQ(window.grdPlan->rowCount(), 30);
+    EXPECT_FALSE(window.btnZapisz->isEnabled()) << "2 June has no free hour";
+    EXPECT_TRUE(window.lblStan->text().startsWith(QStringLiteral("Dni bez wolnej godziny: 1.")))
+        << window.lblStan->text().toStdString();
+    EXPECT_EQ(window.grdPlan->item(13, 3)->text(), QStringLiteral("brak wolnej godziny: Za śp. Jana (intencja 2/2026)"));
+    EXPECT_EQ(window.grdPlan->item(14, 2)->text(), QStringLiteral("18:00")) << "a passed-on intention takes no Mass";
+    presenter.clear();
+    const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        window.grab().save(QDir(folder).filePath(QStringLiteral("TSeriaIntencji.png")));
+        window.hide();
+    }
+    window.btnZapisz->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje")), 4) << "nothing saved";
+    EXPECT_THROW(SaveSeries(window.Request(), window.Plan(), values), std::invalid_argument);
+
+    connection().execute(QStringLiteral("DELETE FROM intencje WHERE int_id = :id"), {{QStringLiteral("id"), early}});
+    window.Replan();
+    ASSERT_TRUE(window.btnZapisz->isEnabled()) << window.lblStan->text().toStdString();
+    EXPECT_EQ(window.grdPlan->item(5, 2)->text(), QStringLiteral("07:00"));
+    EXPECT_EQ(window.grdPlan->item(13, 2)->text(), QStringLiteral("07:00"));
+    window.btnZapisz->click();
+    ASSERT_EQ(window.result(), QDialog::Accepted) << (presenter.empty() ? "" : presenter.last().text.toStdString());
+    const int series = window.Series().toInt();
+    const auto rows = connection().selectRows(
+        QStringLiteral("SELECT int_ser_nr, int_rok, int_lp, int_dt_odprawienia, int_ofiara, int_zam_o_id, int_dt "
+                       "FROM intencje WHERE int_ser_id = :s ORDER BY int_ser_nr"),
+        {{QStringLiteral("s"), series}});
+    ASSERT_EQ(rows.size(), 30);
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        const QDate day = QDate(2026, 5, 20).addDays(i);
+        const QTime hour = day == QDate(2026, 5, 25) || day == QDate(2026, 6, 2) ? QTime(7, 0) : QTime(18, 0);
+        EXPECT_EQ(rows[i][0].toInt(), i + 1);
+        EXPECT_EQ(rows[i][1].toInt(), 2026);
+        EXPECT_EQ(rows[i][2].toInt(), 5 + i) << "after the year's last";
+        EXPECT_EQ(rows[i][3].toDateTime(), QDateTime(day, hour));
+        EXPECT_DOUBLE_EQ(rows[i][4].toDouble(), 1500.0);
+        EXPECT_EQ(rows[i][5].toInt(), person);
+        EXPECT_EQ(rows[i][6].toDate(), QDate(2026, 5, 10));
+    }
+    EXPECT_EQ(StoredSeries(series).from, QDate(2026, 5, 20));
+    EXPECT_EQ(StoredSeries(series).count, 30);
+}
+
+// A series the database refuses (here: an intention without its orderer, after the series'
+// own row was written) leaves nothing behind, neither the series nor a part of it.
+TEST_F(IntentionSeriesTest, ASeriesRefusedByTheDatabaseLeavesNothing)
+{
+    TSeriesRequest request;
+    request.kind = TSeriesKind::FirstFriday;
+    request.from = QDate(2026, 1, 1);
+    request.count = 9;
+    request.hour = QTime(18, 0);
+    const auto plan = PlanRequest(request);
+    ASSERT_EQ(plan.size(), 9u);
+    EXPECT_EQ(plan[0].mass, QDateTime(QDate(2026, 1, 2), QTime(18, 0)));
+    EXPECT_EQ(plan[8].mass, QDateTime(QDate(2026, 9, 4), QTime(18, 0)));
+    const QVariantMap values{{QStringLiteral("INT_DT"), QDate(2026, 1, 1)},
+                             {QStringLiteral("INT_TRESC"), QStringLiteral("O łaski")},
+                             {QStringLiteral("INT_ZAM_O_ID"), QVariant()}};  // no orderer: refused
+    EXPECT_ANY_THROW(SaveSeries(request, plan, values));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM serie_intencji")), 0);
+}
+
+// From the entry window of a new intention "Seria…" plans a weekly series; saved, the entry
+// window closes and the list stands on its first intention. Opened on one of them, the
+// series moves to another first day as one, and is then cancelled as one (asked first).
+TEST_F(IntentionSeriesTest, TheEntryWindowMakesMovesAndCancelsASeries)
+{
+    const int person = addPerson(QStringLiteral("Wójcik"), QStringLiteral("Ewa"));
+    const int other = addIntention(2026, 1, QDateTime(QDate(2026, 6, 15), QTime(18, 0)), person);
+    auto list = openList<TKIntencji>();
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        TKIntencjiPoz& entry = entryOf(dialog);
+        Dataset* d = entry.DataSet();
+        d->setValue(QStringLiteral("INT_DT_ODPRAWIENIA"), QDateTime(QDate(2026, 6, 1), QTime(18, 0)));
+        d->setValue(QStringLiteral("INT_TRESC"), QStringLiteral("O zdrowie dla Ewy"));
+        d->setValue(QStringLiteral("INT_ZAM_O_ID"), person);
+        d->setValue(QStringLiteral("INT_OFIARA"), 50.0);
+        entry.btnSeria->click();
+        return dialog.result();
+    });
+    script.then([&](QDialog& dialog) {
+        auto* series = qobject_cast<TSeriaIntencji*>(&dialog);
+        EXPECT_NE(series, nullptr) << dialog.objectName().toStdString();
+        if (!series)
+            return int(QDialog::Rejected);
+        series->cbxRodzaj->setCurrentIndex(series->cbxRodzaj->findData(int(TSeriesKind::Weekly)));
+        series->spnIle->setValue(4);
+        EXPECT_EQ(series->cbxDzienTyg->currentData().toInt(), Qt::Monday) << "the weekday of the first day";
+        EXPECT_EQ(series->grdPlan->rowCount(), 4);
+        EXPECT_EQ(series->grdPlan->item(2, 2)->text(), QStringLiteral("07:00")) << "15 June's 18:00 is booked";
+        series->btnZapisz->click();
+        return series->result();
+    });
+    list->actDodaj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    const QVariant series = value(QStringLiteral("SELECT MAX(int_ser_id) FROM intencje"));
+    ASSERT_FALSE(series.isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje WHERE int_ser_id = :s"), {{QStringLiteral("s"), series}}), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje")), 5) << "the entry's own row was not saved too";
+    EXPECT_EQ(list->DataSet()->value(QStringLiteral("INT_SER_NR")).toInt(), 1);
+    EXPECT_EQ(shown(*list, "CLC_SERIA"), QStringLiteral("nr 1 serii %1").arg(series.toInt()));
+
+    // Moved a week on: 22 June ... 13 July, all at 18:00 (15 June's booking is left behind).
+    script.then([&](QDialog& dialog) {
+        entryOf(dialog).btnSeria->click();
+        return dialog.result();
+    });
+    script.then([&](QDialog& dialog) {
+        auto* window = qobject_cast<TSeriaIntencji*>(&dialog);
+        EXPECT_FALSE(window->cbxRodzaj->isEnabled());
+        EXPECT_EQ(window->btnZapisz->text(), QStringLiteral("&Przesuń serię"));
+        window->dtpOd->setDate(QDate(2026, 6, 22));
+        window->btnZapisz->click();
+        return window->result();
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    QStringList masses;
+    for (const QVariantList& r : connection().selectRows(
+             QStringLiteral("SELECT int_dt_odprawienia FROM intencje WHERE int_ser_id = :s ORDER BY int_ser_nr"),
+             {{QStringLiteral("s"), series}}))
+        masses << r[0].toDateTime().toString(QStringLiteral("dd.MM HH:mm"));
+    EXPECT_EQ(masses.join(QLatin1Char(' ')), QStringLiteral("22.06 18:00 29.06 18:00 06.07 18:00 13.07 18:00"));
+
+    // Cancelled as one, after the question; the other intention stays.
+    presenter.answer(true);
+    script.then([&](QDialog& dialog) {
+        entryOf(dialog).btnSeria->click();
+        return dialog.result();
+    });
+    script.then([&](QDialog& dialog) {
+        auto* window = qobject_cast<TSeriaIntencji*>(&dialog);
+        window->btnOdwolaj->click();
+        return window->result();
+    });
+    list->actPopraw->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.startsWith(QStringLiteral("Odwołać całą serię (intencji: 4)?")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje WHERE int_ser_id IS NOT NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM serie_intencji")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM intencje WHERE int_id = :id"), {{QStringLiteral("id"), other}}), 1);
+}
+
+}  // namespace olvex::test
+
+namespace olvex::test {
+
+// The Mass calendar over the starter hours of a new database (weekdays 7:00 and 18:00,
+// Sundays and holy days 7:00, 9:00, 10:30, 12:00, 18:00).
+class MassCalendarTest : public IntentionsTest {
+protected:
+    static QStringList linesOf(const TMassDayCell& cell)
+    {
+        QStringList lines;
+        for (const TCalendarLine& l : cell.Lines())
+            lines << (l.kind == TCalendarLine::Kind::Member ? QStringLiteral("  ") + l.text
+                                                             : l.hour.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + l.text);
+        return lines;
+    }
+    static void setFlag(int id, const char* column)
+    {
+        connection().execute(QStringLiteral("UPDATE intencje SET %1 = 1 WHERE int_id = :id").arg(QLatin1String(column)),
+                             {{QStringLiteral("id"), id}});
+    }
+};
+
+// The week of Corpus Christi 2026: the holy day and the Sunday have the Sunday hours and
+// are marked, the weekdays theirs; bookings sit at their hours, a collective Mass shows how
+// many share it; of the two days of obligation the one without a Mass for the people is
+// listed; a click on a free hour starts an intention there, a click on a booked one opens it.
+TEST_F(MassCalendarTest, AWeekShowsFreeAndBookedHoursAndOpensTheRegister)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    chosenPerson() = personRecord(person);
+    const int monday = addIntention(2026, 1, QDateTime(QDate(2026, 6, 1), QTime(18, 0)), person);
+    const int a = addIntention(2026, 2, QDateTime(QDate(2026, 6, 6), QTime(18, 0)), person);
+    const int b = addIntention(2026, 3, QDateTime(QDate(2026, 6, 6), QTime(18, 0)), person);
+    const int populo = addIntention(2026, 4, QDateTime(QDate(2026, 6, 7), QTime(10, 30)), person);
+    addIntention(2026, 5, QDateTime(QDate(2026, 6, 2), QTime(7, 0)), person);
+    connection().execute(QStringLiteral("UPDATE intencje SET int_przek_komu = 'ks. Jan z Tyńca' WHERE int_lp = 5"));
+    setFlag(a, "int_f_zbiorowa");
+    setFlag(b, "int_f_zbiorowa");
+    setFlag(populo, "int_f_pro_populo");
+
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Week, QDate(2026, 6, 4));
+    calendar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calendar));
+    EXPECT_EQ(calendar.First(), QDate(2026, 6, 1));
+    EXPECT_EQ(calendar.Last(), QDate(2026, 6, 7));
+    EXPECT_EQ(calendar.lblOkres->text(), QStringLiteral("1 czerwca 2026 – 7 czerwca 2026"));
+    struct Case {
+        QDate day;
+        const char* heading;
+        QStringList lines;
+    };
+    const QString text = QStringLiteral("Za śp. Jana (intencja %1/2026)");
+    const Case cases[] = {
+        {QDate(2026, 6, 1), "1 poniedziałek", {QStringLiteral("07:00 wolna"), QStringLiteral("18:00 ") + text.arg(1)}},
+        {QDate(2026, 6, 2), "2 wtorek", {QStringLiteral("07:00 wolna"), QStringLiteral("18:00 wolna")}},
+        {QDate(2026, 6, 4), "4 czwartek  Boże Ciało",
+         {QStringLiteral("07:00 wolna"), QStringLiteral("09:00 wolna"), QStringLiteral("10:30 wolna"),
+          QStringLiteral("12:00 wolna"), QStringLiteral("18:00 wolna")}},
+        {QDate(2026, 6, 6), "6 sobota",
+         {QStringLiteral("07:00 wolna"), QStringLiteral("18:00 zbiorowa (2)"), QStringLiteral("  ") + text.arg(2),
+          QStringLiteral("  ") + text.arg(3)}},
+        {QDate(2026, 6, 7), "7 niedziela",
+         {QStringLiteral("07:00 wolna"), QStringLiteral("09:00 wolna"),
+          QStringLiteral("10:30 [za parafian] ") + text.arg(4), QStringLiteral("12:00 wolna"),
+          QStringLiteral("18:00 wolna")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        TMassDayCell* cell = calendar.Cell(c.day);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->Heading(), QString::fromUtf8(c.heading));
+        EXPECT_EQ(linesOf(*cell), c.lines);
+    }
+    EXPECT_TRUE(calendar.Cell(QDate(2026, 6, 4))->MissingProPopulo());
+    EXPECT_FALSE(calendar.Cell(QDate(2026, 6, 7))->MissingProPopulo());
+    EXPECT_EQ(calendar.MissingProPopulo(), QStringList{QStringLiteral("04.06.2026, czwartek – Boże Ciało")});
+
+    // A click on Corpus Christi's free 12:00: a new intention at that day and hour, saved.
+    ModalScript script;
+    QDateTime proposed;
+    script.then([&](QDialog& dialog) {
+        TKIntencjiPoz& entry = entryOf(dialog);
+        proposed = entry.DataSet()->value(QStringLiteral("INT_DT_ODPRAWIENIA")).toDateTime();
+        entry.DataSet()->setValue(QStringLiteral("INT_TRESC"), QStringLiteral("O błogosławieństwo dla rodziny"));
+        entry.Field<TRecordLink>("btnZamawiajacy")->btnPick->click();
+        entry.btnZapisz->click();
+        return dialog.result();
+    });
+    TMassDayCell* feast = calendar.Cell(QDate(2026, 6, 4));
+    QTest::mouseClick(feast, Qt::LeftButton, {}, feast->LineRect(3).center());
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+    EXPECT_EQ(proposed, QDateTime(QDate(2026, 6, 4), QTime(12, 0)));
+    EXPECT_EQ(linesOf(*calendar.Cell(QDate(2026, 6, 4)))[3], QStringLiteral("12:00 O błogosławieństwo dla rodziny"))
+        << "the calendar shows the new booking";
+
+    // A click on Monday's booked 18:00 opens that intention.
+    QVariant opened;
+    script.then([&](QDialog& dialog) {
+        opened = entryOf(dialog).DataSet()->value(QStringLiteral("INT_ID"));
+        return int(QDialog::Rejected);
+    });
+    TMassDayCell* first = calendar.Cell(QDate(2026, 6, 1));
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->LineRect(1).center());
+    EXPECT_EQ(opened.toInt(), monday);
+
+    // A click on the collective Mass joins a new collective intention to it.
+    QVariant collective;
+    QDateTime joined;
+    script.then([&](QDialog& dialog) {
+        collective = entryOf(dialog).DataSet()->value(QStringLiteral("INT_F_ZBIOROWA"));
+        joined = entryOf(dialog).DataSet()->value(QStringLiteral("INT_DT_ODPRAWIENIA")).toDateTime();
+        return int(QDialog::Rejected);
+    });
+    calendar.LineClicked(QDate(2026, 6, 6), 1);
+    EXPECT_EQ(collective.toInt(), 1);
+    EXPECT_EQ(joined, QDateTime(QDate(2026, 6, 6), QTime(18, 0)));
+    EXPECT_EQ(script.pending(), 0);
+
+    const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        calendar.resize(1400, 700);
+        calendar.grab().save(QDir(folder).filePath(QStringLiteral("TKalendarzMszy-tydzien.png")));
+        calendar.ShowPeriod(TKalendarzMszy::TView::Month, QDate(2026, 6, 4));
+        calendar.resize(1400, 900);
+        calendar.grab().save(QDir(folder).filePath(QStringLiteral("TKalendarzMszy-miesiac.png")));
+    }
+}
+
+// June 2026 as a month: Monday 1 June to Sunday 5 July; every Sunday and Corpus Christi has
+// its Mass for the people but 14 June, which alone is listed; the July days shown around the
+// month are not checked.
+TEST_F(MassCalendarTest, TheProPopuloCheckListsTheSundayWithoutIt)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    int n = 0;
+    for (const QDate day : {QDate(2026, 6, 4), QDate(2026, 6, 7), QDate(2026, 6, 21), QDate(2026, 6, 28)})
+        setFlag(addIntention(2026, ++n, QDateTime(day, QTime(9, 0)), person), "int_f_pro_populo");
+    // A Mass for the people passed on to another priest is not said here.
+    const int passed = addIntention(2026, ++n, QDateTime(QDate(2026, 6, 14), QTime(9, 0)), person);
+    setFlag(passed, "int_f_pro_populo");
+    connection().execute(QStringLiteral("UPDATE intencje SET int_przek_komu = 'ks. Jan z Tyńca' WHERE int_id = :id"),
+                         {{QStringLiteral("id"), passed}});
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Month, QDate(2026, 6, 15));
+    EXPECT_EQ(calendar.First(), QDate(2026, 6, 1));
+    EXPECT_EQ(calendar.Last(), QDate(2026, 7, 5));
+    EXPECT_EQ(calendar.lblOkres->text(), QStringLiteral("czerwiec 2026"));
+    EXPECT_EQ(calendar.MissingProPopulo(), QStringList{QStringLiteral("14.06.2026, niedziela")});
+    EXPECT_TRUE(calendar.Cell(QDate(2026, 6, 14))->MissingProPopulo());
+    EXPECT_FALSE(calendar.Cell(QDate(2026, 7, 5))->MissingProPopulo()) << "outside the month";
+    calendar.actNastepny->trigger();
+    EXPECT_EQ(calendar.lblOkres->text(), QStringLiteral("lipiec 2026"));
+    EXPECT_EQ(calendar.First(), QDate(2026, 6, 29));
+
+    // The check over any period, from the calendar's menu: June and the first days of July.
+    ModalScript script;
+    QStringList listed;
+    QString result;
+    script.then([&](QDialog& dialog) {
+        auto* check = qobject_cast<TSprawdzProPopulo*>(&dialog);
+        EXPECT_NE(check, nullptr) << dialog.objectName().toStdString();
+        if (!check)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(check->dtpOd->date(), QDate(QDate::currentDate().year(), 1, 1)) << "this year";
+        check->dtpOd->setDate(QDate(2026, 6, 1));
+        check->dtpDo->setDate(QDate(2026, 7, 5));
+        for (int i = 0; i < check->lstDni->count(); ++i)
+            listed << check->lstDni->item(i)->text();
+        result = check->lblWynik->text();
+        return int(QDialog::Accepted);
+    });
+    calendar.actProPopulo->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("14.06.2026, niedziela"), QStringLiteral("05.07.2026, niedziela")}));
+    EXPECT_EQ(result, QStringLiteral("Niedziele i święta bez Mszy za parafian: 2"));
+}
+
+}  // namespace olvex::test
+
+namespace olvex::test {
+
+// Offerings per celebrant and day, the month's account and the receipt, on the database.
+class StipendsTest : public IntentionPrintsTest {
+protected:
+    static int addChurch(const QString& name, int lp)
+    {
+        const int id = NewId(QStringLiteral("g_koscioly_parafii"));
+        connection().execute(QStringLiteral("INSERT INTO koscioly_parafii (kp_id, kp_nazwa, kp_f_glowny, kp_lp, "
+                                            "kp_f_aktualny) VALUES (:id, :n, 0, :lp, 1)"),
+                             {{QStringLiteral("id"), id}, {QStringLiteral("n"), name}, {QStringLiteral("lp"), lp}});
+        return id;
+    }
+    // An intention as the office books it: its Mass, church, offering and priests.
+    int book(const QDateTime& mass, const QVariant& church, const QVariant& offering, const QVariant& planned,
+             const QVariant& said = {}, const QVariant& visitor = {})
+    {
+        const int id = addIntention(mass.date().year(), ++m_number, mass, orderer(), offering, said, visitor);
+        connection().execute(QStringLiteral("UPDATE intencje SET int_kp_id = :kp, int_odpr_plan_kap_id = :plan "
+                                            "WHERE int_id = :id"),
+                             {{QStringLiteral("kp"), church}, {QStringLiteral("plan"), planned}, {QStringLiteral("id"), id}});
+        return id;
+    }
+    int orderer()
+    {
+        if (!m_orderer)
+            m_orderer = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+        return m_orderer;
+    }
+    static QMap<int, int> stipends(const QDate& first, const QDate& last)
+    {
+        QMap<int, int> kinds;
+        for (const QVariantList& r : connection().selectRows(
+                 QStringLiteral("SELECT int_id, int_rozliczenie FROM (%1) x").arg(StipendRowsSql()),
+                 {{QStringLiteral("data0"), first}, {QStringLiteral("data1"), last}}))
+            kinds.insert(r[0].toInt(), r[1].toInt());
+        return kinds;
+    }
+
+    int m_number = 0;
+    int m_orderer = 0;
+};
+
+// Per celebrant and day the first intention with an offering is his own and the others are
+// bination (his second Mass) or trination (his third and later), in whichever church he said
+// them; a Mass without an offering (for the people) counts as a Mass, not an offering; the
+// priest who said the Mass counts, not the one planned; a visiting priest is a celebrant
+// of his own; a second offering of one collective Mass is passed on; an intention passed to
+// another priest leaves the count.
+TEST_F(StipendsTest, BinationIsCountedPerCelebrantAndDayAcrossChurches)
+{
+    const int a = addPriest(QStringLiteral("ks. Adam"), 10);
+    const int b = addPriest(QStringLiteral("ks. Bogdan"), 20);
+    const int parish = addChurch(QStringLiteral("Kościół św. Anny"), 10);
+    const int chapel = addChurch(QStringLiteral("Kaplica w Lesie"), 20);
+    const QDate sunday(2026, 6, 7);
+    const auto at = [](const QDate& d, int h, int m = 0) { return QDateTime(d, QTime(h, m)); };
+    struct Case {
+        const char* name;
+        int id;
+        TStipend expected;
+    };
+    const Case cases[] = {
+        {"B's first Mass, for the people, no offering", book(at(sunday, 7, 30), parish, {}, b, b), TStipend::None},
+        {"A's first offering: his own", book(at(sunday, 9), parish, 50.0, a, a), TStipend::Own},
+        {"A's second Mass, in the chapel", book(at(sunday, 10), chapel, 30.0, a, a), TStipend::Bination},
+        {"A's third Mass, in the chapel", book(at(sunday, 11), chapel, 100.0, a, a), TStipend::Trination},
+        {"B's first offering at his second Mass", book(at(sunday, 10, 30), parish, 40.0, b, b), TStipend::Own},
+        {"B's third Mass has no offering", book(at(sunday, 12), chapel, {}, b, b), TStipend::None},
+        {"planned for B, said by A: A's fourth", book(at(sunday, 18), parish, 5.0, b, a), TStipend::Trination},
+        {"not said yet: the priest planned counts", book(at(sunday.addDays(1), 7), parish, 20.0, a), TStipend::Own},
+        {"a visitor is a celebrant of his own", book(at(sunday.addDays(1), 18), parish, 60.0, a, {}, QStringLiteral("o. Paweł")),
+         TStipend::Own},
+        {"a collective Mass: the first offering", book(at(sunday.addDays(2), 18), parish, 10.0, a, a), TStipend::Own},
+        {"a collective Mass: the second offering", book(at(sunday.addDays(2), 18), parish, 15.0, a, a), TStipend::SameMass},
+        {"passed on", book(at(sunday.addDays(3), 7), parish, 70.0, a), TStipend::PassedOn},
+        {"A's own on the day of the passed one", book(at(sunday.addDays(3), 18), parish, 25.0, a, a), TStipend::Own},
+    };
+    connection().execute(QStringLiteral("UPDATE intencje SET int_przek_komu = 'ks. Jan, parafia w Tyńcu', "
+                                        "int_przek_dt = '2026-06-01' WHERE int_id = :id"),
+                         {{QStringLiteral("id"), cases[11].id}});
+    const QMap<int, int> kinds = stipends(QDate(2026, 6, 1), QDate(2026, 6, 30));
+    ASSERT_EQ(kinds.size(), 13);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kinds.value(c.id), static_cast<int>(c.expected));
+    }
+
+    // The calendar marks the offerings to be passed on.
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Week, sunday);
+    QStringList marked;
+    for (const TCalendarLine& l : calendar.Cell(sunday)->Lines())
+        if (l.text.contains(QLatin1Char('[')))
+            marked << l.hour.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + l.text.section(QLatin1Char('['), 1);
+    EXPECT_EQ(marked, (QStringList{QStringLiteral("10:00 binacja] · Kaplica w Lesie"),
+                                   QStringLiteral("11:00 trynacja] · Kaplica w Lesie"),
+                                   QStringLiteral("18:00 trynacja] · Kościół św. Anny")}));
+
+    // The account of June read back from its PDF.
+    auto w = window<TprtRozliczenieIntencji>("TprtRozliczenieIntencji");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ParamStyle(), TPrintParams::DateRange) << "olvex --print takes --data0 and --data1";
+    EXPECT_EQ(w->Data0(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    w->SetDateRange(QDate(2026, 6, 1), QDate(2026, 6, 30));
+    const PdfText pdf = print(*w, QStringLiteral("rozliczenie"));
+    ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+    const QString text = pdf.all().simplified();
+    // Celebrant, Masses, with an offering, own, binations, to pass on, passed, passed sum.
+    QString missing;
+    EXPECT_TRUE(InOrder(text, {QStringLiteral("ROZLICZENIE INTENCJI MSZALNYCH"),
+                               QStringLiteral("ZA OKRES OD 01.06.2026 DO 30.06.2026"),
+                               QStringLiteral("ks. Adam 7 8 105,00 4 150,00 1 70,00"),
+                               QStringLiteral("ks. Bogdan 3 1 40,00 0 0,00 0 0,00"),
+                               QStringLiteral("o. Paweł 1 1 60,00 0 0,00 0 0,00"),
+                               QStringLiteral("Razem: 11 10 205,00 4 150,00 1 70,00")},
+                        &missing))
+        << missing.toStdString() << "\n" << text.toStdString();
+}
+
+// The starter hours name no church: they are the parish church's (the first by order), as
+// is an intention saved without one; a click on such a free hour proposes that church.
+TEST_F(StipendsTest, HoursWithoutAChurchAreTheParishChurchs)
+{
+    const int chapel = addChurch(QStringLiteral("Kaplica"), 20);
+    const int parish = addChurch(QStringLiteral("Kościół św. Anny"), 10);
+    book(QDateTime(QDate(2026, 6, 2), QTime(7, 0)), {}, {}, {});
+    book(QDateTime(QDate(2026, 6, 2), QTime(18, 0)), parish, {}, {});
+    book(QDateTime(QDate(2026, 6, 2), QTime(19, 0)), chapel, {}, {});
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Week, QDate(2026, 6, 2));
+    QStringList lines;
+    for (const TCalendarLine& l : calendar.Cell(QDate(2026, 6, 2))->Lines())
+        lines << l.hour.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + l.church.toString() + QLatin1Char(' ') +
+                     (l.kind == TCalendarLine::Kind::Free ? QStringLiteral("wolna") : QStringLiteral("zajęta"));
+    const QString p = QString::number(parish), c = QString::number(chapel);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("07:00 %1 zajęta").arg(p), QStringLiteral("18:00 %1 zajęta").arg(p),
+                                  QStringLiteral("19:00 %1 zajęta").arg(c)}));
+    ModalScript script;
+    QVariant proposed;
+    script.then([&](QDialog& dialog) {
+        proposed = entryOf(dialog).DataSet()->value(QStringLiteral("INT_KP_ID"));
+        return int(QDialog::Rejected);
+    });
+    calendar.LineClicked(QDate(2026, 6, 3), 0);
+    EXPECT_EQ(proposed.toInt(), parish);
+    EXPECT_EQ(script.pending(), 0);
+}
+
+// A thousand offerings of 0,10 zł: the account adds them up exactly, by the database.
+TEST_F(StipendsTest, TheAccountAddsAThousandOfferingsExactly)
+{
+    const int priest = addPriest(QStringLiteral("ks. Tomasz"), 10);
+    const int person = orderer();
+    // Forty a day over 25 days: one own offering a day, 39 to be passed on; and a thousand
+    // more passed to other priests.
+    connection().executeRaw(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN "
+        "WHILE (i < 2000) DO BEGIN "
+        "INSERT INTO intencje (int_id, int_rok, int_lp, int_dt, int_dt_odprawienia, int_tresc, int_zam_o_id, int_ofiara, "
+        "int_odpr_fakt_kap_id, int_przek_komu) VALUES (GEN_ID(g_intencje, 1), 2026, :i + 1, '2026-06-01', "
+        "DATEADD(MOD(:i, 1000) MINUTE TO DATEADD(MOD(:i, 1000) / 40 DAY TO TIMESTAMP '2026-06-01 06:00')), 'Intencja', %1, 0.10, "
+        "%2, IIF(:i >= 1000, 'ks. Jan z Tyńca', NULL)); i = i + 1; END END").arg(person).arg(priest));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM intencje")).toInt(), 2000);
+    auto w = window<TprtRozliczenieIntencji>("TprtRozliczenieIntencji");
+    ASSERT_NE(w, nullptr);
+    w->SetDateRange(QDate(2026, 6, 1), QDate(2026, 6, 30));
+    const PdfText pdf = print(*w, QStringLiteral("rozliczenie_1000"));
+    ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+    const QString text = pdf.all().simplified().replace(kNbsp, QStringLiteral(" "));
+    EXPECT_TRUE(text.contains(QStringLiteral("ks. Tomasz 1 000 1 000 2,50 975 97,50 1 000 100,00")) ||
+                text.contains(QStringLiteral("ks. Tomasz 1000 1000 2,50 975 97,50 1000 100,00")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem:"))) << text.toStdString();
+}
+
+// The receipt of one intention, its key handed over as by the list or by olvex --print --id:
+// the parish heading, number, text, day and hour, church, orderer, the offering in the
+// Polish form when it is to be printed, and the place for the signature.
+TEST_F(StipendsTest, TheReceiptNamesTheIntentionAndItsOffering)
+{
+    const int church = addChurch(QStringLiteral("Kościół św. Anny"), 10);
+    const int id = book(QDateTime(QDate(2026, 6, 7), QTime(18, 0)), church, 1000.5, {});
+    connection().execute(QStringLiteral("UPDATE intencje SET int_tresc = 'Za śp. Józefa w 1. rocznicę śmierci', "
+                                        "int_dt = '2026-05-20' WHERE int_id = :id"),
+                         {{QStringLiteral("id"), id}});
+    auto w = window<TprtPokwitowanieIntencji>("TprtPokwitowanieIntencji");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ParamStyle(), TPrintParams::Key);
+    w->SetKey(id);
+    const PdfText pdf = print(*w, QStringLiteral("pokwitowanie"));
+    ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+    const QString text = pdf.all().simplified().replace(kNbsp, QStringLiteral(" "));
+    QString missing;
+    EXPECT_TRUE(InOrder(text, {QStringLiteral("Parafia rzymskokatolicka"), QStringLiteral("POKWITOWANIE"),
+                               QStringLiteral("przyjęcia intencji mszalnej nr 1/2026"),
+                               QStringLiteral("Za śp. Józefa w 1. rocznicę śmierci"),
+                               QStringLiteral("niedziela, 7 czerwca 2026, godz. 18:00"), QStringLiteral("Kościół św. Anny"),
+                               QStringLiteral("Jan Nowak"), QStringLiteral("Ofiara: 1 000,50 zł"),
+                               QStringLiteral("Data przyjęcia: 20.05.2026"), QStringLiteral("podpis przyjmującego")},
+                        &missing))
+        << missing.toStdString() << "\n" << text.toStdString();
+
+    w->chkDrukujOfiare->setChecked(false);
+    const PdfText without = print(*w, QStringLiteral("pokwitowanie_bez_ofiary"));
+    EXPECT_FALSE(without.all().contains(QStringLiteral("Ofiara"))) << without.all().toStdString();
+    EXPECT_TRUE(without.all().contains(QStringLiteral("POKWITOWANIE")));
+}
+
+}  // namespace olvex::test
+
+namespace olvex::test {
+
+// Three collective intentions of one Mass print under one hour in the week print and in both
+// lists; a single intention at the same hour in another church keeps its own.
+TEST_F(IntentionPrintsTest, ACollectiveMassPrintsUnderOneHour)
+{
+    const int person = addPerson(QStringLiteral("Nowak"), QStringLiteral("Jan"));
+    const int chapel = NewId(QStringLiteral("g_koscioly_parafii"));
+    connection().execute(QStringLiteral("INSERT INTO koscioly_parafii (kp_id, kp_nazwa, kp_f_glowny, kp_lp, kp_f_aktualny) "
+                                        "VALUES (:id, 'Kaplica', 0, 10, 1)"),
+                         {{QStringLiteral("id"), chapel}});
+    for (int n = 1; n <= 3; ++n) {
+        const int id = addIntention(2026, n, QDateTime(QDate(2026, 6, 6), QTime(18, 0)), person);
+        connection().execute(QStringLiteral("UPDATE intencje SET int_f_zbiorowa = 1 WHERE int_id = :id"),
+                             {{QStringLiteral("id"), id}});
+    }
+    const int single = addIntention(2026, 4, QDateTime(QDate(2026, 6, 6), QTime(18, 0)), person);
+    connection().execute(QStringLiteral("UPDATE intencje SET int_kp_id = :kp WHERE int_id = :id"),
+                         {{QStringLiteral("kp"), chapel}, {QStringLiteral("id"), single}});
+    auto week = window<TprtOdNdDoNd>("TprtOdNdDoNd");
+    ASSERT_NE(week, nullptr);
+    week->chkJedenDzien->click();
+    week->calData->setSelectedDate(QDate(2026, 6, 6));
+    const PdfText weekPdf = print(*week, QStringLiteral("zbiorowa_tydzien"));
+    EXPECT_EQ(weekPdf.all().count(QStringLiteral("18:00")), 2) << weekPdf.all().toStdString();
+    QString missing;
+    EXPECT_TRUE(InOrder(weekPdf.all(), {QStringLiteral("18:00"), QStringLiteral("(intencja 1/2026)"),
+                                        QStringLiteral("(intencja 2/2026)"), QStringLiteral("(intencja 3/2026)"),
+                                        QStringLiteral("18:00"), QStringLiteral("(intencja 4/2026)"),
+                                        QStringLiteral("Razem intencji: 4")},
+                        &missing))
+        << missing.toStdString() << "\n" << weekPdf.all().toStdString();
+    for (const char* name : {"TprtListaIntencji", "TprtListaIntencjiSkr"}) {
+        SCOPED_TRACE(name);
+        auto list = window<TbcPrintDlg>(name);
+        ASSERT_NE(list, nullptr);
+        list->SetDateRange(QDate(2026, 6, 6), QDate(2026, 6, 6));
+        const PdfText pdf = print(*list, QString::fromLatin1(name) + QStringLiteral("_zbiorowa"));
+        EXPECT_EQ(pdf.all().count(QStringLiteral("18:00")), 2) << pdf.all().toStdString();
+        EXPECT_TRUE(pdf.all().contains(QStringLiteral("Razem intencji: 4")));
+    }
+}
+
+}  // namespace olvex::test
+
+namespace olvex::test {
+
+// "Godziny Mszy": the starter hours listed by their days; an hour added for Fridays from a
+// day on is kept by the calendar from that day.
+TEST_F(MassCalendarTest, TheParishKeepsItsOwnHours)
+{
+    auto hours = openList<TGodzinyMszy>();
+    Dataset* d = hours->DataSet();
+    ASSERT_EQ(d->rowCount(), 7);
+    EXPECT_EQ(d->displayText(0, d->fieldIndex(QStringLiteral("CLC_DNI"))), QStringLiteral("dni powszednie"));
+    EXPECT_EQ(d->displayText(0, d->fieldIndex(QStringLiteral("GM_GODZINA"))), QStringLiteral("07:00"));
+    EXPECT_EQ(d->displayText(6, d->fieldIndex(QStringLiteral("CLC_DNI"))), QStringLiteral("niedziele i święta"));
+    ModalScript script;
+    QString refusedHour;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto* item = qobject_cast<TGodzinaMszy*>(&dialog);
+        EXPECT_NE(item, nullptr) << dialog.objectName().toStdString();
+        if (!item)
+            return int(QDialog::Rejected);
+        item->grpDzien->button(5)->click();  // piątek
+        auto* hour = item->Field<DbLineEdit>("edtGodzina");
+        hour->setFocus();
+        typeText(hour, QStringLiteral("25:70"));
+        item->Field<DbDateEdit>("edtOd")->setFocus();
+        refusedHour = hour->text();
+        hour->setFocus();
+        QTest::keyClick(hour, Qt::Key_A, Qt::ControlModifier);
+        typeText(hour, QStringLiteral("19:30"));
+        auto* from = item->Field<DbDateEdit>("edtOd");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
+        typeText(from, QStringLiteral("2026-06-10"));
+        hour->setFocus();
+        const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            dialog.grab().save(QDir(folder).filePath(QStringLiteral("TGodzinaMszy.png")));
+        item->btnZapisz->click();
+        return dialog.result();
+    });
+    hours->actDodaj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(refusedHour, QStringLiteral("25:70")) << "what was typed stays";
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„25:70” nie jest godziną. Wpisz godzinę jako gg:mm.")))
+        << presenter.last().text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM godziny_mszy WHERE gm_dzien = 5 AND gm_godzina = '19:30' "
+                                   "AND gm_od = '2026-06-10'")).toInt(), 1);
+    TKalendarzMszy calendar;
+    calendar.ShowPeriod(TKalendarzMszy::TView::Week, QDate(2026, 6, 5));
+    EXPECT_EQ(linesOf(*calendar.Cell(QDate(2026, 6, 5))), (QStringList{QStringLiteral("07:00 wolna"), QStringLiteral("18:00 wolna")}));
+    calendar.actNastepny->trigger();
+    EXPECT_EQ(linesOf(*calendar.Cell(QDate(2026, 6, 12))),
+              (QStringList{QStringLiteral("07:00 wolna"), QStringLiteral("18:00 wolna"), QStringLiteral("19:30 wolna")}));
 }
 
 }  // namespace olvex::test

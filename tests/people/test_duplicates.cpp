@@ -273,6 +273,58 @@ TEST_F(MergeTest, PairsMarkedDifferentAndStrongMatchesOfANewPerson)
     EXPECT_TRUE(duplicates::ReadRejectedPairs(c()).empty());
 }
 
+// A merge undone: the merged record, its references and the survivor's values come back;
+// once anything newer stands in the way, the undo is refused and changes nothing.
+TEST_F(MergeTest, AMergeIsUndoneWhileNothingNewerStandsInTheWay)
+{
+    const auto references = duplicates::PersonReferences(c());
+    const auto snapshot = [&](int person) {
+        std::map<QString, int> counts;
+        for (const auto& r : references)
+            counts[r.table + u'.' + r.column] = count(r, person);
+        return counts;
+    };
+    const auto mother = [&](const char* order) {
+        return c().selectValue(QStringLiteral("SELECT FIRST 1 ch.ch_matka_o_id FROM chrzty ch WHERE ch.ch_matka_o_id IS "
+                                              "NOT NULL AND NOT EXISTS (SELECT 1 FROM przychody_rozchody p WHERE "
+                                              "p.plr_o_id = ch.ch_matka_o_id) ORDER BY ch.ch_id %1")
+                                   .arg(QLatin1String(order)))
+            .toInt();
+    };
+    const int merged = mother("DESC");
+    const int survivor = newPerson(QStringLiteral("Nowak"), QStringLiteral("Zostaje"));
+    const auto before = snapshot(merged);
+    const QVariant mergedBirth =
+        c().selectValue(QStringLiteral("SELECT o_data_ur FROM osoby WHERE o_id = :p"), {{QStringLiteral("p"), merged}});
+    const int merge = duplicates::MergePersons(c(), survivor, merged, {{QStringLiteral("O_DATA_UR"), mergedBirth},
+                                                                      {QStringLiteral("o_uwagi"), QStringLiteral("scalona")}});
+    ASSERT_GT(merge, 0);
+    duplicates::UndoMerge(c(), merge);
+    EXPECT_EQ(exists(merged), 1);
+    EXPECT_EQ(snapshot(merged), before);
+    EXPECT_EQ(c().selectValue(QStringLiteral("SELECT o_data_ur FROM osoby WHERE o_id = :p"), {{QStringLiteral("p"), merged}}),
+              mergedBirth);
+    EXPECT_TRUE(c().selectValue(QStringLiteral("SELECT o_uwagi FROM osoby WHERE o_id = :p"), {{QStringLiteral("p"), survivor}})
+                    .isNull())
+        << "the survivor has its own values back";
+    EXPECT_THROW(duplicates::UndoMerge(c(), merge), duplicates::MergeRefused) << "undone once";
+
+    // A moved reference changed since the merge: the undo would take it back, so it is refused.
+    const int again = duplicates::MergePersons(c(), survivor, merged);
+    const QVariant entry = c().selectValue(QStringLiteral("SELECT FIRST 1 ch_id FROM chrzty WHERE ch_matka_o_id = :p"),
+                                           {{QStringLiteral("p"), survivor}});
+    const int other = mother("ASC");
+    c().execute(QStringLiteral("UPDATE chrzty SET ch_matka_o_id = :o WHERE ch_id = :id"),
+                {{QStringLiteral("o"), other}, {QStringLiteral("id"), entry}});
+    try {
+        duplicates::UndoMerge(c(), again);
+        ADD_FAILURE() << "undone";
+    } catch (const duplicates::MergeRefused& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Księga Ochrzczonych"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(exists(merged), 0);
+}
+
 // A new person typed again: the question, and its three answers.
 TEST_F(MergeTest, ANewPersonLikeOneInTheCardIndexIsAskedAbout)
 {
@@ -376,6 +428,17 @@ TEST_F(DuplicatesWindowTest, TheDemosRetypedPersonsAreProposedMarkedDifferentAnd
               secondPesel);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Osoby zostały scalone"))) << messages.last().text.toStdString();
     EXPECT_EQ(d->rowCount(), before - 2) << "the list is searched again after the merge";
+
+    // "Scalenia…" lists the merge; "Cofnij scalenie" brings the second person back.
+    auto* merges = new TScaleniaOsob;
+    ASSERT_GE(merges->DataSet()->rowCount(), 1);
+    merges->DataSet()->first();
+    EXPECT_EQ(merges->DataSet()->value(QStringLiteral("SCO_SCALONA_O_ID")).toInt(), second);
+    messages.answer(true);
+    merges->actCofnijScalenie->trigger();
+    EXPECT_EQ(exists(second), 1);
+    EXPECT_FALSE(merges->actCofnijScalenie->isEnabled()) << "undone once";
+    delete merges;
 }
 
 }  // namespace

@@ -97,6 +97,12 @@ void fillDemoIntentions(db::Connection& c, int scale)
     }
     rows.flush();
     c.execute(QStringLiteral("SET GENERATOR g_intencje TO %1").arg(id));
+    // Several intentions share each Mass of the demo book: they are collective ones, and the
+    // first intention of each Sunday's first Mass is said for the people.
+    c.execute(QStringLiteral("UPDATE intencje SET int_f_zbiorowa = 1"));
+    c.execute(QStringLiteral("UPDATE intencje i SET int_f_pro_populo = 1 WHERE EXTRACT(WEEKDAY FROM i.int_dt_odprawienia) = 0 "
+                             "AND i.int_id = (SELECT MIN(j.int_id) FROM intencje j "
+                             "WHERE CAST(j.int_dt_odprawienia AS DATE) = CAST(i.int_dt_odprawienia AS DATE))"));
 }
 
 }  // namespace olvex::dbtools

@@ -73,8 +73,8 @@ public:
 
     // Runs work with every statement of this connection in one transaction, committed when
     // work returns and rolled back when it throws (or the process dies): all or nothing.
-    // For set-up tools that write much at once; the program's windows never hold a
-    // transaction. Not nested.
+    // For set-up tools that write much at once and for rows that stand or fall together (a
+    // series of intentions); no window holds a transaction open across user input. Not nested.
     void inOneTransaction(const std::function<void()>& work);
     // The transaction of inOneTransaction while it runs, else null.
     Firebird::ITransaction* sharedTransaction() const { return m_shared.get(); }

@@ -4,7 +4,7 @@
 
 namespace olvex {
 
-// Amounts of the accounting book are NUMERIC(18,2) in the database and arrive as the double
+// Amounts (the accounting book, offerings) are NUMERIC(18,2) in the database and arrive as the double
 // nearest to the stored number; sums and differences are made in whole grosze, so that no
 // figure drifts by a fraction of a grosz however many amounts are added.
 qint64 ToGrosze(const QVariant& amount);  // null: 0

@@ -1,5 +1,5 @@
--- Step 5: margin notes of the baptism register and the notices between parishes (the same
--- objects as db/schema/11_margin_notes.sql; their reference rows follow in step 6, since a
+-- Step 8: margin notes of the baptism register and the notices between parishes (the same
+-- objects as db/schema/11_margin_notes.sql; their reference rows follow in step 9, since a
 -- step cannot write into a table it creates).
 
 

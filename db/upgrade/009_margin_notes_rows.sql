@@ -1,4 +1,4 @@
--- Step 6: the reference rows of the margin notes (db/data/11_margin_notes.sql) and the
+-- Step 9: the reference rows of the margin notes (db/data/11_margin_notes.sql) and the
 -- permission "Adnotacje poufne" (db/data/01_session.sql).
 INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (1, 'Bierzmowanie', 10, 1, 0);
 INSERT INTO rodzaje_adnotacji (rad_id, rad_nazwa, rad_lp, rad_f_aktualny, rad_f_poufny) VALUES (2, 'Małżeństwo', 20, 1, 0);

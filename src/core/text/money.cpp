@@ -1,4 +1,4 @@
-#include "accounting/money.h"
+#include "core/text/money.h"
 
 #include <cmath>
 
