@@ -19,3 +19,4 @@ INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (7, 60, 'Inwentarz i ofiarod
 INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (8, 70, 'Kronika parafialna');
 INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (9, 80, 'Wzory dokumentów');
 INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (10, 90, 'Słowniki');
+INSERT INTO upr_fun (uf_id, uf_nr, uf_nazwa) VALUES (11, 12, 'Adnotacje poufne');

@@ -279,6 +279,14 @@ std::vector<TDictEntry> MakeCatalogue()
                                  column.width = 60;
                          }
                      }));
+    // Kinds of margin notes; a sensitive kind is shown only with the permission "Adnotacje poufne".
+    c.push_back(With(Plain(u"TRodzajeAdnotacji", u"Parafia", u"Rodzaje &adnotacji", u"Rodzaje adnotacji",
+                           u"rodzaje_adnotacji", u"rad", u"qryRodzajeAdnotacji", Name(u"nazwa", 64), kAktualny,
+                           u"Rodzaju adnotacji", u"Rodzaj adnotacji"),
+                     [](TDictEntry& e) {
+                         e.others = {Flag(u"f_poufny", u"Poufna (0/1)", true)};
+                         e.defaults = {{u"f_poufny"_s, 0}};
+                     }));
     c.push_back(With(Plain(u"TRodzNumLok", u"Parafia", u"&Rodzaje numeracji lokali", u"Rodzaje numeracji lokali",
                            u"rodzaje_numeracji_lo", u"rnl", u"qryRodzNumLok", Name(u"nazwa", 16), kAktualny,
                            u"Rodzaju numeracji lokali", u"Rodzaj numeracji lokali"),

@@ -4,6 +4,7 @@
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
+#include "core/records/currentuser.h"
 #include "core/records/records.h"
 #include "dict/places.h"
 #include "people/duplicates.h"
@@ -419,6 +420,35 @@ void TdmfOsoby::qryRodzinyBeforePost(Dataset& ds)
         ShowError(QStringLiteral("Nazwisko rodziny nie może być puste."));
         throw AbortOperation();
     }
+}
+
+QString TdmfOsoby::PersonNotesSelect()
+{
+    return QStringLiteral(
+               "SELECT a.adn_id, a.adn_data, %2 rad_nazwa, %1 adn_tresc, ch.ch_rok || '/' || ch.ch_lp adn_akt, "
+               "IIF(EXISTS (SELECT 1 FROM adnotacje s WHERE s.adn_prostuje_adn_id = a.adn_id), 1, 0) adn_sprostowana, "
+               "IIF(EXISTS (SELECT 1 FROM adnotacje s WHERE s.adn_prostuje_adn_id = a.adn_id), 'sprostowana', '') adn_stan "
+               "FROM adnotacje a JOIN chrzty ch ON ch.ch_id = a.adn_ch_id "
+               "JOIN rodzaje_adnotacji r ON r.rad_id = a.adn_rad_id "
+               "LEFT JOIN adnotacje ka ON ka.adn_id = a.adn_prostuje_adn_id "
+               "LEFT JOIN rodzaje_adnotacji k ON k.rad_id = ka.adn_rad_id "
+               "WHERE ch.ch_o_id = :id "
+               "ORDER BY COALESCE(ka.adn_data, a.adn_data) NULLS LAST, COALESCE(ka.adn_id, a.adn_id), a.adn_id")
+        .arg(VisibleNoteTextSql(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("k")),
+             VisibleKindSql(QStringLiteral("r"), QStringLiteral("k")));
+}
+
+QString TdmfOsoby::PersonNotesText(const QVariant& person)
+{
+    QStringList lines;
+    for (const QVariantList& note :
+         cnMain().selectRows(PersonNotesSelect(), {{QStringLiteral("id"), person},
+                                                   {QStringLiteral("poufne"), SensitiveNotesParam()}}))
+        lines << QStringLiteral("%1 %2 (akt %3): %4%5")
+                     .arg(note[1].isNull() ? QStringLiteral("—") : note[1].toDate().toString(QStringLiteral("dd.MM.yyyy")),
+                          note[2].toString(), note[4].toString(), note[3].toString(),
+                          note[5].toInt() == 1 ? QStringLiteral(" [sprostowana]") : QString());
+    return lines.join(u'\n');
 }
 
 }  // namespace olvex

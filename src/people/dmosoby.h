@@ -35,6 +35,12 @@ public:
     // (the person card reads one person by it).
     // The select of the persons list: the columns it shows or calculates from.
     static QString PersonListSelect();
+    // The margin notes of the person's baptism entries (:id the person), oldest first, with
+    // the act, the kind, the text as the user may see it (:poufne, SensitiveNotesParam()) and
+    // ADN_SPROSTOWANA 1 for a note a later one corrects.
+    static QString PersonNotesSelect();
+    // The same as lines of text for the person card's print.
+    static QString PersonNotesText(const QVariant& person);
     static QString PersonSelect(const QString& where = {}, const QString& extraColumns = {},
                                 const QString& extraJoins = {}, bool joinLookups = true);
 

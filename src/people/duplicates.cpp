@@ -439,12 +439,18 @@ int MergePersons(db::Connection& connection, int survivor, int merged, const QVa
                                 {QStringLiteral("b"), merged},
                                 {QStringLiteral("dane"), QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))}});
             connection.execute(QStringLiteral("DELETE FROM osoby_rozne WHERE :b IN (oro_o_id1, oro_o_id2)"), both);
+            // The same person under one record: the margin notes' triggers leave the notes and
+            // notices as they are while the references move (they would read a half-moved person).
+            connection.selectValue(QStringLiteral(
+                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE', '1') FROM rdb$database"));
             for (const PersonReference& ref : references)
                 if (ref.table != kRejectedTable)
                     connection.execute(QStringLiteral("UPDATE %1 SET %2 = :a WHERE %2 = :b").arg(ref.table, ref.column),
                                        both);
             // The merged record goes before the survivor takes its chosen values.
             connection.execute(QStringLiteral("DELETE FROM osoby WHERE o_id = :b"), both);
+            connection.selectValue(QStringLiteral(
+                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE', NULL) FROM rdb$database"));
             if (!assignments.isEmpty())
                 connection.execute(
                     QStringLiteral("UPDATE osoby SET %1 WHERE o_id = :id").arg(assignments.join(QStringLiteral(", "))),
@@ -522,12 +528,17 @@ void UndoMerge(db::Connection& connection, int mergeId)
             }
             connection.execute(QStringLiteral("INSERT INTO osoby (%1) VALUES (%2)").arg(columns.join(u','), params.join(u',')),
                                values);
+            // the references move back as they came: the margin notes' triggers leave them alone
+            connection.selectValue(QStringLiteral(
+                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE', '1') FROM rdb$database"));
             for (Move& move : moves) {
                 move.params[QStringLiteral("b")] = merged;
                 connection.execute(
                     QStringLiteral("UPDATE %1 SET %2 = :b WHERE %3 AND %2 = :a").arg(move.table, move.column, move.where),
                     move.params);
             }
+            connection.selectValue(QStringLiteral(
+                "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'OLVEX_SCALANIE', NULL) FROM rdb$database"));
             if (!previous.isEmpty()) {
                 QStringList assignments;
                 QVariantMap back{{QStringLiteral("id"), survivor}};

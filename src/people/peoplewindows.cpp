@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/records/currentuser.h"
 #include "core/records/records.h"
 #include "core/text/persontext.h"
 #include "dict/dictwindows.h"
@@ -522,6 +523,20 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     memUwagi = new DbMemo(ds, QStringLiteral("O_UWAGI"), this);
     pgcMain->addTab(memUwagi, u("Notatka"));
 
+    // The margin notes of the person's baptism entries, read when the card is shown.
+    qryAdnotacje = new Dataset(HasMainConnection() ? &cnMain() : nullptr, this);
+    qryAdnotacje->setObjectName(QStringLiteral("qryAdnotacjeOsoby"));
+    qryAdnotacje->setSql(TdmfOsoby::PersonNotesSelect());
+    grdAdnotacje = new DbGrid(this);
+    grdAdnotacje->setObjectName(QStringLiteral("grdAdnotacje"));
+    grdAdnotacje->setRowSelect(true);
+    grdAdnotacje->setDataset(qryAdnotacje, {{QStringLiteral("ADN_DATA"), u("Data"), 80},
+                                            {QStringLiteral("RAD_NAZWA"), u("Rodzaj"), 120},
+                                            {QStringLiteral("ADN_TRESC"), u("Treść"), 300},
+                                            {QStringLiteral("ADN_AKT"), u("Akt chrztu"), 70},
+                                            {QStringLiteral("ADN_STAN"), u("Uwagi"), 80}});
+    pgcMain->addTab(grdAdnotacje, u("Adnotacje"));
+
     resize(620, 600);
 }
 
@@ -539,6 +554,13 @@ void TOsoba::showEvent(QShowEvent* event)
 {
     pgcMain->setCurrentIndex(0);
     pgcWydarzenia->setCurrentIndex(0);
+    if (qryAdnotacje->connection() && DataSet()) {
+        CloseIfActive(qryAdnotacje);
+        qryAdnotacje->setParam(QStringLiteral("id"), DataSet()->isNull(QStringLiteral("O_ID")) ? QVariant(0)
+                                                                                               : DataSet()->value(QStringLiteral("O_ID")));
+        qryAdnotacje->setParam(QStringLiteral("poufne"), SensitiveNotesParam());
+        qryAdnotacje->open();
+    }
     TbcDictItem::showEvent(event);
 }
 

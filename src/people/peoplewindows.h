@@ -15,6 +15,7 @@ class QToolButton;
 namespace olvex {
 
 class DbCheckBox;
+class DbGrid;
 class DbComboEdit;
 class DbDateEdit;
 class DbLineEdit;
@@ -54,6 +55,8 @@ public:
 
     QTabWidget* pgcMain;
     QTabWidget* pgcWydarzenia;
+    DbGrid* grdAdnotacje;      // the margin notes of the person's baptism entries
+    Dataset* qryAdnotacje;
     QPushButton* btnDrukuj;
 
     DbLineEdit* edtNazwisko;

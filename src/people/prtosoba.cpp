@@ -20,7 +20,10 @@ TprtOsoba::TprtOsoba()
     };
     for (const auto& f : flags)
         qryMain->addCalcField(QString::fromLatin1(f[0]), FieldType::String, {}, 1);
+    // the margin notes of the person's baptism entries, a line each, as the user may see them
+    qryMain->addCalcField(QStringLiteral("CLC_ADNOTACJE"), FieldType::String, {}, 8000);
     qryMain->calcFields = [](Dataset& ds) {
+        ds.setValue(QStringLiteral("CLC_ADNOTACJE"), TdmfOsoby::PersonNotesText(ds.value(QStringLiteral("O_ID"))));
         for (const auto& f : flags)
             ds.setValue(QString::fromLatin1(f[0]), ds.intValue(QString::fromLatin1(f[1])) == 1 ? QStringLiteral("X")
                                                                                               : QString());

@@ -41,6 +41,7 @@ const TRegisterDecl kRegister{
         {"OS_O_IMIE2", "Imię drugie"},
         {"MCH_OKRESLENIE", "Miejsce chrztu"},
         {"KAP_NAZWA", "Szafarz chrztu"},
+        {"ADN_ILE", "Adn."},
     },
     {{"CH_KAP_ID", "kaplani_parafii", "kap"}, {"CH_MCH_ID", "miejsca_chrztu", "mch"}},
     "Pozycji Księgi Ochrzczonych",
@@ -92,7 +93,10 @@ TdmfKOchrzczonych::TdmfKOchrzczonych(QObject* owner) : QObject(owner)
         QStringLiteral("  matka.o_nazwisko AS matka_o_nazwisko, matka.o_imie1 AS matka_o_imie1,"),
         QStringLiteral("  och.o_nazwisko AS och_o_nazwisko, och.o_imie1 AS och_o_imie1,"),
         QStringLiteral("  mch.o_nazwisko AS mch_o_nazwisko, mch.o_imie1 AS mch_o_imie1,"),
-        QStringLiteral("  usc_nazwa")} + FromClause());
+        QStringLiteral("  usc_nazwa,"),
+        // the number of the entry's margin notes, empty when it has none
+        QStringLiteral("  (SELECT NULLIF(COUNT(*), 0) FROM adnotacje WHERE adn_ch_id = chrzty.ch_id) AS adn_ile")} +
+                      FromClause());
     qryChrzty->setUpdateTable(QStringLiteral("chrzty"), kColumns, QStringLiteral("CH_ID"));
     InstallRegister(qryChrzty, kRegister);
     // Each name is calculated on its own: a sort by one of them calculates nothing else.

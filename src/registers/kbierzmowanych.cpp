@@ -8,6 +8,7 @@
 #include "forms/dbcomboedit.h"
 #include "forms/dbmemo.h"
 #include "printing/printdlg.h"
+#include "registers/marginnotewindows.h"
 #include "registers/dmbierzmowania.h"
 
 namespace olvex {
@@ -116,6 +117,19 @@ void TKBierzmowanychPoz::showEvent(QShowEvent* event)
             names << m_kaplani->valueAt(row, name).toString();
     }
     Field<DbComboEdit>("cbxSzafarz")->setItems(names);
+}
+
+void TKBierzmowanychPoz::done(int result)
+{
+    Dataset* entry = DataSet();
+    // Told once, when the entry is new or given other persons, not at every later change.
+    const bool saving = result == QDialog::Accepted && entry && entry->isEditing() &&
+                        (entry->state() == DatasetState::Insert ||
+                                  entry->value(QStringLiteral("BIE_O_ID")) != entry->oldValue(QStringLiteral("BIE_O_ID")));
+    const QVariant key = entry ? entry->value(QStringLiteral("BIE_ID")) : QVariant();
+    TbcKsiegaPozycja::done(result);
+    if (saving && !entry->isEditing())
+        WarnOfMissingNotices(QStringLiteral("bie_id"), key);
 }
 
 }  // namespace olvex

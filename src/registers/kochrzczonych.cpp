@@ -8,6 +8,7 @@
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
 #include "registers/dmchrzty.h"
+#include "registers/marginnotewindows.h"
 
 namespace olvex {
 
@@ -28,6 +29,7 @@ TKOchrzczonych::TKOchrzczonych(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("clc_matka_chrzestna"), {}, 100},
                 {QStringLiteral("KAP_NAZWA"), {}, 117},
                 {QStringLiteral("MCH_OKRESLENIE"), {}, 78},
+                {QStringLiteral("ADN_ILE"), {}, 36},
                 {QStringLiteral("CH_ID"), {}, 48}});
     SetRegister(dmfKOchrzczonych, dmfKOchrzczonych->qryChrzty);
     YearField = QStringLiteral("ch_rok");
@@ -107,12 +109,25 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 2);
     FieldGrid()->setColumnStretch(5, 3);
-    resize(960, 360);
+    // The margin notes below the fields; each is saved on its own, not by "&Zapisz".
+    pnlAdnotacje = new TAdnotacjePanel(pnlClient);
+    FieldGrid()->addWidget(pnlAdnotacje, 7, 0, 1, 7);
+    resize(960, 560);
 }
 
 void TKOchrzczonychPoz::BindToDataSet(QObject* module, Dataset* dataset)
 {
     TbcKsiegaPozycja::BindToDataSet(module, dataset);
+    // The notes of the entry shown; a new entry (not saved yet) has none.
+    const auto followEntry = [this, dataset] {
+        pnlAdnotacje->SetBaptism(dataset->state() == DatasetState::Insert ? QVariant()
+                                                                          : dataset->value(QStringLiteral("CH_ID")));
+    };
+    followEntry();
+    connect(dataset, &Dataset::stateChanged, pnlAdnotacje, [followEntry](DatasetState state) {
+        if (state != DatasetState::Edit)
+            followEntry();
+    });
     Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
     Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaChrztu"));
     OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));

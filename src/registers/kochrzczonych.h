@@ -6,6 +6,7 @@ class QAction;
 namespace olvex {
 
 class TdmfKOchrzczonych;
+class TAdnotacjePanel;
 
 // "Księga Ochrzczonych": the list of every baptism, in year-and-number order.
 class TKOchrzczonych : public TbcKsiega {
@@ -24,6 +25,7 @@ class TKOchrzczonychPoz : public TbcKsiegaPozycja {
 public:
     explicit TKOchrzczonychPoz(QWidget* owner = nullptr);
     void BindToDataSet(QObject* module, Dataset* dataset) override;
+    TAdnotacjePanel* pnlAdnotacje;
 };
 
 }  // namespace olvex

@@ -7,6 +7,7 @@
 #include "dict/dmdict.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
+#include "registers/marginnotewindows.h"
 #include "registers/dmsluby.h"
 
 namespace olvex {
@@ -114,6 +115,20 @@ void TKZaslubionychPoz::BindToDataSet(QObject* module, Dataset* dataset)
     OpenActiveOnly(koscioly, QStringLiteral("kp_lp"));
     Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
     Field<DbLookupCombo>("cbxKosciol")->setLookup(koscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
+}
+
+void TKZaslubionychPoz::done(int result)
+{
+    Dataset* entry = DataSet();
+    // Told once, when the entry is new or given other persons, not at every later change.
+    const bool saving = result == QDialog::Accepted && entry && entry->isEditing() &&
+                        (entry->state() == DatasetState::Insert ||
+                                  entry->value(QStringLiteral("SLB_MAZ_O_ID")) != entry->oldValue(QStringLiteral("SLB_MAZ_O_ID")) ||
+                                  entry->value(QStringLiteral("SLB_ZONA_O_ID")) != entry->oldValue(QStringLiteral("SLB_ZONA_O_ID")));
+    const QVariant key = entry ? entry->value(QStringLiteral("SLB_ID")) : QVariant();
+    TbcKsiegaPozycja::done(result);
+    if (saving && !entry->isEditing())
+        WarnOfMissingNotices(QStringLiteral("slb_id"), key);
 }
 
 }  // namespace olvex

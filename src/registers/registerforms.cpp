@@ -6,6 +6,8 @@
 #include "registers/kzaslubionych.h"
 #include "registers/kzmarlych.h"
 #include "registers/marriagedeathprints.h"
+#include "registers/noticeprint.h"
+#include "registers/zawiadomienia.h"
 #include "registers/registerprints.h"
 
 namespace olvex {
@@ -22,6 +24,9 @@ void RegisterRegisterForms()
     RegisterPrintForm(QStringLiteral("TprtRocznikKsOch"), [] { return new TprtRocznikKsOch; });
     RegisterPrintForm(QStringLiteral("TprtSkrWykazAktChrztow"), [] { return new TprtSkrWykazAktChrztow; });
     RegisterPastoralRegisterForms();
+    // margin notes and notices
+    RegisterPrintForm(QStringLiteral("TprtZawiadomienie"), [] { return new TprtZawiadomienie; });
+    RegisterChildForm(QStringLiteral("TZawiadomienia"), [](const QVariant&) -> QWidget* { return new TZawiadomienia; });
 }
 
 }  // namespace olvex

@@ -241,8 +241,10 @@ TEST_F(MarriageDeathTest, ANewMarriageTakesItsDefaults)
 // with the required-field message naming the field.
 TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
 {
-    const int husband = addPerson(QStringLiteral("Nowak"), QStringLiteral("Adam"));
-    const int wife = addPerson(QStringLiteral("Nowak"), QStringLiteral("Ewa"));
+    // baptised elsewhere: the saved entry makes its notices and has nothing to tell
+    const QVariantMap baptisedElsewhere{{QStringLiteral("o_chrzest_p_id"), addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"))}};
+    const int husband = addPerson(QStringLiteral("Nowak"), QStringLiteral("Adam"), baptisedElsewhere);
+    const int wife = addPerson(QStringLiteral("Nowak"), QStringLiteral("Ewa"), baptisedElsewhere);
     struct Case {
         const char* name;
         std::vector<const char*> pick;  // links chosen, in order: btnMaz, btnZona

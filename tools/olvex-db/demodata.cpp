@@ -9,6 +9,7 @@
 #include "democemetery.h"
 #include "demointentions.h"
 #include "demoinventory.h"
+#include "demomarginnotes.h"
 #include "demopeople.h"
 #include "demoplaces.h"
 #include "demoregisters.h"
@@ -35,6 +36,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoBaptisms(connection, fillDemoPeople(connection, scale));
         fillDemoPastoralRegisters(connection);
         fillDemoMarriages(connection);
+        fillDemoMarginNotes(connection, scale);
         fillDemoDeaths(connection, scale);
         fillDemoCemetery(connection, scale);
         fillDemoIntentions(connection, scale);

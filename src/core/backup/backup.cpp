@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 #include <QDir>
@@ -255,6 +256,14 @@ void restoreInto(const QString& file, const db::ConnectionParams& params, const 
     const qsizetype headSize = reader.read(head, sizeof head);
     if (!looksLikeBackup(QByteArray(head, headSize)))
         throw BackupError(BackupError::NotABackup, NotABackupMessage(file));
+    // The whole file is read once before the engine sees any of it: gzip's check sum stands
+    // at its end, and damaged data fed to the engine's restore can bring the process down.
+    {
+        GzReader whole(file);
+        std::vector<char> buffer(1 << 20);
+        while (whole.read(buffer.data(), static_cast<qsizetype>(buffer.size())) > 0) {
+        }
+    }
     qsizetype headUsed = 0;
     db::ServiceManager service(params);
     try {
