@@ -996,7 +996,7 @@ TEST(DbConnection, LockFolderIsOneTheUserMayWrite)
     const QByteArray chosen = qgetenv("FIREBIRD_LOCK");
     const QByteArray folder = chosen.isEmpty() ? QByteArray("/tmp/firebird") : chosen;
     EXPECT_EQ(::access(folder.constData(), R_OK | W_OK | X_OK), 0) << folder.constData();
-    if (chosen == db::UserLockFolder().toUtf8()) {
+    if (chosen == "/tmp/firebird-" + QByteArray::number(::getuid())) {
         struct stat info {};
         ASSERT_EQ(::lstat(folder.constData(), &info), 0);
         EXPECT_EQ(info.st_uid, ::getuid());
