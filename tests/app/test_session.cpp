@@ -19,7 +19,6 @@
 #include "app/session.h"
 #include "core/schemaversion.h"
 #include "core/db/dberror.h"
-#include "core/schemaversion.h"
 
 using namespace olvex;
 

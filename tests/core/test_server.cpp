@@ -12,8 +12,6 @@
 #include "core/schemaversion.h"
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
-#include "core/schemaversion.h"
-#include "core/dataset/dataset.h"
 #include "core/dataset/lookuptable.h"
 #include "core/db/dberror.h"
 #include "core/db/serverwait.h"
@@ -22,7 +20,6 @@
 #include "support/firebirdserver.h"
 #include "support/heldtransaction.h"
 #include "support/programs.h"
-#include "core/schemaversion.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {
