@@ -21,6 +21,7 @@
 
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
+#include "core/schemaversion.h"
 #include "core/db/sqlparams.h"
 #include "core/db/sqlscript.h"
 #include "core/db/statement.h"
@@ -567,7 +568,7 @@ TEST_F(DbLayer, NewDatabaseHasTheBuiltInAdministratorWithoutPassword)
         "SELECT au_id, au_login, au_pw, au_active, au_administrator FROM app_users WHERE au_login = 'ADMIN'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], QVariantList({1, QStringLiteral("ADMIN"), kEmptyHash, 1, 1}));
-    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT metadata FROM db_ver")), 1);
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT metadata FROM db_ver")), kSchemaVersion);
 }
 
 TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
