@@ -26,6 +26,7 @@
 #include "people/peoplewindows.h"
 #include "people/routes.h"
 #include "chronicle/kronika.h"
+#include "journal/dziennikzmian.h"
 #include "templates/wzorydok.h"
 #include "templates/wzorywindows.h"
 #include "dict/dmdict.h"
@@ -127,6 +128,7 @@ int RunOlvex(int argc, char** argv)
     RegisterRouteForms();
     RegisterCatechesisForms();
     RegisterChronicleForms();
+    RegisterJournalForms();
     RegisterTemplateForms();
     RegisterInventoryForms();
     if (hasArgument(argc, argv, "--check")) {
