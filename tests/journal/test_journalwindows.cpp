@@ -26,6 +26,7 @@
 #include "journal/dziennikzmian.h"
 #include "journal/journalnames.h"
 #include "journal/restore.h"
+#include "people/prtosoba.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -310,6 +311,51 @@ TEST_F(JournalWindows, AnExportOfAListIsJournaledWithItsFile)
     EXPECT_EQ(rows[0].at(1), QVariant(QStringLiteral("dziennik_zmian")));
     EXPECT_EQ(rows[0].at(2), QVariant(QStringLiteral("OLA")));
     EXPECT_TRUE(rows[0].at(3).toString().contains(file)) << rows[0].at(3).toString().toStdString();
+}
+
+// After the login the database journals the session's changes under the login, also once
+// the connection attached again.
+TEST_F(JournalWindows, TheLoginReachesTheDatabase)
+{
+    addUser(QStringLiteral("EWA"), QStringLiteral("Ewa"), QStringLiteral("Nowak"), QStringLiteral("tajne"));
+    modal.then(typeLogin(QStringLiteral("EWA"), QStringLiteral("tajne")));
+    ASSERT_TRUE(LoginUser(QStringLiteral("Logowanie"), 1));
+    const auto changedBy = [] {
+        connection().execute(QStringLiteral("UPDATE app_users SET au_note = 'zmiana' || GEN_ID(g_app_users, 0) WHERE au_id = 1"));
+        return connection().selectValue(QStringLiteral("SELECT dz_uzytkownik FROM dziennik_zmian ORDER BY dz_id DESC ROWS 1"));
+    };
+    EXPECT_EQ(changedBy(), QVariant(QStringLiteral("EWA")));
+    connection().markLost();  // as after the server was away
+    connection().execute(QStringLiteral("UPDATE app_users SET au_note = 'po powrocie' WHERE au_id = 1"));
+    EXPECT_EQ(connection().selectValue(QStringLiteral("SELECT dz_uzytkownik FROM dziennik_zmian ORDER BY dz_id DESC ROWS 1")),
+              QVariant(QStringLiteral("EWA")));
+    removeUsersButAdmin();
+}
+
+// A person card saved as PDF is journaled as a print of that person, with the file.
+TEST_F(JournalWindows, APrintOfAPersonIsJournaledWithWhatAndWhere)
+{
+    addFamily(900);
+    addPerson(901, 900);
+    TprtOsoba print;
+    print.SetKey(901);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("osoba.pdf"));
+    const qint64 before = lastId();
+    ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+    const QList<QVariantList> rows = connection().selectRows(
+        QStringLiteral("SELECT dz_operacja, dz_tabela, dz_klucz, dz_uzytkownik, dz_wartosci FROM dziennik_zmian "
+                       "WHERE dz_id > :id"),
+        {{QStringLiteral("id"), before}});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].mid(0, 4), QVariantList({QStringLiteral("wydruk"), QStringLiteral("osoby"), QStringLiteral("901"),
+                                               QStringLiteral("OLA")}));
+    const std::vector<TJournalValue> values = ParseJournalValues(rows[0].at(4).toString(), JournalOperation::Print);
+    QStringList lines;
+    for (const TJournalValue& value : values)
+        lines << value.column + QLatin1Char('=') + value.newValue.toString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("wydruk=TprtOsoba"))) << lines.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("plik=") + file)) << lines.join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace
