@@ -94,8 +94,7 @@ TDziennikZmian::TDziennikZmian(const QVariant& argument, QWidget* parent)
     form->addWidget(label(QStringLiteral("&Tekst:"), edtTekst), 2, 0);
     form->addWidget(edtTekst, 2, 1, 1, 3);
     form->addWidget(btnFiltruj, 2, 5);
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(5, 1);
+    form->setColumnStretch(6, 1);
     m_layout->insertWidget(1, filters);
     filters->setVisible(!IsHistory());
     connect(btnFiltruj, &QPushButton::clicked, this, [this] { RunGuarded([this] { ApplyFilters(); }); });
@@ -104,7 +103,7 @@ TDziennikZmian::TDziennikZmian(const QVariant& argument, QWidget* parent)
 
     // The selected change, beside the grid.
     QWidget* details = AddDetailsPanel();
-    details->setMinimumWidth(420);
+    details->setMinimumWidth(520);
     auto* detailsLayout = new QVBoxLayout(details);
     lblZmiana = new QLabel(details);
     lblZmiana->setObjectName(QStringLiteral("lblZmiana"));
@@ -115,7 +114,7 @@ TDziennikZmian::TDziennikZmian(const QVariant& argument, QWidget* parent)
     tblZmiana->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblZmiana->verticalHeader()->hide();
     tblZmiana->horizontalHeader()->setStretchLastSection(true);
-    tblZmiana->setWordWrap(true);
+    tblZmiana->setWordWrap(false);
     detailsLayout->addWidget(lblZmiana);
     detailsLayout->addWidget(tblZmiana, 1);
 
@@ -126,7 +125,7 @@ TDziennikZmian::TDziennikZmian(const QVariant& argument, QWidget* parent)
                               });
     qryDziennik->addCalcField(QStringLiteral("clc_tabela"), FieldType::String, QStringLiteral("Rejestr lub tabela"), 64,
                               [](const Dataset& d) { return QVariant(TableCaption(d.value(QStringLiteral("DZ_TABELA")).toString())); });
-    SetColumns({{QStringLiteral("clc_czas"), QStringLiteral("Czas"), 130},
+    SetColumns({{QStringLiteral("clc_czas"), QStringLiteral("Czas"), 150},
                 {QStringLiteral("DZ_UZYTKOWNIK"), QStringLiteral("Użytkownik"), 90},
                 {QStringLiteral("DZ_STANOWISKO"), QStringLiteral("Stanowisko"), 90},
                 {QStringLiteral("clc_tabela"), QStringLiteral("Rejestr lub tabela"), 170},
@@ -238,7 +237,11 @@ void TDziennikZmian::showChange()
         tblZmiana->item(row, 0)->setToolTip(value.column);
         ++row;
     }
+    // An insert has only new values, a delete only old ones.
+    tblZmiana->setColumnHidden(1, operation == JournalOperation::Insert || read);
+    tblZmiana->setColumnHidden(2, operation == JournalOperation::Delete);
     tblZmiana->resizeColumnsToContents();
+    tblZmiana->resizeRowsToContents();
 }
 
 void TDziennikZmian::restoreDeleted()

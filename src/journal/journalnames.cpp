@@ -11,6 +11,7 @@
 #include "core/db/connection.h"
 #include "core/records/records.h"
 #include "dict/catalogue.h"
+#include "journal/columnlabels.h"
 
 namespace olvex {
 
@@ -188,6 +189,8 @@ QString ColumnLabel(const QString& table, const QString& column)
     if (const auto titles = schema().dictTitles.find(t); titles != schema().dictTitles.end())
         if (const auto title = titles->second.find(c); title != titles->second.end())
             return title->second;
+    if (const QString known = KnownColumnLabel(c); !known.isEmpty())
+        return known;
     if (c.endsWith(QLatin1String("_id")) && schema().keys.count(t) && schema().keys.at(t) == QStringList{c})
         return QStringLiteral("Klucz");
     if (const TReference* reference = referenceOf(t, c)) {

@@ -27,6 +27,7 @@
 #include "journal/journalnames.h"
 #include "journal/restore.h"
 #include "people/prtosoba.h"
+#include "support/screenshot.h"
 
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -150,6 +151,7 @@ TEST_F(JournalWindows, AnInsertAnUpdateOfTwoColumnsAndADeleteShowByTheirLabels)
     EXPECT_FALSE(window.actPrzywroc->isEnabled());
     window.DataSet()->locate(QStringLiteral("DZ_OPERACJA"), QStringLiteral("usunięcie"));
     EXPECT_TRUE(window.actPrzywroc->isEnabled());
+    SaveScreenshot(window, QStringLiteral("dziennik-zmian"));
     EXPECT_TRUE(changeRows(window).contains(name + QStringLiteral("|Kościelny|"))) << changeRows(window).join(QLatin1Char('\n')).toStdString();
 }
 
@@ -217,6 +219,8 @@ TEST_F(JournalWindows, ADeletedPersonIsRestoredOnlyWhileItsFamilyExists)
     window.cbxTabela->setCurrentIndex(window.cbxTabela->findData(QStringLiteral("osoby")));
     window.btnFiltruj->click();
     ASSERT_TRUE(window.DataSet()->locate(QStringLiteral("DZ_ID"), deletionOf(QStringLiteral("osoby"), 801)));
+    window.resize(1300, 700);
+    SaveScreenshot(window, QStringLiteral("dziennik-zmian-usunieta-osoba"));
     messages.answer(true);
     window.actPrzywroc->trigger();
     ASSERT_FALSE(messages.empty());
@@ -271,6 +275,7 @@ TEST_F(JournalWindows, TheHistoryOfAnEntryListsItsChangesInOrder)
         if (history) {
             shown = gridColumn(*history, QStringLiteral("DZ_OPERACJA"));
             history->DataSet()->last();
+            SaveScreenshot(dialog, QStringLiteral("historia-zmian"));
             shown << changeRows(*history);
         }
         return int(QDialog::Rejected);
