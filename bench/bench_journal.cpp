@@ -6,6 +6,8 @@
 //                          create and upgrade pays it once)
 //   CheckJournal/first|again  olvex-db check on the journaled demo: the first seal over
 //                          every row, then a check of that seal with nothing new
+//   RowSave/journal:1|0/kind:0|1|2  one change saved as the program saves it, on the two
+//                          demo databases: a person's note, a baptism's note, a new person
 // A save and return with and without the journal: bench_people and bench_registers
 // SaveEntryAndReturn on the two databases DemoFill leaves when $OLVEX_BENCH_JOURNAL_KEEP
 // names a folder (with.fdb, without.fdb); the backup: bench_backup on the same two.
@@ -110,8 +112,39 @@ void CheckJournal(benchmark::State& state)
     }
 }
 
+// One saved change as the program makes it (a statement in a transaction of its own,
+// committed), on the two demo databases: a person's note, a baptism's note, a new person.
+void RowSave(benchmark::State& state)
+{
+    const bool journal = state.range(0) != 0;
+    const db::ConnectionParams p = paramsOf(journal ? QStringLiteral("with.fdb") : QStringLiteral("without.fdb"));
+    if (!QFileInfo::exists(p.database)) {
+        state.SkipWithError("DemoFill makes the databases");
+        return;
+    }
+    db::Connection c;
+    c.open(p);
+    const int kind = static_cast<int>(state.range(1));
+    const QStringList statements{
+        QStringLiteral("UPDATE osoby SET o_uwagi = :v WHERE o_id = :k"),
+        QStringLiteral("UPDATE chrzty SET ch_uwagi = :v WHERE ch_id = (SELECT MIN(ch_id) FROM chrzty) + :k"),
+        QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_uwagi) "
+                       "VALUES (GEN_ID(g_osoby, 1), 1, 'Nowak', 'Jan', :v || :k)")};
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        QElapsedTimer timer;
+        timer.start();
+        c.execute(statements.at(kind), {{QStringLiteral("v"), QStringLiteral("notatka %1").arg(round)},
+                                        {QStringLiteral("k"), 1 + round % 5000}});
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(RowSave)->ArgNames({"journal", "kind"})->ArgsProduct({{1, 0}, {0, 1, 2}})->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(DemoFill)->ArgName("journal")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(MakeTriggers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CheckJournal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);

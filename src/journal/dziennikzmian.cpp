@@ -34,6 +34,7 @@ namespace {
 
 const QString kAllUsers = QStringLiteral("(wszyscy)");
 const QString kAllTables = QStringLiteral("(wszystkie)");
+constexpr int kShownChanges = 10000;
 
 QDateEdit* dateEdit(QWidget* parent, const char* name, const QDate& date)
 {
@@ -94,6 +95,9 @@ TDziennikZmian::TDziennikZmian(const QVariant& argument, QWidget* parent)
     form->addWidget(label(QStringLiteral("&Tekst:"), edtTekst), 2, 0);
     form->addWidget(edtTekst, 2, 1, 1, 3);
     form->addWidget(btnFiltruj, 2, 5);
+    lblLimit = new QLabel(filters);
+    lblLimit->setObjectName(QStringLiteral("lblLimit"));
+    form->addWidget(lblLimit, 3, 0, 1, 7);
     form->setColumnStretch(6, 1);
     m_layout->insertWidget(1, filters);
     filters->setVisible(!IsHistory());
@@ -195,13 +199,20 @@ void TDziennikZmian::ApplyFilters()
             add(QStringLiteral("dz_wartosci CONTAINING :tekst"), QStringLiteral("tekst"), edtTekst->text().trimmed());
     }
     CloseIfActive(qryDziennik);
+    // The newest changes up to a limit: the journal of a busy month (or of a demo parish) is
+    // read in a moment, and the filters narrow it further.
     qryDziennik->setSql(QStringLiteral("SELECT dz_id, dz_czas, dz_uzytkownik, dz_stanowisko, dz_tabela, dz_klucz, "
-                                       "dz_operacja FROM dziennik_zmian WHERE %1 ORDER BY dz_id %2")
+                                       "dz_operacja FROM dziennik_zmian WHERE %1 ORDER BY dz_id %2 ROWS %3")
                             .arg(where.join(QStringLiteral(" AND ")),
-                                 IsHistory() ? QStringLiteral("ASC") : QStringLiteral("DESC")));
+                                 IsHistory() ? QStringLiteral("ASC") : QStringLiteral("DESC"))
+                            .arg(kShownChanges));
     for (auto param = params.cbegin(); param != params.cend(); ++param)
         qryDziennik->setParam(param.key(), param.value());
     qryDziennik->open();
+    const bool more = qryDziennik->rowCount() >= kShownChanges;
+    lblLimit->setText(more ? QStringLiteral("Pokazano %L1 najnowszych zmian; zawęź filtry, aby zobaczyć starsze.")
+                                 .arg(kShownChanges)
+                           : QString());
     UpdateActions();
 }
 

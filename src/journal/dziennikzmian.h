@@ -31,6 +31,7 @@ public:
     QLineEdit* edtKlucz;
     QLineEdit* edtTekst;
     QPushButton* btnFiltruj;
+    QLabel* lblLimit;  // says when the list stops at its limit of newest changes
     QLabel* lblZmiana;
     QTableWidget* tblZmiana;  // Pole | Było | Jest
     QAction* actPrzywroc;

@@ -108,12 +108,11 @@ TEST_F(Journal, AnInsertAnUpdateOfTwoColumnsAndADeleteLeaveOneRowEach)
         EXPECT_EQ(rows[i].table, QStringLiteral("rodziny"));
         EXPECT_EQ(rows[i].key, QStringLiteral("9001"));
     }
-    // The insert: the whole row, a null as null.
+    // The insert: the row's every column that is not empty.
     ASSERT_TRUE(rows[0].value(QStringLiteral("r_nazwisko")));
     EXPECT_EQ(rows[0].value(QStringLiteral("r_nazwisko"))->newValue, QVariant(QStringLiteral("Nowak")));
-    ASSERT_TRUE(rows[0].value(QStringLiteral("r_a_tel")));
-    EXPECT_TRUE(rows[0].value(QStringLiteral("r_a_tel"))->newValue.isNull());
-    EXPECT_EQ(rows[0].values.size(), 22u);
+    EXPECT_FALSE(rows[0].value(QStringLiteral("r_a_tel")));
+    EXPECT_EQ(rows[0].values.size(), 5u);
     // The update: only the two columns that changed, old and new.
     ASSERT_EQ(rows[1].values.size(), 2u);
     EXPECT_EQ(rows[1].value(QStringLiteral("r_nazwisko"))->oldValue, QVariant(QStringLiteral("Nowak")));
@@ -121,7 +120,7 @@ TEST_F(Journal, AnInsertAnUpdateOfTwoColumnsAndADeleteLeaveOneRowEach)
     EXPECT_TRUE(rows[1].value(QStringLiteral("r_a_tel"))->oldValue.isNull());
     EXPECT_EQ(rows[1].value(QStringLiteral("r_a_tel"))->newValue, QVariant(QStringLiteral("12 345")));
     // The delete: the whole row as it was.
-    EXPECT_EQ(rows[2].values.size(), 22u);
+    EXPECT_EQ(rows[2].values.size(), 6u);
     EXPECT_EQ(rows[2].value(QStringLiteral("r_nazwisko"))->oldValue, QVariant(QStringLiteral("Nowak-Kos")));
     EXPECT_EQ(rows[2].value(QStringLiteral("r_id"))->oldValue, QVariant(QStringLiteral("9001")));
 }

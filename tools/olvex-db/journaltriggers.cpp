@@ -152,8 +152,11 @@ QString source(const Table& table)
     const auto inMemo = [&](const Column& column) { return wholeMemo || column.kind == Kind::Memo; };
     const auto wholeRow = [&](const QString& record) {
         QStringList text, memo;
+        // Columns left empty are not written: a column missing from the lines was NULL.
         for (const Column& column : table.columns)
-            (inMemo(column) ? memo : text) << label(column) + QStringLiteral(" || ") + token(column, record) + newLine;
+            (inMemo(column) ? memo : text)
+                << QStringLiteral("IIF(%1.%2 IS NULL, '', %3 || %4%5)")
+                       .arg(record, quoted(column.name), label(column), token(column, record), newLine);
         QString body;
         if (!text.isEmpty())
             body += QStringLiteral("    w = %1;\n").arg(text.join(QStringLiteral("\n      || ")));

@@ -8,7 +8,8 @@ namespace olvex::dbtools {
 // The journal triggers DZ$<table>: one per table of the program, read from the system tables
 // as they stand, so that a table added by any later step is journaled too. Each writes one
 // row of dziennik_zmian through dziennik_zapisz for an insert (the row as inserted), an update
-// that changed something (each changed column, old -> new) and a delete (the whole row).
+// that changed something (each changed column, old -> new) and a delete (the whole row); an
+// insert or a delete leaves out the columns that were NULL.
 // Made again (CREATE OR ALTER) every time: running it twice changes nothing. A database
 // without the journal table is left as it is.
 void MakeJournalTriggers(db::Connection& connection);

@@ -50,7 +50,8 @@ struct TJournalValue {
 // The values of a journal row: one line per column, "column = value" (an insert, a delete,
 // a print) or "column = old -> new" (an update); a value is NULL, a text in single quotes
 // ('' a quote, \\ \n \r a backslash, line feed, carriage return) or a bare number or date.
-// Whether a single value is old or new follows the operation.
+// Whether a single value is old or new follows the operation. An insert or a delete lists
+// only the columns that were not NULL.
 std::vector<TJournalValue> ParseJournalValues(const QString& text, const QString& operation);
 
 // A text value in the journal's form: quoted and escaped as above (NULL for a null value).
