@@ -19,8 +19,8 @@ CREATE GENERATOR g_dziennik_zmian;
 CREATE INDEX ix_dziennik_zmian_wiersz ON dziennik_zmian (dz_tabela, dz_klucz);
 CREATE INDEX ix_dziennik_zmian_czas ON dziennik_zmian (dz_czas);
 
--- The seals of olvex-db check: the rows written before dp_do_czasu, in the order of their
--- time and key, are dp_liczba rows whose chained SHA-256 is dp_skrot.
+-- The seals of olvex-db check: the rows written before dp_do_czasu (seal after seal, each
+-- seal's new rows in the order of their keys) are dp_liczba rows whose chained SHA-256 is dp_skrot.
 CREATE TABLE dziennik_pieczecie (
   dp_id INTEGER NOT NULL,
   dp_czas TIMESTAMP NOT NULL,

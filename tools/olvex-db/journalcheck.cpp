@@ -15,38 +15,43 @@ struct Seal {
     QString hash;
 };
 
-// The chain over the journal's rows in the order of their time and key, read in pages.
+// The chain over the journal's rows: seal after seal, the rows written up to its moment in
+// the order of their keys.
 class Chain {
 public:
     explicit Chain(db::Connection& connection) : m_connection(connection) {}
 
-    // Takes in the rows written before until that are not in yet.
+    // Takes in the rows written from the last moment taken in up to until, in the order of
+    // their keys (read in pages along the key's index).
     void readUntil(const QDateTime& until)
     {
+        qint64 lastId = 0;
         for (;;) {
             const QList<QVariantList> rows = m_connection.selectRows(
-                QStringLiteral("SELECT dz_id, dz_czas, dz_uzytkownik, dz_stanowisko, dz_tabela, dz_klucz, "
-                               "dz_operacja, dz_wartosci FROM dziennik_zmian "
-                               "WHERE dz_czas < :until AND (dz_czas > :t OR (dz_czas = :t AND dz_id > :id)) "
-                               "ORDER BY dz_czas, dz_id ROWS 5000"),
-                {{QStringLiteral("until"), until}, {QStringLiteral("t"), m_lastTime}, {QStringLiteral("id"), m_lastId}});
+                // Values that fit come as text in the row (a blob is read on its own); longer
+                // ones as blobs.
+                QStringLiteral("SELECT dz_id, dz_czas, dz_uzytkownik, dz_stanowisko, dz_tabela, dz_klucz, dz_operacja, "
+                               "IIF(OCTET_LENGTH(dz_wartosci) <= 8000, CAST(dz_wartosci AS VARCHAR(8000)), NULL), "
+                               "IIF(OCTET_LENGTH(dz_wartosci) > 8000, dz_wartosci, NULL) FROM dziennik_zmian "
+                               "WHERE dz_czas >= :since AND dz_czas < :until AND dz_id > :id ORDER BY dz_id ROWS 5000"),
+                {{QStringLiteral("since"), m_since}, {QStringLiteral("until"), until}, {QStringLiteral("id"), lastId}});
             for (const QVariantList& row : rows) {
                 QCryptographicHash hash(QCryptographicHash::Sha256);
                 hash.addData(m_hash.toLatin1());
-                for (int i = 0; i < row.size(); ++i) {
+                for (int i = 0; i < 8; ++i) {
                     hash.addData("\x1f");
-                    const QVariant& cell = row.at(i);
+                    const QVariant& cell = i == 7 && row.at(7).isNull() ? row.at(8) : row.at(i);
                     if (!cell.isNull())
                         hash.addData((i == 1 ? cell.toDateTime().toString(kTime) : cell.toString()).toUtf8());
                 }
                 m_hash = QString::fromLatin1(hash.result().toHex());
-                m_lastId = row.at(0).toLongLong();
-                m_lastTime = row.at(1).toDateTime();
+                lastId = row.at(0).toLongLong();
                 ++m_count;
             }
             if (rows.size() < 5000)
-                return;
+                break;
         }
+        m_since = until;
     }
     qint64 count() const { return m_count; }
     const QString& hash() const { return m_hash; }
@@ -55,8 +60,7 @@ private:
     db::Connection& m_connection;
     QString m_hash;
     qint64 m_count = 0;
-    qint64 m_lastId = 0;
-    QDateTime m_lastTime{QDate(1900, 1, 1), QTime(0, 0)};  // before every row
+    QDateTime m_since{QDate(1900, 1, 1), QTime(0, 0)};  // before every row
 };
 
 }  // namespace

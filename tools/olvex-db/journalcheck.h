@@ -10,7 +10,7 @@ namespace olvex::dbtools {
 // but an administrator with SYSDBA can switch that trigger off, or the journal's triggers,
 // and then remove or rewrite rows. A seal records how many rows were written before a
 // moment and the SHA-256 chain over them (each row's hash taken over the previous one's and
-// the row's every column), in the order of their time and key; a check computes the chain
+// the row's every column), seal after seal in the order of their keys; a check computes the chain
 // again and compares it with every seal, then seals the rows written since.
 //
 // Rows are sealed only up to the start of the oldest transaction still running, so that no
