@@ -34,8 +34,8 @@ public:
     QLabel* lblLimit;  // says when the list stops at its limit of newest changes
     QLabel* lblZmiana;
     QTableWidget* tblZmiana;  // Pole | Było | Jest
-    QAction* actPrzywroc;
-    QAction* actEksport;
+    QAction* actPrzywroc = nullptr;
+    QAction* actEksport = nullptr;
 
     // Reads the journal again with the filters as they stand.
     void ApplyFilters();

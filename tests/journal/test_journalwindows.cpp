@@ -22,6 +22,7 @@
 #include "forms/childforms.h"
 #include "forms/dbgrid.h"
 #include "forms/listwindow.h"
+#include "forms/recorddialogs.h"
 #include "forms/rowhistory.h"
 #include "journal/dziennikzmian.h"
 #include "journal/journalnames.h"
@@ -292,6 +293,34 @@ TEST_F(JournalWindows, TheHistoryOfAnEntryListsItsChangesInOrder)
     SetCurrentUser(clerk);
     list->UpdateActions();
     EXPECT_FALSE(list->actHistoriaZmian->isEnabled());
+}
+
+// An entry window offers the history of the entry it edits, not of a new one.
+TEST_F(JournalWindows, AnEntryWindowShowsTheHistoryOfItsEntry)
+{
+    Dataset* q = dictionaries->Query(QStringLiteral("qryZawody"));
+    OpenIfClosed(q);
+    q->append();
+    q->setValue(QStringLiteral("ZAW_NAZWA"), QStringLiteral("Zakrystian"));
+    q->post();
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "a new entry" : "an entry being changed");
+        adding ? q->append() : q->edit();
+        TbcDictItem entry;
+        entry.BindToDataSet(dictionaries, q);
+        entry.show();
+        EXPECT_EQ(entry.btnHistoriaZmian->isVisible(), !adding);
+        if (!adding) {
+            modal.then([](QDialog& dialog) {
+                EXPECT_EQ(dialog.objectName(), QStringLiteral("THistoriaZmian"));
+                return int(QDialog::Rejected);
+            });
+            entry.btnHistoriaZmian->click();
+            EXPECT_EQ(modal.pending(), 0);
+        }
+        entry.reject();
+        q->cancel();
+    }
 }
 
 TEST_F(JournalWindows, AnExportOfAListIsJournaledWithItsFile)
