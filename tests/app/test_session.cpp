@@ -119,7 +119,7 @@ TEST_F(SessionTest, CheckPrintsTheSettingsAndTheSchemaVersion)
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("tryb: wbudowany")));
     EXPECT_TRUE(out.contains(QStringLiteral("baza: ") + database.params().database));
-    EXPECT_TRUE(out.contains(QStringLiteral("wersja schematu: 1")));
+    EXPECT_TRUE(out.contains(QStringLiteral("wersja schematu: %1").arg(kSchemaVersion)));
     EXPECT_FALSE(out.contains(QStringLiteral("sekret-xyz")));
 
     writeIni(dir.filePath(QStringLiteral("brak.fdb")));
@@ -235,5 +235,5 @@ TEST_F(SessionTest, TermAtTheLoginEndsTheProgramAndFreesTheFile)
 
     const CheckRun after = runCheck(program);
     EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
-    EXPECT_TRUE(after.out.contains(QStringLiteral("wersja schematu: 1")));
+    EXPECT_TRUE(after.out.contains(QStringLiteral("wersja schematu: %1").arg(kSchemaVersion)));
 }
