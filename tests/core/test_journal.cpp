@@ -187,7 +187,7 @@ TEST_F(Journal, EveryTableOfTheSchemaAsItStandsIsJournaled)
 {
     test::TempDatabase own;
     db::Connection& d = own.connection();
-    d.executeRaw(QStringLiteral("CREATE TABLE groby (gr_id INTEGER NOT NULL PRIMARY KEY, gr_opis VARCHAR(40))"));
+    d.executeRaw(QStringLiteral("CREATE TABLE proba_dziennika (pd_id INTEGER NOT NULL PRIMARY KEY, pd_opis VARCHAR(40))"));
     dbtools::finishSchema(d);
     const auto triggers = [&] {
         return d.selectRows(QStringLiteral("SELECT rdb$trigger_name, rdb$trigger_source FROM rdb$triggers "
@@ -199,10 +199,10 @@ TEST_F(Journal, EveryTableOfTheSchemaAsItStandsIsJournaled)
     const int tables = d.selectValue(QStringLiteral("SELECT COUNT(*) FROM rdb$relations WHERE COALESCE(rdb$system_flag, 0) = 0 "
                                                     "AND rdb$view_blr IS NULL")).toInt();
     EXPECT_EQ(made.size(), tables - 3);  // all but the journal, its seals and db_ver
-    d.execute(QStringLiteral("INSERT INTO groby VALUES (7, 'kwatera A')"));
-    EXPECT_EQ(d.selectValue(QStringLiteral("SELECT dz_klucz FROM dziennik_zmian WHERE dz_tabela = 'groby'")),
+    d.execute(QStringLiteral("INSERT INTO proba_dziennika VALUES (7, 'kwatera A')"));
+    EXPECT_EQ(d.selectValue(QStringLiteral("SELECT dz_klucz FROM dziennik_zmian WHERE dz_tabela = 'proba_dziennika'")),
               QVariant(QStringLiteral("7")));
-    d.executeRaw(QStringLiteral("DROP TABLE groby"));
+    d.executeRaw(QStringLiteral("DROP TABLE proba_dziennika"));
     dbtools::finishSchema(d);
     EXPECT_EQ(triggers().size(), made.size() - 1);
 }
