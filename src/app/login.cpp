@@ -11,6 +11,8 @@
 #include "app/appuser.h"
 #include "app/firstlogin.h"
 #include "core/db/win1250.h"
+#include "core/records/journal.h"
+#include "core/records/records.h"
 #include "core/msg/messages.h"
 #include "forms/childforms.h"
 #include "forms/modal.h"
@@ -220,6 +222,9 @@ bool LoginUser(const QString& caption, int attempts)
         else
             ShowErrorTitled(kWrongLogin, caption);
     }
+    // From now on the database journals this session's changes under the login.
+    if (loggedIn)
+        SetJournalIdentity(cnMain(), CurrentLogin());
     return loggedIn;
 }
 

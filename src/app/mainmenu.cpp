@@ -96,6 +96,8 @@ const std::vector<TMenuEntry>& MainMenuEntries()
         {u"&Ustawienia|&Słowniki|Parafia"_s, u"actRodzNumLok"_s, u"&Rodzaje numeracji lokali"_s, u""_s, TMenuCommand::OpenChild, u"TRodzNumLok"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Ustawienia"_s, u"actChangePassword"_s, u"Zmień &hasło"_s, u""_s, TMenuCommand::Builtin, u""_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Ustawienia"_s, u"actZarzWzorDok"_s, u"Zarządzanie &wzorami dokumentów"_s, u""_s, TMenuCommand::OpenChild, u"TZarzadzanieWzorDok"_s, u""_s, TWindowState::Maximized, false, true, false},
+        // The change journal.
+        {u"&Ustawienia"_s, u"actDziennikZmian"_s, u"&Dziennik zmian"_s, u""_s, TMenuCommand::OpenChild, u"TDziennikZmian"_s, u""_s, TWindowState::Maximized, false, false, true},
         {u"&Okno"_s, u"WindowMinimizeAll1"_s, u"&Minimalizuj wszystkie"_s, u""_s, TMenuCommand::Builtin, u""_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Okno"_s, u"WindowClose1"_s, u"&Zamknij"_s, u""_s, TMenuCommand::Builtin, u""_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Okno"_s, u"WindowCascade1"_s, u"Ułóż &kaskadowo"_s, u""_s, TMenuCommand::Builtin, u""_s, u""_s, TWindowState::Normal, false, false, false},

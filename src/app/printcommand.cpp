@@ -13,6 +13,7 @@
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
+#include "core/records/journal.h"
 #include "core/records/records.h"
 #include "core/text/hashstring.h"
 #include "printing/printdlg.h"
@@ -112,6 +113,7 @@ void logIn(const QString& typedLogin, const QString& typedPassword)
         throw CommandError(kFailed, QStringLiteral("Użytkownik %1 ma status \"nieaktywny\".").arg(login));
     if (HashString(typedPassword.trimmed()) != row.value(1).toString())
         throw CommandError(kFailed, wrong);
+    SetJournalIdentity(cnMain(), login);  // the print is journaled under the login
 }
 
 // The print window's parameters from the command line.

@@ -27,6 +27,7 @@
 #include "people/peoplewindows.h"
 #include "people/routes.h"
 #include "chronicle/kronika.h"
+#include "journal/dziennikzmian.h"
 #include "templates/wzorydok.h"
 #include "templates/wzorywindows.h"
 #include "dict/dmdict.h"
@@ -131,6 +132,7 @@ int RunOlvex(int argc, char** argv)
     RegisterRouteForms();
     RegisterCatechesisForms();
     RegisterChronicleForms();
+    RegisterJournalForms();
     RegisterTemplateForms();
     RegisterInventoryForms();
     RegisterCemeteryForms();

@@ -13,6 +13,10 @@
 #include <cerrno>
 
 #include "core/msg/messages.h"
+#include "core/records/journal.h"
+#include "core/records/records.h"
+#include "forms/dbgrid.h"
+#include "forms/rowhistory.h"
 #include "forms/listactions.h"
 #include "forms/modal.h"
 
@@ -144,6 +148,14 @@ void RunExportCommand(QWidget* window, const QTableView& grid)
         return;
     const QString file = dialog.selectedFiles().first();
     try {
+        // Personal data leaving the program is journaled first: no list leaves unrecorded.
+        const auto* dataGrid = qobject_cast<const DbGrid*>(&grid);
+        const QString table = dataGrid ? EditedTable(dataGrid->dataset()) : QString();
+        if (HasMainConnection())
+            JournalRead(JournalOperation::Export, table.isEmpty() ? window->objectName() : table, {},
+                        {{QStringLiteral("lista"), window->windowTitle()},
+                         {QStringLiteral("plik"), QDir::toNativeSeparators(file)},
+                         {QStringLiteral("wierszy"), QString::number(grid.model() ? grid.model()->rowCount() : 0)}});
         const int rows = ExportGridToCsv(grid, file);
         ShowInfo(QStringLiteral("Zapisano wierszy: %1 do pliku:\n%2").arg(rows).arg(QDir::toNativeSeparators(file)));
     } catch (const ExportError& e) {

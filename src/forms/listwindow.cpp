@@ -12,6 +12,7 @@
 #include "core/records/records.h"
 #include "forms/dbgrid.h"
 #include "forms/listactions.h"
+#include "forms/rowhistory.h"
 
 namespace olvex {
 
@@ -57,6 +58,8 @@ TbcListWindow::TbcListWindow(TListKind kind, const QString& menuCaption, QWidget
         else
             RefreshAndRelocate(m_dataset, RefreshKeyField);
     });
+    actHistoriaZmian = MakeAction(QString::fromLatin1(kRowHistoryAction), QString::fromUtf8(kRowHistoryCaption),
+                                  QString::fromUtf8(kRowHistoryHint), {}, [this] { ShowRowHistory(this, m_dataset); });
     grdMainDblClick = [this] {
         if (actPopraw && actPopraw->isEnabled() && actPopraw->isVisible())
             actPopraw->trigger();
@@ -196,6 +199,7 @@ void TbcListWindow::UpdateActions()
     DataSetLast1->setEnabled(open && !ds->eof());
     actSearch->setEnabled(open);
     DataSetRefresh1->setEnabled(open);
+    actHistoriaZmian->setEnabled(open && ds->state() == DatasetState::Browse && CanShowRowHistory(ds));
 }
 
 void TbcListWindow::TitleClicked(int column)
@@ -211,6 +215,13 @@ void TbcListWindow::Prepare()
         return;
     m_prepared = true;
     RunGuarded([this] { FormShow(); });
+    // After the kind's own commands, in whatever order it laid them out.
+    for (QMenu* menu : {m_windowMenu, pmnGrid})
+        if (!menu->actions().contains(actHistoriaZmian)) {
+            if (!menu->isEmpty())
+                menu->addSeparator();
+            menu->addAction(actHistoriaZmian);
+        }
     UpdateActions();
 }
 

@@ -74,6 +74,9 @@ public:
     QAction* actDodaj = nullptr;
     QAction* actPopraw = nullptr;
     QAction* actAUUsun = nullptr;
+    // "Historia zmian" of the current row, at the end of the window menu and the grid's
+    // pop-up menu of every list.
+    QAction* actHistoriaZmian;
 
     // The handlers of adding and changing, bound by the list's kind or its owner.
     std::function<void()> actDodajExecute;

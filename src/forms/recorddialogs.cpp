@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QEvent>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/msg/messages.h"
 #include "core/records/records.h"
@@ -17,6 +19,7 @@
 #include "forms/dbmemo.h"
 #include "forms/dbnumedit.h"
 #include "forms/dbspinedit.h"
+#include "forms/rowhistory.h"
 
 namespace olvex {
 
@@ -33,6 +36,27 @@ void SetReadOnlyLook(QWidget* control)
     control->setAutoFillBackground(true);
 }
 
+namespace {
+
+// Runs a step each time the watched widget is shown.
+class TShowWatch : public QObject {
+public:
+    TShowWatch(QObject* parent, std::function<void()> shown) : QObject(parent), m_shown(std::move(shown)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
+}  // namespace
+
 TbcRecordDialog::TbcRecordDialog(QWidget* owner) : QDialog(owner)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -46,8 +70,14 @@ TbcRecordDialog::TbcRecordDialog(QWidget* owner) : QDialog(owner)
     btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), pnlBottom);
     btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
     btnAnuluj->setAutoDefault(false);
+    btnHistoriaZmian = new QPushButton(QString::fromUtf8(kRowHistoryCaption), pnlBottom);
+    btnHistoriaZmian->setObjectName(QStringLiteral("btnHistoriaZmian"));
+    btnHistoriaZmian->setToolTip(QString::fromUtf8(kRowHistoryHint));
+    btnHistoriaZmian->setAutoDefault(false);
+    btnHistoriaZmian->hide();
     m_bottomLayout = new QHBoxLayout(pnlBottom);
     m_bottomLayout->setContentsMargins(8, 6, 8, 8);
+    m_bottomLayout->addWidget(btnHistoriaZmian);
     m_bottomLayout->addStretch(1);
     m_bottomLayout->addWidget(btnZapisz);
     m_bottomLayout->addWidget(btnAnuluj);
@@ -58,6 +88,10 @@ TbcRecordDialog::TbcRecordDialog(QWidget* owner) : QDialog(owner)
     layout->addWidget(pnlBottom);
     connect(btnZapisz, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHistoriaZmian, &QPushButton::clicked, this, [this] { RunGuarded([this] { ShowRowHistory(this, m_dataset); }); });
+    // Whether the entry has a history to show is known when the window shows (a new entry has none).
+    auto* whenShown = new TShowWatch(this, [this] { btnHistoriaZmian->setVisible(CanShowRowHistory(m_dataset)); });
+    installEventFilter(whenShown);
 }
 
 TbcRecordDialog::~TbcRecordDialog()

@@ -86,6 +86,7 @@ public:
     QWidget* pnlBottom;
     QPushButton* btnZapisz;
     QPushButton* btnAnuluj;
+    QPushButton* btnHistoriaZmian;  // "Historia zmian" of the entry, for an administrator
 
     void done(int result) override;
 

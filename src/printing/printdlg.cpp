@@ -17,6 +17,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "forms/modal.h"
+#include "forms/rowhistory.h"
 #include "printing/preview.h"
 #include "report/render.h"
 
@@ -98,7 +99,40 @@ std::shared_ptr<report::PreparedReport> TbcPrint::PrepareReport()
     report::ReportData data;
     data.dataset = qryMain;
     data.variables = [this](const QString& name, QVariant& value) { return frxMainGetValue(name, value); };
-    return std::make_shared<report::PreparedReport>(report::PrepareReport(frxMain, data));
+    auto prepared = std::make_shared<report::PreparedReport>(report::PrepareReport(frxMain, data));
+    prepared->printRecord = PrintRecord();
+    return prepared;
+}
+
+report::PrintRecord TbcPrint::PrintRecord() const
+{
+    report::PrintRecord record;
+    record.table = EditedTable(qryMain);
+    const QString window = objectName().isEmpty()
+                               ? QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1)
+                               : objectName();
+    record.items = {{QStringLiteral("wydruk"), window}, {QStringLiteral("tytuł"), windowTitle()}};
+    return record;
+}
+
+report::PrintRecord TbcPrintDlg::PrintRecord() const
+{
+    report::PrintRecord record = TbcPrint::PrintRecord();
+    switch (m_style) {
+    case TPrintParams::Key:
+        record.key = m_key.toString();
+        break;
+    case TPrintParams::Year:
+        record.items.emplace_back(QStringLiteral("rok"), QString::number(SelectedYear()));
+        break;
+    case TPrintParams::DateRange:
+        record.items.emplace_back(QStringLiteral("od"), Data0().toString(QStringLiteral("dd.MM.yyyy")));
+        record.items.emplace_back(QStringLiteral("do"), Data1().toString(QStringLiteral("dd.MM.yyyy")));
+        break;
+    case TPrintParams::None:
+        break;
+    }
+    return record;
 }
 
 bool TbcPrint::WithData(const std::function<void()>& use)

@@ -53,6 +53,9 @@ public:
 
     // The pages prepared over the open query.
     std::shared_ptr<report::PreparedReport> PrepareReport();
+    // What the print is journaled as when it goes to paper or a file: the table the query
+    // reads, the window and its caption; a print window adds its parameters.
+    virtual report::PrintRecord PrintRecord() const;
 
     static const QString NoDataMessage;
 
@@ -117,6 +120,7 @@ public:
 
     void SetParameters(Dataset& query) override;
     bool frxMainGetValue(const QString& name, QVariant& value) override;
+    report::PrintRecord PrintRecord() const override;
 
     // Preview and print are possible only with a year chosen (year style).
     void UpdateButtons();

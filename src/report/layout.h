@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "report/reporttemplate.h"
@@ -41,8 +42,18 @@ struct PreparedPage {
 };
 
 // A report laid out into pages: everything needed to paint it, without the data.
+// What a print that leaves the program is journaled as (see core/records/journal.h): the
+// table and key of the row printed (no key: a list) and what was printed. Empty table: the
+// print is not journaled.
+struct PrintRecord {
+    QString table;
+    QString key;
+    std::vector<std::pair<QString, QString>> items;
+};
+
 struct PreparedReport {
     QString name;
+    PrintRecord printRecord;
     std::vector<FontSpec> fonts;
     std::vector<PreparedPage> pages;
 

@@ -1,5 +1,10 @@
 #include "render.h"
 
+#include <QDir>
+
+#include "core/records/journal.h"
+#include "core/records/records.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageRanges>
@@ -169,8 +174,24 @@ bool RenderPages(QPagedPaintDevice& device, const PreparedReport& report, int fi
     return painter.end();
 }
 
+namespace {
+
+// Journals the print before it leaves: on paper or in a file, none leaves unrecorded.
+void journalPrint(const PreparedReport& report, const std::pair<QString, QString>& where)
+{
+    if (report.printRecord.table.isEmpty() || !HasMainConnection())
+        return;
+    std::vector<TJournalItem> items = report.printRecord.items;
+    items.emplace_back(QStringLiteral("stron"), QString::number(report.pageCount()));
+    items.push_back(where);
+    JournalRead(JournalOperation::Print, report.printRecord.table, report.printRecord.key, items);
+}
+
+}  // namespace
+
 bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* error)
 {
+    journalPrint(report, {QStringLiteral("plik"), QDir::toNativeSeparators(fileName)});
     {
         QFile probe(fileName);
         if (!probe.open(QIODevice::WriteOnly)) {
@@ -193,6 +214,9 @@ bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* e
 
 void PrintOn(QPrinter& printer, const PreparedReport& report)
 {
+    journalPrint(report, {QStringLiteral("drukarka"), printer.outputFileName().isEmpty()
+                                                          ? printer.printerName()
+                                                          : QDir::toNativeSeparators(printer.outputFileName())});
     printer.setFullPage(true);
     printer.setDocName(report.name);
     int first = 0;

@@ -24,6 +24,7 @@
 #include "core/db/clientenv.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
+#include "core/schemaversion.h"
 #include "core/db/sqlparams.h"
 #include "core/db/sqlscript.h"
 #include "core/db/statement.h"

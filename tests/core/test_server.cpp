@@ -14,6 +14,7 @@
 #include "core/db/connection.h"
 #include "core/dataset/lookuptable.h"
 #include "core/db/dberror.h"
+#include "core/schemaversion.h"
 #include "core/db/serverwait.h"
 #include "core/text/hashstring.h"
 #include "dbcreate.h"

@@ -533,12 +533,13 @@ QStringList captions(const QList<QAction*>& actions)
 
 TEST_F(DictWindowTest, MenusToolBarAndKeysOfTheLists)
 {
-    // The standard commands, then the export that every list offers.
+    // The standard commands, then the export and the history of a row that every list offers.
     const QStringList menu{"Pierwszy", "Poprzedni", "Napstępny", "Ostatni", "|", "&Szukaj", "|",
-                           "&Dodaj", "&Popraw", "&Zapisz", "&Anuluj", "&Refresh", "|", "Eksport do pliku…"};
+                           "&Dodaj", "&Popraw", "&Zapisz", "&Anuluj", "&Refresh", "|", "Eksport do pliku…",
+                           "|", "Historia zmian"};
     const QStringList toolBar{"Pierwszy", "Poprzedni", "Napstępny", "Ostatni", "|", "&Szukaj", "|", "&Dodaj",
                               "&Popraw", "Ustaw aktywny", "&Usuń", "&Refresh"};
-    const QStringList popup{"&Popraw", "Ustaw aktywny", "|", "&Usuń"};
+    const QStringList popup{"&Popraw", "Ustaw aktywny", "|", "&Usuń", "|", "Historia zmian"};
     auto inGrid = openWindow(QStringLiteral("TRodzajeGruntow"));
     auto rooms = openWindow(QStringLiteral("TLokaleKtch"));
     EXPECT_EQ(captions(inGrid->mnuSlownik->actions()), menu);

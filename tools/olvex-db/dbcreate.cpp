@@ -9,6 +9,7 @@
 #include "core/records/records.h"
 #include "core/schemaversion.h"
 #include "core/text/hashstring.h"
+#include "journaltriggers.h"
 
 namespace olvex::dbtools {
 
@@ -36,7 +37,7 @@ QString readScript(const QString& path)
 
 void finishSchema(db::Connection& connection)
 {
-    (void)connection;  // no generated objects yet
+    MakeJournalTriggers(connection);
 }
 
 void applySchema(db::Connection& connection)

@@ -10,6 +10,7 @@
 #include "core/db/sqlscript.h"
 #include "core/schemaversion.h"
 #include "dbcreate.h"
+#include "journaltriggers.h"
 
 namespace olvex::dbtools {
 
@@ -79,6 +80,10 @@ int ApplyUpgradeSteps(db::Connection& connection, const std::vector<UpgradeStep>
                                .arg(from)
                                .arg(kSchemaVersion));
     int applied = 0;
+    // The steps may change or drop columns the journal triggers name: the triggers are made
+    // again after them (below), for the tables as the steps leave them.
+    if (from < kSchemaVersion)
+        DropJournalTriggers(connection);
     for (const UpgradeStep& step : steps) {
         if (step.version <= from)
             continue;
@@ -91,6 +96,10 @@ int ApplyUpgradeSteps(db::Connection& connection, const std::vector<UpgradeStep>
                                    {{QStringLiteral("v"), step.version}});
             });
         } catch (const db::DbError& error) {
+            try {
+                finishSchema(connection);  // the last complete step's database keeps its journal
+            } catch (const db::DbError&) {
+            }
             throw UpgradeError(QStringLiteral("Nie udało się zaktualizować bazy danych do wersji %1 (krok %2). "
                                               "Baza danych pozostaje w wersji %3.\n%4")
                                    .arg(step.version)

@@ -4,11 +4,13 @@
 //   olvex-db backup DATABASE FILE [--user U] [--password P]
 //   olvex-db restore FILE DATABASE [--user U] [--password P]
 //   olvex-db upgrade DATABASE [--backup FILE] [--user U] [--password P]
+//   olvex-db check DATABASE [--user U] [--password P]
 // DATABASE is a file path (embedded) or host[/port]:path on a Firebird server.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTextStream>
 
 #include "core/backup/backup.h"
@@ -18,6 +20,7 @@
 #include "core/sys/termination.h"
 #include "dbcreate.h"
 #include "dbupgrade.h"
+#include "journalcheck.h"
 #include "demochronicle.h"
 #include "demodata.h"
 
@@ -33,6 +36,8 @@ int usage()
                            "  olvex-db backup BAZA PLIK [--user U] [--password P]\n"
                            "  olvex-db restore PLIK BAZA [--user U] [--password P]\n"
                            "  olvex-db upgrade BAZA [--backup PLIK] [--user U] [--password P]\n"
+                           "  olvex-db check BAZA [--user U] [--password P]\n"
+                           "    (sprawdza dziennik zmian z jego pieczęciami i pieczętuje nowe wpisy)\n"
                            "    (najpierw sprawdzona kopia zapasowa: domyślnie obok pliku bazy, na serwerze\n"
                            "    w bieżącym folderze; potem brakujące kroki aktualizacji, każdy osobno)\n"
                            "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n";
@@ -107,6 +112,27 @@ void upgradeCommand(const db::ConnectionParams& database, QString backupFile)
         << " do wersji " << report.to << ".\nKopia sprzed aktualizacji: " << report.backupFile << "\n";
 }
 
+// Checks the change journal against its seals and seals what was written since; 1 when it
+// does not match.
+int checkCommand(const db::ConnectionParams& database)
+{
+    db::Connection connection;
+    connection.open(database);
+    const dbtools::JournalCheck check = dbtools::CheckJournal(connection);
+    if (!check.problem.isEmpty()) {
+        QTextStream(stderr) << check.problem << "\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "Dziennik zmian zgadza się z pieczęciami (" << check.seals << ", wpisów: " << check.rows << ").\n";
+    if (check.newlySealed > 0)
+        out << "Zapieczętowano nowe wpisy: " << check.newlySealed << ".\n";
+    if (!check.hash.isEmpty())
+        out << "Ostatnia pieczęć (" << check.sealedUntil.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) << "): "
+            << check.hash << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int run(int argc, char** argv);
@@ -122,6 +148,9 @@ int main(int argc, char** argv)
 int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // What the tool changes is journaled under its own name and this machine's.
+    db::Connection::setDefaultSessionContext(QStringLiteral("OLVEX_LOGIN"), QStringLiteral("olvex-db"));
+    db::Connection::setDefaultSessionContext(QStringLiteral("OLVEX_STANOWISKO"), QSysInfo::machineHostName());
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2)
         return usage();
@@ -193,6 +222,8 @@ int run(int argc, char** argv)
             restoreCommand(file, target);
         } else if (command == QLatin1String("upgrade")) {
             upgradeCommand(target, upgradeBackup);
+        } else if (command == QLatin1String("check")) {
+            return checkCommand(target);
         } else {
             return usage();
         }

@@ -110,6 +110,9 @@ public:
     void setInsertSql(const QString& sql) { m_insertSql = sql; }
     void setModifySql(const QString& sql) { m_modifySql = sql; m_checkedModify = false; }
     void setDeleteSql(const QString& sql) { m_deleteSql = sql; m_checkedDelete = false; }
+    QString insertSql() const { return m_insertSql; }
+    QString modifySql() const { return m_modifySql; }
+    QString deleteSql() const { return m_deleteSql; }
     // The three update statements of a table edited whole: insert and update write every
     // listed column, the key included; update and delete find the row by the old key and
     // only while every listed column still holds the value read, so that a change made by

@@ -178,6 +178,13 @@ namespace {
 std::mutex g_openMutex;
 std::set<Connection*> g_open;
 std::atomic<bool> g_interrupted{false};
+QVariantMap g_defaultSessionContext;  // guarded by g_openMutex
+
+QVariantMap DefaultSessionContext()
+{
+    const std::lock_guard lock(g_openMutex);
+    return g_defaultSessionContext;
+}
 
 }  // namespace
 
@@ -289,6 +296,30 @@ void Connection::attach(const ConnectionParams& params, bool create, int pageSiz
         g_open.insert(this);
     }
     m_params = params;
+    QVariantMap context = DefaultSessionContext();
+    for (auto item = m_sessionContext.cbegin(); item != m_sessionContext.cend(); ++item)
+        context.insert(item.key(), item.value());
+    for (auto item = context.cbegin(); item != context.cend(); ++item)
+        applySessionContext(item.key(), item.value().toString());
+}
+
+void Connection::applySessionContext(const QString& name, const QString& value)
+{
+    execute(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', :name, :value) FROM RDB$DATABASE"),
+            {{QStringLiteral("name"), name}, {QStringLiteral("value"), value.isEmpty() ? QVariant() : value}});
+}
+
+void Connection::setSessionContext(const QString& name, const QString& value)
+{
+    m_sessionContext.insert(name, value);
+    if (isOpen())
+        applySessionContext(name, value);
+}
+
+void Connection::setDefaultSessionContext(const QString& name, const QString& value)
+{
+    const std::lock_guard lock(g_openMutex);
+    g_defaultSessionContext.insert(name, value);
 }
 
 void Connection::close()
@@ -328,8 +359,13 @@ void Connection::reconnectIfLost()
     if (!m_lost)
         return;
     close();  // the dead attachment is released
-    attach(m_params, false, 0, true);
-    m_lost = false;
+    m_lost = false;  // the attachment's own statements (its context) run on the new one
+    try {
+        attach(m_params, false, 0, true);
+    } catch (...) {
+        m_lost = true;
+        throw;
+    }
 }
 
 bool Connection::isOpen() const

@@ -81,6 +81,14 @@ public:
 
     Firebird::IAttachment* attachment() const { return m_attachment.get(); }
 
+    // A context variable of the attachment (namespace USER_SESSION, read by the database's
+    // triggers with RDB$GET_CONTEXT): set now when open, and again whenever this connection
+    // attaches again. An empty value removes it.
+    void setSessionContext(const QString& name, const QString& value);
+    // The same for every connection of this process that attaches from now on (a tool
+    // names itself once for all its connections).
+    static void setDefaultSessionContext(const QString& name, const QString& value);
+
     // A statement that found the server gone marks the connection lost; the next statement
     // attaches again first (and fails with the same message while the server is away).
     void markLost() { m_lost = true; }
@@ -90,6 +98,9 @@ public:
 private:
     // reconnecting: the connection was made before and lost, so a network error still says so.
     void attach(const ConnectionParams& params, bool create, int pageSize, bool reconnecting = false);
+    void applySessionContext(const QString& name, const QString& value);
+
+    QVariantMap m_sessionContext;
 
     ConnectionParams m_params;
     fb::Handle<Firebird::IAttachment> m_attachment;
