@@ -4,10 +4,12 @@
 //   olvex-db backup DATABASE FILE [--user U] [--password P]
 //   olvex-db restore FILE DATABASE [--user U] [--password P]
 //   olvex-db upgrade DATABASE [--backup FILE] [--user U] [--password P]
+//   olvex-db check DATABASE [--user U] [--password P]
 // DATABASE is a file path (embedded) or host[/port]:path on a Firebird server.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -35,6 +37,8 @@ int usage()
                            "  olvex-db upgrade BAZA [--backup PLIK] [--user U] [--password P]\n"
                            "    (najpierw sprawdzona kopia zapasowa: domyślnie obok pliku bazy, na serwerze\n"
                            "    w bieżącym folderze; potem brakujące kroki aktualizacji, każdy osobno)\n"
+                           "  olvex-db check BAZA [--user U] [--password P]\n"
+                           "    (otwiera bazę i usuwa pliki pozostawione przez przerwaną kopię albo odtwarzanie)\n"
                            "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n";
     return 2;
 }
@@ -82,6 +86,19 @@ void restoreCommand(const QString& file, const db::ConnectionParams& database)
     out << "Odtworzono bazę danych " << database.connectionString() << " z kopii " << file << "\n";
     if (!kept.isEmpty())
         out << "Poprzednia baza pozostała jako " << kept << "\n";
+}
+
+// Opens the database and clears what an interrupted backup check or restore left beside it.
+void checkCommand(const db::ConnectionParams& database)
+{
+    QString path = database.host.isEmpty() ? QFileInfo(database.database).absoluteFilePath() : database.database;
+    db::Connection connection;
+    connection.open(database);
+    QTextStream out(stdout);
+    for (const QString& removed : backup::ClearLeftovers(path))
+        out << "Usunięto pozostałość przerwanej kopii albo odtwarzania: " << QDir::toNativeSeparators(removed) << "\n";
+    out << "Baza danych " << database.connectionString() << " otwiera się poprawnie (wersja schematu "
+        << dbtools::SchemaVersionOf(connection) << ").\n";
 }
 
 // Brings an older database to this program's schema version, after a verified backup.
@@ -193,6 +210,8 @@ int run(int argc, char** argv)
             restoreCommand(file, target);
         } else if (command == QLatin1String("upgrade")) {
             upgradeCommand(target, upgradeBackup);
+        } else if (command == QLatin1String("check")) {
+            checkCommand(target);
         } else {
             return usage();
         }
