@@ -196,7 +196,7 @@ int run(const QStringList& args)
     case TbcPrint::TExportResult::NoData:
         return kFailed;
     case TbcPrint::TExportResult::Failed:
-        throw CommandError(kFailed, QStringLiteral("Nie można zapisać pliku %1: %2").arg(o.pdf, error));
+        throw CommandError(kFailed, error);
     }
     return kFailed;
 }

@@ -7,11 +7,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableView>
-#include <cerrno>
+#include <optional>
 
+#include "core/files/outputfile.h"
 #include "core/msg/messages.h"
 #include "forms/listactions.h"
 #include "forms/modal.h"
@@ -67,11 +67,6 @@ void appendField(QString& line, const QString& text)
     line += QLatin1Char('"');
 }
 
-QString cannotWrite(const QString& file, const QString& why)
-{
-    return QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(file), why);
-}
-
 }  // namespace
 
 int ExportGridToCsv(const QTableView& grid, const QString& file)
@@ -84,9 +79,13 @@ int ExportGridToCsv(const QTableView& grid, const QString& file)
         if (!header->isSectionHidden(logical) && !grid.isColumnHidden(logical))
             columns << logical;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ExportError(cannotWrite(file, out.errorString()));
+    std::optional<files::OutputFile> partial;
+    try {
+        partial.emplace(file, files::FileKind::Csv);
+    } catch (const files::FileRefused& e) {
+        throw ExportError(e.message());
+    }
+    QFile& out = partial->device();
     out.write("\xEF\xBB\xBF");  // the byte-order mark tells the spreadsheet it is UTF-8
     QString line;  // lines gathered and written in pieces of about a megabyte
     line.reserve(1 << 20);
@@ -115,9 +114,10 @@ int ExportGridToCsv(const QTableView& grid, const QString& file)
         endLine();
     }
     out.write(line.toUtf8());
-    if (!out.commit()) {
-        const QString why = errno == ENOSPC ? QStringLiteral("brak miejsca na dysku") : out.errorString();
-        throw ExportError(cannotWrite(file, why));
+    try {
+        partial->commit();
+    } catch (const files::FileRefused& e) {
+        throw ExportError(e.message());
     }
     return rows;
 }

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <cerrno>
 
+#include "core/files/outputfile.h"
 #include "report/textmetrics.h"
 
 namespace olvex::report {
@@ -171,21 +173,23 @@ bool RenderPages(QPagedPaintDevice& device, const PreparedReport& report, int fi
 
 bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* error)
 {
-    {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = probe.errorString();
-            return false;
+    try {
+        files::OutputFile out(fileName, files::FileKind::Pdf);
+        {
+            QPdfWriter writer(&out.device());
+            writer.setCreator(QStringLiteral("Olvex"));
+            writer.setTitle(report.name);
+            writer.setResolution(1200);
+            if (!RenderPages(writer, report)) {
+                if (error)
+                    *error = files::CannotWriteMessage(out.path(), EIO);
+                return false;
+            }
         }
-    }
-    QPdfWriter writer(fileName);
-    writer.setCreator(QStringLiteral("Olvex"));
-    writer.setTitle(report.name);
-    writer.setResolution(1200);
-    if (!RenderPages(writer, report)) {
+        out.commit();
+    } catch (const files::FileRefused& e) {
         if (error)
-            *error = QStringLiteral("PDF");
+            *error = e.message();
         return false;
     }
     return true;
