@@ -276,6 +276,31 @@ QString decimalsText(int decimals)
     return QStringLiteral("Wpisz liczbę z co najwyżej %1 miejscami po przecinku.").arg(decimals);
 }
 
+// An amount with a fixed number of decimals travels as a double between the edit and the
+// database: with at most 15 significant digits every such number comes back to the same
+// digits (money: up to 9 999 999 999 999,99). A longer one is refused as it is typed rather
+// than changed in its last grosz.
+constexpr int kExactDigits = 15;
+
+bool keptExactly(const QString& digits, int decimals)
+{
+    QString whole = digits.left(digits.indexOf(u'.') < 0 ? digits.size() : digits.indexOf(u'.'));
+    whole.remove(u'-');
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    return whole.size() + decimals <= kExactDigits;
+}
+
+QString exactRangeText(int decimals)
+{
+    QString largest = QString(kExactDigits - decimals, u'9');
+    for (qsizetype at = largest.size() - 3; at > 0; at -= 3)
+        largest.insert(at, u' ');
+    if (decimals > 0)
+        largest += u',' + QString(decimals, u'9');
+    return QStringLiteral(" Wpisz liczbę od -%1 do %1.").arg(largest);
+}
+
 }  // namespace
 
 int FieldDecimals(const FieldDef& field)
@@ -350,6 +375,8 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
             *value = field.type == FieldType::BigInt ? QVariant(number) : QVariant(static_cast<int>(number));
             return true;
         }
+        if (allowed >= 0 && !keptExactly(digits, allowed))
+            return refuse(outOfRange + exactRangeText(allowed));
         bool ok = false;
         double number = digits.toDouble(&ok);
         if (!ok || !std::isfinite(number))
