@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/dataset/datasetmodel.h"
+#include "core/db/dberror.h"
 #include "core/db/win1250.h"
 #include "core/msg/messages.h"
 #include "core/text/formats.h"
@@ -406,6 +407,10 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
         return refuse(QStringLiteral("„%1” nie jest datą. Wpisz datę jako rrrr-mm-dd gg:mm.").arg(trimmed));
     }
     default:
+        // A paste longer than the field stays in the edit for the user to shorten.
+        if (field.isText() && field.size > 0 && text.size() > field.size)
+            return refuse(db::ValueRefused::text(db::ValueRefused::Reason::TooLong, QString::number(text.size()),
+                                                 QString::number(field.size), field.displayName()));
         *value = text;
         return true;
     }
