@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include "core/db/connection.h"
+#include "core/schemaversion.h"
+#include "core/text/passwordhash.h"
 #include "core/db/dberror.h"
 #include "core/db/sqlparams.h"
 #include "core/db/sqlscript.h"
@@ -567,7 +569,7 @@ TEST_F(DbLayer, NewDatabaseHasTheBuiltInAdministratorWithoutPassword)
         "SELECT au_id, au_login, au_pw, au_active, au_administrator FROM app_users WHERE au_login = 'ADMIN'"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], QVariantList({1, QStringLiteral("ADMIN"), kEmptyHash, 1, 1}));
-    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT metadata FROM db_ver")), 1);
+    EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT metadata FROM db_ver")), kSchemaVersion);
 }
 
 TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
@@ -598,9 +600,9 @@ TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
 
     db::Connection connection;
     connection.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
-    EXPECT_EQ(connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")),
-              HashString(password));
-    EXPECT_NE(HashString(password), kEmptyHash);
+    const QString stored = connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")).toString();
+    EXPECT_EQ(PasswordMatches(password, stored), PasswordMatch::Yes) << stored.toStdString();
+    EXPECT_NE(stored, kEmptyHash);
 }
 
 // The demo parish hangs together: families and their members, baptisms numbered 1..n in

@@ -8,7 +8,7 @@
 #include "core/db/sqlscript.h"
 #include "core/records/records.h"
 #include "core/schemaversion.h"
-#include "core/text/hashstring.h"
+#include "core/text/passwordhash.h"
 
 namespace olvex::dbtools {
 
@@ -77,7 +77,7 @@ void build(const db::ConnectionParams& target, const QString& adminPassword)
     try {
         applySchema(connection);
         connection.execute(QStringLiteral("UPDATE app_users SET au_pw = :au_pw WHERE au_id = 1"),
-                           {{QStringLiteral("au_pw"), HashString(adminPassword)}});
+                           {{QStringLiteral("au_pw"), HashPassword(adminPassword)}});
         // Last: the row that says the database is complete.
         connection.execute(QStringLiteral("INSERT INTO db_ver (metadata) VALUES (:v)"),
                            {{QStringLiteral("v"), kSchemaVersion}});

@@ -39,7 +39,11 @@ int usage()
                            "    w bieżącym folderze; potem brakujące kroki aktualizacji, każdy osobno)\n"
                            "  olvex-db check BAZA [--user U] [--password P]\n"
                            "    (otwiera bazę i usuwa pliki pozostawione przez przerwaną kopię albo odtwarzanie)\n"
-                           "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n";
+                           "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n"
+                           "Hasło: --password - (albo --admin-password -) czyta je z pierwszego wiersza\n"
+                           "  standardowego wejścia; bez --password brane jest ze zmiennej środowiska\n"
+                           "  ISC_PASSWORD. Hasło podane wprost w wierszu polecenia widzą inni użytkownicy\n"
+                           "  komputera na liście procesów.\n";
     return 2;
 }
 
@@ -126,6 +130,19 @@ void upgradeCommand(const db::ConnectionParams& database, QString backupFile)
 
 }  // namespace
 
+// A password option's value: "-" reads it from the next line of standard input (one line per
+// such option, in their order); anything else is the password itself.
+static QString secretFrom(const QString& value)
+{
+    if (value != QLatin1String("-"))
+        return value;
+    static QTextStream input(stdin);
+    QString line = input.readLine();
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
 int run(int argc, char** argv);
 
 int main(int argc, char** argv)
@@ -140,6 +157,10 @@ int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--help")) {
+        usage();
+        return 0;
+    }
     if (args.size() < 2)
         return usage();
     const QString command = args.takeFirst();
@@ -151,6 +172,9 @@ int run(int argc, char** argv)
         file = args.takeAt(command == QLatin1String("backup") ? 1 : 0);
     }
     db::ConnectionParams target = parseTarget(args.takeFirst());
+    // Without --password the Firebird tools' own variable, kept out of the process list.
+    if (const QByteArray fromEnvironment = qgetenv("ISC_PASSWORD"); !fromEnvironment.isEmpty())
+        target.password = QString::fromLocal8Bit(fromEnvironment);
     QString adminPassword;
     int scale = 1;
     QString templates;  // the demo's template folder
@@ -163,9 +187,9 @@ int run(int argc, char** argv)
         if (option == QLatin1String("--user"))
             target.user = value;
         else if (option == QLatin1String("--password"))
-            target.password = value;
+            target.password = secretFrom(value);
         else if (option == QLatin1String("--admin-password") && command == QLatin1String("create"))
-            adminPassword = value;
+            adminPassword = secretFrom(value);
         else if (option == QLatin1String("--scale") && command == QLatin1String("demo"))
             scale = value.toInt();
         else if (option == QLatin1String("--templates") && command == QLatin1String("demo"))
