@@ -16,6 +16,7 @@
 #include "core/db/dberror.h"
 #include "core/db/serverwait.h"
 #include "core/text/hashstring.h"
+#include "core/schemaversion.h"
 #include "core/text/passwordhash.h"
 #include "dbcreate.h"
 #include "support/firebirdserver.h"
@@ -96,7 +97,7 @@ TEST_F(ServerMode, CreatedDatabaseIsReachedOverTcpInCodePage1250)
     EXPECT_TRUE(rows[0][1].toString().startsWith(QStringLiteral("127.0.0.1"))) << rows[0][1].toString().toStdString();
     EXPECT_EQ(rows[0][2], kWin1250);
     EXPECT_EQ(rows[0][3].toString().trimmed(), QStringLiteral("SYSDBA"));
-    EXPECT_EQ(rows[0][4], 1);
+    EXPECT_EQ(rows[0][4], kSchemaVersion);
     EXPECT_EQ(conn().selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_login = 'ADMIN'")),
               HashString(QString()));
 }

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QCollator>
+#include <QCoreApplication>
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <limits>
+#include <optional>
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/datasetmodel.h"
 #include "core/dataset/lookuptable.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
@@ -621,6 +624,44 @@ TEST_F(DatasetTest, ListOfFewColumnsReadsTheWholeRowByKey)
     d.first();
     EXPECT_EQ(d.text(QStringLiteral("l_nazwisko")), QStringLiteral("Nowak"));
     EXPECT_TRUE(d.isNull(QStringLiteral("l_dt"))) << "deleted by another workstation";
+}
+
+// A grid painted after its connection is gone: no cell raises, and the loss is told once,
+// after the painting, not once per cell.
+TEST_F(DatasetTest, PaintingAfterTheConnectionIsGoneNeverRaises)
+{
+    int argc = 1;
+    char name[] = "test_dataset";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;  // the loss is told from the event loop
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    test::TempDatabase other;  // its own, closed below
+    auto& c = other.connection();
+    c.execute(QStringLiteral("CREATE TABLE uwagi_proba (u_id INTEGER NOT NULL PRIMARY KEY, u_tekst BLOB SUB_TYPE 1)"));
+    for (int id = 1; id <= 40; ++id)
+        c.execute(QStringLiteral("INSERT INTO uwagi_proba VALUES (:id, :t)"),
+                  {{QStringLiteral("id"), id}, {QStringLiteral("t"), QStringLiteral("uwaga %1").arg(id)}});
+    Dataset d(&c);
+    d.setSql(QStringLiteral("SELECT u_id, u_tekst FROM uwagi_proba ORDER BY u_id"));
+    d.open();
+    DatasetModel model(&d);
+    c.close();
+    int raised = 0;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                for (const int role : {int(Qt::DisplayRole), int(Qt::EditRole)}) {
+                    try {
+                        model.data(model.index(row, column), role);
+                    } catch (const std::exception&) {
+                        ++raised;
+                    }
+                }
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(messages.count(), 0) << "not in the middle of painting";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.count(), 1);
 }
 
 // Datasets sharing their rows: one reads, the others take the rows with what any of them
