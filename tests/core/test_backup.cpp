@@ -337,6 +337,25 @@ TEST_F(Backups, RestoreIsRefusedWhileAnotherProgramHoldsTheDatabase)
     EXPECT_EQ(QDir(scratch.path()).entryList({QStringLiteral("*.fdb")}, QDir::Files), QStringList{QStringLiteral("zajeta.fdb")});
 }
 
+// A backup of a database another program holds open says so in Polish, the engine's text
+// only as the detail line.
+TEST_F(Backups, BackupOfADatabaseAnotherProgramHoldsSaysSo)
+{
+    db::ConnectionParams target = database->params();
+    target.database = scratch.filePath(QStringLiteral("otwarta.fdb"));
+    dbtools::createDatabase({target, QString()});
+    OtherProgram isql(target.database);
+    ASSERT_TRUE(isql.attached());
+    const test::ProgramRun run = test::runProgram(
+        QStringLiteral("olvex-db"), {QStringLiteral("backup"), target.database, scratch.filePath(QStringLiteral("otwarta.fbk.gz"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Błąd: Nie można wykonać kopii zapasowej: plik bazy danych"))) << run.err.toStdString();
+    const QStringList lines = run.err.split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Szczegóły: "))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("otwarta.fbk.gz"))));
+}
+
 // A restore that stops for want of room or rights says so; the backup is not called damaged.
 // The file size limit stands for a full disk (the engine writes in this process).
 TEST_F(Backups, RestoreOntoAFullDiskSaysSoAndKeepsTheDatabase)

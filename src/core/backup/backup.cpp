@@ -351,7 +351,19 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
     }
 
     db::Connection source;
-    source.open(database);
+    try {
+        source.open(database);
+    } catch (const db::DbError& e) {
+        if (!db::IsDatabaseInUse(e))
+            throw;
+        throw BackupError(BackupError::InUse,
+                          QStringLiteral("Nie można wykonać kopii zapasowej: plik bazy danych %1 jest otwarty w innym "
+                                         "programie (tym programie na tym komputerze, isql albo serwerze bazy "
+                                         "danych), który nie dopuszcza drugiego połączenia. Wykonaj kopię z menu "
+                                         "tego programu albo zamknij go i spróbuj ponownie.")
+                                  .arg(nativePath(database.connectionString())) +
+                              QStringLiteral("\nSzczegóły: ") + e.message());
+    }
     const DatabaseFile described = describe(source);
     const QString databasePath = described.serverPath.isEmpty() ? database.database : described.serverPath;
     ClearLeftovers(databasePath);
