@@ -626,6 +626,37 @@ TEST_F(DatasetTest, ListOfFewColumnsReadsTheWholeRowByKey)
     EXPECT_TRUE(d.isNull(QStringLiteral("l_dt"))) << "deleted by another workstation";
 }
 
+// An amount given as text to a money field: the Polish form is taken, a number longer than
+// a double keeps to the grosz is refused in Polish instead of being changed.
+TEST_F(DatasetTest, AmountTextBeyondWhatIsKeptExactlyIsRefused)
+{
+    test::TempDatabase other;
+    auto& c = other.connection();
+    c.execute(QStringLiteral("CREATE TABLE kwoty_proba (k_id INTEGER NOT NULL PRIMARY KEY, k_kwota NUMERIC(18,2))"));
+    c.execute(QStringLiteral("INSERT INTO kwoty_proba VALUES (1, 0)"));
+    Dataset d(&c);
+    d.setSql(QStringLiteral("SELECT k_id, k_kwota FROM kwoty_proba"));
+    d.setModifySql(QStringLiteral("UPDATE kwoty_proba SET k_kwota = :k_kwota WHERE k_id = :OLD_k_id"));
+    d.open();
+    d.fieldDef(QStringLiteral("k_kwota")).displayFormat = QStringLiteral(",0.00");
+    d.fieldDef(QStringLiteral("k_kwota")).caption = QStringLiteral("Kwota");
+    d.edit();
+    d.setValue(QStringLiteral("k_kwota"), QStringLiteral("9 999 999 999 999,99"));
+    EXPECT_EQ(d.value(QStringLiteral("k_kwota")).toDouble(), 9999999999999.99);
+    for (const QString& text : {QStringLiteral("90071992547409,93"), QStringLiteral("99999999999999999999")}) {
+        SCOPED_TRACE(text.toStdString());
+        try {
+            d.setValue(QStringLiteral("k_kwota"), text);
+            ADD_FAILURE() << "taken as " << d.value(QStringLiteral("k_kwota")).toString().toStdString();
+        } catch (const DatasetError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("„%1” nie jest poprawną wartością pola „Kwota”.").arg(text));
+        }
+    }
+    ASSERT_TRUE(d.post());
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT CAST(k_kwota AS VARCHAR(30)) FROM kwoty_proba")).toString(),
+              QStringLiteral("9999999999999.99"));
+}
+
 // A grid painted after its connection is gone: no cell raises, and the loss is told once,
 // after the painting, not once per cell.
 TEST_F(DatasetTest, PaintingAfterTheConnectionIsGoneNeverRaises)
