@@ -143,8 +143,9 @@ void handOver(TbcPrintDlg& form, const Options& o)
             refuse(QStringLiteral("wymaga argumentu --rok"));
         bool ok = false;
         const int rok = o.rok.toInt(&ok);
-        if (!ok)
-            throw CommandError(kUsage, QStringLiteral("--rok: niepoprawny rok \"%1\"").arg(o.rok));
+        // A year the registers' dates can hold; the engine would refuse others in English.
+        if (!ok || rok < 1 || rok > 9999)
+            throw CommandError(kUsage, QStringLiteral("--rok: niepoprawny rok \"%1\" (od 1 do 9999)").arg(o.rok));
         form.SetYear(rok);
         form.FillYearList();
         break;
