@@ -40,6 +40,10 @@ protected:
     }
     void TearDown() override
     {
+        // A program's end (ProgramTermination) told the application to exit; a run of the
+        // main loop takes that back, so that the next test's loops run (in any order).
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
         RemoveServerWaitNotice();
         if (server)
             server->resume();
