@@ -9,7 +9,7 @@ CREATE TABLE db_ver (
 CREATE TABLE app_users (
   au_id INTEGER NOT NULL,
   au_login VARCHAR(16),
-  au_pw VARCHAR(48),
+  au_pw VARCHAR(128),
   au_first_name VARCHAR(16),
   au_last_name VARCHAR(32) NOT NULL,
   au_active SMALLINT NOT NULL,

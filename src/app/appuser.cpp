@@ -21,11 +21,6 @@ bool isSet(const QVariant& flag)
 
 }  // namespace
 
-QString HashPassword(const QString& password)
-{
-    return HashString(password);
-}
-
 bool IsEmptyPassword(const QString& storedHash)
 {
     const QString hash = storedHash.trimmed();

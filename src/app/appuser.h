@@ -2,11 +2,10 @@
 #include <QString>
 
 #include "core/records/currentuser.h"
+#include "core/text/passwordhash.h"  // HashPassword, PasswordMatches
 
 namespace olvex {
 
-// The stored form of a password: HashString of it, unchanged (no trimming here).
-QString HashPassword(const QString& password);
 // True when a stored hash means "no password": blank, or the hash of the empty text.
 bool IsEmptyPassword(const QString& storedHash);
 

@@ -153,7 +153,10 @@ void RunRestoreFromMenu(QWidget* owner)
     backup::RestoredCopy copy;
     if (!guarded([&] {
             ProgressWindow progress(owner);
-            copy = backup::RestoreBeside(file, params, progress.callback());
+            // The session's own attachment is closed before the swap; anyone else's refuses.
+            const qint64 own =
+                cnMain().selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+            copy = backup::RestoreBeside(file, params, progress.callback(), own);
         }))
         return;
     // Nothing may hold the working database while the files change places.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QStringList>
@@ -220,16 +221,24 @@ QString DocumentsFolder()
 
 namespace olvex {
 
+QString DefaultBackupFolder(const TRConProp& database)
+{
+    const QString host = database.Host.trimmed().toLower();
+    const bool local = database.Embedded || host.isEmpty() || host == u"localhost" || host == u"127.0.0.1";
+    if (local)
+        return QFileInfo(database.Database).absolutePath() + QStringLiteral("/kopie-zapasowe");
+    // The database lies on another machine: the backups stay with this user's program data.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/kopie-zapasowe");
+}
+
 TrBackupSettings ReadBackupSettings()
 {
     const IniFile ini(IniFileName());
     TrBackupSettings settings;
     settings.Automatic = ini.value(kBackupSection, u"automatic", QStringLiteral("YES")).toUpper() != u"NO";
     QString folder = ExpandAppDir(ini.value(kBackupSection, u"folder", {}));
-    if (folder.isEmpty()) {
-        const QString documents = DocumentsFolder();
-        folder = (documents.isEmpty() ? AppDir() : documents + QLatin1Char('/')) + QStringLiteral("kopie");
-    }
+    if (folder.isEmpty())
+        folder = DefaultBackupFolder(ReadConProp(IniFileName()));
     settings.Folder = folder;
     bool ok = false;
     const int keep = ini.value(kBackupSection, u"keep", {}).toInt(&ok);

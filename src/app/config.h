@@ -63,7 +63,7 @@ QString ReadDocumentsFolder();
 QString DocumentsFolder();
 
 // Automatic backups, from the section "backup": "automatic" (YES or NO, default YES),
-// "folder" (default: the document folder's "kopie"; "${APP_DIR}" expands as in "database")
+// "folder" (default: DefaultBackupFolder; "${APP_DIR}" expands as in "database")
 // and "keep" (how many of the newest backups stay, default 14; at least 1).
 struct TrBackupSettings {
     bool Automatic = true;
@@ -71,6 +71,10 @@ struct TrBackupSettings {
     int Keep = 14;
 };
 TrBackupSettings ReadBackupSettings();
+// A folder of its own beside the database, "kopie-zapasowe" (backups hold personal data and
+// stay out of the documents folder); for a database on another machine the same name in
+// this user's program data.
+QString DefaultBackupFolder(const TRConProp& database);
 
 // The password used when the file has no "password" key (plain text, not enciphered).
 QString DefaultDbPassword();

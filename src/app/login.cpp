@@ -10,6 +10,7 @@
 
 #include "app/appuser.h"
 #include "app/firstlogin.h"
+#include "core/db/dberror.h"
 #include "core/db/win1250.h"
 #include "core/records/journal.h"
 #include "core/records/records.h"
@@ -190,6 +191,21 @@ void TChangePasswd::done(int result)
     QDialog::done(result);
 }
 
+namespace {
+
+// An older database's SHA-1 of a password that has just let its user in is replaced by the
+// salted hash. A database not yet upgraded has the narrow column: the hash stays until a
+// login after the upgrade.
+void replaceOldHash(const QString& login, const QString& password)
+{
+    try {
+        SetUserPasswordHash(login, HashPassword(password));
+    } catch (const db::DbError&) {
+    }
+}
+
+}  // namespace
+
 bool LoginUser(const QString& caption, int attempts)
 {
     TLogin dialog(dialogOwner());
@@ -217,8 +233,14 @@ bool LoginUser(const QString& caption, int attempts)
             ShowErrorTitled(kWrongLogin, caption);
         else if (!user.Active)
             ShowErrorTitled(QStringLiteral("Użytkownik %1 ma status \"nieaktywny\".").arg(login), caption);
-        else if (db::Win1250::canEncode(password) && HashPassword(password) == user.PwHash)
+        else if (const PasswordMatch match = db::Win1250::canEncode(password) ? PasswordMatches(password, user.PwHash)
+                                                                                 : PasswordMatch::No;
+                 match != PasswordMatch::No) {
+            // A hash of an older database is replaced by the salted one at this login.
+            if (match == PasswordMatch::YesInOldForm)
+                replaceOldHash(user.Login, password);
             loggedIn = true;
+        }
         else
             ShowErrorTitled(kWrongLogin, caption);
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cstring>
 #include <memory>
@@ -15,7 +16,7 @@
 #include "core/msg/messages.h"
 #include "core/records/journal.h"
 #include "core/records/records.h"
-#include "core/text/hashstring.h"
+#include "core/text/passwordhash.h"
 #include "printing/printdlg.h"
 
 namespace olvex {
@@ -65,7 +66,10 @@ Options parse(const QStringList& args)
 
 QDate isoDate(const QString& text, const char* argument)
 {
-    const QDate date = QDate::fromString(text, Qt::ISODate);
+    // The whole argument is the date: nothing before or after it (Qt's ISO reading stops at ten
+    // characters and would take "2024-01-01' OR '1'='1" for the first of January).
+    static const QRegularExpression whole(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate date = whole.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")) : QDate();
     if (!date.isValid())
         throw CommandError(kUsage, QStringLiteral("%1: niepoprawna data \"%2\" (RRRR-MM-DD)").arg(QLatin1String(argument), text));
     return date;
@@ -111,9 +115,19 @@ void logIn(const QString& typedLogin, const QString& typedPassword)
     const QVariantList& row = rows.first();
     if (row.value(2).isNull() || row.value(2).toInt() == 0)
         throw CommandError(kFailed, QStringLiteral("Użytkownik %1 ma status \"nieaktywny\".").arg(login));
-    if (HashString(typedPassword.trimmed()) != row.value(1).toString())
+    const QString password = typedPassword.trimmed();
+    const PasswordMatch match = PasswordMatches(password, row.value(1).toString());
+    if (match == PasswordMatch::No)
         throw CommandError(kFailed, wrong);
     SetJournalIdentity(cnMain(), login);  // the print is journaled under the login
+    // An older database's hash is replaced at this login (once upgraded: the column is wide enough).
+    if (match == PasswordMatch::YesInOldForm) {
+        try {
+            cnMain().execute(QStringLiteral("UPDATE app_users SET au_pw = :au_pw WHERE au_id = :au_id"),
+                             {{QStringLiteral("au_pw"), HashPassword(password)}, {QStringLiteral("au_id"), row.value(0)}});
+        } catch (const db::DbError&) {
+        }
+    }
 }
 
 // The print window's parameters from the command line.
@@ -131,8 +145,9 @@ void handOver(TbcPrintDlg& form, const Options& o)
             refuse(QStringLiteral("wymaga argumentu --rok"));
         bool ok = false;
         const int rok = o.rok.toInt(&ok);
-        if (!ok)
-            throw CommandError(kUsage, QStringLiteral("--rok: niepoprawny rok \"%1\"").arg(o.rok));
+        // A year the registers' dates can hold; the engine would refuse others in English.
+        if (!ok || rok < 1 || rok > 9999)
+            throw CommandError(kUsage, QStringLiteral("--rok: niepoprawny rok \"%1\" (od 1 do 9999)").arg(o.rok));
         form.SetYear(rok);
         form.FillYearList();
         break;
@@ -198,7 +213,7 @@ int run(const QStringList& args)
     case TbcPrint::TExportResult::NoData:
         return kFailed;
     case TbcPrint::TExportResult::Failed:
-        throw CommandError(kFailed, QStringLiteral("Nie można zapisać pliku %1: %2").arg(o.pdf, error));
+        throw CommandError(kFailed, error);
     }
     return kFailed;
 }

@@ -32,12 +32,19 @@ QString ConnectionFailedMessage(const db::DbError& error)
     // An embedded engine of another process holds the file: "Database already opened with
     // engine instance, incompatible with current" (possibly after an I/O error code).
     constexpr long kOpenedByAnotherEngine = 335545107;  // isc_already_opened
-    if (error.gdsCode() == kOpenedByAnotherEngine ||
+    if (error.gdsCode() == kOpenedByAnotherEngine || db::IsDatabaseInUse(error) ||
         error.message().contains(QStringLiteral("already opened with engine instance")))
         return QStringLiteral("Plik bazy danych jest używany przez inny program (być może drugą kopię tego "
                               "programu) i nie może być teraz otwarty. \nAplikacja zostanie zamknięta. \n"
                               "Szczegóły błędu: \n") +
                error.message();
+    // No server answers: the advice to press "Odśwież" of a lost connection does not fit a
+    // program that is about to close; the engine's own text follows as the detail.
+    if (db::IsConnectionLost(error))
+        return ConnectionFailedMessage(
+            QStringLiteral("Serwer bazy danych nie odpowiada albo nie jest uruchomiony. Sprawdź, czy komputer z "
+                           "serwerem jest włączony i dostępny w sieci, i uruchom program ponownie.") +
+            (error.detail().isEmpty() ? QString() : QStringLiteral("\n") + error.detail()));
     return ConnectionFailedMessage(error.message());
 }
 

@@ -1,5 +1,7 @@
 #include "sessionwait.h"
 
+#include "app/termination.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -75,6 +77,10 @@ void ServerWaitDialog::tick()
 
 void ServerWaitNotice::waitFor(db::ServerWait::Call& call)
 {
+    // While the program ends (a signal) nobody waits for the server: what the call was doing
+    // is broken off as "Przerwij" would, the server undoes its open transaction.
+    if (ProgramTermination::Ending())
+        call.giveUp();
     ServerWaitDialog dialog(call, QApplication::activeWindow());
     dialog.show();
     QEventLoop loop;

@@ -207,8 +207,9 @@ int RunOlvex(int argc, char** argv)
     mainWindow.show();
     mainWindow.activateWindow();
     const int result = app.exec();
-    // The day's first close leaves a verified backup behind.
-    if (mainWindow.isLoggedIn())
+    // The day's first close leaves a verified backup behind; not when a signal ends the
+    // program (a logout does not wait for a backup, nor for a server that stopped).
+    if (mainWindow.isLoggedIn() && !termination.Requested())
         RunAutomaticBackup(nullptr);
     return result;
 }

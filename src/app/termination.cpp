@@ -5,10 +5,25 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
 
 #include "core/db/serverwait.h"
 
 namespace olvex {
+
+namespace {
+
+std::atomic<bool> g_ending{false};
+
+}  // namespace
+
+bool ProgramTermination::Ending()
+{
+    return g_ending;
+}
 
 ProgramTermination::ProgramTermination(QObject* parent) : QObject(parent)
 {
@@ -17,6 +32,7 @@ ProgramTermination::ProgramTermination(QObject* parent) : QObject(parent)
 
 ProgramTermination::~ProgramTermination()
 {
+    g_ending = false;
     if (Requested()) {
         SetMessagePresenter(m_previousPresenter);
         SetModalHandler(m_previousModal);
@@ -28,6 +44,18 @@ void ProgramTermination::Request(int signalNumber)
     if (Requested())
         return;
     m_signal = signalNumber;
+    g_ending = true;
+    // The last resort: a call stuck where nothing can break it off (a server that stopped
+    // answering in the middle of a detach) must not keep a logout waiting. Nothing was
+    // committed since the request; the server rolls back what the process held open.
+    std::thread([signalNumber] {
+        std::this_thread::sleep_for(std::chrono::seconds(kEndWithinSeconds));
+        if (g_ending) {
+            static const char text[] = "Program nie zakończył się w wyznaczonym czasie; zamknięto go.\n";
+            [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, sizeof text - 1);
+            ::_exit(128 + signalNumber);
+        }
+    }).detach();
     m_previousPresenter = SetMessagePresenter([](const MessageRequest& request) {
         QTextStream(stderr) << request.title << ": " << request.text << "\n";
         return request.buttons == MessageButtons::Ok;  // a question is answered No

@@ -28,6 +28,11 @@ public:
 
     // Starts the close; what a signal does.
     void Request(int signalNumber);
+    // True from a request on while its object lives: a call that would wait for a server is
+    // given up at once. Should the close not come through (a call that cannot be broken
+    // off), the process ends by itself kEndWithinSeconds after the request.
+    static bool Ending();
+    static constexpr int kEndWithinSeconds = 10;
 
 signals:
     // The windows are closed (or were left); the message loop has been told to end.

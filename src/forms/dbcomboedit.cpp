@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "core/msg/messages.h"
+
 namespace olvex {
 
 DbComboEdit::DbComboEdit(QWidget* parent) : QComboBox(parent)
@@ -45,7 +47,8 @@ void DbComboEdit::showPopup()
 void DbComboEdit::displayValue()
 {
     const FieldDef* def = m_link.fieldDef();
-    lineEdit()->setMaxLength(def && def->isText() && def->size > 0 ? def->size : 32767);
+    if (lineEdit()->maxLength() != 32767)
+        lineEdit()->setMaxLength(32767);  // a longer text is refused when the edit ends, never cut
     const QString shown = m_link.value().toString();
     if (currentText() != shown)
         setEditText(shown);
@@ -59,8 +62,12 @@ void DbComboEdit::applyReadOnly(bool readOnly)
 
 bool DbComboEdit::editedValue(QVariant* value)
 {
-    *value = currentText();
-    return true;
+    const FieldDef* def = m_link.fieldDef();
+    QString why;
+    if (!def || FieldValueFromText(*def, currentText(), value, &why))
+        return true;
+    ShowError(why);
+    return false;
 }
 
 void DbComboEdit::onTextChanged(const QString&)

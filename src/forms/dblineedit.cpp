@@ -1,5 +1,7 @@
 #include "dblineedit.h"
 
+#include <QKeyEvent>
+
 #include "core/msg/messages.h"
 
 namespace olvex {
@@ -20,7 +22,10 @@ DbLineEdit::DbLineEdit(Dataset* dataset, const QString& field, QWidget* parent) 
 void DbLineEdit::displayValue()
 {
     const FieldDef* def = m_link.fieldDef();
-    setMaxLength(def && def->isText() && def->size > 0 ? def->size : 32767);
+    // Never cut: a longer paste is refused when the edit ends (keyPressEvent stops typing at
+    // the field's size). Set only when it differs, since setting it moves the cursor.
+    if (maxLength() != 32767)
+        setMaxLength(32767);
     const QString shown = def ? FieldEditText(*def, m_link.value()) : QString();
     if (text() != shown) {
         setText(shown);
@@ -28,6 +33,18 @@ void DbLineEdit::displayValue()
         if (!hasFocus())
             setCursorPosition(0);
     }
+}
+
+void DbLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Typing stops at the field's size, as a limited edit does; a paste goes in whole.
+    const FieldDef* def = m_link.fieldDef();
+    if (def && def->isText() && def->size > 0 && !event->matches(QKeySequence::Paste) && !event->text().isEmpty() &&
+        event->text().front().isPrint() && text().size() - selectedText().size() + event->text().size() > def->size) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DbLineEdit::applyReadOnly(bool readOnly)

@@ -5,7 +5,8 @@
 
 namespace olvex {
 
-// A one-line edit of a field. Its length is limited to the field's size; in upper-case
+// A one-line edit of a field. A text longer than the field (a paste) is kept and refused
+// when the edit ends, with the length and the limit; in upper-case
 // mode (logins) whatever is typed becomes capitals. What is typed is written when the edit
 // ends (FieldLink); a text that is not a value of the field (a number field given letters)
 // is refused then with a message and stays in the edit.
@@ -24,6 +25,7 @@ public:
 protected:
     void displayValue() override;
     void applyReadOnly(bool readOnly) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool editedValue(QVariant* value) override;
 
 private:

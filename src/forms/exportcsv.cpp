@@ -4,14 +4,17 @@
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableView>
-#include <cerrno>
+#include <QXmlStreamWriter>
+#include <zip.h>
+#include <optional>
 
+#include "core/files/outputfile.h"
 #include "core/msg/messages.h"
 #include "core/records/journal.h"
 #include "core/records/records.h"
@@ -43,11 +46,26 @@ bool looksLikeFormula(const QString& text)
     return false;
 }
 
-void appendField(QString& line, const QString& text)
+// A text a spreadsheet would read as a number or a date and so change: a PESEL or an act
+// number with its leading zero, a postal code, "12/3". A plain short number stays a number.
+bool looksLikeIdentifier(const QString& text)
 {
-    const bool guard = looksLikeFormula(text);
-    bool quote = !text.isEmpty() && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' '));
-    for (const QChar c : text) {
+    static const QRegularExpression digits(QStringLiteral("^\\d[\\d\\-/.:]*$"));
+    static const QRegularExpression plainNumber(QStringLiteral("^[1-9]\\d{0,10}$"));
+    return digits.match(text).hasMatch() && !plainNumber.match(text).hasMatch();
+}
+
+// A field of the CSV file. A text that must reach the spreadsheet as it is (a formula's
+// look, an identifier) goes as the formula ="text", which LibreOffice Calc, Excel and the
+// other common spreadsheets evaluate to that very text: nothing runs, nothing shows an
+// apostrophe, no leading zero is lost.
+void appendField(QString& line, const QString& text, bool textCell)
+{
+    QString field = text;
+    if (looksLikeFormula(text) || (textCell && looksLikeIdentifier(text)))
+        field = QStringLiteral("=\"") + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    bool quote = !field.isEmpty() && (field.front() == QLatin1Char(' ') || field.back() == QLatin1Char(' '));
+    for (const QChar c : field) {
         const char16_t u = c.unicode();
         if (u == u';' || u == u'"' || u == u'\n' || u == u'\r') {
             quote = true;
@@ -55,15 +73,11 @@ void appendField(QString& line, const QString& text)
         }
     }
     if (!quote) {
-        if (guard)
-            line += QLatin1Char('\'');
-        line += text;
+        line += field;
         return;
     }
     line += QLatin1Char('"');
-    if (guard)
-        line += QLatin1Char('\'');
-    for (const QChar c : text) {
+    for (const QChar c : field) {
         if (c == QLatin1Char('"'))
             line += QLatin1Char('"');
         line += c;
@@ -71,26 +85,171 @@ void appendField(QString& line, const QString& text)
     line += QLatin1Char('"');
 }
 
-QString cannotWrite(const QString& file, const QString& why)
-{
-    return QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(file), why);
-}
-
-}  // namespace
-
-int ExportGridToCsv(const QTableView& grid, const QString& file)
+// The grid's visible columns, in the order shown.
+QList<int> shownColumns(const QTableView& grid)
 {
     const QAbstractItemModel* model = grid.model();
     const QHeaderView* header = grid.horizontalHeader();
-    QList<int> columns;  // visible, in the order shown
+    QList<int> columns;
     for (int visual = 0; model && visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (!header->isSectionHidden(logical) && !grid.isColumnHidden(logical))
             columns << logical;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ExportError(cannotWrite(file, out.errorString()));
+    return columns;
+}
+
+// One cell of the OpenDocument table: its value with its type (a text stays a text, leading
+// zeros and all), and the text shown in the grid.
+void writeOdsCell(QXmlStreamWriter& xml, const QVariant& value, const QString& shown)
+{
+    xml.writeStartElement(QStringLiteral("table:table-cell"));
+    const int type = value.typeId();
+    if (!value.isNull() && !shown.isEmpty()) {
+        if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
+            type == QMetaType::LongLong || type == QMetaType::Short) {
+            xml.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("float"));
+            xml.writeAttribute(QStringLiteral("office:value"), QString::number(value.toDouble(), 'g', 17));
+        } else if (type == QMetaType::QDate) {
+            xml.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("date"));
+            xml.writeAttribute(QStringLiteral("office:date-value"), value.toDate().toString(Qt::ISODate));
+        } else if (type == QMetaType::QDateTime) {
+            xml.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("date"));
+            xml.writeAttribute(QStringLiteral("office:date-value"),
+                               value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+        } else {
+            xml.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("string"));
+        }
+    }
+    if (!shown.isEmpty())
+        xml.writeTextElement(QStringLiteral("text:p"), shown);
+    xml.writeEndElement();
+}
+
+QByteArray odsContent(const QTableView& grid, const QList<int>& columns, const QString& sheet, int* rowsWritten)
+{
+    const QAbstractItemModel* model = grid.model();
+    QByteArray content;
+    QXmlStreamWriter xml(&content);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("office:document-content"));
+    xml.writeAttribute(QStringLiteral("xmlns:office"), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0"));
+    xml.writeAttribute(QStringLiteral("xmlns:table"), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0"));
+    xml.writeAttribute(QStringLiteral("xmlns:text"), QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0"));
+    xml.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.2"));
+    xml.writeStartElement(QStringLiteral("office:body"));
+    xml.writeStartElement(QStringLiteral("office:spreadsheet"));
+    xml.writeStartElement(QStringLiteral("table:table"));
+    xml.writeAttribute(QStringLiteral("table:name"), sheet);
+    xml.writeStartElement(QStringLiteral("table:table-row"));
+    for (const int column : columns) {
+        const QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        writeOdsCell(xml, title, title);
+    }
+    xml.writeEndElement();
+    int rows = 0;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (grid.isRowHidden(row))
+            continue;
+        xml.writeStartElement(QStringLiteral("table:table-row"));
+        for (const int column : columns) {
+            const QModelIndex index = model->index(row, column);
+            writeOdsCell(xml, model->data(index, Qt::EditRole), model->data(index, Qt::DisplayRole).toString());
+        }
+        xml.writeEndElement();
+        ++rows;
+    }
+    xml.writeEndDocument();
+    *rowsWritten = rows;
+    return content;
+}
+
+// The files of an OpenDocument package in one zip archive, "mimetype" first and stored,
+// made in memory by libzip.
+QByteArray zipPackage(const QList<std::pair<QString, QByteArray>>& entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
+    if (!archive) {
+        if (buffer)
+            zip_source_free(buffer);
+        throw ExportError(QStringLiteral("Nie można utworzyć arkusza: %1").arg(QString::fromUtf8(zip_error_strerror(&error))));
+    }
+    zip_source_keep(buffer);
+    for (const auto& [name, data] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        const zip_int64_t at = source ? zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (at < 0) {
+            if (source)
+                zip_source_free(source);
+            zip_discard(archive);
+            zip_source_free(buffer);
+            throw ExportError(QStringLiteral("Nie można utworzyć arkusza (%1).").arg(name));
+        }
+        if (name == QLatin1String("mimetype"))
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(at), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        zip_source_free(buffer);
+        throw ExportError(QStringLiteral("Nie można utworzyć arkusza."));
+    }
+    QByteArray bytes;
+    if (zip_source_open(buffer) == 0) {
+        zip_source_seek(buffer, 0, SEEK_END);
+        bytes.resize(static_cast<qsizetype>(zip_source_tell(buffer)));
+        zip_source_seek(buffer, 0, SEEK_SET);
+        zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(bytes.size()));
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    return bytes;
+}
+
+}  // namespace
+
+int ExportGridToOds(const QTableView& grid, const QString& file, const QString& sheet)
+{
+    std::optional<files::OutputFile> out;
+    try {
+        out.emplace(file, files::FileKind::Spreadsheet);
+    } catch (const files::FileRefused& e) {
+        throw ExportError(e.message());
+    }
+    int rows = 0;
+    const QByteArray content = odsContent(grid, shownColumns(grid), sheet.isEmpty() ? QStringLiteral("Lista") : sheet, &rows);
+    const QByteArray manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">\n"
+        " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>\n"
+        " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
+        "</manifest:manifest>\n";
+    const QByteArray package = zipPackage({{QStringLiteral("mimetype"), QByteArray("application/vnd.oasis.opendocument.spreadsheet")},
+                                           {QStringLiteral("META-INF/manifest.xml"), manifest},
+                                           {QStringLiteral("content.xml"), content}});
+    out->device().write(package);
+    try {
+        out->commit();
+    } catch (const files::FileRefused& e) {
+        throw ExportError(e.message());
+    }
+    return rows;
+}
+
+int ExportGridToCsv(const QTableView& grid, const QString& file)
+{
+    const QAbstractItemModel* model = grid.model();
+    const QList<int> columns = shownColumns(grid);
+    std::optional<files::OutputFile> partial;
+    try {
+        partial.emplace(file, files::FileKind::Csv);
+    } catch (const files::FileRefused& e) {
+        throw ExportError(e.message());
+    }
+    QFile& out = partial->device();
     out.write("\xEF\xBB\xBF");  // the byte-order mark tells the spreadsheet it is UTF-8
     QString line;  // lines gathered and written in pieces of about a megabyte
     line.reserve(1 << 20);
@@ -104,7 +263,7 @@ int ExportGridToCsv(const QTableView& grid, const QString& file)
     for (qsizetype i = 0; i < columns.size(); ++i) {
         if (i)
             line += QLatin1Char(';');
-        appendField(line, model->headerData(columns[i], Qt::Horizontal, Qt::DisplayRole).toString());
+        appendField(line, model->headerData(columns[i], Qt::Horizontal, Qt::DisplayRole).toString(), false);
     }
     endLine();
     const int rows = model ? model->rowCount() : 0;
@@ -114,14 +273,17 @@ int ExportGridToCsv(const QTableView& grid, const QString& file)
         for (qsizetype i = 0; i < columns.size(); ++i) {
             if (i)
                 line += QLatin1Char(';');
-            appendField(line, model->data(model->index(row, columns[i]), Qt::DisplayRole).toString());
+            const QModelIndex index = model->index(row, columns[i]);
+            appendField(line, model->data(index, Qt::DisplayRole).toString(),
+                        model->data(index, Qt::EditRole).typeId() == QMetaType::QString);
         }
         endLine();
     }
     out.write(line.toUtf8());
-    if (!out.commit()) {
-        const QString why = errno == ENOSPC ? QStringLiteral("brak miejsca na dysku") : out.errorString();
-        throw ExportError(cannotWrite(file, why));
+    try {
+        partial->commit();
+    } catch (const files::FileRefused& e) {
+        throw ExportError(e.message());
     }
     return rows;
 }
@@ -139,7 +301,12 @@ void RunExportCommand(QWidget* window, const QTableView& grid)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Pliki CSV dla arkusza kalkulacyjnego (*.csv)"), QStringLiteral("Wszystkie pliki (*)")});
+    const QString csvFilter = QStringLiteral("Pliki CSV dla arkusza kalkulacyjnego (*.csv)");
+    const QString odsFilter = QStringLiteral("Arkusz OpenDocument (*.ods)");
+    dialog.setNameFilters({csvFilter, odsFilter, QStringLiteral("Wszystkie pliki (*)")});
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, odsFilter](const QString& filter) {
+        dialog.setDefaultSuffix(filter == odsFilter ? QStringLiteral("ods") : QStringLiteral("csv"));
+    });
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
@@ -156,7 +323,9 @@ void RunExportCommand(QWidget* window, const QTableView& grid)
                         {{QStringLiteral("lista"), window->windowTitle()},
                          {QStringLiteral("plik"), QDir::toNativeSeparators(file)},
                          {QStringLiteral("wierszy"), QString::number(grid.model() ? grid.model()->rowCount() : 0)}});
-        const int rows = ExportGridToCsv(grid, file);
+        const bool spreadsheet = QFileInfo(file).suffix().compare(QLatin1String("ods"), Qt::CaseInsensitive) == 0;
+        const int rows = spreadsheet ? ExportGridToOds(grid, file, name)
+                                     : ExportGridToCsv(grid, file);
         ShowInfo(QStringLiteral("Zapisano wierszy: %1 do pliku:\n%2").arg(rows).arg(QDir::toNativeSeparators(file)));
     } catch (const ExportError& e) {
         ShowError(e.message());

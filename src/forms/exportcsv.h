@@ -26,6 +26,12 @@ private:
 // written whole. Returns the number of rows written.
 int ExportGridToCsv(const QTableView& grid, const QString& file);
 
+// The same rows as an OpenDocument spreadsheet (.ods), one sheet of the given name: a cell
+// keeps its type (a text such as a PESEL or a postal code stays a text, leading zeros and
+// all; numbers and dates are numbers and dates) and shows the grid's text. Written through
+// files::OutputFile as the CSV is.
+int ExportGridToOds(const QTableView& grid, const QString& file, const QString& sheet = {});
+
 // "Eksport do pliku…" of the list windows: the file chooser (proposing the window's title as
 // the name), the export, and a message with what was written or why not.
 void RunExportCommand(QWidget* window, const QTableView& grid);

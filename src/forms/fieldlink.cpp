@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/dataset/datasetmodel.h"
+#include "core/db/dberror.h"
 #include "core/db/win1250.h"
 #include "core/msg/messages.h"
 #include "core/text/formats.h"
@@ -276,6 +277,31 @@ QString decimalsText(int decimals)
     return QStringLiteral("Wpisz liczbę z co najwyżej %1 miejscami po przecinku.").arg(decimals);
 }
 
+// An amount with a fixed number of decimals travels as a double between the edit and the
+// database: with at most 15 significant digits every such number comes back to the same
+// digits (money: up to 9 999 999 999 999,99). A longer one is refused as it is typed rather
+// than changed in its last grosz.
+constexpr int kExactDigits = 15;
+
+bool keptExactly(const QString& digits, int decimals)
+{
+    QString whole = digits.left(digits.indexOf(u'.') < 0 ? digits.size() : digits.indexOf(u'.'));
+    whole.remove(u'-');
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    return whole.size() + decimals <= kExactDigits;
+}
+
+QString exactRangeText(int decimals)
+{
+    QString largest = QString(kExactDigits - decimals, u'9');
+    for (qsizetype at = largest.size() - 3; at > 0; at -= 3)
+        largest.insert(at, u' ');
+    if (decimals > 0)
+        largest += u',' + QString(decimals, u'9');
+    return QStringLiteral(" Wpisz liczbę od -%1 do %1.").arg(largest);
+}
+
 }  // namespace
 
 int FieldDecimals(const FieldDef& field)
@@ -352,6 +378,8 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
             *value = field.type == FieldType::BigInt ? QVariant(number) : QVariant(static_cast<int>(number));
             return true;
         }
+        if (allowed >= 0 && !keptExactly(digits, allowed))
+            return refuse(outOfRange + exactRangeText(allowed));
         bool ok = false;
         double number = digits.toDouble(&ok);
         if (!ok || !std::isfinite(number))
@@ -391,6 +419,10 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
         return refuse(QStringLiteral("„%1” nie jest godziną. Wpisz godzinę jako gg:mm.").arg(trimmed));
     }
     default:
+        // A paste longer than the field stays in the edit for the user to shorten.
+        if (field.isText() && field.size > 0 && text.size() > field.size)
+            return refuse(db::ValueRefused::text(db::ValueRefused::Reason::TooLong, QString::number(text.size()),
+                                                 QString::number(field.size), field.displayName()));
         *value = text;
         return true;
     }

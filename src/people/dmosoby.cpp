@@ -216,6 +216,8 @@ void TdmfOsoby::configurePersons()
         {"O_DATA_UR", "Data ur."},        {"O_MIEJSCE_UR", "Miejsce ur."},
         {"WOJ_NAZWA", "Województwo"},     {"O_PESEL", "PESEL"},
         {"WYZ_NAZWA", "Wyznanie"},        {"O_ID", "Nr sys."},
+        // named by a refusal of what was typed into them
+        {"O_ZAW_ID", "Zawód"},            {"O_UWAGI", "Notatka"},
     };
     for (const Caption& c : captions)
         q.fieldDef(QString::fromLatin1(c.field)).caption = QString::fromUtf8(c.caption);

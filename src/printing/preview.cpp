@@ -379,7 +379,7 @@ void TReportPreview::SaveAsPdf()
     const QString fileName = dialog.selectedFiles().first();
     QString error;
     if (!ExportPdf(*m_report, fileName, &error))
-        ShowError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, error));
+        ShowError(error);
 }
 
 bool TReportPreview::FindText(const QString& text)

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <cerrno>
 
+#include "core/files/outputfile.h"
 #include "report/textmetrics.h"
 
 namespace olvex::report {
@@ -192,21 +194,23 @@ void journalPrint(const PreparedReport& report, const std::pair<QString, QString
 bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* error)
 {
     journalPrint(report, {QStringLiteral("plik"), QDir::toNativeSeparators(fileName)});
-    {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = probe.errorString();
-            return false;
+    try {
+        files::OutputFile out(fileName, files::FileKind::Pdf);
+        {
+            QPdfWriter writer(&out.device());
+            writer.setCreator(QStringLiteral("Olvex"));
+            writer.setTitle(report.name);
+            writer.setResolution(1200);
+            if (!RenderPages(writer, report)) {
+                if (error)
+                    *error = files::CannotWriteMessage(out.path(), EIO);
+                return false;
+            }
         }
-    }
-    QPdfWriter writer(fileName);
-    writer.setCreator(QStringLiteral("Olvex"));
-    writer.setTitle(report.name);
-    writer.setResolution(1200);
-    if (!RenderPages(writer, report)) {
+        out.commit();
+    } catch (const files::FileRefused& e) {
         if (error)
-            *error = QStringLiteral("PDF");
+            *error = e.message();
         return false;
     }
     return true;

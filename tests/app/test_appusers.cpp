@@ -159,7 +159,7 @@ TEST_F(AppUsersTest, ThePasswordIsSetWithTheRowAndGoesWithACancel)
     } cases[] = {
         {"cancelled after setting", QStringLiteral("tajne"), false, HashString(QString()), false, QStringLiteral("-")},
         {"an empty password", QStringLiteral("   "), true, HashString(QString()), true, QStringLiteral("-")},
-        {"saved", QStringLiteral(" tajne "), true, HashString(QStringLiteral("tajne")), false, QStringLiteral("+")},
+        {"saved", QStringLiteral(" tajne "), true, QString(), false, QStringLiteral("+")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +169,11 @@ TEST_F(AppUsersTest, ThePasswordIsSetWithTheRowAndGoesWithACancel)
         window->Action(QStringLiteral("actAUPopraw"))->trigger();
         EXPECT_EQ(modal.pending(), 0);
         EXPECT_EQ(warnedAfter, c.warnedAfter);
-        EXPECT_EQ(LoadAppUser(QStringLiteral("KOS")).PwHash, c.storedHash);
+        const QString hash = LoadAppUser(QStringLiteral("KOS")).PwHash;
+        if (c.storedHash.isEmpty())  // the password itself: a salted hash of it
+            EXPECT_EQ(PasswordMatches(c.password.trimmed(), hash), PasswordMatch::Yes) << hash.toStdString();
+        else
+            EXPECT_EQ(hash, c.storedHash);
         EXPECT_EQ(listedRow(QStringLiteral("KOS"))[QStringLiteral("Ust. hasło")], c.listed);
         EXPECT_FALSE(qry->isEditing());
         if (QString(c.name) == QLatin1String("saved"))

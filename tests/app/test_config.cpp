@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -232,6 +233,33 @@ TEST_F(ConfigFile, ReadDocumentsFolder)
             expected.chop(1);
         EXPECT_EQ(message, c.folder.isEmpty() ? missing : QString());
         EXPECT_EQ(olvex::DocumentsFolder(), expected);
+    }
+}
+
+// Automatic backups hold personal data: by default they go into a folder of their own beside
+// the database, never into the documents (template) folder.
+TEST_F(ConfigFile, DefaultBackupFolderIsBesideTheDatabase)
+{
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    struct Case {
+        const char* name;
+        QByteArray ini;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"embedded", "[documents]\ndocuments=/srv/szablony\n[database]\nembedded=YES\ndatabase=/srv/baza/p.fdb\n",
+         QStringLiteral("/srv/baza/kopie-zapasowe")},
+        {"server on this machine", "[documents]\ndocuments=/srv/szablony\n[database]\nhost=localhost\ndatabase=/var/fb/p.fdb\n",
+         QStringLiteral("/var/fb/kopie-zapasowe")},
+        {"server elsewhere", "[documents]\ndocuments=/srv/szablony\n[database]\nhost=plebania\ndatabase=/var/fb/p.fdb\n",
+         appData + QStringLiteral("/kopie-zapasowe")},
+        {"folder named", "[documents]\ndocuments=/srv/szablony\n[backup]\nfolder=/mnt/usb\n", QStringLiteral("/mnt/usb")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni(c.ini);
+        ASSERT_EQ(olvex::ReadDocumentsFolder(), QString());
+        EXPECT_EQ(olvex::ReadBackupSettings().Folder, c.folder);
     }
 }
 

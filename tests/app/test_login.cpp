@@ -159,7 +159,10 @@ TEST_F(LoginTest, EmptyPasswordRecognition)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsEmptyPassword(c.stored), c.empty) << c.stored.toStdString();
-    EXPECT_EQ(HashPassword(QStringLiteral(" a ")), HashString(QStringLiteral(" a "))) << "no trimming in the hash";
+    EXPECT_EQ(PasswordMatches(QStringLiteral(" a "), HashPassword(QStringLiteral(" a "))), PasswordMatch::Yes);
+    EXPECT_EQ(PasswordMatches(QStringLiteral("a"), HashPassword(QStringLiteral(" a "))), PasswordMatch::No)
+        << "no trimming in the hash";
+    EXPECT_TRUE(IsEmptyPassword(HashPassword(QString())));
 }
 
 TEST_F(LoginTest, ChangingTheOwnPasswordAsksUntilBothEntriesAgree)
@@ -188,7 +191,7 @@ TEST_F(LoginTest, ChangingTheOwnPasswordAsksUntilBothEntriesAgree)
     EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Błąd"));
     EXPECT_EQ(messages.requests()[1].text, QStringLiteral("Hasło użytkownika OLA zostało zmieniono"));
     EXPECT_EQ(messages.requests()[1].title, QStringLiteral("Komunikat"));
-    EXPECT_EQ(LoadAppUser(QStringLiteral("OLA")).PwHash, HashString(QStringLiteral("nowe")));
+    EXPECT_EQ(PasswordMatches(QStringLiteral("nowe"), LoadAppUser(QStringLiteral("OLA")).PwHash), PasswordMatch::Yes);
     EXPECT_EQ(CurrentUser().PwHash, HashString(QStringLiteral("stare"))) << "the user in memory stays as loaded";
 
     // Cancelled: nothing changes and nothing is said.
@@ -196,7 +199,39 @@ TEST_F(LoginTest, ChangingTheOwnPasswordAsksUntilBothEntriesAgree)
     modal.thenClose(QDialog::Rejected);
     ChangeOwnPassword();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(LoadAppUser(QStringLiteral("OLA")).PwHash, HashString(QStringLiteral("nowe")));
+    EXPECT_EQ(PasswordMatches(QStringLiteral("nowe"), LoadAppUser(QStringLiteral("OLA")).PwHash), PasswordMatch::Yes);
+    connection().execute(QStringLiteral("DELETE FROM app_users WHERE au_id = :id"), {{"id", id}});
+}
+
+// New passwords are salted Argon2id strings: two users with one password have different
+// hashes, and a hash says nothing a table of SHA-1 digests could look up. An older
+// database's SHA-1 lets its user in once and is replaced there; a wrong password changes
+// nothing.
+TEST_F(LoginTest, AnOldPasswordHashIsReplacedAtTheNextLogin)
+{
+    const QString first = HashPassword(QStringLiteral("tajne"));
+    const QString second = HashPassword(QStringLiteral("tajne"));
+    EXPECT_TRUE(first.startsWith(QStringLiteral("$argon2id$"))) << first.toStdString();
+    EXPECT_NE(first, second) << "each hash has a salt of its own";
+    EXPECT_FALSE(first.contains(HashString(QStringLiteral("tajne"))));
+    EXPECT_LE(first.size(), 128) << "the column holds it";
+
+    const int id = addUser(QStringLiteral("STARY"), {}, QStringLiteral("Stary"), QStringLiteral("tajne"));
+    const auto stored = [&] {
+        return connection().selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = :id"), {{"id", id}}).toString();
+    };
+    ASSERT_EQ(stored(), HashString(QStringLiteral("tajne")));
+    modal.then(typeLogin(QStringLiteral("stary"), QStringLiteral("zle")));
+    EXPECT_FALSE(LoginUser(kCaption, 1));
+    EXPECT_EQ(stored(), HashString(QStringLiteral("tajne"))) << "a wrong password changes nothing";
+    modal.then(typeLogin(QStringLiteral("stary"), QStringLiteral("tajne")));
+    EXPECT_TRUE(LoginUser(kCaption, 1));
+    const QString replaced = stored();
+    EXPECT_TRUE(replaced.startsWith(QStringLiteral("$argon2id$"))) << replaced.toStdString();
+    EXPECT_EQ(PasswordMatches(QStringLiteral("tajne"), replaced), PasswordMatch::Yes);
+    modal.then(typeLogin(QStringLiteral("stary"), QStringLiteral("tajne")));
+    EXPECT_TRUE(LoginUser(kCaption, 1)) << "the new hash lets in";
+    EXPECT_EQ(stored(), replaced) << "replaced once";
     connection().execute(QStringLiteral("DELETE FROM app_users WHERE au_id = :id"), {{"id", id}});
 }
 
@@ -271,7 +306,7 @@ TEST_F(LoginTest, ANewPasswordOutsideTheCodePageIsRefused)
         ASSERT_GE(messages.count(), 1);
         if (c.character.isEmpty()) {
             EXPECT_FALSE(stayedOpen);
-            EXPECT_EQ(LoadAppUser(QStringLiteral("EWA")).PwHash, HashString(c.password));
+            EXPECT_EQ(PasswordMatches(c.password, LoadAppUser(QStringLiteral("EWA")).PwHash), PasswordMatch::Yes);
         } else {
             EXPECT_TRUE(stayedOpen);
             EXPECT_EQ(messages.count(), 1);

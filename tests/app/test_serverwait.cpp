@@ -40,6 +40,10 @@ protected:
     }
     void TearDown() override
     {
+        // A program's end (ProgramTermination) told the application to exit; a run of the
+        // main loop takes that back, so that the next test's loops run (in any order).
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
         RemoveServerWaitNotice();
         if (server)
             server->resume();
@@ -123,6 +127,31 @@ TEST_F(ServerWaitTest, TheProgramsEndGivesTheWaitUp)
     while (!finished && Clock::now() < deadline)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(finished);
+}
+
+// Once the end was asked for (SIGTERM) and the windows are closed, what the program still
+// does on its way out (the session's close, a save of a window that was closing) is given
+// up as soon as its notice would show, instead of waiting for a stopped server.
+TEST_F(ServerWaitTest, ACallAfterTheEndWasAskedForIsGivenUpAtOnce)
+{
+    ProgramTermination termination;
+    bool finished = false;
+    QObject::connect(&termination, &ProgramTermination::finished, [&] { finished = true; });
+    termination.Request(SIGTERM);
+    const auto deadline = Clock::now() + 5s;
+    while (!finished && Clock::now() < deadline)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(finished);
+    server->pause();
+    // Before this was so, the notice waited for the server; the timer keeps a failure short.
+    QTimer::singleShot(20s, qApp, [] { db::ServerWait::GiveUp(); });
+    const auto started = Clock::now();
+    EXPECT_THROW(connection.execute(QStringLiteral("INSERT INTO ksiegi VALUES (2)")), db::DbError);
+    EXPECT_LT(Clock::now() - started, 5s);
+    server->resume();
+    db::Connection check;
+    check.open(server->params(path));
+    EXPECT_EQ(check.selectValue(QStringLiteral("SELECT COUNT(*) FROM ksiegi")).toInt(), 1) << "nothing half-saved";
 }
 
 }  // namespace

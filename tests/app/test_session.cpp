@@ -70,6 +70,24 @@ TEST_F(SessionTest, WrongDatabaseGivesTheFourLineMessageWithTheServersText)
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("nie-ma-takiej.fdb"))) << lines[3].toStdString();
 }
 
+// No server on the named port: the program is closing, so the message says to check the
+// server and start again, not to press "Odśwież".
+TEST_F(SessionTest, NoServerSaysSoWithoutAdvisingARefresh)
+{
+    QFile ini(dir.filePath(QStringLiteral("olvex.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[database]\nhost=127.0.0.1\nport=1\ndatabase=/srv/parafia.fdb\nuser=SYSDBA\n"
+              "[documents]\ndocuments=${APP_DIR}dok\n");
+    ini.close();
+    TdmfDB session;
+    EXPECT_FALSE(session.DataModuleCreate());
+    ASSERT_EQ(messages.count(), 1);
+    const QString text = messages.last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Połączenie do bazy danych nie powiodło się. \nAplikacja zostanie zamknięta. \n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Serwer bazy danych nie odpowiada"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Odśwież"))) << text.toStdString();
+}
+
 TEST_F(SessionTest, ConnectsAndReadsTheSchemaVersion)
 {
     DatasetDb database;

@@ -5,8 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <memory>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/backup/backup.h"
 #include "core/db/dberror.h"
@@ -66,6 +72,43 @@ QByteArray sha1OfFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
 }
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// isql in a process of its own, attached to a database as another program would be.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& database)
+    {
+        m_isql.setChildProcessModifier([] { ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
+        m_isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), database});
+        m_isql.waitForStarted(10'000);
+        m_isql.write("SELECT 'ATTACHED' FROM RDB$DATABASE;\n");
+        QByteArray seen;
+        for (int i = 0; i < 100 && !seen.contains("ATTACHED\n"); ++i) {
+            m_isql.waitForReadyRead(100);
+            seen += m_isql.readAll();
+        }
+        m_attached = seen.contains("ATTACHED");
+    }
+    ~OtherProgram()
+    {
+        m_isql.write("QUIT;\n");
+        m_isql.closeWriteChannel();
+        if (!m_isql.waitForFinished(10'000))
+            m_isql.kill();
+        m_isql.waitForFinished(5'000);
+    }
+    bool attached() const { return m_attached; }
+
+private:
+    QProcess m_isql;
+    bool m_attached = false;
+};
 
 // A demo parish (scale 1) with the rows it is checked by.
 class Backups : public ::testing::Test {
@@ -265,6 +308,140 @@ TEST_F(Backups, BackupThatCannotBeWrittenLeavesTheOldOne)
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nie można zapisać kopii zapasowej w folderze")));
     }
     EXPECT_EQ(sha1OfFile(file), before);
+}
+
+// Another process holding the file (isql, a second copy of the program, a server): the
+// engine's lock failure is not taken for a missing database. Nothing is swapped and no old
+// file is renamed, through the library and through olvex-db.
+TEST_F(Backups, RestoreIsRefusedWhileAnotherProgramHoldsTheDatabase)
+{
+    db::ConnectionParams target = database->params();
+    target.database = scratch.filePath(QStringLiteral("zajeta.fdb"));
+    dbtools::createDatabase({target, QString()});
+    const ino_t before = inodeOf(target.database);
+    OtherProgram isql(target.database);
+    ASSERT_TRUE(isql.attached());
+    try {
+        backup::RestoreBeside(demoBackup(), target);
+        ADD_FAILURE() << "restored while another program holds the database";
+    } catch (const BackupError& e) {
+        EXPECT_EQ(e.kind(), BackupError::InUse) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Baza danych"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("jest w użyciu"))) << e.message().toStdString();
+    }
+    const test::ProgramRun run =
+        test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("restore"), demoBackup(), target.database});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("jest w użyciu"))) << run.err.toStdString();
+    EXPECT_EQ(inodeOf(target.database), before) << "the file the other program writes into is the working one";
+    EXPECT_EQ(QDir(scratch.path()).entryList({QStringLiteral("*.fdb")}, QDir::Files), QStringList{QStringLiteral("zajeta.fdb")});
+}
+
+// A backup of a database another program holds open says so in Polish, the engine's text
+// only as the detail line.
+TEST_F(Backups, BackupOfADatabaseAnotherProgramHoldsSaysSo)
+{
+    db::ConnectionParams target = database->params();
+    target.database = scratch.filePath(QStringLiteral("otwarta.fdb"));
+    dbtools::createDatabase({target, QString()});
+    OtherProgram isql(target.database);
+    ASSERT_TRUE(isql.attached());
+    const test::ProgramRun run = test::runProgram(
+        QStringLiteral("olvex-db"), {QStringLiteral("backup"), target.database, scratch.filePath(QStringLiteral("otwarta.fbk.gz"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Błąd: Nie można wykonać kopii zapasowej: plik bazy danych"))) << run.err.toStdString();
+    const QStringList lines = run.err.split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Szczegóły: "))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("otwarta.fbk.gz"))));
+}
+
+// A restore that stops for want of room or rights says so; the backup is not called damaged.
+// The file size limit stands for a full disk (the engine writes in this process).
+TEST_F(Backups, RestoreOntoAFullDiskSaysSoAndKeepsTheDatabase)
+{
+    db::ConnectionParams target = database->params();
+    target.database = scratch.filePath(QStringLiteral("pelny.fdb"));
+    dbtools::createDatabase({target, QString()});
+    const backup::TableCounts before = countsOf(target, target.database);
+    const QString file = demoBackup();
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = 2 * 1024 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    std::optional<BackupError> failure;
+    try {
+        backup::RestoreBeside(file, target);
+    } catch (const BackupError& e) {
+        failure = e;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(failure.has_value()) << "restored beyond the limit";
+    EXPECT_EQ(failure->kind(), BackupError::NoSpace) << failure->message().toStdString();
+    EXPECT_TRUE(failure->message().startsWith(QStringLiteral("Brak miejsca na dysku"))) << failure->message().toStdString();
+    EXPECT_FALSE(failure->message().contains(QStringLiteral("jest uszkodzony"))) << failure->message().toStdString();
+    EXPECT_EQ(countsOf(target, target.database), before);
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("pelny.odtwarzana.fdb"))));
+}
+
+// What a backup killed in its check left beside the database and in the backup folder is
+// cleared by the next backup, restore and olvex-db check; files a running one holds stay.
+TEST_F(Backups, LeftoversOfAnInterruptedBackupAreCleared)
+{
+    db::ConnectionParams target = database->params();
+    target.database = scratch.filePath(QStringLiteral("resztki.fdb"));
+    dbtools::createDatabase({target, QString()});
+    const auto make = [](const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+    };
+    const QString checkLeft = scratch.filePath(QStringLiteral("resztki.sprawdzanie-0badf00d.fdb"));
+    const QString partLeft = scratch.filePath(QStringLiteral("kopie/resztki_2026-01-01_10-00-00.fbk.gz.part"));
+    const QString held = scratch.filePath(QStringLiteral("resztki.sprawdzanie-12345678.fdb"));
+    QDir().mkpath(scratch.filePath(QStringLiteral("kopie")));
+    make(checkLeft);
+    make(partLeft);
+    make(held);
+    QFile holder(held);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+
+    backup::BackupDatabase(target, scratch.filePath(QStringLiteral("kopie/resztki.fbk.gz")));
+    EXPECT_FALSE(QFileInfo::exists(checkLeft));
+    EXPECT_FALSE(QFileInfo::exists(partLeft));
+    EXPECT_TRUE(QFileInfo::exists(held)) << "a check that still runs keeps its file";
+    holder.close();
+
+    make(checkLeft);
+    make(scratch.filePath(QStringLiteral("resztki.odtwarzana.fdb")));
+    const test::ProgramRun run = test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("check"), target.database});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(scratch.path()).entryList({QStringLiteral("*.fdb")}, QDir::Files), QStringList{QStringLiteral("resztki.fdb")});
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Usunięto pozostałość"))) << run.out.toStdString();
+}
+
+// Backups are private to the owner and the group, and written only over a backup.
+TEST_F(Backups, BackupIsPrivateAndNeverWrittenOverAnotherKindOfFile)
+{
+    const QString file = scratch.filePath(QStringLiteral("prywatna.fbk.gz"));
+    backup::BackupDatabase(database->params(), file);
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::WriteGroup), 0);
+    for (const QString& over : {database->path(), scratch.path()}) {
+        SCOPED_TRACE(over.toStdString());
+        const QByteArray before = QFileInfo(over).isFile() ? sha1OfFile(over) : QByteArray();
+        try {
+            backup::BackupDatabase(database->params(), over);
+            ADD_FAILURE() << "written";
+        } catch (const BackupError& e) {
+            EXPECT_EQ(e.kind(), BackupError::NotWritable) << e.message().toStdString();
+        }
+        if (QFileInfo(over).isFile())
+            EXPECT_EQ(sha1OfFile(over), before);
+    }
 }
 
 TEST(BackupNames, NameHoldsTheParishInPlainLettersAndTheTime)

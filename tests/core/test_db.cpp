@@ -23,6 +23,8 @@
 
 #include "core/db/clientenv.h"
 #include "core/db/connection.h"
+#include "core/schemaversion.h"
+#include "core/text/passwordhash.h"
 #include "core/db/dberror.h"
 #include "core/schemaversion.h"
 #include "core/db/sqlparams.h"
@@ -603,9 +605,9 @@ TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
 
     db::Connection connection;
     connection.open({QString(), 3050, path, QStringLiteral("SYSDBA"), QString()});
-    EXPECT_EQ(connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")),
-              HashString(password));
-    EXPECT_NE(HashString(password), kEmptyHash);
+    const QString stored = connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")).toString();
+    EXPECT_EQ(PasswordMatches(password, stored), PasswordMatch::Yes) << stored.toStdString();
+    EXPECT_NE(stored, kEmptyHash);
 }
 
 // The demo parish hangs together: families and their members, baptisms numbered 1..n in

@@ -17,6 +17,8 @@
 #include "core/schemaversion.h"
 #include "core/db/serverwait.h"
 #include "core/text/hashstring.h"
+#include "core/schemaversion.h"
+#include "core/text/passwordhash.h"
 #include "dbcreate.h"
 #include "support/firebirdserver.h"
 #include "support/heldtransaction.h"
@@ -239,8 +241,9 @@ TEST_F(ServerMode, OlvexDbCreatesThroughTheServer)
     {
         db::Connection connection;
         connection.open(server->params(made));
-        EXPECT_EQ(connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")),
-                  HashString(QStringLiteral("Pleban")));
+        EXPECT_EQ(PasswordMatches(QStringLiteral("Pleban"),
+                                  connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")).toString()),
+                  PasswordMatch::Yes);
     }
 
     struct Case {
@@ -265,9 +268,43 @@ TEST_F(ServerMode, OlvexDbCreatesThroughTheServer)
     // The refused second creation left the first database as it was.
     db::Connection connection;
     connection.open(server->params(made));
-    EXPECT_EQ(connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")),
-              HashString(QStringLiteral("Pleban")));
+    EXPECT_EQ(PasswordMatches(QStringLiteral("Pleban"),
+                              connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")).toString()),
+              PasswordMatch::Yes);
     EXPECT_FALSE(QFileInfo::exists(QDir(server->dataFolder()).filePath(QStringLiteral("inna.fdb"))));
+}
+
+// Passwords kept out of the process list: "-" reads them from standard input, one line each
+// in their order, and without --password the server's password comes from ISC_PASSWORD.
+TEST_F(ServerMode, OlvexDbReadsPasswordsFromStandardInputOrTheEnvironment)
+{
+    const QString fromInput = QDir(server->dataFolder()).filePath(QStringLiteral("z-wejscia.fdb"));
+    test::ProgramRun run = test::runProgram(
+        QStringLiteral("olvex-db"),
+        {"create", server->target(fromInput), "--user", server->user(), "--password", "-", "--admin-password", "-"},
+        server->password().toUtf8() + "\nTajne Plebana\n", {});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    {
+        db::Connection connection;
+        connection.open(server->params(fromInput));
+        EXPECT_EQ(PasswordMatches(QStringLiteral("Tajne Plebana"),
+                                  connection.selectValue(QStringLiteral("SELECT au_pw FROM app_users WHERE au_id = 1")).toString()),
+                  PasswordMatch::Yes);
+    }
+    const QString fromEnvironment = QDir(server->dataFolder()).filePath(QStringLiteral("ze-srodowiska.fdb"));
+    run = test::runProgram(QStringLiteral("olvex-db"), {"create", server->target(fromEnvironment), "--user", server->user()},
+                           {}, {{QStringLiteral("ISC_PASSWORD"), server->password()}});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fromEnvironment));
+    run = test::runProgram(QStringLiteral("olvex-db"), {"create", server->target(fromEnvironment + QStringLiteral("x")),
+                                                        "--user", server->user(), "--password", "-"},
+                           "zle\n", {{QStringLiteral("ISC_PASSWORD"), server->password()}});
+    EXPECT_NE(run.exitCode, 0) << "--password wins over the environment";
+
+    run = test::runProgram(QStringLiteral("olvex-db"), {"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--password -"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ISC_PASSWORD"))) << run.err.toStdString();
 }
 
 }  // namespace

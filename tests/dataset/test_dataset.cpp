@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QCollator>
+#include <QCoreApplication>
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <limits>
+#include <optional>
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/datasetmodel.h"
 #include "core/dataset/lookuptable.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
@@ -640,6 +643,75 @@ TEST_F(DatasetTest, ListOfFewColumnsReadsTheWholeRowByKey)
     d.first();
     EXPECT_EQ(d.text(QStringLiteral("l_nazwisko")), QStringLiteral("Nowak"));
     EXPECT_TRUE(d.isNull(QStringLiteral("l_dt"))) << "deleted by another workstation";
+}
+
+// An amount given as text to a money field: the Polish form is taken, a number longer than
+// a double keeps to the grosz is refused in Polish instead of being changed.
+TEST_F(DatasetTest, AmountTextBeyondWhatIsKeptExactlyIsRefused)
+{
+    test::TempDatabase other;
+    auto& c = other.connection();
+    c.execute(QStringLiteral("CREATE TABLE kwoty_proba (k_id INTEGER NOT NULL PRIMARY KEY, k_kwota NUMERIC(18,2))"));
+    c.execute(QStringLiteral("INSERT INTO kwoty_proba VALUES (1, 0)"));
+    Dataset d(&c);
+    d.setSql(QStringLiteral("SELECT k_id, k_kwota FROM kwoty_proba"));
+    d.setModifySql(QStringLiteral("UPDATE kwoty_proba SET k_kwota = :k_kwota WHERE k_id = :OLD_k_id"));
+    d.open();
+    d.fieldDef(QStringLiteral("k_kwota")).displayFormat = QStringLiteral(",0.00");
+    d.fieldDef(QStringLiteral("k_kwota")).caption = QStringLiteral("Kwota");
+    d.edit();
+    d.setValue(QStringLiteral("k_kwota"), QStringLiteral("9 999 999 999 999,99"));
+    EXPECT_EQ(d.value(QStringLiteral("k_kwota")).toDouble(), 9999999999999.99);
+    for (const QString& text : {QStringLiteral("90071992547409,93"), QStringLiteral("99999999999999999999")}) {
+        SCOPED_TRACE(text.toStdString());
+        try {
+            d.setValue(QStringLiteral("k_kwota"), text);
+            ADD_FAILURE() << "taken as " << d.value(QStringLiteral("k_kwota")).toString().toStdString();
+        } catch (const DatasetError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("„%1” nie jest poprawną wartością pola „Kwota”.").arg(text));
+        }
+    }
+    ASSERT_TRUE(d.post());
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT CAST(k_kwota AS VARCHAR(30)) FROM kwoty_proba")).toString(),
+              QStringLiteral("9999999999999.99"));
+}
+
+// A grid painted after its connection is gone: no cell raises, and the loss is told once,
+// after the painting, not once per cell.
+TEST_F(DatasetTest, PaintingAfterTheConnectionIsGoneNeverRaises)
+{
+    int argc = 1;
+    char name[] = "test_dataset";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;  // the loss is told from the event loop
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    test::TempDatabase other;  // its own, closed below
+    auto& c = other.connection();
+    c.execute(QStringLiteral("CREATE TABLE uwagi_proba (u_id INTEGER NOT NULL PRIMARY KEY, u_tekst BLOB SUB_TYPE 1)"));
+    for (int id = 1; id <= 40; ++id)
+        c.execute(QStringLiteral("INSERT INTO uwagi_proba VALUES (:id, :t)"),
+                  {{QStringLiteral("id"), id}, {QStringLiteral("t"), QStringLiteral("uwaga %1").arg(id)}});
+    Dataset d(&c);
+    d.setSql(QStringLiteral("SELECT u_id, u_tekst FROM uwagi_proba ORDER BY u_id"));
+    d.open();
+    DatasetModel model(&d);
+    c.close();
+    int raised = 0;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                for (const int role : {int(Qt::DisplayRole), int(Qt::EditRole)}) {
+                    try {
+                        model.data(model.index(row, column), role);
+                    } catch (const std::exception&) {
+                        ++raised;
+                    }
+                }
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(messages.count(), 0) << "not in the middle of painting";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.count(), 1);
 }
 
 // Datasets sharing their rows: one reads, the others take the rows with what any of them

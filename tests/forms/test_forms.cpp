@@ -697,6 +697,53 @@ TEST_F(FormsTest, TextTheCodePageCannotHoldIsRefusedAsItIsTypedOrPasted)
     people->cancel();
 }
 
+// A paste longer than the field is not cut: it stays whole in the edit, the end of the edit
+// says how long it is and how long it may be, and the save is refused until it is shortened.
+TEST_F(FormsTest, PasteLongerThanTheFieldIsKeptAndRefused)
+{
+    auto* surname = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    auto* locality = add(new DbComboEdit(people.get(), QStringLiteral("os_miejscowosc")));
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_login")));
+    showWindow();
+    RecordingPresenter messages;
+    struct Control {
+        const char* name;
+        QWidget* widget;
+        QString field;
+        int size;
+        std::function<QString()> text;
+    };
+    const Control controls[] = {
+        {"line edit", surname, QStringLiteral("os_nazwisko"), 20, [&] { return surname->text(); }},
+        {"free-text drop-down", locality->lineEdit(), QStringLiteral("os_miejscowosc"), 30,
+         [&] { return locality->currentText(); }},
+    };
+    const QString pasted = QString(10'000, u'x');
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        people->first();
+        const QVariant before = people->value(c.field);
+        messages.clear();
+        c.widget->setFocus();
+        QTest::keyClick(c.widget, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(c.widget, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.text(), pasted) << "nothing is cut";
+        other->setFocus();
+        ASSERT_GE(messages.count(), 1);
+        EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("jest za długi (długość: 10000, najwięcej: %1)").arg(c.size)))
+            << messages.requests()[0].text.toStdString();
+        EXPECT_EQ(people->value(c.field), before);
+        EXPECT_EQ(c.text(), pasted);
+        messages.clear();
+        EXPECT_FALSE(people->post());
+        EXPECT_EQ(people->state(), DatasetState::Edit);
+        EXPECT_EQ(c.text(), pasted);
+    }
+    people->cancel();
+}
+
 // ---- numbers ------------------------------------------------------------------------------
 
 TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
@@ -729,6 +776,10 @@ TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
         {"inf", amount, QStringLiteral("inf"), none, true},
         {"exponent", amount, QStringLiteral("1e5"), none, true},
         {"too large to be finite", amount, QString(400, u'9'), none, true},
+        {"largest amount kept to the grosz", amount, QStringLiteral("9 999 999 999 999,99"), 9999999999999.99, false},
+        {"amount a double would change in its last grosz", amount, QStringLiteral("90071992547409,93"), none, true},
+        {"amount beyond the column", amount, QStringLiteral("99999999999999999999"), none, true},
+        {"leading zeros do not count", amount, QStringLiteral("-000 000 000 000 001,25"), -1.25, false},
         {"two decimal separators", amount, QStringLiteral("1.000,50"), none, true},
         {"thousands grouped wrongly", amount, QStringLiteral("12 34"), none, true},
         {"letters", amount, QStringLiteral("dużo"), none, true},

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,43 @@ TEST_F(ReportTest, EveryBandKindPrintsInItsPlace)
     EXPECT_TRUE(pdf.pages[0].contains(QStringLiteral("0,00")));
     EXPECT_FALSE(pdf.all().contains(QStringLiteral("Poza Zakresem")));
     EXPECT_FALSE(wykaz->qryMain->isActive()) << "the query is closed after the preview";
+}
+
+// A PDF is written beside and renamed when whole: an older PDF is replaced, the new file is
+// private to the owner and the group; a folder or another kind of file is refused.
+TEST_F(ReportTest, PdfReplacesOnlyAPdfAndIsPrivate)
+{
+    addYear(2024, 3);
+    auto wykaz = form<TprtTestWykaz>(QStringLiteral("TprtTestWykaz"));
+    wykaz->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    const QString pdf = file(QStringLiteral("stary.pdf"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4\nstary\n");
+    }
+    ASSERT_EQ(wykaz->ExportPdf(pdf), TbcPrint::TExportResult::Saved);
+    EXPECT_TRUE(ReadPdf(pdf).all().contains(QStringLiteral("Wykaz próbny parafii")));
+    EXPECT_EQ(QFileInfo(pdf).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::WriteGroup), 0);
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+
+    const QString csv = file(QStringLiteral("lista.csv"));
+    {
+        QFile other(csv);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("Nazwisko;Imię\r\n");
+    }
+    QDir().mkpath(file(QStringLiteral("folder.pdf")));
+    for (const QString& path : {csv, file(QStringLiteral("folder.pdf")), file(QStringLiteral("kopia.fdb"))}) {
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        EXPECT_EQ(wykaz->ExportPdf(path, &error), TbcPrint::TExportResult::Failed);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Nie można zapisać pliku"))) << error.toStdString();
+    }
+    QFile kept(csv);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("Nazwisko;Imię\r\n"));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("kopia.fdb"))));
 }
 
 TEST_F(ReportTest, EveryPageHasItsHeaderAndFooterAndTheRowsRunOn)
@@ -656,6 +694,16 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
          "ąę tajne\n", 1, QStringLiteral("Nie znaleziono danych dla zadanych parametrów wydruku."), false},
         {"a parameter of another style", args(pdf, QStringLiteral("JAN"), {QStringLiteral("--rok"), QStringLiteral("2024")}), "ąę tajne\n", 2,
          QStringLiteral("--data0"), false},
+        {"a date with text after it", args(pdf, QStringLiteral("JAN"), {QStringLiteral("--data0"), QStringLiteral("2024-03-01' OR '1'='1"), QStringLiteral("--data1"), QStringLiteral("2024-03-31")}),
+         "ąę tajne\n", 2, QStringLiteral("--data0: niepoprawna data \"2024-03-01' OR '1'='1\""), false},
+        {"a date with a blank after it", args(pdf, QStringLiteral("JAN"), {QStringLiteral("--data0"), QStringLiteral("2024-03-01"), QStringLiteral("--data1"), QStringLiteral("2024-03-31 ")}),
+         "ąę tajne\n", 2, QStringLiteral("--data1: niepoprawna data"), false},
+        {"a date with a time", args(pdf, QStringLiteral("JAN"), {QStringLiteral("--data0"), QStringLiteral("2024-03-01T10:00"), QStringLiteral("--data1"), QStringLiteral("2024-03-31")}),
+         "ąę tajne\n", 2, QStringLiteral("--data0: niepoprawna data"), false},
+        {"a year beyond the calendar", {QStringLiteral("--print"), QStringLiteral("TprtTestRocznik"), QStringLiteral("--pdf"), pdf, QStringLiteral("--user"), QStringLiteral("JAN"), QStringLiteral("--rok"), QStringLiteral("10000")},
+         "ąę tajne\n", 2, QStringLiteral("--rok: niepoprawny rok \"10000\" (od 1 do 9999)"), false},
+        {"a year before the era", {QStringLiteral("--print"), QStringLiteral("TprtTestRocznik"), QStringLiteral("--pdf"), pdf, QStringLiteral("--user"), QStringLiteral("JAN"), QStringLiteral("--rok"), QStringLiteral("-50")},
+         "ąę tajne\n", 2, QStringLiteral("--rok: niepoprawny rok \"-50\" (od 1 do 9999)"), false},
         {"unknown print", {QStringLiteral("--print"), QStringLiteral("TprtNieMa"), QStringLiteral("--pdf"), pdf, QStringLiteral("--user"), QStringLiteral("JAN")},
          "ąę tajne\n", 2, QStringLiteral("TprtNieMa"), false},
         {"a key that is no number",
@@ -673,6 +721,41 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
         EXPECT_EQ(result.exitCode, c.status) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_EQ(QFile::exists(pdf), c.written);
+    }
+    // The open database, a text file and a folder are never written over.
+    const QString text = file(QStringLiteral("notatka.txt"));
+    {
+        QFile note(text);
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write("notatka proboszcza\n");
+    }
+    const auto sha1 = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
+    };
+    struct Refused {
+        const char* name;
+        QString path;
+        QString message;
+    };
+    const Refused refused[] = {
+        {"the database", db->path(), QStringLiteral("bazy danych")},
+        {"a text file", text, QStringLiteral("nie jest plikiem PDF")},
+        {"a folder", QFileInfo(db->path()).absolutePath(), QStringLiteral("to jest folder")},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        // The program's own attachment changes the database's header page: compared are the
+        // other files, the database is opened again below.
+        const bool database = c.path == db->path();
+        const QByteArray before = database ? QByteArray() : sha1(c.path);
+        const ProgramRun result = run(args(c.path, QStringLiteral("JAN"), range), "ąę tajne\n");
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("Nie można zapisać pliku"))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        if (!database)
+            EXPECT_EQ(sha1(c.path), before);
+        EXPECT_FALSE(QFile::exists(c.path + QStringLiteral(".part")));
     }
 
     db->connection().open(db->params());

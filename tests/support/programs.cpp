@@ -20,8 +20,20 @@ QString buildDir()
 
 ProgramRun runProgram(const QString& name, const QStringList& arguments)
 {
+    return runProgram(name, arguments, {}, {});
+}
+
+ProgramRun runProgram(const QString& name, const QStringList& arguments, const QByteArray& input,
+                      const QMap<QString, QString>& environment)
+{
     ProgramRun run;
     QProcess process;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+            env.insert(it.key(), it.value());
+        process.setProcessEnvironment(env);
+    }
     // The program gets none of our descriptors: the embedded engine of this process holds
     // lock files and databases open (and flock()ed).
     process.setChildProcessModifier([] { ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
@@ -30,6 +42,8 @@ ProgramRun runProgram(const QString& name, const QStringList& arguments)
         run.err = process.errorString();
         return run;
     }
+    process.write(input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(60'000)) {
         process.kill();
         process.waitForFinished(5'000);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -15,5 +16,8 @@ struct ProgramRun {
 
 // Runs one of the project's programs (build/olvex-db, ...) to its end, bounded by a minute.
 ProgramRun runProgram(const QString& name, const QStringList& arguments);
+// The same with input on its standard input and variables added to its environment.
+ProgramRun runProgram(const QString& name, const QStringList& arguments, const QByteArray& input,
+                      const QMap<QString, QString>& environment);
 
 }  // namespace olvex::test

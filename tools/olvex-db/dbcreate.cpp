@@ -10,6 +10,7 @@
 #include "core/schemaversion.h"
 #include "core/text/hashstring.h"
 #include "journaltriggers.h"
+#include "core/text/passwordhash.h"
 
 namespace olvex::dbtools {
 
@@ -78,7 +79,7 @@ void build(const db::ConnectionParams& target, const QString& adminPassword)
     try {
         applySchema(connection);
         connection.execute(QStringLiteral("UPDATE app_users SET au_pw = :au_pw WHERE au_id = 1"),
-                           {{QStringLiteral("au_pw"), HashString(adminPassword)}});
+                           {{QStringLiteral("au_pw"), HashPassword(adminPassword)}});
         // Last: the row that says the database is complete.
         connection.execute(QStringLiteral("INSERT INTO db_ver (metadata) VALUES (:v)"),
                            {{QStringLiteral("v"), kSchemaVersion}});

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTextStream>
@@ -36,11 +37,16 @@ int usage()
                            "  olvex-db backup BAZA PLIK [--user U] [--password P]\n"
                            "  olvex-db restore PLIK BAZA [--user U] [--password P]\n"
                            "  olvex-db upgrade BAZA [--backup PLIK] [--user U] [--password P]\n"
-                           "  olvex-db check BAZA [--user U] [--password P]\n"
-                           "    (sprawdza dziennik zmian z jego pieczęciami i pieczętuje nowe wpisy)\n"
                            "    (najpierw sprawdzona kopia zapasowa: domyślnie obok pliku bazy, na serwerze\n"
                            "    w bieżącym folderze; potem brakujące kroki aktualizacji, każdy osobno)\n"
-                           "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n";
+                           "  olvex-db check BAZA [--user U] [--password P]\n"
+                           "    (otwiera bazę, usuwa pliki pozostawione przez przerwaną kopię albo odtwarzanie,\n"
+                           "    sprawdza dziennik zmian z jego pieczęciami i pieczętuje nowe wpisy)\n"
+                           "BAZA: ścieżka pliku (tryb wbudowany) albo host[/port]:ścieżka na serwerze.\n"
+                           "Hasło: --password - (albo --admin-password -) czyta je z pierwszego wiersza\n"
+                           "  standardowego wejścia; bez --password brane jest ze zmiennej środowiska\n"
+                           "  ISC_PASSWORD. Hasło podane wprost w wierszu polecenia widzą inni użytkownicy\n"
+                           "  komputera na liście procesów.\n";
     return 2;
 }
 
@@ -112,12 +118,21 @@ void upgradeCommand(const db::ConnectionParams& database, QString backupFile)
         << " do wersji " << report.to << ".\nKopia sprzed aktualizacji: " << report.backupFile << "\n";
 }
 
-// Checks the change journal against its seals and seals what was written since; 1 when it
-// does not match.
+// Opens the database, clears what an interrupted backup check or restore left beside it,
+// checks the change journal against its seals and seals what was written since; 1 when the
+// journal does not match.
 int checkCommand(const db::ConnectionParams& database)
 {
+    const QString path = database.host.isEmpty() ? QFileInfo(database.database).absoluteFilePath() : database.database;
     db::Connection connection;
     connection.open(database);
+    {
+        QTextStream out(stdout);
+        for (const QString& removed : backup::ClearLeftovers(path))
+            out << "Usunięto pozostałość przerwanej kopii albo odtwarzania: " << QDir::toNativeSeparators(removed) << "\n";
+        out << "Baza danych " << database.connectionString() << " otwiera się poprawnie (wersja schematu "
+            << dbtools::SchemaVersionOf(connection) << ").\n";
+    }
     const dbtools::JournalCheck check = dbtools::CheckJournal(connection);
     if (!check.problem.isEmpty()) {
         QTextStream(stderr) << check.problem << "\n";
@@ -134,6 +149,19 @@ int checkCommand(const db::ConnectionParams& database)
 }
 
 }  // namespace
+
+// A password option's value: "-" reads it from the next line of standard input (one line per
+// such option, in their order); anything else is the password itself.
+static QString secretFrom(const QString& value)
+{
+    if (value != QLatin1String("-"))
+        return value;
+    static QTextStream input(stdin);
+    QString line = input.readLine();
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
 
 int run(int argc, char** argv);
 
@@ -152,6 +180,10 @@ int run(int argc, char** argv)
     db::Connection::setDefaultSessionContext(QStringLiteral("OLVEX_LOGIN"), QStringLiteral("olvex-db"));
     db::Connection::setDefaultSessionContext(QStringLiteral("OLVEX_STANOWISKO"), QSysInfo::machineHostName());
     QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--help")) {
+        usage();
+        return 0;
+    }
     if (args.size() < 2)
         return usage();
     const QString command = args.takeFirst();
@@ -163,6 +195,9 @@ int run(int argc, char** argv)
         file = args.takeAt(command == QLatin1String("backup") ? 1 : 0);
     }
     db::ConnectionParams target = parseTarget(args.takeFirst());
+    // Without --password the Firebird tools' own variable, kept out of the process list.
+    if (const QByteArray fromEnvironment = qgetenv("ISC_PASSWORD"); !fromEnvironment.isEmpty())
+        target.password = QString::fromLocal8Bit(fromEnvironment);
     QString adminPassword;
     int scale = 1;
     QString templates;  // the demo's template folder
@@ -175,9 +210,9 @@ int run(int argc, char** argv)
         if (option == QLatin1String("--user"))
             target.user = value;
         else if (option == QLatin1String("--password"))
-            target.password = value;
+            target.password = secretFrom(value);
         else if (option == QLatin1String("--admin-password") && command == QLatin1String("create"))
-            adminPassword = value;
+            adminPassword = secretFrom(value);
         else if (option == QLatin1String("--scale") && command == QLatin1String("demo"))
             scale = value.toInt();
         else if (option == QLatin1String("--templates") && command == QLatin1String("demo"))

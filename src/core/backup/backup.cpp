@@ -16,6 +16,7 @@
 
 #include "core/db/dberror.h"
 #include "core/db/services.h"
+#include "core/files/outputfile.h"
 
 namespace olvex::backup {
 
@@ -49,29 +50,26 @@ QString nativePath(const QString& path)
                                                .arg(nativePath(file), QString::fromLocal8Bit(strerror(error))));
 }
 
-// The compressed backup being written; a file that is not closed cleanly is removed.
+// The compressed backup being written into the partial file of out; the caller commits out
+// once the backup is verified.
 class GzWriter {
 public:
-    explicit GzWriter(const QString& path) : m_path(path)
+    explicit GzWriter(files::OutputFile& out) : m_out(out)
     {
-        const QByteArray name = QFile::encodeName(path);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
-            failWriting(path, errno);
+        const int fd = ::dup(out.descriptor());
         // Level 1: a backup compresses well even so, and the parish waits for it.
-        m_file = gzdopen(fd, "wb1");
+        m_file = fd < 0 ? nullptr : gzdopen(fd, "wb1");
         if (!m_file) {
-            ::close(fd);
-            failWriting(path, ENOMEM);
+            if (fd >= 0)
+                ::close(fd);
+            failWriting(out.path(), ENOMEM);
         }
         gzbuffer(m_file, 256 * 1024);
     }
     ~GzWriter()
     {
-        if (m_file) {
+        if (m_file)
             gzclose(m_file);
-            QFile::remove(m_path);
-        }
     }
     GzWriter(const GzWriter&) = delete;
     GzWriter& operator=(const GzWriter&) = delete;
@@ -85,27 +83,16 @@ public:
     }
     qint64 written() const { return m_written; }
 
-    // Finishes the file and makes sure it is on the disk.
+    // Finishes the compressed stream and makes sure it is on the disk.
     void close()
     {
         errno = 0;
         const int result = gzclose(m_file);
         m_file = nullptr;
-        if (result != Z_OK) {
-            const int error = errno ? errno : EIO;
-            QFile::remove(m_path);
-            failWriting(m_path, error);
-        }
-        const QByteArray name = QFile::encodeName(m_path);
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        const bool synced = fd >= 0 && ::fsync(fd) == 0;
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!synced) {
-            QFile::remove(m_path);
-            failWriting(m_path, error);
-        }
+        if (result != Z_OK)
+            failWriting(m_out.path(), errno ? errno : EIO);
+        if (::fsync(m_out.descriptor()) != 0 && errno != EINVAL)
+            failWriting(m_out.path(), errno);
     }
 
 private:
@@ -113,10 +100,10 @@ private:
     {
         int zError = 0;
         gzerror(m_file, &zError);
-        failWriting(m_path, zError == Z_ERRNO && errno ? errno : EIO);
+        failWriting(m_out.path(), zError == Z_ERRNO && errno ? errno : EIO);
     }
 
-    QString m_path;
+    files::OutputFile& m_out;
     gzFile m_file = nullptr;
     qint64 m_written = 0;
 };
@@ -246,6 +233,39 @@ int schemaVersionOf(db::Connection& connection, const QString& file)
     }
 }
 
+// Why a restore into serverPath stopped: the disk, the folder's rights or another program may be
+// at fault as well as the backup, and only a damaged backup is called damaged.
+BackupError restoreFailure(const QString& file, const QString& serverPath, const db::DbError& e)
+{
+    const QString folder = nativePath(QFileInfo(serverPath).absolutePath());
+    const QString detail = QStringLiteral("\nSzczegóły: ") + e.message();
+    const int error = e.systemError();
+    const QString text = e.message();
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG || text.contains(QLatin1String("No space left")) ||
+        text.contains(QLatin1String("File too large")) || text.contains(QLatin1String("Disk quota")))
+        return BackupError(BackupError::NoSpace,
+                           QStringLiteral("Brak miejsca na dysku w folderze %1: odtwarzana baza danych nie zmieściła "
+                                          "się. Kopia zapasowa %2 nie jest uszkodzona; zwolnij miejsce i spróbuj "
+                                          "ponownie. Obecna baza danych pozostała bez zmian.")
+                                   .arg(folder, nativePath(file)) +
+                               detail);
+    if (error == EACCES || error == EPERM || error == EROFS || text.contains(QLatin1String("Permission denied")) ||
+        text.contains(QLatin1String("Read-only file system")))
+        return BackupError(BackupError::NotWritable,
+                           QStringLiteral("Brak uprawnień do zapisu w folderze %1 (albo jest on tylko do odczytu): "
+                                          "nie można w nim odtworzyć bazy danych. Kopia zapasowa %2 nie jest "
+                                          "uszkodzona. Obecna baza danych pozostała bez zmian.")
+                                   .arg(folder, nativePath(file)) +
+                               detail);
+    if (db::IsDatabaseInUse(e))
+        return BackupError(BackupError::InUse,
+                           QStringLiteral("Plik %1 jest używany przez inny program; nie można w jego miejscu odtworzyć "
+                                          "bazy danych.")
+                                   .arg(nativePath(serverPath)) +
+                               detail);
+    return BackupError(BackupError::Damaged, GzReader::damagedMessage(file, e.message()));
+}
+
 // Restores the backup file into a new database at serverPath through the service manager of
 // params; the reader's damage and a foreign file get their own messages.
 void restoreInto(const QString& file, const db::ConnectionParams& params, const QString& serverPath,
@@ -283,7 +303,7 @@ void restoreInto(const QString& file, const db::ConnectionParams& params, const 
             serverPath, indexes);
     } catch (const db::DbError& e) {
         removeDatabase(withDatabase(params, serverPath));
-        throw BackupError(BackupError::Damaged, GzReader::damagedMessage(file, e.message()));
+        throw restoreFailure(file, serverPath, e);
     } catch (...) {
         removeDatabase(withDatabase(params, serverPath));
         throw;
@@ -327,22 +347,44 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
     const QFileInfo target(file);
     if (!QDir().mkpath(target.absolutePath()))
         failWriting(file, EACCES);
-    const QString partial = target.absoluteFilePath() + QStringLiteral(".part");
+    files::RemoveAbandonedPartials(target.absolutePath(), QStringLiteral("*") + kSuffix);
+
+    // The path is checked before the database is touched: a backup is never written over it.
+    std::optional<files::OutputFile> out;
+    try {
+        out.emplace(target.absoluteFilePath(), files::FileKind::Backup);
+    } catch (const files::FileRefused& e) {
+        if (e.systemError())
+            failWriting(file, e.systemError());
+        throw BackupError(BackupError::NotWritable, e.message());
+    }
 
     db::Connection source;
-    source.open(database);
+    try {
+        source.open(database);
+    } catch (const db::DbError& e) {
+        if (!db::IsDatabaseInUse(e))
+            throw;
+        throw BackupError(BackupError::InUse,
+                          QStringLiteral("Nie można wykonać kopii zapasowej: plik bazy danych %1 jest otwarty w innym "
+                                         "programie (tym programie na tym komputerze, isql albo serwerze bazy "
+                                         "danych), który nie dopuszcza drugiego połączenia. Wykonaj kopię z menu "
+                                         "tego programu albo zamknij go i spróbuj ponownie.")
+                                  .arg(nativePath(database.connectionString())) +
+                              QStringLiteral("\nSzczegóły: ") + e.message());
+    }
     const DatabaseFile described = describe(source);
+    const QString databasePath = described.serverPath.isEmpty() ? database.database : described.serverPath;
+    ClearLeftovers(databasePath);
     const TableCounts before = CountRows(source);
-
     {
-        GzWriter writer(partial);
+        GzWriter writer(*out);
         db::ServiceManager service(database);
-        service.backup(described.serverPath.isEmpty() ? database.database : described.serverPath,
-                       [&](const char* data, qsizetype size) {
-                           writer.write(data, size);
-                           if (progress)
-                               progress(Phase::Backup, writer.written(), described.bytes);
-                       });
+        service.backup(databasePath, [&](const char* data, qsizetype size) {
+            writer.write(data, size);
+            if (progress)
+                progress(Phase::Backup, writer.written(), described.bytes);
+        });
         writer.close();
     }
     const TableCounts after = CountRows(source);
@@ -350,77 +392,122 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
 
     // Verification: the backup restored into a scratch database beside the source.
     BackupReport report;
+    const QString scratch =
+        beside(databasePath, QStringLiteral(".sprawdzanie-%1.fdb")
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    const db::ConnectionParams scratchParams = withDatabase(database, scratch);
+    TableCounts restored;
     try {
-        const QString scratch = beside(described.serverPath.isEmpty() ? database.database : described.serverPath,
-                                       QStringLiteral(".sprawdzanie-%1.fdb")
-                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        const db::ConnectionParams scratchParams = withDatabase(database, scratch);
-        TableCounts restored;
-        try {
-            // The check counts rows: the indexes need not be built.
-            restoreInto(partial, database, scratch, Phase::Verify, progress, db::ServiceManager::Indexes::Inactive);
-            db::Connection check;
-            check.open(scratchParams);
-            restored = CountRows(check);
-            check.drop();
-        } catch (...) {
-            dropQuietly(scratchParams);
-            throw;
-        }
-        // Another workstation may write while the backup runs: a table that changed meanwhile
-        // must hold a count between the two readings.
-        for (auto it = after.cbegin(); it != after.cend(); ++it) {
-            const qint64 low = std::min(before.value(it.key(), it.value()), it.value());
-            const qint64 high = std::max(before.value(it.key(), it.value()), it.value());
-            const qint64 got = restored.value(it.key(), -1);
-            if (got < low || got > high)
-                throw BackupError(BackupError::Mismatch,
-                                  QStringLiteral("Kopia zapasowa nie przeszła sprawdzenia: tabela %1 ma w bazie %2 "
-                                                 "wierszy, a w kopii %3. Kopia nie została zapisana; poprzednie kopie "
-                                                 "pozostały bez zmian.")
-                                      .arg(it.key())
-                                      .arg(it.value())
-                                      .arg(got < 0 ? 0 : got));
-        }
-        report.counts = restored;
+        // The check counts rows: the indexes need not be built.
+        restoreInto(out->partialPath(), database, scratch, Phase::Verify, progress,
+                    db::ServiceManager::Indexes::Inactive);
+        db::Connection check;
+        check.open(scratchParams);
+        restored = CountRows(check);
+        check.drop();
     } catch (...) {
-        QFile::remove(partial);
+        dropQuietly(scratchParams);
         throw;
     }
-
-    const QByteArray from = QFile::encodeName(partial);
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const int error = errno;
-        QFile::remove(partial);
-        failWriting(file, error);
+    // Another workstation may write while the backup runs: a table that changed meanwhile
+    // must hold a count between the two readings.
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const qint64 low = std::min(before.value(it.key(), it.value()), it.value());
+        const qint64 high = std::max(before.value(it.key(), it.value()), it.value());
+        const qint64 got = restored.value(it.key(), -1);
+        if (got < low || got > high)
+            throw BackupError(BackupError::Mismatch,
+                              QStringLiteral("Kopia zapasowa nie przeszła sprawdzenia: tabela %1 ma w bazie %2 "
+                                             "wierszy, a w kopii %3. Kopia nie została zapisana; poprzednie kopie "
+                                             "pozostały bez zmian.")
+                                  .arg(it.key())
+                                  .arg(it.value())
+                                  .arg(got < 0 ? 0 : got));
+    }
+    report.counts = restored;
+    try {
+        out->commit();
+    } catch (const files::FileRefused& e) {
+        failWriting(file, e.systemError() ? e.systemError() : EIO);
     }
     report.file = target.absoluteFilePath();
     report.bytes = QFileInfo(report.file).size();
     return report;
 }
 
-RestoredCopy RestoreBeside(const QString& file, const db::ConnectionParams& target, const Progress& progress)
+namespace {
+
+[[noreturn]] void refuseInUse(const QString& where, const QString& detail)
 {
-    // Where the working database is, as the server knows it.
-    QString serverPath = target.database;
+    throw BackupError(BackupError::InUse,
+                      QStringLiteral("Baza danych %1 jest w użyciu: otworzył ją inny program (ten program na innym "
+                                     "stanowisku, isql albo serwer bazy danych). Nie odtworzono bazy danych. Zamknij "
+                                     "go i spróbuj ponownie.")
+                              .arg(nativePath(where)) +
+                          (detail.isEmpty() ? QString() : QStringLiteral("\nSzczegóły: ") + detail));
+}
+
+// Attaches to the database a restore is to replace; false when there is none yet. Another
+// process's hold on the file, and an attachment of anyone else, are refused as "in use".
+bool attachToReplaced(db::Connection& connection, const db::ConnectionParams& target, qint64 ownAttachment = 0)
+{
     try {
-        db::Connection existing;
-        existing.open(target);
-        const QString described = describe(existing).serverPath;
-        if (!described.isEmpty())
-            serverPath = described;
+        connection.open(target);
     } catch (const db::DbError& e) {
+        if (db::IsDatabaseInUse(e))
+            refuseInUse(target.connectionString(), e.message());
         if (e.gdsCode() != kIoError)
             throw;
-        if (target.host.isEmpty())
-            serverPath = QFileInfo(target.database).absoluteFilePath();
+        const bool missing = target.host.isEmpty() ? !QFileInfo::exists(target.database)
+                                                   : (e.systemError() == ENOENT || e.systemError() == 0);
+        if (missing)
+            return false;
+        if (e.systemError() == EACCES || e.systemError() == EPERM)
+            throw BackupError(BackupError::NotWritable,
+                              QStringLiteral("Brak uprawnień do pliku bazy danych %1; nie odtworzono bazy danych.")
+                                      .arg(nativePath(target.connectionString())) +
+                                  QStringLiteral("\nSzczegóły: ") + e.message());
+        refuseInUse(target.connectionString(), e.message());
     }
+    const int others = connection
+                           .selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                                       "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                       "AND MON$ATTACHMENT_ID <> :own AND MON$SYSTEM_FLAG = 0"),
+                                        {{QStringLiteral("own"), ownAttachment}})
+                           .toInt();
+    if (others > 0)
+        throw BackupError(BackupError::InUse,
+                          QStringLiteral("Baza danych %1 jest w użyciu (otwartych połączeń: %2). Zamknij program "
+                                         "na pozostałych stanowiskach i spróbuj ponownie.")
+                              .arg(nativePath(target.connectionString()))
+                              .arg(others));
+    return true;
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+RestoredCopy RestoreBeside(const QString& file, const db::ConnectionParams& target, const Progress& progress,
+                           qint64 ownAttachment)
+{
+    // Where the working database is, as the server knows it; refused at once when in use.
+    QString serverPath = target.host.isEmpty() ? QFileInfo(target.database).absoluteFilePath() : target.database;
+    {
+        db::Connection existing;
+        if (attachToReplaced(existing, target, ownAttachment)) {
+            const QString described = describe(existing).serverPath;
+            if (!described.isEmpty())
+                serverPath = described;
+        }
+    }
+    ClearLeftovers(serverPath);
     RestoredCopy copy;
     copy.serverPath = beside(serverPath, QStringLiteral(".odtwarzana.fdb"));
     copy.params = withDatabase(target, copy.serverPath);
-    if (target.host.isEmpty())
-        QFile::remove(copy.serverPath);  // a copy left by a restore that was cut short
     restoreInto(file, target, copy.serverPath, Phase::Restore, progress, db::ServiceManager::Indexes::Active);
     try {
         db::Connection check;
@@ -445,28 +532,14 @@ RestoredCopy RestoreBeside(const QString& file, const db::ConnectionParams& targ
 QString SwapInRestored(const RestoredCopy& copy, const db::ConnectionParams& target)
 {
     QString targetPath = target.host.isEmpty() ? QFileInfo(target.database).absoluteFilePath() : target.database;
-    bool exists = true;
-    try {
-        db::Connection existing;
-        existing.open(target);
+    // The attachment stays open while the files change places: nobody else can attach to
+    // the old file meanwhile (the engine holds its lock), and it goes with the old file.
+    db::Connection existing;
+    const bool exists = attachToReplaced(existing, target);
+    if (exists) {
         const QString described = describe(existing).serverPath;
         if (!described.isEmpty())
             targetPath = described;
-        const int others = existing
-                               .selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                                           "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                                                           "AND MON$SYSTEM_FLAG = 0"))
-                               .toInt();
-        if (others > 0)
-            throw BackupError(BackupError::InUse,
-                              QStringLiteral("Baza danych %1 jest w użyciu (otwartych połączeń: %2). Zamknij program "
-                                             "na pozostałych stanowiskach i spróbuj ponownie.")
-                                  .arg(nativePath(targetPath))
-                                  .arg(others));
-    } catch (const db::DbError& e) {
-        if (e.gdsCode() != kIoError)
-            throw;
-        exists = false;
     }
     if (!QFileInfo::exists(copy.serverPath))
         throw BackupError(BackupError::Failed,
@@ -478,20 +551,44 @@ QString SwapInRestored(const RestoredCopy& copy, const db::ConnectionParams& tar
         kept = beside(targetPath, QStringLiteral(".przed-odtworzeniem.fdb"));
         for (int n = 2; QFileInfo::exists(kept); ++n)
             kept = beside(targetPath, QStringLiteral(".przed-odtworzeniem-%1.fdb").arg(n));
-        if (::rename(QFile::encodeName(targetPath).constData(), QFile::encodeName(kept).constData()) != 0)
+        // The old file gets its second name first and the new one takes the working name in
+        // one step: at no moment is the working name without a database.
+        if (::link(QFile::encodeName(targetPath).constData(), QFile::encodeName(kept).constData()) != 0)
             throw BackupError(BackupError::NotWritable,
-                              QStringLiteral("Nie można zmienić nazwy pliku bazy danych %1: %2")
-                                  .arg(nativePath(targetPath), QString::fromLocal8Bit(strerror(errno))));
+                              QStringLiteral("Nie można zachować poprzedniej bazy danych jako %1: %2. Nie odtworzono "
+                                             "bazy danych.")
+                                  .arg(nativePath(kept), QString::fromLocal8Bit(strerror(errno))));
     }
-    if (::rename(QFile::encodeName(copy.serverPath).constData(), QFile::encodeName(targetPath).constData()) != 0) {
+    if (!renameFile(copy.serverPath, targetPath)) {
         const int error = errno;
         if (exists)
-            ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(targetPath).constData());
+            QFile::remove(kept);
         throw BackupError(BackupError::NotWritable, QStringLiteral("Nie można zmienić nazwy pliku %1: %2")
                                                         .arg(nativePath(copy.serverPath),
                                                              QString::fromLocal8Bit(strerror(error))));
     }
+    existing.close();
     return kept;
+}
+
+QStringList ClearLeftovers(const QString& databasePath)
+{
+    QStringList removed;
+    const QFileInfo database(databasePath);
+    if (!database.dir().exists())
+        return removed;  // a path on a server, not visible here
+    QString stem = database.fileName();
+    if (stem.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive))
+        stem.chop(4);
+    const QDir dir = database.dir();
+    const QStringList patterns = {stem + QStringLiteral(".sprawdzanie-*.fdb"), stem + QStringLiteral(".odtwarzana.fdb")};
+    for (const QString& name : dir.entryList(patterns, QDir::Files)) {
+        const QString path = dir.filePath(name);
+        // A check or restore still running holds its file.
+        if (!files::IsHeldElsewhere(path) && QFile::remove(path))
+            removed << path;
+    }
+    return removed;
 }
 
 void DiscardRestored(const RestoredCopy& copy)

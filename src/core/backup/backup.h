@@ -58,14 +58,22 @@ struct RestoredCopy {
 };
 
 // Restores file (a backup of BackupDatabase, or a plain gbak file) beside target and
-// verifies it; target is not touched.
-RestoredCopy RestoreBeside(const QString& file, const db::ConnectionParams& target, const Progress& progress = {});
+// verifies it; target is not touched. Refused at once (InUse) while another program holds
+// target; ownAttachment is the caller's own attachment (MON$ATTACHMENT_ID), left out of the
+// count because the caller closes it before SwapInRestored.
+RestoredCopy RestoreBeside(const QString& file, const db::ConnectionParams& target, const Progress& progress = {},
+                           qint64 ownAttachment = 0);
 // Puts the restored copy in the place of target. The old file is kept as
 // "<name>.przed-odtworzeniem.fdb", whose path is returned (empty when target did not exist).
 // Nobody may be attached to target; the files must be reachable from this process.
 QString SwapInRestored(const RestoredCopy& copy, const db::ConnectionParams& target);
 // Removes a restored copy that will not be used.
 void DiscardRestored(const RestoredCopy& copy);
+
+// Removes what an interrupted backup check or restore left beside the database
+// ("<name>.sprawdzanie-….fdb", "<name>.odtwarzana.fdb") unless one still runs; returns the
+// files removed. A path not visible from this machine is left to the server's administrator.
+QStringList ClearLeftovers(const QString& databasePath);
 
 // The file name of a backup: the parish's name in plain letters, the date and time.
 // "Parafia św. Józefa" at 2026-12-15 13:56:02 -> "Parafia-sw-Jozefa_2026-12-15_13-56-02.fbk.gz"

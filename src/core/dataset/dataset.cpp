@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <unordered_map>
 
@@ -869,13 +870,32 @@ QVariant Dataset::oldValue(const QString& name) const
     return value(field);
 }
 
+namespace {
+
+// A number of a field with fixed decimals (",0.00": money) given as text travels as a double:
+// with more than 15 significant digits its last digits would change, so it is refused.
+bool keptExactly(const QString& number, const FieldDef& def)
+{
+    const qsizetype dot = def.displayFormat.indexOf(u'.');
+    if (dot < 0)
+        return true;
+    const qsizetype decimals = def.displayFormat.size() - dot - 1;
+    QString whole = number.left(number.indexOf(u'.') < 0 ? number.size() : number.indexOf(u'.'));
+    whole.remove(u'-').remove(u'+');
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    return whole.size() + decimals <= 15;
+}
+
+}  // namespace
+
 QVariant Dataset::normalized(int field, const QVariant& value) const
 {
     const FieldDef& def = m_fields[static_cast<size_t>(field)];
     if (value.isNull() || !value.isValid())
         return {};
     const auto invalid = [&] {
-        return DatasetError(QStringLiteral("'%1' is not a valid value for field '%2'")
+        return DatasetError(QStringLiteral("„%1” nie jest poprawną wartością pola „%2”.")
                                 .arg(value.toString(), def.displayName()));
     };
     switch (def.type) {
@@ -906,7 +926,7 @@ QVariant Dataset::normalized(int field, const QVariant& value) const
             t.remove(QChar(0xA0)).remove(u' ').replace(u',', u'.');
             bool ok = false;
             const double v = t.toDouble(&ok);
-            if (!ok)
+            if (!ok || !std::isfinite(v) || !keptExactly(t, def))
                 throw invalid();
             return v;
         }
@@ -977,7 +997,7 @@ void Dataset::setValue(int field, const QVariant& value)
         return;
     }
     if (!isEditing())
-        throw DatasetError(QStringLiteral("Dataset not in edit or insert mode"));
+        throw DatasetError(QStringLiteral("Wiersz nie jest w trakcie zmiany ani dodawania."));
     m_buffer[static_cast<size_t>(field)] = normalized(field, value);
     if (!def.calculated) {
         m_modified = true;
@@ -998,11 +1018,11 @@ void Dataset::setValue(int field, const QVariant& value)
 void Dataset::edit()
 {
     if (!isActive())
-        throw DatasetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DatasetError(QStringLiteral("Lista nie jest otwarta; polecenia nie można wykonać."));
     if (isEditing())
         return;
     if (isReadOnly())
-        throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+        throw DatasetError(QStringLiteral("Tej listy nie można zmieniać: jest tylko do odczytu."));
     if (m_order.empty()) {  // editing an empty dataset starts a new row
         insert();
         return;
@@ -1036,11 +1056,11 @@ void Dataset::insert()
 void Dataset::startNewRow(bool atEnd)
 {
     if (!isActive())
-        throw DatasetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DatasetError(QStringLiteral("Lista nie jest otwarta; polecenia nie można wykonać."));
     if (!leaveEditing())
         return;
     if (isReadOnly())
-        throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+        throw DatasetError(QStringLiteral("Tej listy nie można zmieniać: jest tylko do odczytu."));
     m_rowBeforeInsert = m_current;
     const int row = atEnd ? rowCount() : std::max(m_current, 0);
     m_current = row;  // set before the views hear of the row, so that they show the buffer
@@ -1215,7 +1235,7 @@ bool Dataset::updateRecord()
 bool Dataset::post()
 {
     if (!isEditing())
-        throw DatasetError(QStringLiteral("Dataset not in edit or insert mode"));
+        throw DatasetError(QStringLiteral("Wiersz nie jest w trakcie zmiany ani dodawania."));
     if (!updateRecord())
         return false;
     const bool inserting = m_state == DatasetState::Insert;
@@ -1226,7 +1246,7 @@ bool Dataset::post()
                 beforePost(*this);
             const QString& sql = inserting ? m_insertSql : m_modifySql;
             if (sql.isEmpty())
-                throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+                throw DatasetError(QStringLiteral("Tej listy nie można zmieniać: jest tylko do odczytu."));
             const int changed =
                 runUpdate(inserting ? sql : checkedSql(sql, m_checkedModify), m_buffer, m_original, false);
             if (!inserting && changed == 0 && findsItsRow(sql))
@@ -1289,7 +1309,7 @@ void Dataset::cancel()
 bool Dataset::remove()
 {
     if (!isActive())
-        throw DatasetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DatasetError(QStringLiteral("Lista nie jest otwarta; polecenia nie można wykonać."));
     if (m_state == DatasetState::Insert) {
         cancel();
         return true;
@@ -1299,7 +1319,7 @@ bool Dataset::remove()
     if (m_state == DatasetState::Edit)
         cancel();
     if (m_deleteSql.isEmpty())
-        throw DatasetError(QStringLiteral("Cannot modify a read-only dataset"));
+        throw DatasetError(QStringLiteral("Tej listy nie można zmieniać: jest tylko do odczytu."));
     std::vector<QVariant> values;
     if (!readCurrentRow(*this, values))
         throwRowChanged(true, values);

@@ -1,5 +1,7 @@
 #include "datasetmodel.h"
 
+#include <QCoreApplication>
+
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
 
@@ -189,14 +191,24 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const int field = fieldIndex(index.column());
     if (field < 0 || row >= m_dataset->rowCount())
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return m_dataset->displayText(row, field);
-    case Qt::EditRole: {
-        const bool editedRow = m_dataset->isEditing() && row == m_dataset->currentRow();
-        const QVariant value = editedRow ? m_dataset->value(field) : m_dataset->valueAt(row, field);
-        return value.isNull() ? QVariant(QString()) : value;
+    try {
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_dataset->displayText(row, field);
+        case Qt::EditRole: {
+            const bool editedRow = m_dataset->isEditing() && row == m_dataset->currentRow();
+            const QVariant value = editedRow ? m_dataset->value(field) : m_dataset->valueAt(row, field);
+            return value.isNull() ? QVariant(QString()) : value;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& failure) {
+        // Painting never raises: a view asks for cells from its paint event.
+        tellReadFailure(failure);
+        return {};
     }
+    switch (role) {
     case Qt::TextAlignmentRole:
         return static_cast<int>(cellAlignment(index.column()));
     default:
@@ -271,8 +283,27 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
     return flags;
 }
 
+void DatasetModel::tellReadFailure(const std::exception& failure) const
+{
+    if (m_readFailureTold)
+        return;
+    m_readFailureTold = true;
+    QString message = QString::fromUtf8(failure.what());
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&failure))
+        message = dbError->message();
+    else if (const auto* datasetError = dynamic_cast<const DatasetError*>(&failure))
+        message = datasetError->message();
+    if (!QCoreApplication::instance()) {
+        ShowError(message);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        const_cast<DatasetModel*>(this), [message] { ShowError(message); }, Qt::QueuedConnection);
+}
+
 void DatasetModel::resetFromDataset()
 {
+    m_readFailureTold = false;
     beginResetModel();
     if (m_autoColumns) {
         m_shown.clear();

@@ -94,6 +94,10 @@ private:
     int m_sortColumn = -1;
     bool m_editable = false;
     std::vector<QMetaObject::Connection> m_connections;
+    // A cell that could not be read (the connection is gone) shows empty; the failure is told
+    // once, after the painting, until the rows are read anew.
+    mutable bool m_readFailureTold = false;
+    void tellReadFailure(const std::exception& failure) const;
 };
 
 }  // namespace olvex

@@ -103,7 +103,10 @@ void rethrow(const Firebird::FbException& e, bool attached)
         case isc_arg_number:
             arguments << QString::number(static_cast<long>(*p++));
             break;
-        default:  // SQLSTATE and the codes of the operating system
+        case isc_arg_unix:
+            error.setSystemError(static_cast<int>(*p++));
+            break;
+        default:  // SQLSTATE and the other systems' codes
             ++p;
         }
     }
@@ -215,6 +218,16 @@ void ShutdownClient()
 bool IsConnectionLost(const DbError& error)
 {
     return fb::isLostConnectionCode(error.gdsCode());
+}
+
+bool IsDatabaseInUse(const DbError& error)
+{
+    constexpr long kOpenedByAnotherEngine = 335545107;  // isc_already_opened
+    constexpr long kIoError = 335544344;                // isc_io_error
+    if (error.gdsCode() == kOpenedByAnotherEngine || error.hasCode(kOpenedByAnotherEngine))
+        return true;
+    // "I/O error during "lock" operation": the file is there, another engine holds its lock.
+    return error.hasCode(kIoError) && error.arguments().contains(QStringLiteral("lock"));
 }
 
 QString ConnectionParams::connectionString() const

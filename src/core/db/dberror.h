@@ -29,6 +29,10 @@ public:
         m_codes = std::move(codes);
         m_arguments = std::move(arguments);
     }
+    // The operating system's error number the report carries (errno of a failed open or
+    // write: ENOSPC, EACCES...), 0 when none.
+    int systemError() const { return m_systemError; }
+    void setSystemError(int error) { m_systemError = error; }
     // The server's own text when message() is a translation of it; empty otherwise.
     QString detail() const { return m_detail; }
 
@@ -38,6 +42,7 @@ public:
         DbError copy(m_sqlCode, m_gdsCode, message + QStringLiteral("\nSzczegóły: ") + m_message);
         copy.m_codes = m_codes;
         copy.m_arguments = m_arguments;
+        copy.m_systemError = m_systemError;
         copy.m_detail = m_message;
         return copy;
     }
@@ -48,6 +53,7 @@ private:
     QString m_message;
     std::vector<long> m_codes;
     QStringList m_arguments;
+    int m_systemError = 0;
     QString m_detail;
 };
 
@@ -102,5 +108,10 @@ private:
 // True when the error says the connection to the server is gone (the server stopped, the
 // network failed): its message then begins with the program's own Polish sentence.
 bool IsConnectionLost(const DbError& error);
+
+// True when the database file could not be opened because another process holds it (an
+// embedded engine or a server elsewhere keeps it locked); the engine reports this as an I/O
+// error, as it does a missing file.
+bool IsDatabaseInUse(const DbError& error);
 
 }  // namespace olvex::db

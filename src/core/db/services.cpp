@@ -244,7 +244,10 @@ void ServiceManager::restore(const Source& source, const QString& database, Inde
                 QString text = e.message();
                 if (!printed.isEmpty())
                     text = printed.join(QLatin1Char('\n')) + QLatin1Char('\n') + text;
-                throw DbError(e.sqlCode(), e.gdsCode(), text);
+                DbError told(e.sqlCode(), e.gdsCode(), text);
+                told.setReport(e.codes(), e.arguments());
+                told.setSystemError(e.systemError());
+                throw told;
             }
             send.clear();
             if (!answer.data.isEmpty())
