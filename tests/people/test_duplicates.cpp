@@ -299,6 +299,13 @@ TEST_F(MergeTest, AMergeIsUndoneWhileNothingNewerStandsInTheWay)
     const int merge = duplicates::MergePersons(c(), survivor, merged, {{QStringLiteral("O_DATA_UR"), mergedBirth},
                                                                       {QStringLiteral("o_uwagi"), QStringLiteral("scalona")}});
     ASSERT_GT(merge, 0);
+    // The journal keeps the merged record whole, as the database deleted it.
+    const QString journaled = c().selectValue(QStringLiteral("SELECT FIRST 1 dz_wartosci FROM dziennik_zmian WHERE "
+                                                              "dz_tabela = 'osoby' AND dz_klucz = :k AND dz_operacja = "
+                                                              "'usunięcie' ORDER BY dz_id DESC"),
+                                               {{QStringLiteral("k"), QString::number(merged)}})
+                                  .toString();
+    EXPECT_TRUE(journaled.contains(QStringLiteral("o_id = %1").arg(merged), Qt::CaseInsensitive)) << journaled.toStdString();
     duplicates::UndoMerge(c(), merge);
     EXPECT_EQ(exists(merged), 1);
     EXPECT_EQ(snapshot(merged), before);
