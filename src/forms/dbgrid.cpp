@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -55,6 +57,7 @@ public:
         connect(editor, &QLineEdit::textEdited, this, [this, editor] {
             emit const_cast<CellDelegate*>(this)->commitData(editor);
         });
+        watchSaves(editor);
         return editor;
     }
 
@@ -74,8 +77,71 @@ public:
         QVariant value = text;
         const FieldDef* def = fieldOf(index);
         if (def && !FieldValueFromText(*def, text, &value))
-            return;  // not yet a value of the field
+            return;  // not (yet) a value of the field: told when the cell is left or saved
         model->setData(index, value, Qt::EditRole);
+    }
+
+protected:
+    // Leaving a cell whose text is not a value of its field (letters in a number) is
+    // refused with a message naming the field; the text and the focus stay in the cell.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QLineEdit*>(watched);
+        if (editor && leavesCell(event) && refuses(editor))
+            return true;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    static bool leavesCell(QEvent* event)
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                   key == Qt::Key_Up || key == Qt::Key_Down;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        }
+        return false;
+    }
+
+    // Whether the editor's text is refused (the user told, the focus back in the cell).
+    bool refuses(QLineEdit* editor) const
+    {
+        const QModelIndex index = editorIndex(editor);
+        const FieldDef* def = index.isValid() ? fieldOf(index) : nullptr;
+        QVariant value;
+        QString why;
+        if (!def || FieldValueFromText(*def, editor->text(), &value, &why))
+            return false;
+        ShowError(why);
+        editor->setFocus(Qt::OtherFocusReason);
+        editor->selectAll();
+        return true;
+    }
+
+    QModelIndex editorIndex(QWidget* editor) const
+    {
+        auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
+                                                                             : nullptr);
+        return view ? view->indexAt(editor->geometry().center()) : QModelIndex();
+    }
+
+public:
+    // A save while a cell holds a text that is not a value of its field is refused.
+    void watchSaves(QLineEdit* editor) const
+    {
+        Dataset* dataset = m_model->dataset();
+        if (!dataset)
+            return;
+        const QPointer<QLineEdit> open(editor);
+        const auto connection = connect(dataset, &Dataset::updatingRecord, editor, [this, open](bool* refused) {
+            if (open && refuses(open))
+                *refused = true;
+        });
+        Q_UNUSED(connection);
     }
 
 private:

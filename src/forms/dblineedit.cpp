@@ -1,6 +1,5 @@
 #include "dblineedit.h"
 
-#include "core/msg/messages.h"
 
 namespace olvex {
 
@@ -42,10 +41,13 @@ bool DbLineEdit::editedValue(QVariant* value)
         *value = text();
         return true;
     }
+    // The refusal names the field as this window labels it.
+    FieldDef named = *def;
+    named.label = m_link.shownName();
     QString why;
-    if (FieldValueFromText(*def, text(), value, &why))
+    if (FieldValueFromText(named, text(), value, &why))
         return true;
-    ShowError(why);
+    m_link.refuseTyped(why);
     return false;
 }
 

@@ -600,7 +600,7 @@ TEST_F(AccountingTest, EntryChecksComeInTheirOrder)
         {"operation of the year before", 1, true, QDate(2009, 1, 2), QDate(2008, 12, 31), "", yearMessage},
         {"no operation date", 2, true, QDate(2009, 1, 2), QDate(), "", yearMessage},
         {"no description", 1, true, QDate(2009, 3, 2), QDate(2009, 3, 2), "",
-         QStringLiteral("Field Treści is required, but not supplied.")},
+         QStringLiteral("Pole „Treść operacji” musi być wypełnione.")},
         {"the same day", 2, true, QDate(2009, 3, 2), QDate(2009, 3, 2), "Opłata", QString()},
     };
     for (const Case& c : cases) {
@@ -630,7 +630,7 @@ TEST_F(AccountingTest, EntryChecksComeInTheirOrder)
             EXPECT_EQ(kept, QStringLiteral("FV/12"));
             EXPECT_EQ(after, before);
             ASSERT_EQ(presenter.count(), 1);
-            EXPECT_EQ(presenter.last().text, c.message);
+            EXPECT_EQ(presenter.last().text, c.message) << presenter.last().text.toStdString();
         }
     }
 }

@@ -516,7 +516,7 @@ TEST_F(CatechesisTest, NoActiveRoomLeavesTheRoomEmpty)
     l.append();
     EXPECT_TRUE(l.isNull(QStringLiteral("LEK_LKTCH_ID")));
     l.setValue(QStringLiteral("LEK_TEMAT"), QStringLiteral("Wstęp"));
-    EXPECT_EQ(postRefusal(l), QStringLiteral("Field Sala katechetyczna is required, but not supplied."));
+    EXPECT_EQ(postRefusal(l), QStringLiteral("Pole „Sala katechetyczna” musi być wypełnione."));
     EXPECT_TRUE(l.isEditing());
     l.cancel();
 }
@@ -668,7 +668,7 @@ TEST_F(CatechesisTest, PremaritalEntriesNeedOnePersonAndAnEndWhenCompleted)
         {"a person but no leader",
          [&] {
              k.setValue(QStringLiteral("KTPS_ONA_O_ID"), woman);
-             EXPECT_EQ(postRefusal(k), QStringLiteral("Field Prowadzący is required, but not supplied."));
+             EXPECT_EQ(postRefusal(k), QStringLiteral("Pole „Prowadzący” musi być wypełnione."));
              k.setValue(QStringLiteral("KTPS_PROWADZACY"), QStringLiteral("ks. Jan Nowak"));
              k.setValue(QStringLiteral("KTPS_ONA_O_ID"), QVariant());
          },

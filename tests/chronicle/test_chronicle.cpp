@@ -96,8 +96,8 @@ TEST_F(ChronicleTest, NewEventIsDatedTodayAndNeedsTitleAndDate)
         bool clearDate;
         const char* refusal;
     } cases[] = {
-        {"no title", "", false, "Field Wydarzenie is required, but not supplied."},
-        {"no date", "Odpust", true, "Field Data is required, but not supplied."},
+        {"no title", "", false, "Pole „Wydarzenie” musi być wypełnione."},
+        {"no date", "Odpust", true, "Pole „Data” musi być wypełnione."},
         {"title and date", "Odpust", false, ""},
     };
     for (const Case& c : cases) {

@@ -140,7 +140,7 @@ TEST_F(DatasetTest, RequiredFieldKeepsTheRowInEditingWithWhatWasTyped)
         d->post();
         FAIL() << "saved without the required name";
     } catch (const DatasetError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Field Nazwa zawodu is required, but not supplied."));
+        EXPECT_EQ(e.message(), QStringLiteral("Pole „Nazwa zawodu” musi być wypełnione."));
     }
     EXPECT_EQ(d->state(), DatasetState::Insert);
     EXPECT_EQ(d->value(QStringLiteral("zaw_id")).toInt(), 3);

@@ -127,6 +127,34 @@ TEST_F(DictWindowTest, StreetsAreNumberedWithinTheirLocality)
               (QList<QVariantList>{{QStringLiteral("Kościelna"), 10}, {QStringLiteral("Szkolna"), 20}}));
 }
 
+TEST_F(DictWindowTest, StreetsOfALocalityShowTheStreetsTheDatabaseHolds)
+{
+    connection().execute(QStringLiteral("INSERT INTO miejscowosci_parafii (mprf_id, mprf_nazwa, mprf_lp, mprf_f_aktualny)"
+                                        " VALUES (GEN_ID(g_miejscowosci_parafii, 1), 'Lipnica Dolna', 500, 1)"));
+    const int lipnica =
+        value(QStringLiteral("SELECT mprf_id FROM miejscowosci_parafii WHERE mprf_nazwa = 'Lipnica Dolna'")).toInt();
+    for (const char* street : {"Polna", "Ogrodowa"})
+        connection().execute(QStringLiteral("INSERT INTO ulice_miejscow_paraf VALUES (GEN_ID(g_ulice_miejscow_paraf, 1),"
+                                            " :s, :m, NULL, 1)"),
+                             {{QStringLiteral("s"), QString::fromLatin1(street)}, {QStringLiteral("m"), lipnica}});
+    auto window = openWindow(QStringLiteral("TMiejscowosciParafii"));
+    auto* localities = qobject_cast<TMiejscowosciParafii*>(window.get());
+    ASSERT_NE(localities, nullptr);
+    ASSERT_TRUE(localities->DataSet()->locate(QStringLiteral("MPRF_NAZWA"), QStringLiteral("Lipnica Dolna")));
+    QStringList shown;
+    modal.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        Dataset* streets = dynamic_cast<TbcDictDialog&>(dialog).DataSet();
+        shown = column(streets, QStringLiteral("UMP_NAZWA"));
+        dynamic_cast<TbcDictDialog&>(dialog).List()->DataSetRefresh1->trigger();
+        EXPECT_EQ(column(streets, QStringLiteral("UMP_NAZWA")).size(), 2) << "after Refresh";
+        return int(QDialog::Accepted);
+    });
+    localities->actUlice->trigger();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Ogrodowa"), QStringLiteral("Polna")}));
+}
+
 TEST_F(DictWindowTest, SetActiveFlipsTheFlagAndWaitsForSaveOrCancel)
 {
     auto window = openWindow(QStringLiteral("TZawody"));
@@ -373,7 +401,7 @@ TEST_F(DictWindowTest, AnInGridListWithAnUnsavableRowStaysOpen)
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Field Nazwa is required, but not supplied."));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Pole „Nazwa” musi być wypełnione."));
     EXPECT_EQ(ds->state(), DatasetState::Insert);
 
     typeCell(window->grdMain, ds->currentRow(), 0, QStringLiteral("doktorat"));
