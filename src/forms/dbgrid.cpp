@@ -67,8 +67,15 @@ public:
         const FieldDef* def = fieldOf(index);
         const QVariant value = index.data(Qt::EditRole);
         const QString text = def ? FieldEditText(*def, value) : value.toString();
-        if (line->text() != text)
-            line->setText(text);
+        if (line->text() == text)
+            return;
+        // While the user types, the record takes each keystroke: a text that already
+        // means the record's value ("12," for 12) stays as typed, or the comma would go.
+        QVariant typed;
+        if (def && line->hasFocus() && FieldValueFromText(*def, line->text(), &typed) &&
+            typed.isNull() == value.isNull() && (typed.isNull() || typed == value))
+            return;
+        line->setText(text);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -138,7 +145,7 @@ public:
             return;
         const QPointer<QLineEdit> open(editor);
         const auto connection = connect(dataset, &Dataset::updatingRecord, editor, [this, open](bool* refused) {
-            if (open && refuses(open))
+            if (open && open->isVisible() && refuses(open))
                 *refused = true;
         });
         Q_UNUSED(connection);

@@ -152,13 +152,17 @@ void TRecordLink::Bind(Dataset* own)
         edit->setDataField(own, edit->property("olvexField").toString());
     if (!own)
         return;
-    // A required link left empty is named by the label of the field it stands beside ("Mąż").
+    // A required link left empty is named by the label of the field it stands beside ("Mąż")
+    // when the data module gave it no caption.
     m_labelling = connect(own, &Dataset::updatingRecord, this, [this](bool*) {
         const QString label = ControlLabel(this, true);
         if (label.isEmpty() || !m_own)
             return;
+        // A caption the data module gave the link field ("Ochrzczony") says it better than
+        // a neighbour's label.
         for (const TLinkOption& option : m_options)
-            if (!option.linkField.isEmpty())
+            if (!option.linkField.isEmpty() && m_own->hasField(option.linkField) &&
+                m_own->fieldDef(option.linkField).caption.isEmpty())
                 m_own->setFieldLabel(option.linkField, label);
     });
 }

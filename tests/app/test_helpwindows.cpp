@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/aboutbox.h"
+#include "support/programs.h"
 #include "app/appfixture.h"
 #include "app/config.h"
 #include "app/firstlogin.h"
@@ -62,7 +63,7 @@ protected:
     }
     static QString shippedFirstLoginText()
     {
-        return qEnvironmentVariable("OLVEX_SOURCE_DIR") + QStringLiteral("/src/app/FirstTimeLogin.rtf");
+        return sourceDir() + QStringLiteral("/src/app/FirstTimeLogin.rtf");
     }
     static int firstLoginWindows()
     {

@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "catechesis/catechesisforms.h"
@@ -37,6 +39,14 @@
 namespace olvex::test {
 
 namespace {
+
+// The lesson times are checked in Polish time (the spring clock change), whoever runs the
+// program and however: set before anything reads the time zone.
+const bool kPolishTime = [] {
+    setenv("TZ", "Europe/Warsaw", 1);
+    tzset();
+    return true;
+}();
 
 // Types text as key presses carrying it (Polish letters included).
 void typeText(QWidget* control, const QString& text)

@@ -80,6 +80,53 @@ TEST_F(DictWindowTest, NewEntriesTakeTheHighestOrderNumberPlusTen)
     EXPECT_TRUE(messages.empty());
 }
 
+// What is typed into a number cell and is not a number is refused as the cell is left or
+// the row saved, naming the column; the text stays in the cell and nothing is saved.
+TEST_F(DictWindowTest, LettersInTheOrderNumberCellAreRefusedNotDropped)
+{
+    auto window = openWindow(QStringLiteral("TKaplaniParafii"));
+    Dataset* ds = window->DataSet();
+    const int name = columnOf(*window, QStringLiteral("KAP_NAZWA"));
+    const int lp = columnOf(*window, QStringLiteral("KAP_LP"));
+    const int before = count(QStringLiteral("kaplani_parafii"));
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"abc", "Pole „Lp.”: „abc” nie jest liczbą. Wpisz liczbę, np. 1 234,50 lub 1234.5."},
+        {"1x", "Pole „Lp.”: „1x” nie jest liczbą. Wpisz liczbę, np. 1 234,50 lub 1234.5."},
+        {"12,5", "Pole „Lp.”: Liczba „12,5” ma za dużo miejsc po przecinku. Wpisz liczbę całkowitą."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        messages.clear();
+        window->actDodaj->trigger();
+        typeCell(window->grdMain, ds->currentRow(), name, QStringLiteral("ks. Jan"));
+        const QModelIndex index = window->grdMain->model()->index(ds->currentRow(), lp);
+        window->grdMain->setCurrentIndex(index);
+        window->grdMain->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        typeText(editor, typed);
+        EXPECT_EQ(editor->text(), typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(QApplication::focusWidget(), editor) << "the cell stays in edit";
+        EXPECT_EQ(editor->text(), typed);
+        // The save is refused too while the cell holds the text.
+        messages.clear();
+        window->DataSetPost1->trigger();
+        EXPECT_EQ(ds->state(), DatasetState::Insert);
+        EXPECT_EQ(messages.count(), 1);
+        window->DataSetCancel1->trigger();
+    }
+    EXPECT_EQ(count(QStringLiteral("kaplani_parafii")), before);
+}
+
 TEST_F(DictWindowTest, StreetsAreNumberedWithinTheirLocality)
 {
     auto window = openWindow(QStringLiteral("TMiejscowosciParafii"));

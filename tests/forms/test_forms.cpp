@@ -34,6 +34,8 @@
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
 #include "forms/dbnumedit.h"
+#include "forms/recorddialogs.h"
+#include "forms/testing/modalscript.h"
 #include "forms/dbradiogroup.h"
 #include "forms/dbspinedit.h"
 #include "forms/messagebox.h"
@@ -1437,6 +1439,50 @@ TEST(Messages, MessageBoxesShowTitleIconAndButtons)
         EXPECT_EQ(parent, &owner);
     }
     SetMessagePresenter(previous);
+}
+
+// Every dialog opens with the focus in its first field that takes typing (not on its
+// buttons, which are made first), so that what the user types at once is not lost.
+TEST_F(FormsTest, ADialogOpensWithTheFocusInItsFirstEditableField)
+{
+    class Entry : public TbcDbDialogT1 {
+    public:
+        Entry()
+        {
+            AddFields({
+                {"edtNr", "Nr:", "os_id", TFieldKind::Edit, "", 0, 1, 1, true},  // shown only
+                {"edtNazwisko", "Nazwisko:", "os_nazwisko", TFieldKind::Edit, "", 1, 1},
+                {"edtLogin", "Login:", "os_login", TFieldKind::Edit, "", 1, 3},
+                {"edtUr", "Data urodzenia:", "os_dt_ur", TFieldKind::Date, "", 2, 1},
+            });
+        }
+    };
+    const struct {
+        const char* name;
+        const char* chosenByTheWindow;  // empty: none
+        const char* focused;
+    } cases[] = {
+        {"the first editable field, top left", "", "edtNazwisko"},
+        {"a field the window chose itself", "edtUr", "edtUr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entry entry;
+        entry.BindToDataSet(nullptr, people.get());
+        if (*c.chosenByTheWindow)
+            entry.findChild<QWidget*>(QString::fromLatin1(c.chosenByTheWindow))->setFocus();
+        QString focused;
+        ModalScript script;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+            if (QWidget* widget = QApplication::focusWidget())
+                QTest::keyClick(widget, Qt::Key_X);
+            return int(QDialog::Rejected);
+        });
+        ExecModal(entry);
+        EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+    }
 }
 
 // The box for a refused amount opens as a click leaves the field, while the user is already
