@@ -101,13 +101,8 @@ int RunCheck()
     return 0;
 }
 
-int RunOlvex(int argc, char** argv)
+void RegisterSubsystemForms()
 {
-    ReadVersionInfo();
-    // Every print names the user's own parish in its heading.
-    InstallParishHeading();
-    // The registers' windows by name: the main menu opens their lists, and their prints
-    // answer olvex --print too.
     RegisterRegisterForms();
     RegisterPeopleForms();
     RegisterAccountingForms();
@@ -117,6 +112,24 @@ int RunOlvex(int argc, char** argv)
     RegisterChronicleForms();
     RegisterTemplateForms();
     RegisterInventoryForms();
+}
+
+void RegisterSessionForms()
+{
+    RegisterAppUsersForms();
+    RegisterDictForms();
+    RegisterHelpForms();
+    RegisterBackupForms();
+}
+
+int RunOlvex(int argc, char** argv)
+{
+    ReadVersionInfo();
+    // Every print names the user's own parish in its heading.
+    InstallParishHeading();
+    // The registers' windows by name: the main menu opens their lists, and their prints
+    // answer olvex --print too.
+    RegisterSubsystemForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();
@@ -161,10 +174,7 @@ int RunOlvex(int argc, char** argv)
     }
     // 5.–6. The windows the menu opens, then the main window (the dictionary module
     // follows it).
-    RegisterAppUsersForms();
-    RegisterDictForms();
-    RegisterHelpForms();
-    RegisterBackupForms();
+    RegisterSessionForms();
     TMain mainWindow;
     // After the first login: the user's own parish, when none is recorded yet.
     mainWindow.EnsureOurParish = [](TMain& main) { EnsureOurParish(&main); };

@@ -895,6 +895,24 @@ TEST_F(AccountingTest, DetailedPrintCarriesTheEntriesAndTheFigures)
     EXPECT_EQ(print.ExportPdf(pdfFile("kpir_pusty.pdf")), TbcPrint::TExportResult::NoData);
     ASSERT_EQ(presenter.count(), 1);
     EXPECT_EQ(presenter.last().text, TbcPrint::NoDataMessage);
+
+    // By its name with only the book's key and the year (olvex --print … --ksiega --rok):
+    // the name, the balances and the turnover come from the database.
+    const std::unique_ptr<TbcPrintDlg> byName(CreatePrintForm(QStringLiteral("TprtWydAnalitKPiR")));
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->ParamStyle(), TPrintParams::KeyYear);
+    byName->SetKey(book);
+    byName->SetYear(2009);
+    const QString file = pdfFile("kpir_z_wiersza.pdf");
+    ASSERT_EQ(byName->ExportPdf(file), TbcPrint::TExportResult::Saved);
+    QString all = ReadPdf(file).all();
+    all.replace(QChar(0x00A0), u' ');
+    QString missing;
+    EXPECT_TRUE(InOrder(all, {QStringLiteral("Fundusz remontowy"), QStringLiteral("500,00"), QStringLiteral("200,00"),
+                              QStringLiteral("Bilans otwarcia"), QStringLiteral("1 000,00"), QStringLiteral("Saldo 2"),
+                              QStringLiteral("1 300,00"), QStringLiteral("Bilans zamknięcia")},
+                        &missing))
+        << missing.toStdString() << all.toStdString();
 }
 
 }  // namespace

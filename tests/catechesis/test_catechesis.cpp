@@ -808,6 +808,17 @@ TEST_F(CatechesisTest, GroupPrintsListInPolishOrder)
         EXPECT_TRUE(InOrder(pdf.all(), c.inOrder, &missing)) << missing.toStdString() << "\n" << pdf.all().toStdString();
     }
 
+    // Given only the group's key (olvex --print … --id): its name and leader from the database.
+    for (const TGrpKtchPrintSpec& spec : GroupPrints()) {
+        SCOPED_TRACE(spec.name);
+        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(spec.name)));
+        EXPECT_EQ(print->ParamStyle(), TPrintParams::Key);
+        print->SetKey(group);
+        const QString file = pdfFile(spec.name) + QStringLiteral("_klucz.pdf");
+        ASSERT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        EXPECT_TRUE(ReadPdf(file).all().contains(QStringLiteral("Klasa 3a")));
+    }
+
     const int empty = addGroup(kKindFirstCommunion, QStringLiteral("Pusta"));
     for (const TGrpKtchPrintSpec& spec : GroupPrints()) {
         SCOPED_TRACE(spec.name);

@@ -268,6 +268,12 @@ TEST_F(RoutesTest, RoutePrintSelectsTheRouteByItsKey)
         for (const QString& text : c.absent)
             EXPECT_FALSE(pdf.all().contains(text)) << text.toStdString();
         EXPECT_TRUE(pdf.all().contains(QString::fromUtf8(c.count)));
+        // By its name with only the key, never shown (olvex --print TprtWydrukTrasyKol --id).
+        const std::unique_ptr<TbcPrintDlg> byName(CreatePrintForm(QStringLiteral("TprtWydrukTrasyKol")));
+        EXPECT_EQ(byName->ParamStyle(), TPrintParams::Key);
+        byName->SetKey(c.route);
+        ASSERT_EQ(byName->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        EXPECT_TRUE(ReadPdf(file).all().contains(QString::fromUtf8(c.count)));
     }
 }
 
