@@ -59,9 +59,7 @@ void OpenDocument(const QString& relativePath, QWidget*)
         ShowError(QStringLiteral("Plik w podanej ścieżce nie istnieje.\n Plik: ") + full + QStringLiteral("."));
         return;
     }
-    if (!OpenLocalFile(full))
-        ShowError(QStringLiteral("Nie udało się otworzyć pliku programem skojarzonym z jego typem.\n Plik: ") + full +
-                  QStringLiteral("."));
+    OpenLocalFileOrSay(full);
 }
 
 TdmfWzorDok::TdmfWzorDok(QObject* owner) : QObject(owner)
