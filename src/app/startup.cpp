@@ -151,6 +151,7 @@ int RunOlvex(int argc, char** argv)
         return 1;
     }
     SetTemplateFolder(DocumentsFolder());
+    SetBackupFolderOfTemplates(ReadBackupSettings().Folder);
     // 2. The splash window, painted at once. It stays on top of everything, so it goes
     // before any message box would open under it.
     auto* splash = new TSplashScreen;

@@ -24,6 +24,22 @@ void caption(Dataset* ds, const char* field, const char* text)
 
 }  // namespace
 
+QString& backupFolderValue()
+{
+    static QString folder;
+    return folder;
+}
+
+void SetBackupFolderOfTemplates(const QString& folder)
+{
+    backupFolderValue() = folder;
+}
+
+QString BackupFolderOfTemplates()
+{
+    return backupFolderValue();
+}
+
 void SetTemplateFolder(const QString& folder)
 {
     QString f = folder;
