@@ -28,6 +28,7 @@
 #include "forms/recordlink.h"
 #include "people/organisations.h"
 #include "registers/registerfixture.h"
+#include "registers/printfit.h"
 #include "report/pdftext.h"
 
 namespace olvex::test {
@@ -913,6 +914,23 @@ TEST_F(AccountingTest, DetailedPrintCarriesTheEntriesAndTheFigures)
                               QStringLiteral("1 300,00"), QStringLiteral("Bilans zamknięcia")},
                         &missing))
         << missing.toStdString() << all.toStdString();
+
+    // It fits the page as every list does: its texts in their cells, nothing right of the
+    // 150 mm column (180 mm from the paper's left edge).
+    ExpectEveryTextFits("TprtWydAnalitKPiR", [&](TbcPrintDlg& p) { p.SetKey(book); p.SetYear(2009); }, 10);
+    byName->PrepareData();
+    const std::shared_ptr<report::PreparedReport> prepared = byName->PrepareReport();
+    byName->qryMain->close();
+    // The column of amounts, its heading and the rule under the entries end where those of
+    // every list do.
+    double right = 0;
+    for (const report::PreparedPage& page : prepared->pages)
+        for (const report::PreparedItem& item : page.items)
+            if (item.kind == report::PreparedItem::Kind::Line || item.kind == report::PreparedItem::Kind::Rect ||
+                item.lines.value(0) == QStringLiteral("Kwota") || item.lines.value(0).endsWith(QStringLiteral(",00")))
+                right = std::max(right, item.rect.right());
+    EXPECT_GT(right, 0);
+    EXPECT_LE(right, 180.0 + 0.01);
 }
 
 }  // namespace
