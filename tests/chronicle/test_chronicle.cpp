@@ -208,6 +208,7 @@ TEST_F(ChronicleTest, WholeChronicleIsInDateOrderAndFlowsOn)
         EXPECT_TRUE(InOrder(pdf.pages[0], c.titlePage)) << pdf.pages[0].toStdString();
         EXPECT_FALSE(pdf.pages[0].contains(QStringLiteral("Apel"))) << "the title page stands alone";
         EXPECT_EQ(pdf.pages[0].contains(QStringLiteral("Klemensa")), false) << "capitals only";
+        EXPECT_FALSE(pdf.pages[0].contains(QStringLiteral("Strona"))) << "the title page carries no footer";
         QString missing;
         EXPECT_TRUE(InOrder(pdf.all(), {QStringLiteral("Apel jasnogórski"), QStringLiteral("03 maja 2019"),
                                         QStringLiteral("Krótki opis."), QStringLiteral("Zbiórka na dzwon"),
