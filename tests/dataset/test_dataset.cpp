@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/datasetmodel.h"
 #include "core/dataset/lookuptable.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
@@ -148,6 +149,38 @@ TEST_F(DatasetTest, RequiredFieldKeepsTheRowInEditingWithWhatWasTyped)
 
     d->setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("Stolarz"));
     EXPECT_TRUE(d->post());
+}
+
+// A grid's title is the field's caption even before the list is first read, also when the
+// caption is given after the grid's columns.
+TEST_F(DatasetTest, GridTitlesAreCaptionsBeforeTheFirstOpen)
+{
+    auto d = std::make_unique<Dataset>(&db->connection());
+    d->setSql(QStringLiteral("SELECT * FROM zawody_proba"));
+    DatasetModel model(d.get(), {{QStringLiteral("ZAW_NAZWA")}, {QStringLiteral("ZAW_LP"), QStringLiteral("Lp.")}});
+    d->fieldDef(QStringLiteral("ZAW_NAZWA")).caption = QStringLiteral("Nazwa zawodu");
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Nazwa zawodu"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Lp."));
+}
+
+// A detail made while its master is on a row lists that row's details at its first open.
+TEST_F(DatasetTest, ADetailMadeUnderAMasterOnARowFollowsThatRow)
+{
+    auto& c = db->connection();
+    c.execute(QStringLiteral("INSERT INTO zawody_proba (zaw_id, zaw_nazwa, zaw_lp, zaw_f_aktualny) VALUES (1, 'Stolarz', 10, 1)"));
+    c.execute(QStringLiteral("INSERT INTO zawody_proba (zaw_id, zaw_nazwa, zaw_lp, zaw_f_aktualny) VALUES (2, 'Kowal', 20, 1)"));
+    auto master = std::make_unique<Dataset>(&c);
+    master->setSql(QStringLiteral("SELECT zaw_id FROM zawody_proba ORDER BY zaw_id"));
+    master->open();
+    master->last();
+    auto detail = std::make_unique<Dataset>(&c);
+    detail->setSql(QStringLiteral("SELECT zaw_nazwa FROM zawody_proba WHERE zaw_id = :id"));
+    detail->setMaster(master.get(), QStringLiteral("ZAW_ID"), QStringLiteral("id"), QString());
+    detail->open();
+    ASSERT_EQ(detail->rowCount(), 1);
+    EXPECT_EQ(detail->text(QStringLiteral("ZAW_NAZWA")), QStringLiteral("Kowal"));
+    master->first();
+    EXPECT_EQ(detail->text(QStringLiteral("ZAW_NAZWA")), QStringLiteral("Stolarz"));
 }
 
 TEST_F(DatasetTest, FailuresShowTheirMessageAndLoseNothing)

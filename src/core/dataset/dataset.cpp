@@ -1130,7 +1130,16 @@ int Dataset::runUpdate(const QString& sql, const std::vector<QVariant>& values, 
 QString Dataset::captionOfColumn(const QString& column) const
 {
     const int field = fieldIndex(column);
-    return field >= 0 ? m_fields[static_cast<size_t>(field)].displayName() : column;
+    if (field >= 0)
+        return m_fields[static_cast<size_t>(field)].displayName();
+    // Before the first open: as the field was declared.
+    const QString key = column.toUpper();
+    for (const FieldDef& def : m_calcDefs)
+        if (def.name == key)
+            return def.displayName();
+    if (const auto pending = m_pendingDefs.find(key); pending != m_pendingDefs.end())
+        return pending->second.displayName();
+    return column;
 }
 
 // Puts what the database refused in the user's words, naming the field; the server's own

@@ -161,6 +161,8 @@ public:
     // The label the window that edits a field shows for it (":" and "&" dropped), named by
     // messages about the field; a field not in the dataset is left alone.
     void setFieldLabel(const QString& name, const QString& label);
+    // The caption (else the name) of a field, also of one declared before the first open.
+    QString fieldCaption(const QString& name) const { return captionOfColumn(name); }
 
     // Opening
     void open();
