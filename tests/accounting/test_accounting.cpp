@@ -689,6 +689,8 @@ TEST_F(AccountingTest, ClosedYearWindowOnlyBrowses)
     addEntry(book, 2008, 1, "10.00");
     closeYear(y);
     auto window = openEntries(book, QStringLiteral("Księga główna"), 2008, "0", true);
+    // Income and expense have pictures of their own.
+    EXPECT_NE(window->actDodaj->icon().pixmap(24).toImage(), window->actDodajRozchod->icon().pixmap(24).toImage());
     for (QAction* a : {window->actDodaj, window->actDodajRozchod, window->actPopraw, window->actAUUsun}) {
         SCOPED_TRACE(a->objectName().toStdString());
         EXPECT_FALSE(a->isVisible());

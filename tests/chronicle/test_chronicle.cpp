@@ -150,6 +150,10 @@ TEST_F(ChronicleTest, PrintButtonsAreDisabledOnAnEmptyChronicle)
     EXPECT_EQ(window.tlbtnPrint->toolTip(), QStringLiteral("Wydruki z Kroniki Parafialnej"));
     EXPECT_EQ(window.tlbtnPrint->menu()->actions(),
               (QList<QAction*>{window.actWydWybranegoWydarz, window.actWydCalejKroniki}));
+    // The print drop-down shows a printer, not the floppy disk of "&Zapisz".
+    EXPECT_NE(window.tlbtnPrint->icon().pixmap(24).toImage(),
+              window.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24).toImage());
+    EXPECT_FALSE(window.tlbtnPrint->icon().isNull());
     for (bool withEvent : {false, true}) {
         SCOPED_TRACE(withEvent ? "one event" : "empty");
         if (withEvent) {
