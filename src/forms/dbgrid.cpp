@@ -1,11 +1,14 @@
 #include "dbgrid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "core/msg/messages.h"
@@ -420,10 +423,26 @@ void DbGrid::applyColumnLayout()
             setColumnHidden(c, m_capturedHidden[static_cast<size_t>(c)]);
         } else {
             if (spec.width > 0)
-                setColumnWidth(c, spec.width);
+                setColumnWidth(c, std::max(spec.width, leastWidth(c)));
             setColumnHidden(c, !spec.visible);
         }
     }
+}
+
+int DbGrid::leastWidth(int column) const
+{
+    // The whole title, and a whole date or stamp, never cut to "…".
+    int least = horizontalHeader()->sectionSizeHint(column);
+    const int field = m_model->fieldIndex(column);
+    if (m_dataset && field >= 0) {
+        const FieldType type = m_dataset->field(field).type;
+        const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+        if (type == FieldType::Date)
+            least = std::max(least, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + margins);
+        else if (type == FieldType::DateTime)
+            least = std::max(least, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + margins);
+    }
+    return least;
 }
 
 int DbGrid::firstVisibleColumn() const

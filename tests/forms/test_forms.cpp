@@ -1173,6 +1173,20 @@ protected:
     DbLineEdit* other = nullptr;
 };
 
+// A column narrower than its title or a date is widened to show them whole (no "…").
+TEST_F(GridTest, AColumnShowsItsWholeTitleAndWholeDates)
+{
+    auto* narrow = add(new DbGrid);
+    narrow->setDataset(people.get(), {GridColumn{QStringLiteral("os_dt_ur"), QStringLiteral("Data pogrzebu"), 20},
+                                      GridColumn{QStringLiteral("os_nazwisko"), QStringLiteral("Wyznanie"), 10},
+                                      GridColumn{QStringLiteral("os_id"), QStringLiteral("Nr"), 90}});
+    const QFontMetrics metrics = narrow->horizontalHeader()->fontMetrics();
+    EXPECT_GE(narrow->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Data pogrzebu")));
+    EXPECT_GE(narrow->columnWidth(0), narrow->fontMetrics().horizontalAdvance(QStringLiteral("1970-05-12")));
+    EXPECT_GE(narrow->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("Wyznanie")));
+    EXPECT_EQ(narrow->columnWidth(2), 90) << "a wide enough column keeps its width";
+}
+
 TEST_F(GridTest, GridAndCursorFollowEachOther)
 {
     EXPECT_EQ(grid->columnWidth(1), 150);
