@@ -106,6 +106,14 @@ TEST_F(WindowsTest, AWindowOpenedBesideAMaximisedOneLeavesItMaximised)
     QApplication::processEvents();
     EXPECT_TRUE(maximised->isMaximized());
     EXPECT_EQ(maximised->size(), area.viewport()->size());
+    // A second window opened maximised fills the workspace too, in front.
+    QWidget* third = OpenChildForm(QStringLiteral("TOrganizacje"), TWindowState::Maximized, &area);
+    ASSERT_NE(third, nullptr);
+    QApplication::processEvents();
+    auto* front = qobject_cast<QMdiSubWindow*>(third->parentWidget());
+    EXPECT_TRUE(front->isMaximized());
+    EXPECT_EQ(front->geometry(), QRect(QPoint(0, 0), area.viewport()->size()));
+    EXPECT_EQ(area.activeSubWindow(), front);
     for (QMdiSubWindow* sub : area.subWindowList())
         sub->close();
 }
