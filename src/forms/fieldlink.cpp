@@ -11,7 +11,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLocale>
@@ -218,10 +220,37 @@ void FieldLink::revert()
     refresh();
 }
 
+namespace {
+
+// A text field that cannot be typed into does not look like one that can: its background is
+// that of the window, not white. A field given the look of information (SetReadOnlyLook)
+// keeps that one.
+void showReadOnlyLook(QWidget* control, bool readOnly)
+{
+    if (!control || control->property("olvexOwnLook").toBool())
+        return;
+    if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPlainTextEdit*>(control) &&
+        !qobject_cast<QAbstractSpinBox*>(control))
+        return;
+    if (control->property("olvexReadOnlyLook").toBool() == readOnly)
+        return;
+    control->setProperty("olvexReadOnlyLook", readOnly);
+    if (readOnly) {
+        QPalette look = control->palette();
+        look.setColor(QPalette::Base, look.color(QPalette::Window));
+        control->setPalette(look);
+    } else {
+        control->setPalette(QPalette());  // the inherited one again
+    }
+}
+
+}  // namespace
+
 void FieldLink::refresh()
 {
     m_control.m_displaying = true;
     m_control.applyReadOnly(!canModify());
+    showReadOnlyLook(dynamic_cast<QWidget*>(&m_control), !canModify());
     m_control.displayValue();
     m_control.m_displaying = false;
 }

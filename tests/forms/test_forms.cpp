@@ -320,6 +320,25 @@ TEST_F(FormsTest, ReadOnlyDatasetOrFieldCannotBeTypedInto)
     EXPECT_EQ(people->state(), DatasetState::Browse);
 }
 
+// A field that cannot be typed into does not look white like one that can.
+TEST_F(FormsTest, AReadOnlyFieldLooksReadOnly)
+{
+    auto list = makePeople(false);
+    list->open();
+    auto* onList = add(new DbLineEdit(list.get(), QStringLiteral("os_nazwisko")));
+    auto* editable = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    auto* date = add(new DbDateEdit(list.get(), QStringLiteral("os_dt_ur")));
+    showWindow();
+    const QColor white = editable->palette().color(QPalette::Base);
+    for (QWidget* shown : std::initializer_list<QWidget*>{onList, date}) {
+        EXPECT_NE(shown->palette().color(QPalette::Base), white);
+        EXPECT_EQ(shown->palette().color(QPalette::Base), shown->palette().color(QPalette::Window));
+    }
+    // Made editable again, it looks editable again.
+    onList->setDataField(people.get(), QStringLiteral("os_nazwisko"));
+    EXPECT_EQ(onList->palette().color(QPalette::Base), white);
+}
+
 // ---- date edit ----------------------------------------------------------------------------
 
 TEST_F(FormsTest, DateEditTypingClearingAndCalendar)
