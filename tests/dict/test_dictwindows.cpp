@@ -427,6 +427,8 @@ TEST_F(DictWindowTest, TheSearchFindsThePhraseWhateverItsLetterCase)
             auto& search = dynamic_cast<TSearchDLG&>(dialog);
             ModalScript::show(dialog);
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wyszukiwanie po kolumnie Nazwa"));
+            // Wide enough for its whole title.
+            EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()));
             typeText(search.edtFraza, QStringLiteral("kow"));
             QTest::keyClick(search.edtFraza, Qt::Key_Return);
             return dialog.result();
