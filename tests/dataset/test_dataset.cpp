@@ -166,21 +166,21 @@ TEST_F(DatasetTest, GridTitlesAreCaptionsBeforeTheFirstOpen)
 // A detail made while its master is on a row lists that row's details at its first open.
 TEST_F(DatasetTest, ADetailMadeUnderAMasterOnARowFollowsThatRow)
 {
+    // Rows of no table, so that no other test's rows move.
     auto& c = db->connection();
-    c.execute(QStringLiteral("INSERT INTO zawody_proba (zaw_id, zaw_nazwa, zaw_lp, zaw_f_aktualny) VALUES (1, 'Stolarz', 10, 1)"));
-    c.execute(QStringLiteral("INSERT INTO zawody_proba (zaw_id, zaw_nazwa, zaw_lp, zaw_f_aktualny) VALUES (2, 'Kowal', 20, 1)"));
     auto master = std::make_unique<Dataset>(&c);
-    master->setSql(QStringLiteral("SELECT zaw_id FROM zawody_proba ORDER BY zaw_id"));
+    master->setSql(QStringLiteral("SELECT 1 AS zaw_id FROM rdb$database UNION ALL SELECT 2 FROM rdb$database"));
     master->open();
     master->last();
     auto detail = std::make_unique<Dataset>(&c);
-    detail->setSql(QStringLiteral("SELECT zaw_nazwa FROM zawody_proba WHERE zaw_id = :id"));
+    detail->setSql(QStringLiteral("SELECT CAST(:id AS INTEGER) * 10 AS wartosc FROM rdb$database"));
     detail->setMaster(master.get(), QStringLiteral("ZAW_ID"), QStringLiteral("id"), QString());
     detail->open();
     ASSERT_EQ(detail->rowCount(), 1);
-    EXPECT_EQ(detail->text(QStringLiteral("ZAW_NAZWA")), QStringLiteral("Kowal"));
+    EXPECT_EQ(detail->intValue(QStringLiteral("WARTOSC")), master->intValue(QStringLiteral("ZAW_ID")) * 10);
+    EXPECT_FALSE(detail->isNull(QStringLiteral("WARTOSC"))) << "the master's row, not no row";
     master->first();
-    EXPECT_EQ(detail->text(QStringLiteral("ZAW_NAZWA")), QStringLiteral("Stolarz"));
+    EXPECT_EQ(detail->intValue(QStringLiteral("WARTOSC")), master->intValue(QStringLiteral("ZAW_ID")) * 10);
 }
 
 TEST_F(DatasetTest, FailuresShowTheirMessageAndLoseNothing)
@@ -426,6 +426,8 @@ TEST_F(DatasetTest, CancelRestoresTheRowAndThePosition)
     addProfession(1, QStringLiteral("Rolnik"));
     addProfession(2, QStringLiteral("Kowal"));
     auto d = professions();
+    // In key order: the select has none, and the database may give the rows in any.
+    d->setSortedFields(QStringLiteral("ZAW_ID"));
     d->open();
     d->last();
     d->append();
