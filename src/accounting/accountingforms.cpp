@@ -2,6 +2,7 @@
 
 #include "accounting/kpir1.h"
 #include "accounting/kpirwindows.h"
+#include "accounting/prtwydanalitkpir.h"
 #include "forms/childforms.h"
 
 namespace olvex {
@@ -13,6 +14,8 @@ void RegisterAccountingForms()
         return RunPicker(CreateKpirLW(owner), startId.toInt());
     });
     RegisterChildForm(QStringLiteral("TKPiR1"), [](const QVariant& chosen) { return CreateKPiR1(chosen); });
+    // The detailed print by name (the command line): the book and year come as its key and year.
+    RegisterPrintForm(QStringLiteral("TprtWydAnalitKPiR"), [] { return new TprtWydAnalitKPiR(TrRokSpr{}, TObroty{}); });
 }
 
 }  // namespace olvex

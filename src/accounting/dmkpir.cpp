@@ -310,7 +310,7 @@ void TdmfKPiR::qryPiRBeforePost(Dataset& ds)
     for (const char* field : {"PLR_TRESC", "PLR_DT", "PLR_DT_OG"}) {
         const FieldDef& def = ds.fieldDef(QString::fromLatin1(field));
         if (ds.isNull(def.name))
-            throw DatasetError(QStringLiteral("Field %1 is required, but not supplied.").arg(def.displayName()));
+            throw DatasetError(RequiredFieldMessage(def));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "accounting/kpirwindows.h"
+#include "forms/listactions.h"
 #include "core/text/money.h"
 #include "accounting/prtwydanalitkpir.h"
 #include "core/records/records.h"
@@ -59,7 +60,7 @@ TKPiR1::TKPiR1(const TrRokSpr& rokSpr, QWidget* parent) : TbcKsiega(parent), Rok
     actPoprawExecute = [this] { actPoprawClick(); };
     actDodajRozchod = MakeAction(QStringLiteral("actDodajRozchod"), u("&Dodaj rozchód"), u("Dodaj rozchód"),
                                  QStringLiteral("Ctrl+R"), [this] { OpenEntryForInsert(new TKPiRPozycja(2)); });
-    actDodajRozchod->setIcon(actDodaj->icon());
+    actDodajRozchod->setIcon(RemovePicture());  // an expense: the minus beside the income's plus
     tlbrMain->insertAction(actPopraw, actDodajRozchod);
     actPrzegladaj = MakeAction(QStringLiteral("actPrzegladaj"), u("Przeglądaj"), u("Przeglądaj"), QStringLiteral("Ctrl+V"),
                                [this] { actPrzegladajClick(); });

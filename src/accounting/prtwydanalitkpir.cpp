@@ -2,8 +2,10 @@
 
 #include <QFormLayout>
 #include <QLineEdit>
+#include <tuple>
 
 #include "core/text/money.h"
+#include "core/db/connection.h"
 #include "forms/modal.h"
 #include "forms/recorddialogs.h"
 
@@ -47,10 +49,33 @@ TprtWydAnalitKPiR::TprtWydAnalitKPiR(const TrRokSpr& rokSpr, const TObroty& obro
     // The entries in the order of their numbers.
     qryMain->setSortedFields(QStringLiteral("PLR_LP"));
     LoadTemplate(QStringLiteral(":/accounting/reports/wyd_analit_kpir.xml"));
+    // The entries window hands its book-year over; the command line gives --ksiega and --rok.
+    UseKeyYearStyle();
 }
 
 void TprtWydAnalitKPiR::SetParameters(Dataset& query)
 {
+    // Given only the book's key and the year (the command line): the book's name, balances
+    // and turnover from the database, as the entries window has them.
+    if (m_rokSpr.Ksiega.Id == 0 && !Key().isNull()) {
+        const int ksiega = Key().toInt();
+        const int rok = GivenYear();
+        const QList<QVariantList> rows = query.connection()->selectRows(
+            QStringLiteral("SELECT kpir.kpir_nazwa, boz.boz_f_rok_zamkniety FROM bilanse_otw_zam_ksiag boz"
+                           " JOIN ksiegi_kpir kpir ON kpir.kpir_id = boz.boz_kpir_id"
+                           " WHERE boz.boz_kpir_id = :kpir_id AND boz.boz_rok_id = :rok_id"),
+            {{QStringLiteral("kpir_id"), ksiega}, {QStringLiteral("rok_id"), rok}});
+        if (!rows.isEmpty()) {
+            const TdmfKPiR books(nullptr, query.connection());
+            m_rokSpr.Rok = rok;
+            m_rokSpr.Ksiega = {ksiega, rows.first().value(0).toString()};
+            m_rokSpr.Zamkniety = rows.first().value(1).toInt() == 1;
+            std::tie(m_rokSpr.BO, m_rokSpr.BZ) = books.CzytajBilans(rok, ksiega);
+            m_obroty = books.LiczObroty(rok, ksiega);
+            edtKsiega->setText(m_rokSpr.Ksiega.Name);
+            edtRok->setText(QString::number(rok));
+        }
+    }
     query.setParam(QStringLiteral("kpir_id"), m_rokSpr.Ksiega.Id);
     query.setParam(QStringLiteral("rok_id"), m_rokSpr.Rok);
 }

@@ -21,8 +21,9 @@ void ShowHelp()
                   path + QLatin1Char('.'));
         return;
     }
-    // The manual opens at its beginning, the table of contents.
-    OpenLocalFile(path);
+    // The manual opens at its beginning, the table of contents; when no program opens it
+    // the user is told so, as for a template.
+    OpenLocalFileOrSay(path);
 }
 
 }  // namespace olvex

@@ -28,11 +28,13 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 const QString kUsageText = QStringLiteral(
-    "Użycie: olvex --print NAZWA --pdf PLIK [--rok ROK | --data0 RRRR-MM-DD --data1 RRRR-MM-DD | --id KLUCZ] "
-    "--user LOGIN\nHasło użytkownika jest czytane ze standardowego wejścia.");
+    "Użycie: olvex --print NAZWA --pdf PLIK [--rok ROK | --data0 RRRR-MM-DD --data1 RRRR-MM-DD | --id KLUCZ | "
+    "--ksiega KLUCZ --rok ROK] --user LOGIN\n"
+    "--id: klucz rekordu (trasy kolędowej, grupy katechetycznej, osoby...); --ksiega i --rok: księga KPiR w roku.\n"
+    "Hasło użytkownika jest czytane ze standardowego wejścia.");
 
 struct Options {
-    QString name, pdf, user, rok, data0, data1, id;
+    QString name, pdf, user, rok, data0, data1, id, ksiega;
 };
 
 class CommandError {
@@ -47,7 +49,7 @@ Options parse(const QStringList& args)
     Options o;
     const std::pair<const char*, QString*> known[] = {{"--print", &o.name}, {"--pdf", &o.pdf},     {"--user", &o.user},
                                                       {"--rok", &o.rok},    {"--data0", &o.data0}, {"--data1", &o.data1},
-                                                      {"--id", &o.id}};
+                                                      {"--id", &o.id},      {"--ksiega", &o.ksiega}};
     for (qsizetype i = 1; i < args.size(); ++i) {
         QString* target = nullptr;
         for (const auto& [name, slot] : known)
@@ -136,6 +138,17 @@ void handOver(TbcPrintDlg& form, const Options& o)
     const bool year = !o.rok.isEmpty();
     const bool range = !o.data0.isEmpty() || !o.data1.isEmpty();
     const bool key = !o.id.isEmpty();
+    const bool book = !o.ksiega.isEmpty();
+    if (book && form.ParamStyle() != TPrintParams::KeyYear)
+        throw CommandError(kUsage, QStringLiteral("Wydruk %1 nie przyjmuje argumentu --ksiega").arg(o.name));
+    auto wholeNumber = [](const QString& text, const char* argument) {
+        bool numeric = false;
+        const qlonglong number = text.trimmed().toLongLong(&numeric);
+        if (!numeric)
+            throw CommandError(kUsage, QStringLiteral("%1: niepoprawny klucz \"%2\" (liczba całkowita)\n%3")
+                                           .arg(QLatin1String(argument), text, kUsageText));
+        return number;
+    };
     auto refuse = [&](const QString& wanted) {
         throw CommandError(kUsage, QStringLiteral("Wydruk %1 %2").arg(o.name, wanted));
     };
@@ -167,6 +180,17 @@ void handOver(TbcPrintDlg& form, const Options& o)
             throw CommandError(kUsage, QStringLiteral("--id: niepoprawny klucz \"%1\" (liczba całkowita)\n%2")
                                            .arg(o.id, kUsageText));
         form.SetKey(id);
+        break;
+    }
+    case TPrintParams::KeyYear: {
+        if (!book || !year || range || key)
+            refuse(QStringLiteral("wymaga argumentów --ksiega i --rok"));
+        bool ok = false;
+        const int rok = o.rok.toInt(&ok);
+        if (!ok)
+            throw CommandError(kUsage, QStringLiteral("--rok: niepoprawny rok \"%1\"").arg(o.rok));
+        form.SetKey(wholeNumber(o.ksiega, "--ksiega"));
+        form.SetYear(rok);
         break;
     }
     case TPrintParams::None:

@@ -117,14 +117,8 @@ int RunCheck()
     return 0;
 }
 
-int RunOlvex(int argc, char** argv)
+void RegisterSubsystemForms()
 {
-    PrepareDesktopEnvironment();
-    ReadVersionInfo();
-    // Every print names the user's own parish in its heading.
-    InstallParishHeading();
-    // The registers' windows by name: the main menu opens their lists, and their prints
-    // answer olvex --print too.
     RegisterRegisterForms();
     RegisterPeopleForms();
     RegisterAccountingForms();
@@ -137,6 +131,25 @@ int RunOlvex(int argc, char** argv)
     RegisterInventoryForms();
     RegisterCemeteryForms();
     RegisterStatisticsForms();
+}
+
+void RegisterSessionForms()
+{
+    RegisterAppUsersForms();
+    RegisterDictForms();
+    RegisterHelpForms();
+    RegisterBackupForms();
+}
+
+int RunOlvex(int argc, char** argv)
+{
+    PrepareDesktopEnvironment();
+    ReadVersionInfo();
+    // Every print names the user's own parish in its heading.
+    InstallParishHeading();
+    // The registers' windows by name: the main menu opens their lists, and their prints
+    // answer olvex --print too.
+    RegisterSubsystemForms();
     if (hasArgument(argc, argv, "--check")) {
         QCoreApplication app(argc, argv);
         return RunCheck();
@@ -159,6 +172,7 @@ int RunOlvex(int argc, char** argv)
         return 1;
     }
     SetTemplateFolder(DocumentsFolder());
+    SetBackupFolderOfTemplates(ReadBackupSettings().Folder);
     // 2. The splash window, painted at once. It stays on top of everything, so it goes
     // before any message box would open under it.
     auto* splash = new TSplashScreen;
@@ -182,10 +196,7 @@ int RunOlvex(int argc, char** argv)
     }
     // 5.–6. The windows the menu opens, then the main window (the dictionary module
     // follows it).
-    RegisterAppUsersForms();
-    RegisterDictForms();
-    RegisterHelpForms();
-    RegisterBackupForms();
+    RegisterSessionForms();
     TMain mainWindow;
     // After the first login: the user's own parish, when none is recorded yet.
     mainWindow.EnsureOurParish = [](TMain& main) { EnsureOurParish(&main); };

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "core/dataset/dataset.h"
+#include "core/db/connection.h"
 #include "core/text/persontext.h"
 
 namespace olvex {
@@ -63,16 +64,29 @@ TprtGrpKtch::TprtGrpKtch(const TGrpKtchPrintSpec& spec) : m_spec(spec)
                               });
     }
     LoadTemplate(QString::fromLatin1(spec.templateFile));
+    // The group window hands its group over; the command line gives the group's key.
+    UseKeyStyle(QStringLiteral("gk_id"));
 }
 
 void TprtGrpKtch::SetGroup(const TIdName& group, const QString& leader)
 {
     m_group = group;
     m_leader = leader;
+    SetKey(group.Id);
 }
 
 void TprtGrpKtch::SetParameters(Dataset& query)
 {
+    // Given only the key (the command line): the group's name and leader from the database.
+    if (m_group.Id == 0 && !Key().isNull()) {
+        const QList<QVariantList> rows = query.connection()->selectRows(
+            QStringLiteral("SELECT gk_id, gk_nazwa, gk_prowadzacy FROM grupy_katechetyczne WHERE gk_id = :gk_id"),
+            {{QStringLiteral("gk_id"), Key()}});
+        if (!rows.isEmpty()) {
+            m_group = {rows.first().value(0).toInt(), rows.first().value(1).toString()};
+            m_leader = rows.first().value(2).toString();
+        }
+    }
     query.setParam(QStringLiteral("gk_id"), m_group.Id);
 }
 

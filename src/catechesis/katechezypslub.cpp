@@ -116,8 +116,7 @@ TdmfKtchPS::TdmfKtchPS(QObject* owner) : QObject(owner)
         }
         // The leader is asked for only after the two checks above, as every required field.
         if (d.text(QStringLiteral("KTPS_PROWADZACY")).trimmed().isEmpty())
-            throw DatasetError(QStringLiteral("Field %1 is required, but not supplied.")
-                                   .arg(d.fieldDef(QStringLiteral("KTPS_PROWADZACY")).displayName()));
+            throw DatasetError(RequiredFieldMessage(d.fieldDef(QStringLiteral("KTPS_PROWADZACY"))));
     };
     addNames(q, "Y", "CLC_UCZESTNIK", "Uczestnik");
     addNames(q, "A", "CLC_UCZESTNICZKA", "Uczestniczka");

@@ -1,5 +1,7 @@
 #include "childforms.h"
 
+#include <algorithm>
+
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -143,17 +145,27 @@ QWidget* OpenChildForm(const QString& className, TWindowState state, QWidget* ma
         QWidget* content = CreateFormByClassName(className, argument);
         if (!content)
             return nullptr;
-        // The size the window gave itself is that of its content; the frame comes around it.
-        const QSize wanted = content->testAttribute(Qt::WA_Resized) ? content->size() : QSize();
+        // The size the window gave itself is that of its content, at least what its commands
+        // and columns need; the frame comes around it.
+        const QSize wanted = (content->testAttribute(Qt::WA_Resized) ? content->size() : QSize(0, 0))
+                                 .expandedTo(content->sizeHint());
+        // A window opened beside a maximised one leaves that one maximised.
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
         // The window frees itself (and what it owns) when it is closed.
         QMdiSubWindow* sub = area->addSubWindow(content);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(content->windowIcon());
         sub->show();
+        const QSize workspace = area->viewport()->size();
         if (wanted.isValid()) {
             const QSize frame = sub->size() - content->size();
-            sub->resize((wanted + frame).boundedTo(area->viewport()->size()).expandedTo(sub->minimumSizeHint()));
+            sub->resize((wanted + frame).boundedTo(workspace).expandedTo(sub->minimumSizeHint()));
         }
+        // Wholly inside the workspace: moved up and left as far as it would stick out.
+        QPoint at = sub->pos();
+        at.setX(std::max(0, std::min(at.x(), workspace.width() - sub->width())));
+        at.setY(std::max(0, std::min(at.y(), workspace.height() - sub->height())));
+        sub->move(at);
         applyState(sub, state);
         area->setActiveSubWindow(sub);
         content->setFocus();

@@ -23,10 +23,10 @@ DbDateEdit::DbDateEdit(QWidget* parent)
       m_popup(new QFrame(this, Qt::Popup)),
       m_calendar(new QCalendarWidget(m_popup))
 {
-    // Digits and dashes in the shape of yyyy-MM-dd, also while half typed.
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral(R"(\d{0,4}(-\d{0,2}(-\d{0,2})?)?)")), this));
-    setMaxLength(10);
+    // Digits and the separators of the forms a date is typed in (15.03.1990, 1990-03-15,
+    // 15031990); whether it is a date is told when the edit ends, the text kept.
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"([0-9./\- ]{0,12})")), this));
+    setMaxLength(12);
     m_popup->setFrameShape(QFrame::Box);
     auto* layout = new QVBoxLayout(m_popup);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -47,8 +47,9 @@ DbDateEdit::DbDateEdit(Dataset* dataset, const QString& field, QWidget* parent) 
 
 QDate DbDateEdit::date() const
 {
-    const QString typed = text().trimmed();
-    return typed.size() == 10 ? QDate::fromString(typed, kDateFormat) : QDate();
+    QDate typed;
+    TypedDate(text(), &typed);
+    return typed;
 }
 
 void DbDateEdit::showCalendar()
@@ -95,13 +96,18 @@ void DbDateEdit::applyReadOnly(bool readOnly)
 
 bool DbDateEdit::editedValue(QVariant* value)
 {
-    if (text().trimmed().isEmpty())
+    QDate typed;
+    const TypedDateKind kind = TypedDate(text(), &typed);
+    if (kind == TypedDateKind::Empty) {
         *value = QVariant();
-    else if (date().isValid())
-        *value = stampOf(date());
-    else
-        *value = m_link.value();  // a half-typed date is not kept: the field's own date comes back
-    return true;
+        return true;
+    }
+    if (kind == TypedDateKind::Date) {
+        *value = stampOf(typed);
+        return true;
+    }
+    m_link.refuseTyped(DateRefusal(m_link.shownName(), text().trimmed(), kind));
+    return false;
 }
 
 void DbDateEdit::chooseDate(const QDate& chosen)

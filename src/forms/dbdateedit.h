@@ -10,10 +10,12 @@ class QFrame;
 
 namespace olvex {
 
-// A date edit that can be empty: the date is typed as yyyy-MM-dd or picked from a calendar
-// that drops down from the button at its right (also Alt+Down, F4). Emptying the text, or
-// Ctrl+E, empties the field. The typed date is written when the edit ends; a text that is
-// not a whole date then changes nothing and the field's date shows again. Over a time
+// A date edit that can be empty: the date is typed as 15.03.1990, 15.3.1990, 1990-03-15 or
+// 15031990 (shown as yyyy-MM-dd), or picked from a calendar that drops down from the button
+// at its right (also Alt+Down, F4). Emptying the text, or Ctrl+E, empties the field. The
+// typed date is written when the edit ends; a text that is not a date, or names a day that
+// does not exist, is refused with a message naming the field: the text and the focus stay
+// and the record cannot be saved until it is mended. Over a time
 // stamp only the day changes: the hour stays (00:00 for a stamp that had none).
 class DbDateEdit : public QLineEdit, public DataAware {
     Q_OBJECT

@@ -16,9 +16,9 @@ const QString kTimeFormat = QStringLiteral("HH:mm");
 
 DbTimeEdit::DbTimeEdit(QWidget* parent) : QLineEdit(parent)
 {
-    // Digits and a colon in the shape of HH:mm, also while half typed.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(\d{0,2}(:\d{0,2})?)")), this));
-    setMaxLength(5);
+    // Digits and a colon (9:30, 09:30, 0930); whether it is an hour is told when the edit ends.
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"([0-9:. ]{0,6})")), this));
+    setMaxLength(6);
     connect(this, &QLineEdit::textEdited, this, [this] { m_link.beginEdit(); });
     WatchEditEnd(this, m_link);
     m_link.refresh();
@@ -31,8 +31,9 @@ DbTimeEdit::DbTimeEdit(Dataset* dataset, const QString& field, QWidget* parent) 
 
 QTime DbTimeEdit::time() const
 {
-    const QString typed = text().trimmed();
-    return typed.size() == 5 ? QTime::fromString(typed, kTimeFormat) : QTime();
+    QTime typed;
+    TypedTime(text(), &typed);
+    return typed;
 }
 
 void DbTimeEdit::dropHeldTime()
@@ -81,8 +82,13 @@ bool DbTimeEdit::editedValue(QVariant* value)
 {
     const QVariant current = m_link.value();
     *value = current;  // unless a whole hour was typed over a day, nothing changes
-    const QTime typed = time();
-    if (text().trimmed().isEmpty()) {
+    QTime typed;
+    const TypedDateKind kind = TypedTime(text(), &typed);
+    if (kind == TypedDateKind::Impossible || kind == TypedDateKind::NotADate) {
+        m_link.refuseTyped(TimeRefusal(m_link.shownName(), text().trimmed(), kind));
+        return false;
+    }
+    if (kind == TypedDateKind::Empty) {
         // An emptied hour is midnight of the same day.
         m_held = QTime();
         if (!current.isNull())

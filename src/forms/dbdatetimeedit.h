@@ -11,8 +11,8 @@ namespace olvex {
 // while the field has no day is held and shown but not stored: the day given next takes
 // it (DbDateTimeEdit), so the order in which day and hour are given does not matter; a
 // time stamp is never made up without a day. Ctrl+E empties the field (day and hour) and
-// drops a held hour. A text that is not a whole hour changes nothing when the edit ends and
-// the field's hour shows again.
+// drops a held hour. A text that is not an hour (25:99) is refused with a message naming the
+// field when the edit ends: the text and the focus stay and the record is not saved.
 class DbTimeEdit : public QLineEdit, public DataAware {
     Q_OBJECT
 public:

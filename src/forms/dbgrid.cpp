@@ -1,9 +1,14 @@
 #include "dbgrid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "core/msg/messages.h"
@@ -55,6 +60,7 @@ public:
         connect(editor, &QLineEdit::textEdited, this, [this, editor] {
             emit const_cast<CellDelegate*>(this)->commitData(editor);
         });
+        watchSaves(editor);
         return editor;
     }
 
@@ -64,8 +70,15 @@ public:
         const FieldDef* def = fieldOf(index);
         const QVariant value = index.data(Qt::EditRole);
         const QString text = def ? FieldEditText(*def, value) : value.toString();
-        if (line->text() != text)
-            line->setText(text);
+        if (line->text() == text)
+            return;
+        // While the user types, the record takes each keystroke: a text that already
+        // means the record's value ("12," for 12) stays as typed, or the comma would go.
+        QVariant typed;
+        if (def && line->hasFocus() && FieldValueFromText(*def, line->text(), &typed) &&
+            typed.isNull() == value.isNull() && (typed.isNull() || typed == value))
+            return;
+        line->setText(text);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -74,8 +87,71 @@ public:
         QVariant value = text;
         const FieldDef* def = fieldOf(index);
         if (def && !FieldValueFromText(*def, text, &value))
-            return;  // not yet a value of the field
+            return;  // not (yet) a value of the field: told when the cell is left or saved
         model->setData(index, value, Qt::EditRole);
+    }
+
+protected:
+    // Leaving a cell whose text is not a value of its field (letters in a number) is
+    // refused with a message naming the field; the text and the focus stay in the cell.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QLineEdit*>(watched);
+        if (editor && leavesCell(event) && refuses(editor))
+            return true;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    static bool leavesCell(QEvent* event)
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                   key == Qt::Key_Up || key == Qt::Key_Down;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        }
+        return false;
+    }
+
+    // Whether the editor's text is refused (the user told, the focus back in the cell).
+    bool refuses(QLineEdit* editor) const
+    {
+        const QModelIndex index = editorIndex(editor);
+        const FieldDef* def = index.isValid() ? fieldOf(index) : nullptr;
+        QVariant value;
+        QString why;
+        if (!def || FieldValueFromText(*def, editor->text(), &value, &why))
+            return false;
+        ShowError(why);
+        editor->setFocus(Qt::OtherFocusReason);
+        editor->selectAll();
+        return true;
+    }
+
+    QModelIndex editorIndex(QWidget* editor) const
+    {
+        auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
+                                                                             : nullptr);
+        return view ? view->indexAt(editor->geometry().center()) : QModelIndex();
+    }
+
+public:
+    // A save while a cell holds a text that is not a value of its field is refused.
+    void watchSaves(QLineEdit* editor) const
+    {
+        Dataset* dataset = m_model->dataset();
+        if (!dataset)
+            return;
+        const QPointer<QLineEdit> open(editor);
+        const auto connection = connect(dataset, &Dataset::updatingRecord, editor, [this, open](bool* refused) {
+            if (open && open->isVisible() && refuses(open))
+                *refused = true;
+        });
+        Q_UNUSED(connection);
     }
 
 private:
@@ -347,10 +423,26 @@ void DbGrid::applyColumnLayout()
             setColumnHidden(c, m_capturedHidden[static_cast<size_t>(c)]);
         } else {
             if (spec.width > 0)
-                setColumnWidth(c, spec.width);
+                setColumnWidth(c, std::max(spec.width, leastWidth(c)));
             setColumnHidden(c, !spec.visible);
         }
     }
+}
+
+int DbGrid::leastWidth(int column) const
+{
+    // The whole title, and a whole date or stamp, never cut to "…".
+    int least = horizontalHeader()->sectionSizeHint(column);
+    const int field = m_model->fieldIndex(column);
+    if (m_dataset && field >= 0) {
+        const FieldType type = m_dataset->field(field).type;
+        const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+        if (type == FieldType::Date)
+            least = std::max(least, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + margins);
+        else if (type == FieldType::DateTime)
+            least = std::max(least, fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + margins);
+    }
+    return least;
 }
 
 int DbGrid::firstVisibleColumn() const

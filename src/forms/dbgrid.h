@@ -60,6 +60,8 @@ private:
     void onTitleClicked(int column);
     void captureColumnLayout();
     void applyColumnLayout();
+    // The least width of a column: its whole title, and a whole date.
+    int leastWidth(int column) const;
     int firstVisibleColumn() const;
 
     QPointer<Dataset> m_dataset;

@@ -59,10 +59,13 @@ bool DbLineEdit::editedValue(QVariant* value)
         *value = text();
         return true;
     }
+    // The refusal names the field as this window labels it.
+    FieldDef named = *def;
+    named.label = m_link.shownName();
     QString why;
-    if (FieldValueFromText(*def, text(), value, &why))
+    if (FieldValueFromText(named, text(), value, &why))
         return true;
-    ShowError(why);
+    m_link.refuseTyped(why);
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <utility>
 
+#include "core/msg/messages.h"
+
 namespace olvex {
 
 namespace {
@@ -70,6 +72,15 @@ bool SendMail(const QString& address)
 bool OpenLocalFile(const QString& path)
 {
     return open(QUrl::fromLocalFile(path));
+}
+
+bool OpenLocalFileOrSay(const QString& path)
+{
+    if (OpenLocalFile(path))
+        return true;
+    ShowError(QStringLiteral("Nie udało się otworzyć pliku programem skojarzonym z jego typem.\n Plik: ") + path +
+              QStringLiteral("."));
+    return false;
 }
 
 }  // namespace olvex

@@ -33,5 +33,7 @@ QUrl MailtoUrl(const QString& address);
 
 // Opens a local file with its associated program; false when that failed.
 bool OpenLocalFile(const QString& path);
+// OpenLocalFile that tells the user, naming the file, when no program opened it.
+bool OpenLocalFileOrSay(const QString& path);
 
 }  // namespace olvex

@@ -8,6 +8,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTimer>
@@ -68,6 +75,12 @@ void FieldLink::connectDataset()
                 }),
         connect(ds, &Dataset::updatingRecord, this,
                 [this](bool* refused) {
+                    // A required field left empty is then named as the window labels it.
+                    if (const QWidget* control = dynamic_cast<const QWidget*>(&m_control); control && m_dataset) {
+                        const QString label = ControlLabel(control);
+                        if (!label.isEmpty())
+                            m_dataset->setFieldLabel(m_field, label);
+                    }
                     if (m_pending && !commit())
                         *refused = true;
                 }),
@@ -181,16 +194,64 @@ bool FieldLink::commit()
     return write(edited);
 }
 
+QString FieldLink::shownName() const
+{
+    const QString label = ControlLabel(dynamic_cast<const QWidget*>(&m_control));
+    if (!label.isEmpty())
+        return label;
+    const FieldDef* def = fieldDef();
+    return def ? def->shownName() : m_field;
+}
+
+void FieldLink::refuseTyped(const QString& why)
+{
+    ShowError(why);
+    // The focus may have gone on to another control (the refusal came as it left): it
+    // comes back here, the refused text selected, ready to be mended.
+    if (auto* control = dynamic_cast<QWidget*>(&m_control)) {
+        control->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->selectAll();
+    }
+}
+
 void FieldLink::revert()
 {
     m_pending = false;
     refresh();
 }
 
+namespace {
+
+// A text field that cannot be typed into does not look like one that can: its background is
+// that of the window, not white. A field given the look of information (SetReadOnlyLook)
+// keeps that one.
+void showReadOnlyLook(QWidget* control, bool readOnly)
+{
+    if (!control || control->property("olvexOwnLook").toBool())
+        return;
+    if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QPlainTextEdit*>(control) &&
+        !qobject_cast<QAbstractSpinBox*>(control))
+        return;
+    if (control->property("olvexReadOnlyLook").toBool() == readOnly)
+        return;
+    control->setProperty("olvexReadOnlyLook", readOnly);
+    if (readOnly) {
+        QPalette look = control->palette();
+        look.setColor(QPalette::Base, look.color(QPalette::Window));
+        control->setPalette(look);
+    } else {
+        control->setPalette(QPalette());  // the inherited one again
+    }
+}
+
+}  // namespace
+
 void FieldLink::refresh()
 {
     m_control.m_displaying = true;
     m_control.applyReadOnly(!canModify());
+    showReadOnlyLook(dynamic_cast<QWidget*>(&m_control), !canModify());
     m_control.displayValue();
     m_control.m_displaying = false;
 }
@@ -345,7 +406,8 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
 {
     auto refuse = [&](const QString& reason) {
         if (why)
-            *why = reason;
+            *why = reason.startsWith(QStringLiteral("Pole „")) ? reason
+                                                               : QStringLiteral("Pole „%1”: ").arg(field.shownName()) + reason;
         return false;
     };
     const QString trimmed = text.trimmed();
@@ -391,22 +453,30 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
     }
     switch (field.type) {
     case FieldType::Date: {
-        const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
-        if (date.isValid() && trimmed.size() == 10) {
-            *value = date;
-            return true;
-        }
-        return refuse(QStringLiteral("„%1” nie jest datą. Wpisz datę jako rrrr-mm-dd.").arg(trimmed));
+        QDate date;
+        const TypedDateKind kind = TypedDate(trimmed, &date);
+        if (kind != TypedDateKind::Date)
+            return refuse(DateRefusal(field.shownName(), trimmed, kind));
+        *value = date;
+        return true;
     }
     case FieldType::DateTime: {
-        QDateTime stamp = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm"));
-        if (!stamp.isValid())
-            stamp = QDateTime(QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-        if (stamp.isValid()) {
-            *value = stamp;
-            return true;
+        // A day, or a day and an hour after a space.
+        const qsizetype space = trimmed.indexOf(u' ');
+        const QString dayText = space < 0 ? trimmed : trimmed.left(space);
+        const QString hourText = space < 0 ? QString() : trimmed.mid(space + 1).trimmed();
+        QDate date;
+        const TypedDateKind dayKind = TypedDate(dayText, &date);
+        if (dayKind != TypedDateKind::Date)
+            return refuse(DateRefusal(field.shownName(), dayText, dayKind));
+        QTime time(0, 0);
+        if (!hourText.isEmpty()) {
+            const TypedDateKind hourKind = TypedTime(hourText, &time);
+            if (hourKind != TypedDateKind::Date)
+                return refuse(TimeRefusal(field.shownName(), hourText, hourKind));
         }
-        return refuse(QStringLiteral("„%1” nie jest datą. Wpisz datę jako rrrr-mm-dd gg:mm.").arg(trimmed));
+        *value = QDateTime(date, time);
+        return true;
     }
     case FieldType::Time: {
         for (const char* format : {"H:mm", "HH:mm", "H:mm:ss", "HH:mm:ss"}) {
@@ -426,6 +496,188 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
         *value = text;
         return true;
     }
+}
+
+// ---- dates and hours as typed ------------------------------------------------------------
+
+namespace {
+
+// Splits a typed text at its separators into numbers; false when anything else is in it.
+bool numbersOf(const QString& text, const QString& separators, QStringList* parts)
+{
+    QString current;
+    QChar separator;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128) {
+            current += c;
+        } else if (separators.contains(c) && (separator.isNull() || c == separator)) {
+            separator = c;  // one kind of separator in a date: 15.03-1990 is not one
+            parts->append(current);
+            current.clear();
+        } else {
+            return false;
+        }
+    }
+    parts->append(current);
+    for (const QString& part : *parts)
+        if (part.isEmpty())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TypedDateKind TypedDate(const QString& typed, QDate* date)
+{
+    const QString text = typed.trimmed();
+    *date = QDate();
+    if (text.isEmpty())
+        return TypedDateKind::Empty;
+    QStringList parts;
+    if (!numbersOf(text, QStringLiteral(".-/"), &parts))
+        return TypedDateKind::NotADate;
+    int day = 0, month = 0, year = 0;
+    if (parts.size() == 1 && text.size() == 8) {
+        day = text.left(2).toInt();
+        month = text.mid(2, 2).toInt();
+        year = text.mid(4).toInt();
+    } else if (parts.size() == 3 && parts[0].size() == 4 && parts[1].size() <= 2 && parts[2].size() <= 2) {
+        year = parts[0].toInt();
+        month = parts[1].toInt();
+        day = parts[2].toInt();
+    } else if (parts.size() == 3 && parts[0].size() <= 2 && parts[1].size() <= 2 && parts[2].size() == 4) {
+        day = parts[0].toInt();
+        month = parts[1].toInt();
+        year = parts[2].toInt();
+    } else {
+        return TypedDateKind::NotADate;
+    }
+    if (year < 1 || !QDate::isValid(year, month, day))
+        return TypedDateKind::Impossible;
+    *date = QDate(year, month, day);
+    return TypedDateKind::Date;
+}
+
+TypedDateKind TypedTime(const QString& typed, QTime* time)
+{
+    const QString text = typed.trimmed();
+    *time = QTime();
+    if (text.isEmpty())
+        return TypedDateKind::Empty;
+    QStringList parts;
+    if (!numbersOf(text, QStringLiteral(":."), &parts))
+        return TypedDateKind::NotADate;
+    int hour = 0, minute = 0;
+    if (parts.size() == 1 && text.size() == 4) {
+        hour = text.left(2).toInt();
+        minute = text.mid(2).toInt();
+    } else if (parts.size() == 1 && text.size() <= 2) {
+        hour = text.toInt();
+    } else if (parts.size() == 2 && parts[0].size() <= 2 && parts[1].size() == 2) {
+        hour = parts[0].toInt();
+        minute = parts[1].toInt();
+    } else {
+        return TypedDateKind::NotADate;
+    }
+    if (!QTime::isValid(hour, minute, 0))
+        return TypedDateKind::Impossible;
+    *time = QTime(hour, minute);
+    return TypedDateKind::Date;
+}
+
+QString DateRefusal(const QString& fieldName, const QString& typed, TypedDateKind kind)
+{
+    const QString field = QStringLiteral("Pole „%1”: ").arg(fieldName);
+    if (kind == TypedDateKind::Impossible)
+        return field + QStringLiteral("nie ma takiego dnia jak „%1”. Wpisz istniejącą datę, np. 15.03.1990.").arg(typed);
+    return field + QStringLiteral("„%1” nie jest datą. Wpisz datę jako 15.03.1990, 15.3.1990, 1990-03-15 "
+                                  "lub 15031990.")
+                       .arg(typed);
+}
+
+QString TimeRefusal(const QString& fieldName, const QString& typed, TypedDateKind kind)
+{
+    const QString field = QStringLiteral("Pole „%1”: ").arg(fieldName);
+    if (kind == TypedDateKind::Impossible)
+        return field + QStringLiteral("nie ma takiej godziny jak „%1”. Wpisz godzinę od 0:00 do 23:59.").arg(typed);
+    return field + QStringLiteral("„%1” nie jest godziną. Wpisz godzinę jako 9:30 lub 09:30.").arg(typed);
+}
+
+// ---- the label of a control -----------------------------------------------------------
+
+namespace {
+
+QString cleanLabel(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    text = text.trimmed();
+    while (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The layout (at any depth under top) that holds widget as an item.
+QLayout* layoutHolding(QLayout* top, const QWidget* widget)
+{
+    if (!top)
+        return nullptr;
+    for (int i = 0; i < top->count(); ++i) {
+        QLayoutItem* item = top->itemAt(i);
+        if (item->widget() == widget)
+            return top;
+        if (QLayout* inner = item->layout())
+            if (QLayout* found = layoutHolding(inner, widget))
+                return found;
+    }
+    return nullptr;
+}
+
+QString labelInLayout(const QWidget* widget, bool pastOtherFields)
+{
+    const QWidget* parent = widget->parentWidget();
+    QLayout* layout = parent ? layoutHolding(parent->layout(), widget) : nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(widget))))
+            return cleanLabel(label->text());
+        return {};
+    }
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    if (!grid)
+        return {};
+    const int index = grid->indexOf(widget);
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    for (int c = column - 1; c >= 0; --c) {
+        QLayoutItem* item = grid->itemAtPosition(row, c);
+        QWidget* left = item ? item->widget() : nullptr;
+        if (auto* label = qobject_cast<QLabel*>(left)) {
+            const QString text = cleanLabel(label->text());
+            if (!text.isEmpty())
+                return text;
+        }
+        if (left && !pastOtherFields)
+            return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+QString ControlLabel(const QWidget* control, bool pastOtherFields)
+{
+    // The control itself, or the composite it is part of (the day of a day-and-hour pair).
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        for (const QLabel* label : w->window()->findChildren<QLabel*>())
+            if (label->buddy() == w)
+                return cleanLabel(label->text());
+        const QString fromLayout = labelInLayout(w, pastOtherFields);
+        if (!fromLayout.isEmpty())
+            return fromLayout;
+        // Stop at a container of several fields (a panel); go on from a composite control.
+        if (!w->parentWidget() || !w->parentWidget()->focusProxy())
+            break;
+    }
+    return {};
 }
 
 // ---- ending an edit ---------------------------------------------------------------------
@@ -449,8 +701,12 @@ public:
             // Only a move within the window ends the edit: not a message box, a pop-up
             // list or another application taking the focus for a while.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                m_link->commit();
+            // A refused text has brought the focus back, selected: the leaving is over
+            // (the editor's own handling would drop the selection).
+            auto* editor = static_cast<QWidget*>(watched);
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_link->commit() &&
+                editor->window()->focusWidget() == editor)
+                return true;
             break;
         }
         case QEvent::KeyPress: {

@@ -1,5 +1,7 @@
 #pragma once
+#include <QDate>
 #include <QObject>
+#include <QTime>
 #include <QPointer>
 #include <QString>
 #include <QValidator>
@@ -56,6 +58,12 @@ public:
     bool commit();
     // Drops a held edit and shows the record's value.
     void revert();
+    // The name the user knows the field by: the control's label in its window ("Data
+    // chrztu"), else the field's caption. Also handed to the dataset for its messages.
+    QString shownName() const;
+    // Tells the user why the typed text is refused, naming the field, then puts the focus
+    // back into the control with the text selected (the text itself stays).
+    void refuseTyped(const QString& why);
 
     // Shows the record's value and the read-only state in the control.
     void refresh();
@@ -128,6 +136,23 @@ QString FieldEditText(const FieldDef& field, const QVariant& value);
 // decimals than the field shows (money: two) and only finite values in the field's range.
 // False when the text is not (yet) a value of the field; *why then says so in Polish.
 bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* value, QString* why = nullptr);
+// How a typed date reads (TypedDate):
+enum class TypedDateKind { Empty, Date, Impossible, NotADate };
+// A date as a Polish user types it: 15.03.1990, 15.3.1990, 1990-03-15 or the digits alone
+// 15031990 (day, month, year). Impossible: the shape of a date, but no such day (2027-02-30).
+TypedDateKind TypedDate(const QString& text, QDate* date);
+// Likewise an hour: 9:30, 09:30 or 0930; Impossible: 25:99.
+TypedDateKind TypedTime(const QString& text, QTime* time);
+// The refusals of those, naming the field: "Pole „Data chrztu”: …".
+QString DateRefusal(const QString& fieldName, const QString& typed, TypedDateKind kind);
+QString TimeRefusal(const QString& fieldName, const QString& typed, TypedDateKind kind);
+
+// The label that names a control in its window (":" and "&" dropped): a label whose buddy
+// it is, its label in a form layout, or the label just left of it in a grid. Empty: none.
+// pastOtherFields: walk left in the grid past other controls (a link's buttons stand
+// beside the field that shows the linked record, right of that field's label).
+QString ControlLabel(const QWidget* control, bool pastOtherFields = false);
+
 // Decimals a number field keeps: those of its display format (",0.00": 2), 0 for whole
 // numbers, -1 when not limited.
 int FieldDecimals(const FieldDef& field);

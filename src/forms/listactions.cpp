@@ -34,6 +34,35 @@ QIcon addPicture(const QWidget*)
 
 }  // namespace
 
+QIcon RemovePicture()
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xc6, 0x28, 0x28), 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(4, 12), QPointF(20, 12));
+    painter.end();
+    return QIcon::fromTheme(QStringLiteral("list-remove"), QIcon(picture));
+}
+
+QIcon PrintPicture()
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x42, 0x42, 0x42), 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(7, 3, 10, 7));    // the sheet going in
+    painter.setBrush(QColor(0x90, 0x90, 0x90));
+    painter.drawRoundedRect(QRectF(3, 9, 18, 9), 2, 2);  // the printer
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(7, 15, 10, 6));   // the printed sheet
+    painter.end();
+    return QIcon::fromTheme(QStringLiteral("document-print"), QIcon(picture));
+}
+
 namespace ListCommands {
 const TListCommand First{"DataSetFirst1", "Pierwszy", "Pierwszy ", "", standard<QStyle::SP_MediaSkipBackward>};
 const TListCommand Prior{"DataSetPrior1", "Poprzedni", "Poprzedni", "", standard<QStyle::SP_MediaSeekBackward>};

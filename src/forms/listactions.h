@@ -42,4 +42,9 @@ inline void RunIfSet(const std::function<void()>& handler)
 // The window's own command of that object name; null when it has none.
 QAction* FindWindowAction(const QWidget* window, const QString& name);
 
+// Pictures of commands that the style has none for, from the desktop theme when it has
+// them: a red minus (an expense beside the plus of an income) and a printer.
+QIcon RemovePicture();
+QIcon PrintPicture();
+
 }  // namespace olvex

@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolBar>
+#include <QStyle>
+#include <QLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "core/msg/messages.h"
@@ -223,6 +226,18 @@ void TbcListWindow::Prepare()
             menu->addAction(actHistoriaZmian);
         }
     UpdateActions();
+}
+
+QSize TbcListWindow::sizeHint() const
+{
+    int columns = grdMain->verticalHeader()->width() + 2 * grdMain->frameWidth() +
+                  grdMain->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const GridColumn& column : m_columns)
+        if (column.visible)
+            columns += column.width > 0 ? column.width : grdMain->horizontalHeader()->defaultSectionSize();
+    const QMargins around = layout() ? layout()->contentsMargins() : QMargins();
+    const int width = std::max(tlbrMain->sizeHint().width(), columns) + around.left() + around.right();
+    return QSize(width, std::max(QWidget::sizeHint().height(), 380));
 }
 
 void TbcListWindow::showEvent(QShowEvent* event)

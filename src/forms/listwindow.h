@@ -115,6 +115,10 @@ protected:
     // A click on a column's title: the column becomes the searched one.
     virtual void TitleClicked(int column);
     void showEvent(QShowEvent* event) override;
+public:
+    // Wide enough for every command of the tool bar and every column of the grid.
+    QSize sizeHint() const override;
+protected:
     void closeEvent(QCloseEvent* event) override;
 
     QMenu* m_windowMenu;

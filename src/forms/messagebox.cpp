@@ -1,8 +1,15 @@
 #include "messagebox.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace olvex {
 
@@ -31,6 +38,83 @@ QWidget* boxOwner()
     return QApplication::activeWindow();
 }
 
+// Whether typed text can go into the widget (so that keys kept for it are not commands).
+bool takesText(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return false;
+}
+
+// While a box that only tells something is open, what the user goes on typing (the box may
+// open as a click leaves a refused field, and the user is already typing in the next one)
+// is neither taken as the box's answer (a space would press "OK") nor lost: it is kept and
+// typed into the control that had the focus when the box opened. Enter and Escape close
+// the box.
+class KeptKeystrokes : public QObject {
+public:
+    KeptKeystrokes(QWidget* box, QWidget* target) : m_box(box), m_target(target) { qApp->installEventFilter(this); }
+    ~KeptKeystrokes() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || (widget != m_box && !m_box->isAncestorOf(widget)))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!isTyping(*key))
+            return false;
+        if (event->type() == QEvent::KeyPress)
+            m_kept.push_back({key->key(), key->modifiers(), key->text()});
+        return true;
+    }
+
+    // Types the kept keys into the control they were meant for.
+    void replay()
+    {
+        qApp->removeEventFilter(this);
+        if (!m_target || !takesText(m_target))
+            return;
+        for (const Kept& k : m_kept) {
+            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+            QCoreApplication::sendEvent(m_target, &press);
+            QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+            QCoreApplication::sendEvent(m_target, &release);
+        }
+    }
+
+private:
+    struct Kept {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+
+    static bool isTyping(const QKeyEvent& key)
+    {
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        if (key.key() == Qt::Key_Backspace)
+            return true;
+        const QString text = key.text();
+        return !text.isEmpty() && text[0].isPrint();
+    }
+
+    QWidget* m_box;
+    QPointer<QWidget> m_target;
+    std::vector<Kept> m_kept;
+};
+
 }  // namespace
 
 bool ShowMessageBox(const MessageRequest& request)
@@ -48,7 +132,13 @@ bool ShowMessageBox(const MessageRequest& request)
         box.setDefaultButton(static_cast<QPushButton*>(yes));
         box.setEscapeButton(yes);
     }
+    if (request.buttons == MessageButtons::YesNo) {
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+    KeptKeystrokes kept(&box, QApplication::focusWidget());
     box.exec();
+    kept.replay();
     return box.clickedButton() == yes;
 }
 

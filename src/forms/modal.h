@@ -2,6 +2,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace olvex {
 
@@ -15,7 +16,13 @@ using ModalHandler = std::function<int(QDialog&)>;
 // Installs a handler (an empty one restores exec()) and returns the previous one.
 ModalHandler SetModalHandler(ModalHandler handler);
 
-// Runs the dialog modally and returns its result (QDialog::Accepted or Rejected).
+// Runs the dialog modally and returns its result (QDialog::Accepted or Rejected). The
+// dialog opens with the focus in its first editable field (FocusFirstField).
 int ExecModal(QDialog& dialog);
+
+// Puts the focus into the first field of the window that takes typing (top to bottom,
+// left to right), so that what is typed at once goes there; a window that focused a
+// control itself keeps it. False when the focus is not in such a field.
+bool FocusFirstField(QWidget& window);
 
 }  // namespace olvex

@@ -5,6 +5,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "forms/listactions.h"
 #include "forms/listwindow.h"
 
 namespace olvex {
@@ -18,7 +19,7 @@ QToolButton* AddPrintMenu(TbcListWindow& list, const QString& hint, std::initial
     auto* button = new QToolButton(list.tlbrMain);
     button->setObjectName(QStringLiteral("tlbtnPrint"));
     button->setToolTip(hint);
-    button->setIcon(list.style()->standardIcon(QStyle::SP_DialogSaveButton));
+    button->setIcon(PrintPicture());  // a printer, not the floppy disk of "Zapisz"
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     list.tlbrMain->addSeparator();

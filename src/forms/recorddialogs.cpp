@@ -25,6 +25,7 @@ namespace olvex {
 
 void SetReadOnlyLook(QWidget* control)
 {
+    control->setProperty("olvexOwnLook", true);  // not the plain read-only look of FieldLink
     if (auto* aware = dynamic_cast<DataAware*>(control))
         aware->setReadOnly(true);
     else if (control->metaObject()->indexOfProperty("readOnly") >= 0)

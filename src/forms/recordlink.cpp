@@ -146,9 +146,25 @@ void TRecordLink::ShowFields(const std::vector<std::pair<QString, int>>& fields)
 
 void TRecordLink::Bind(Dataset* own)
 {
+    disconnect(m_labelling);
     m_own = own;
     for (DbLineEdit* edit : m_edits)
         edit->setDataField(own, edit->property("olvexField").toString());
+    if (!own)
+        return;
+    // A required link left empty is named by the label of the field it stands beside ("Mąż")
+    // when the data module gave it no caption.
+    m_labelling = connect(own, &Dataset::updatingRecord, this, [this](bool*) {
+        const QString label = ControlLabel(this, true);
+        if (label.isEmpty() || !m_own)
+            return;
+        // A caption the data module gave the link field ("Ochrzczony") says it better than
+        // a neighbour's label.
+        for (const TLinkOption& option : m_options)
+            if (!option.linkField.isEmpty() && m_own->hasField(option.linkField) &&
+                m_own->fieldDef(option.linkField).caption.isEmpty())
+                m_own->setFieldLabel(option.linkField, label);
+    });
 }
 
 void TRecordLink::AllowTyping()

@@ -112,6 +112,7 @@ private:
     QPointer<Dataset> m_own;
     std::vector<DbLineEdit*> m_edits;
     QHBoxLayout* m_layout;
+    QMetaObject::Connection m_labelling;
 };
 
 }  // namespace olvex

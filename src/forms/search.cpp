@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +110,9 @@ void TSearchDLG::showEvent(QShowEvent* event)
 {
     setWindowTitle(QStringLiteral("Wyszukiwanie po kolumnie ") + m_column.Caption);
     Label1->setText(m_column.Caption + QStringLiteral(":"));
+    // Wide enough for its whole title beside the title bar's buttons.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+    edtFraza->setMinimumWidth(std::max(260, titleWidth - btnClear->sizeHint().width() - 2 * layout()->contentsMargins().left()));
     QDialog::showEvent(event);
     edtFraza->setFocus();
 }

@@ -134,8 +134,7 @@ TdmfKIntencji::TdmfKIntencji(QObject* owner) : QObject(owner)
             previous(d);
         if (d.text(QStringLiteral("INT_PRZEK_KOMU")).trimmed().isEmpty() &&
             (!d.isNull(QStringLiteral("INT_PRZEK_DT")) || d.intValue(QStringLiteral("INT_PRZEK_F_POTW")) == 1))
-            throw DatasetError(QStringLiteral("Field %1 is required, but not supplied.")
-                                   .arg(d.fieldDef(QStringLiteral("INT_PRZEK_KOMU")).displayName()));
+            throw DatasetError(RequiredFieldMessage(d.fieldDef(QStringLiteral("INT_PRZEK_KOMU"))));
     };
 
     // Each name is calculated on its own: a sort or search by one calculates nothing else.

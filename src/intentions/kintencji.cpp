@@ -182,8 +182,7 @@ void TKIntencjiPoz::OpenSeries()
         // A series is all of one intention: what a single one needs, it needs first.
         for (const char* field : {"INT_TRESC", "INT_ZAM_O_ID"})
             if (d->text(QString::fromLatin1(field)).trimmed().isEmpty()) {
-                ShowError(QStringLiteral("Field %1 is required, but not supplied.")
-                              .arg(d->fieldDef(QString::fromLatin1(field)).displayName()));
+                ShowError(RequiredFieldMessage(d->fieldDef(QString::fromLatin1(field))));
                 return;
             }
         const QDateTime mass = d->value(QStringLiteral("INT_DT_ODPRAWIENIA")).toDateTime();

@@ -317,6 +317,8 @@ TprtWydrukTrasyKol::TprtWydrukTrasyKol()
         QStringLiteral("  LEFT OUTER JOIN rodzaje_numeracji_lo ON otk_rnl_id = rnl_id"),
         QStringLiteral("WHERE trk_id = :id"), QStringLiteral("ORDER BY otk_id")});
     LoadTemplate(QStringLiteral(":/people/reports/trasa_koledowa.xml"));
+    // The routes window hands its route over; the command line gives the route's key.
+    UseKeyStyle(QStringLiteral("id"));
     updateButtons();
 }
 
@@ -334,7 +336,8 @@ void TprtWydrukTrasyKol::FillRoutes()
 
 void TprtWydrukTrasyKol::SetParameters(Dataset& query)
 {
-    query.setParam(QStringLiteral("id"), cbxTrasa->currentData());
+    // The route chosen in the window, or (never shown: the command line) the one handed over.
+    query.setParam(QStringLiteral("id"), cbxTrasa->currentIndex() >= 0 ? cbxTrasa->currentData() : Key());
 }
 
 void TprtWydrukTrasyKol::showEvent(QShowEvent* event)

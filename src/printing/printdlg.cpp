@@ -341,6 +341,7 @@ void TbcPrintDlg::SetParameters(Dataset& query)
     case TPrintParams::Key:
         query.setParam(m_keyParam, m_key);
         break;
+    case TPrintParams::KeyYear:  // the descendant's
     case TPrintParams::None:
         break;
     }

@@ -70,7 +70,8 @@ enum class TPrintParams {
     None,       // the caller hands everything over
     Year,       // a year of the register, "rok"
     DateRange,  // a range of dates, "data0" and "data1"
-    Key         // a record key handed over by the caller
+    Key,        // a record key handed over by the caller
+    KeyYear     // a record key and a year handed over (an accounting book in a year)
 };
 
 enum class TDefaultRange { CurrentYear, CurrentMonth };
@@ -103,6 +104,8 @@ public:
     void UseDateRangeStyle(const QString& dateWord, TDefaultRange range = TDefaultRange::CurrentYear);
     // Key: the caller's key goes into the parameter named so.
     void UseKeyStyle(const QString& paramName);
+    // Key and year: the descendant reads them (Key(), GivenYear()) into its parameters.
+    void UseKeyYearStyle() { m_style = TPrintParams::KeyYear; }
     TPrintParams ParamStyle() const { return m_style; }
 
     // What the caller hands over before showing the window.
@@ -110,6 +113,7 @@ public:
     void SetDateRange(const QDate& first, const QDate& last);
     void SetKey(const QVariant& key);
     QVariant Key() const { return m_key; }
+    int GivenYear() const { return m_callerYear; }  // the year handed over by SetYear
 
     // Year style: fills the list from the register and selects the caller's year if listed
     // (runs when the window is shown).

@@ -232,14 +232,18 @@ private:
                 lr.cells.push_back(std::move(cell));
             }
             // The cells reaching the row's foot grow with it; rules along the foot move down.
+            // A text cell above the foot grows as far as its own text needs (the row has
+            // grown to hold it), so that no line of it is cut off.
             if (const double grow = lr.height - row.height; grow > kEpsilon)
-                for (LaidCell& cell : lr.cells)
-                    if (cell.rect.bottom() >= row.height - kEpsilon) {
-                        if (cell.object->kind == TemplateObject::Kind::Line && cell.rect.height() == 0)
-                            cell.rect.translate(0, grow);
-                        else
-                            cell.rect.setHeight(cell.rect.height() + grow);
-                    }
+                for (LaidCell& cell : lr.cells) {
+                    const bool reachesFoot = cell.rect.bottom() >= row.height - kEpsilon;
+                    if (reachesFoot && cell.object->kind == TemplateObject::Kind::Line && cell.rect.height() == 0)
+                        cell.rect.translate(0, grow);
+                    else if (reachesFoot)
+                        cell.rect.setHeight(cell.rect.height() + grow);
+                    else if (cell.object->kind == TemplateObject::Kind::Text)
+                        cell.rect.setHeight(std::max(cell.rect.height(), textHeight(cell)));
+                }
             laid.rows.push_back(std::move(lr));
         }
         return laid;

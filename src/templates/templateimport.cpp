@@ -32,7 +32,15 @@ QString listed(const QStringList& items)
 
 class Scanner {
 public:
-    explicit Scanner(TTemplateScan& scan) : m_scan(scan) {}
+    Scanner(TTemplateScan& scan, const QStringList& leftOut) : m_scan(scan)
+    {
+        for (const QString& folder : leftOut)
+            if (const QString canonical = QFileInfo(folder).canonicalFilePath(); !canonical.isEmpty())
+                m_leftOut.insert(canonical);
+    }
+
+    // A folder the catalogue never takes in (the backups).
+    bool isLeftOut(const QString& path) const { return m_leftOut.contains(QFileInfo(path).canonicalFilePath()); }
 
     // Whether the text can be stored; what cannot is noted.
     bool check(const QString& relative)
@@ -53,7 +61,7 @@ public:
                  std::vector<TTemplateDocument>& documents)
     {
         const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (canonical.isEmpty() || visited.contains(canonical))
+        if (canonical.isEmpty() || visited.contains(canonical) || m_leftOut.contains(canonical))
             return;
         visited.insert(canonical);
         const QDir dir(path);
@@ -72,6 +80,7 @@ public:
 
 private:
     TTemplateScan& m_scan;
+    QSet<QString> m_leftOut;
 };
 
 }  // namespace
@@ -98,7 +107,7 @@ QString TTemplateScan::problemMessage() const
            parts.join(QStringLiteral("\n\n"));
 }
 
-TTemplateScan ScanTemplateFolder(const QString& documentsFolder, const QString& folder)
+TTemplateScan ScanTemplateFolder(const QString& documentsFolder, const QString& folder, const QStringList& leftOut)
 {
     const QString root = QFileInfo(documentsFolder).canonicalFilePath();
     const QString chosen = QFileInfo(folder).canonicalFilePath();
@@ -111,11 +120,11 @@ TTemplateScan ScanTemplateFolder(const QString& documentsFolder, const QString& 
     const QString base = chosen == root ? QString() : chosen.mid(root.size() + 1);
 
     TTemplateScan scan;
-    Scanner scanner(scan);
+    Scanner scanner(scan, leftOut);
     const QDir dir(chosen);
     for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
         const QString relative = joinPath(base, sub.fileName());
-        if (!scanner.check(sub.fileName()))
+        if (scanner.isLeftOut(sub.filePath()) || !scanner.check(sub.fileName()))
             continue;
         TTemplateCategory category{sub.fileName(), {}};
         QSet<QString> visited;

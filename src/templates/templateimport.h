@@ -60,7 +60,9 @@ constexpr int kTemplateTextSize = 255;
 // not exist or does not lie inside the documents folder (the stored paths are relative to
 // it). Symbolic links are followed, but a folder already visited in this category is not
 // entered again, so a link loop ends.
-TTemplateScan ScanTemplateFolder(const QString& documentsFolder, const QString& folder);
+// Folders named in leftOut (the backup folder) are not entered.
+TTemplateScan ScanTemplateFolder(const QString& documentsFolder, const QString& folder,
+                                 const QStringList& leftOut = {});
 
 // Replaces the whole catalogue by the scan in one transaction: the new categories and
 // documents are written first, the old categories (and with them their documents) deleted

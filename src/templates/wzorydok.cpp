@@ -24,6 +24,22 @@ void caption(Dataset* ds, const char* field, const char* text)
 
 }  // namespace
 
+QString& backupFolderValue()
+{
+    static QString folder;
+    return folder;
+}
+
+void SetBackupFolderOfTemplates(const QString& folder)
+{
+    backupFolderValue() = folder;
+}
+
+QString BackupFolderOfTemplates()
+{
+    return backupFolderValue();
+}
+
 void SetTemplateFolder(const QString& folder)
 {
     QString f = folder;
@@ -59,9 +75,7 @@ void OpenDocument(const QString& relativePath, QWidget*)
         ShowError(QStringLiteral("Plik w podanej ścieżce nie istnieje.\n Plik: ") + full + QStringLiteral("."));
         return;
     }
-    if (!OpenLocalFile(full))
-        ShowError(QStringLiteral("Nie udało się otworzyć pliku programem skojarzonym z jego typem.\n Plik: ") + full +
-                  QStringLiteral("."));
+    OpenLocalFileOrSay(full);
 }
 
 TdmfWzorDok::TdmfWzorDok(QObject* owner) : QObject(owner)

@@ -13,6 +13,10 @@ class Dataset;
 // trailing separator). The program sets it once at start.
 void SetTemplateFolder(const QString& folder);
 QString TemplateFolder();
+// The folder of the automatic database backups (by default "kopie" in the documents
+// folder): never taken into the template catalogue. The program sets it once at start.
+void SetBackupFolderOfTemplates(const QString& folder);
+QString BackupFolderOfTemplates();
 
 // The path of a file under the template folder relative to it.
 QString RelativeDocPath(const QString& fullPath);

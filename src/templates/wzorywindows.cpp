@@ -172,7 +172,7 @@ void TZarzadzanieWzorDok::ImportCategories()
     // Everything is read and checked before the catalogue is touched.
     TTemplateScan scan;
     try {
-        scan = ScanTemplateFolder(TemplateFolder(), folder);
+        scan = ScanTemplateFolder(TemplateFolder(), folder, {BackupFolderOfTemplates()});
     } catch (const TemplateImportError& e) {
         ShowError(e.message());
         return;
@@ -181,6 +181,12 @@ void TZarzadzanieWzorDok::ImportCategories()
         ShowError(scan.problemMessage());
         return;
     }
+    // The catalogue is replaced whole: the user's own categories and names go with it.
+    if (!AskYesNo(QStringLiteral("Wszystkie kategorie i wzory dokumentów zostaną zastąpione zawartością wybranego "
+                                 "folderu (%1 kategorii, %2 wzorów). Czy kontynuować?")
+                      .arg(scan.categories.size())
+                      .arg(scan.documentCount())))
+        return;
     setUpdatesEnabled(false);
     struct Redraw {
         QWidget* w;

@@ -28,6 +28,7 @@
 #include "forms/recordlink.h"
 #include "people/organisations.h"
 #include "registers/registerfixture.h"
+#include "registers/printfit.h"
 #include "report/pdftext.h"
 
 namespace olvex::test {
@@ -600,7 +601,7 @@ TEST_F(AccountingTest, EntryChecksComeInTheirOrder)
         {"operation of the year before", 1, true, QDate(2009, 1, 2), QDate(2008, 12, 31), "", yearMessage},
         {"no operation date", 2, true, QDate(2009, 1, 2), QDate(), "", yearMessage},
         {"no description", 1, true, QDate(2009, 3, 2), QDate(2009, 3, 2), "",
-         QStringLiteral("Field Treści is required, but not supplied.")},
+         QStringLiteral("Pole „Treść operacji” musi być wypełnione.")},
         {"the same day", 2, true, QDate(2009, 3, 2), QDate(2009, 3, 2), "Opłata", QString()},
     };
     for (const Case& c : cases) {
@@ -630,7 +631,7 @@ TEST_F(AccountingTest, EntryChecksComeInTheirOrder)
             EXPECT_EQ(kept, QStringLiteral("FV/12"));
             EXPECT_EQ(after, before);
             ASSERT_EQ(presenter.count(), 1);
-            EXPECT_EQ(presenter.last().text, c.message);
+            EXPECT_EQ(presenter.last().text, c.message) << presenter.last().text.toStdString();
         }
     }
 }
@@ -688,6 +689,8 @@ TEST_F(AccountingTest, ClosedYearWindowOnlyBrowses)
     addEntry(book, 2008, 1, "10.00");
     closeYear(y);
     auto window = openEntries(book, QStringLiteral("Księga główna"), 2008, "0", true);
+    // Income and expense have pictures of their own.
+    EXPECT_NE(window->actDodaj->icon().pixmap(24).toImage(), window->actDodajRozchod->icon().pixmap(24).toImage());
     for (QAction* a : {window->actDodaj, window->actDodajRozchod, window->actPopraw, window->actAUUsun}) {
         SCOPED_TRACE(a->objectName().toStdString());
         EXPECT_FALSE(a->isVisible());
@@ -895,6 +898,41 @@ TEST_F(AccountingTest, DetailedPrintCarriesTheEntriesAndTheFigures)
     EXPECT_EQ(print.ExportPdf(pdfFile("kpir_pusty.pdf")), TbcPrint::TExportResult::NoData);
     ASSERT_EQ(presenter.count(), 1);
     EXPECT_EQ(presenter.last().text, TbcPrint::NoDataMessage);
+
+    // By its name with only the book's key and the year (olvex --print … --ksiega --rok):
+    // the name, the balances and the turnover come from the database.
+    const std::unique_ptr<TbcPrintDlg> byName(CreatePrintForm(QStringLiteral("TprtWydAnalitKPiR")));
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->ParamStyle(), TPrintParams::KeyYear);
+    byName->SetKey(book);
+    byName->SetYear(2009);
+    const QString file = pdfFile("kpir_z_wiersza.pdf");
+    ASSERT_EQ(byName->ExportPdf(file), TbcPrint::TExportResult::Saved);
+    QString all = ReadPdf(file).all();
+    all.replace(QChar(0x00A0), u' ');
+    QString missing;
+    EXPECT_TRUE(InOrder(all, {QStringLiteral("Fundusz remontowy"), QStringLiteral("500,00"), QStringLiteral("200,00"),
+                              QStringLiteral("Bilans otwarcia"), QStringLiteral("1 000,00"), QStringLiteral("Saldo 2"),
+                              QStringLiteral("1 300,00"), QStringLiteral("Bilans zamknięcia")},
+                        &missing))
+        << missing.toStdString() << all.toStdString();
+
+    // It fits the page as every list does: its texts in their cells, nothing right of the
+    // 150 mm column (180 mm from the paper's left edge).
+    ExpectEveryTextFits("TprtWydAnalitKPiR", [&](TbcPrintDlg& p) { p.SetKey(book); p.SetYear(2009); }, 10);
+    byName->PrepareData();
+    const std::shared_ptr<report::PreparedReport> prepared = byName->PrepareReport();
+    byName->qryMain->close();
+    // The column of amounts, its heading and the rule under the entries end where those of
+    // every list do.
+    double right = 0;
+    for (const report::PreparedPage& page : prepared->pages)
+        for (const report::PreparedItem& item : page.items)
+            if (item.kind == report::PreparedItem::Kind::Line || item.kind == report::PreparedItem::Kind::Rect ||
+                item.lines.value(0) == QStringLiteral("Kwota") || item.lines.value(0).endsWith(QStringLiteral(",00")))
+                right = std::max(right, item.rect.right());
+    EXPECT_GT(right, 0);
+    EXPECT_LE(right, 180.0 + 0.01);
 }
 
 }  // namespace

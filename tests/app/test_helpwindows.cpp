@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/aboutbox.h"
+#include "support/programs.h"
 #include "app/appfixture.h"
 #include "app/config.h"
 #include "app/firstlogin.h"
@@ -62,7 +63,7 @@ protected:
     }
     static QString shippedFirstLoginText()
     {
-        return qEnvironmentVariable("OLVEX_SOURCE_DIR") + QStringLiteral("/src/app/FirstTimeLogin.rtf");
+        return sourceDir() + QStringLiteral("/src/app/FirstTimeLogin.rtf");
     }
     static int firstLoginWindows()
     {
@@ -165,6 +166,14 @@ TEST_F(HelpTest, TheManualBesideTheProgramOrTheMessageWithTheFullPath)
     item->trigger();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(desktop.opened(), QList<QUrl>{QUrl::fromLocalFile(manual)});
+
+    // No program opens it: the user is told, the file named.
+    RecordingDesktop noBrowser(false);
+    item->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Nie udało się otworzyć pliku programem skojarzonym z jego typem.\n Plik: ") + manual +
+                  QLatin1Char('.'));
 }
 
 TEST_F(HelpTest, TheAboutBoxShowsTheVersionsAndLinksToTheMaker)

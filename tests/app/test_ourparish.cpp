@@ -210,7 +210,7 @@ TEST_F(OurParishTest, ARefusedSaveKeepsTheWindowOpenWithWhatWasTyped)
     window.btnZapisz->click();
     EXPECT_TRUE(window.isVisible());
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("required"))) << messages.last().text.toStdString();
+    EXPECT_EQ(messages.last().text, QStringLiteral("Pole „Wezwanie” musi być wypełnione.")) << messages.last().text.toStdString();
     EXPECT_EQ(count(QStringLiteral("parafie")), 0);
 
     // The key the row was given has been taken meanwhile (rows brought in past the

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "../dataset/fixture.h"
+#include "support/programs.h"
 #include "app/cipher.h"
 #include "app/config.h"
 #include "app/session.h"
@@ -121,7 +122,7 @@ TEST_F(SessionTest, BadPortInServerModeIsNamed)
 TEST_F(SessionTest, CheckPrintsTheSettingsAndTheSchemaVersion)
 {
     const QString program = dir.filePath(QStringLiteral("olvex"));
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("OLVEX_BUILD_DIR") + QStringLiteral("/olvex"), program));
+    ASSERT_TRUE(QFile::copy(olvex::test::buildDir() + QStringLiteral("/olvex"), program));
     QProcess check;
     check.start(program, {QStringLiteral("--check")});
     ASSERT_TRUE(check.waitForFinished(30000));
@@ -178,7 +179,7 @@ CheckRun runCheck(const QString& program)
 TEST_F(SessionTest, CheckRefusesDatabasesItCannotUseAndSaysWhy)
 {
     const QString program = dir.filePath(QStringLiteral("olvex"));
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("OLVEX_BUILD_DIR") + QStringLiteral("/olvex"), program));
+    ASSERT_TRUE(QFile::copy(olvex::test::buildDir() + QStringLiteral("/olvex"), program));
 
     struct Case {
         const char* name;
@@ -230,7 +231,7 @@ TEST_F(SessionTest, CheckRefusesDatabasesItCannotUseAndSaysWhy)
 TEST_F(SessionTest, TermAtTheLoginEndsTheProgramAndFreesTheFile)
 {
     const QString program = dir.filePath(QStringLiteral("olvex"));
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("OLVEX_BUILD_DIR") + QStringLiteral("/olvex"), program));
+    ASSERT_TRUE(QFile::copy(olvex::test::buildDir() + QStringLiteral("/olvex"), program));
     DatasetDb database;
     database.connection().close();
     writeIni(database.params().database);

@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "catechesis/catechesisforms.h"
@@ -37,6 +39,14 @@
 namespace olvex::test {
 
 namespace {
+
+// The lesson times are checked in Polish time (the spring clock change), whoever runs the
+// program and however: set before anything reads the time zone.
+const bool kPolishTime = [] {
+    setenv("TZ", "Europe/Warsaw", 1);
+    tzset();
+    return true;
+}();
 
 // Types text as key presses carrying it (Polish letters included).
 void typeText(QWidget* control, const QString& text)
@@ -516,7 +526,7 @@ TEST_F(CatechesisTest, NoActiveRoomLeavesTheRoomEmpty)
     l.append();
     EXPECT_TRUE(l.isNull(QStringLiteral("LEK_LKTCH_ID")));
     l.setValue(QStringLiteral("LEK_TEMAT"), QStringLiteral("Wstęp"));
-    EXPECT_EQ(postRefusal(l), QStringLiteral("Field Sala katechetyczna is required, but not supplied."));
+    EXPECT_EQ(postRefusal(l), QStringLiteral("Pole „Sala katechetyczna” musi być wypełnione."));
     EXPECT_TRUE(l.isEditing());
     l.cancel();
 }
@@ -668,7 +678,7 @@ TEST_F(CatechesisTest, PremaritalEntriesNeedOnePersonAndAnEndWhenCompleted)
         {"a person but no leader",
          [&] {
              k.setValue(QStringLiteral("KTPS_ONA_O_ID"), woman);
-             EXPECT_EQ(postRefusal(k), QStringLiteral("Field Prowadzący is required, but not supplied."));
+             EXPECT_EQ(postRefusal(k), QStringLiteral("Pole „Prowadzący” musi być wypełnione."));
              k.setValue(QStringLiteral("KTPS_PROWADZACY"), QStringLiteral("ks. Jan Nowak"));
              k.setValue(QStringLiteral("KTPS_ONA_O_ID"), QVariant());
          },
@@ -796,6 +806,17 @@ TEST_F(CatechesisTest, GroupPrintsListInPolishOrder)
         const PdfText pdf = ReadPdf(file);
         QString missing;
         EXPECT_TRUE(InOrder(pdf.all(), c.inOrder, &missing)) << missing.toStdString() << "\n" << pdf.all().toStdString();
+    }
+
+    // Given only the group's key (olvex --print … --id): its name and leader from the database.
+    for (const TGrpKtchPrintSpec& spec : GroupPrints()) {
+        SCOPED_TRACE(spec.name);
+        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(spec.name)));
+        EXPECT_EQ(print->ParamStyle(), TPrintParams::Key);
+        print->SetKey(group);
+        const QString file = pdfFile(spec.name) + QStringLiteral("_klucz.pdf");
+        ASSERT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        EXPECT_TRUE(ReadPdf(file).all().contains(QStringLiteral("Klasa 3a")));
     }
 
     const int empty = addGroup(kKindFirstCommunion, QStringLiteral("Pusta"));

@@ -96,8 +96,8 @@ TEST_F(ChronicleTest, NewEventIsDatedTodayAndNeedsTitleAndDate)
         bool clearDate;
         const char* refusal;
     } cases[] = {
-        {"no title", "", false, "Field Wydarzenie is required, but not supplied."},
-        {"no date", "Odpust", true, "Field Data is required, but not supplied."},
+        {"no title", "", false, "Pole „Wydarzenie” musi być wypełnione."},
+        {"no date", "Odpust", true, "Pole „Data” musi być wypełnione."},
         {"title and date", "Odpust", false, ""},
     };
     for (const Case& c : cases) {
@@ -150,6 +150,10 @@ TEST_F(ChronicleTest, PrintButtonsAreDisabledOnAnEmptyChronicle)
     EXPECT_EQ(window.tlbtnPrint->toolTip(), QStringLiteral("Wydruki z Kroniki Parafialnej"));
     EXPECT_EQ(window.tlbtnPrint->menu()->actions(),
               (QList<QAction*>{window.actWydWybranegoWydarz, window.actWydCalejKroniki}));
+    // The print drop-down shows a printer, not the floppy disk of "&Zapisz".
+    EXPECT_NE(window.tlbtnPrint->icon().pixmap(24).toImage(),
+              window.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24).toImage());
+    EXPECT_FALSE(window.tlbtnPrint->icon().isNull());
     for (bool withEvent : {false, true}) {
         SCOPED_TRACE(withEvent ? "one event" : "empty");
         if (withEvent) {
@@ -208,6 +212,7 @@ TEST_F(ChronicleTest, WholeChronicleIsInDateOrderAndFlowsOn)
         EXPECT_TRUE(InOrder(pdf.pages[0], c.titlePage)) << pdf.pages[0].toStdString();
         EXPECT_FALSE(pdf.pages[0].contains(QStringLiteral("Apel"))) << "the title page stands alone";
         EXPECT_EQ(pdf.pages[0].contains(QStringLiteral("Klemensa")), false) << "capitals only";
+        EXPECT_FALSE(pdf.pages[0].contains(QStringLiteral("Strona"))) << "the title page carries no footer";
         QString missing;
         EXPECT_TRUE(InOrder(pdf.all(), {QStringLiteral("Apel jasnogórski"), QStringLiteral("03 maja 2019"),
                                         QStringLiteral("Krótki opis."), QStringLiteral("Zbiórka na dzwon"),

@@ -144,7 +144,7 @@ TEST_F(DatasetTest, RequiredFieldKeepsTheRowInEditingWithWhatWasTyped)
         d->post();
         FAIL() << "saved without the required name";
     } catch (const DatasetError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Field Nazwa zawodu is required, but not supplied."));
+        EXPECT_EQ(e.message(), QStringLiteral("Pole „Nazwa zawodu” musi być wypełnione."));
     }
     EXPECT_EQ(d->state(), DatasetState::Insert);
     EXPECT_EQ(d->value(QStringLiteral("zaw_id")).toInt(), 3);
@@ -152,6 +152,38 @@ TEST_F(DatasetTest, RequiredFieldKeepsTheRowInEditingWithWhatWasTyped)
 
     d->setValue(QStringLiteral("zaw_nazwa"), QStringLiteral("Stolarz"));
     EXPECT_TRUE(d->post());
+}
+
+// A grid's title is the field's caption even before the list is first read, also when the
+// caption is given after the grid's columns.
+TEST_F(DatasetTest, GridTitlesAreCaptionsBeforeTheFirstOpen)
+{
+    auto d = std::make_unique<Dataset>(&db->connection());
+    d->setSql(QStringLiteral("SELECT * FROM zawody_proba"));
+    DatasetModel model(d.get(), {{QStringLiteral("ZAW_NAZWA")}, {QStringLiteral("ZAW_LP"), QStringLiteral("Lp.")}});
+    d->fieldDef(QStringLiteral("ZAW_NAZWA")).caption = QStringLiteral("Nazwa zawodu");
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Nazwa zawodu"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Lp."));
+}
+
+// A detail made while its master is on a row lists that row's details at its first open.
+TEST_F(DatasetTest, ADetailMadeUnderAMasterOnARowFollowsThatRow)
+{
+    // Rows of no table, so that no other test's rows move.
+    auto& c = db->connection();
+    auto master = std::make_unique<Dataset>(&c);
+    master->setSql(QStringLiteral("SELECT 1 AS zaw_id FROM rdb$database UNION ALL SELECT 2 FROM rdb$database"));
+    master->open();
+    master->last();
+    auto detail = std::make_unique<Dataset>(&c);
+    detail->setSql(QStringLiteral("SELECT CAST(:id AS INTEGER) * 10 AS wartosc FROM rdb$database"));
+    detail->setMaster(master.get(), QStringLiteral("ZAW_ID"), QStringLiteral("id"), QString());
+    detail->open();
+    ASSERT_EQ(detail->rowCount(), 1);
+    EXPECT_EQ(detail->intValue(QStringLiteral("WARTOSC")), master->intValue(QStringLiteral("ZAW_ID")) * 10);
+    EXPECT_FALSE(detail->isNull(QStringLiteral("WARTOSC"))) << "the master's row, not no row";
+    master->first();
+    EXPECT_EQ(detail->intValue(QStringLiteral("WARTOSC")), master->intValue(QStringLiteral("ZAW_ID")) * 10);
 }
 
 TEST_F(DatasetTest, FailuresShowTheirMessageAndLoseNothing)
@@ -415,6 +447,8 @@ TEST_F(DatasetTest, CancelRestoresTheRowAndThePosition)
     addProfession(1, QStringLiteral("Rolnik"));
     addProfession(2, QStringLiteral("Kowal"));
     auto d = professions();
+    // In key order: the select has none, and the database may give the rows in any.
+    d->setSortedFields(QStringLiteral("ZAW_ID"));
     d->open();
     d->last();
     d->append();

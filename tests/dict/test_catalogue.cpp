@@ -21,6 +21,8 @@ using namespace olvex::test;
 namespace {
 
 class CatalogueTest : public DictTest {};
+// A database of its own that no other test adds to, whatever order the tests run in.
+class NewDatabaseTest : public DictTest {};
 
 // Firebird's numbers of the column types the catalogue uses.
 int firebirdType(FieldType type)
@@ -76,7 +78,7 @@ TEST_F(CatalogueTest, EveryDictionaryTableIsAsTheCatalogueDescribesIt)
     }
 }
 
-TEST_F(CatalogueTest, ANewDatabaseHasTheStarterSet)
+TEST_F(NewDatabaseTest, ANewDatabaseHasTheStarterSet)
 {
     // The first active entry by order number is what new records get.
     const struct {

@@ -80,6 +80,53 @@ TEST_F(DictWindowTest, NewEntriesTakeTheHighestOrderNumberPlusTen)
     EXPECT_TRUE(messages.empty());
 }
 
+// What is typed into a number cell and is not a number is refused as the cell is left or
+// the row saved, naming the column; the text stays in the cell and nothing is saved.
+TEST_F(DictWindowTest, LettersInTheOrderNumberCellAreRefusedNotDropped)
+{
+    auto window = openWindow(QStringLiteral("TKaplaniParafii"));
+    Dataset* ds = window->DataSet();
+    const int name = columnOf(*window, QStringLiteral("KAP_NAZWA"));
+    const int lp = columnOf(*window, QStringLiteral("KAP_LP"));
+    const int before = count(QStringLiteral("kaplani_parafii"));
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"abc", "Pole „Lp.”: „abc” nie jest liczbą. Wpisz liczbę, np. 1 234,50 lub 1234.5."},
+        {"1x", "Pole „Lp.”: „1x” nie jest liczbą. Wpisz liczbę, np. 1 234,50 lub 1234.5."},
+        {"12,5", "Pole „Lp.”: Liczba „12,5” ma za dużo miejsc po przecinku. Wpisz liczbę całkowitą."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        messages.clear();
+        window->actDodaj->trigger();
+        typeCell(window->grdMain, ds->currentRow(), name, QStringLiteral("ks. Jan"));
+        const QModelIndex index = window->grdMain->model()->index(ds->currentRow(), lp);
+        window->grdMain->setCurrentIndex(index);
+        window->grdMain->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        typeText(editor, typed);
+        EXPECT_EQ(editor->text(), typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(QApplication::focusWidget(), editor) << "the cell stays in edit";
+        EXPECT_EQ(editor->text(), typed);
+        // The save is refused too while the cell holds the text.
+        messages.clear();
+        window->DataSetPost1->trigger();
+        EXPECT_EQ(ds->state(), DatasetState::Insert);
+        EXPECT_EQ(messages.count(), 1);
+        window->DataSetCancel1->trigger();
+    }
+    EXPECT_EQ(count(QStringLiteral("kaplani_parafii")), before);
+}
+
 TEST_F(DictWindowTest, StreetsAreNumberedWithinTheirLocality)
 {
     auto window = openWindow(QStringLiteral("TMiejscowosciParafii"));
@@ -125,6 +172,34 @@ TEST_F(DictWindowTest, StreetsAreNumberedWithinTheirLocality)
                                                      " WHERE ump_mprf_id = :m ORDER BY ump_lp"),
                                       {{QStringLiteral("m"), wola}}),
               (QList<QVariantList>{{QStringLiteral("Kościelna"), 10}, {QStringLiteral("Szkolna"), 20}}));
+}
+
+TEST_F(DictWindowTest, StreetsOfALocalityShowTheStreetsTheDatabaseHolds)
+{
+    connection().execute(QStringLiteral("INSERT INTO miejscowosci_parafii (mprf_id, mprf_nazwa, mprf_lp, mprf_f_aktualny)"
+                                        " VALUES (GEN_ID(g_miejscowosci_parafii, 1), 'Lipnica Dolna', 500, 1)"));
+    const int lipnica =
+        value(QStringLiteral("SELECT mprf_id FROM miejscowosci_parafii WHERE mprf_nazwa = 'Lipnica Dolna'")).toInt();
+    for (const char* street : {"Polna", "Ogrodowa"})
+        connection().execute(QStringLiteral("INSERT INTO ulice_miejscow_paraf VALUES (GEN_ID(g_ulice_miejscow_paraf, 1),"
+                                            " :s, :m, NULL, 1)"),
+                             {{QStringLiteral("s"), QString::fromLatin1(street)}, {QStringLiteral("m"), lipnica}});
+    auto window = openWindow(QStringLiteral("TMiejscowosciParafii"));
+    auto* localities = qobject_cast<TMiejscowosciParafii*>(window.get());
+    ASSERT_NE(localities, nullptr);
+    ASSERT_TRUE(localities->DataSet()->locate(QStringLiteral("MPRF_NAZWA"), QStringLiteral("Lipnica Dolna")));
+    QStringList shown;
+    modal.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        Dataset* streets = dynamic_cast<TbcDictDialog&>(dialog).DataSet();
+        shown = column(streets, QStringLiteral("UMP_NAZWA"));
+        dynamic_cast<TbcDictDialog&>(dialog).List()->DataSetRefresh1->trigger();
+        EXPECT_EQ(column(streets, QStringLiteral("UMP_NAZWA")).size(), 2) << "after Refresh";
+        return int(QDialog::Accepted);
+    });
+    localities->actUlice->trigger();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Ogrodowa"), QStringLiteral("Polna")}));
 }
 
 TEST_F(DictWindowTest, SetActiveFlipsTheFlagAndWaitsForSaveOrCancel)
@@ -352,6 +427,8 @@ TEST_F(DictWindowTest, TheSearchFindsThePhraseWhateverItsLetterCase)
             auto& search = dynamic_cast<TSearchDLG&>(dialog);
             ModalScript::show(dialog);
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Wyszukiwanie po kolumnie Nazwa"));
+            // Wide enough for its whole title.
+            EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()));
             typeText(search.edtFraza, QStringLiteral("kow"));
             QTest::keyClick(search.edtFraza, Qt::Key_Return);
             return dialog.result();
@@ -373,7 +450,7 @@ TEST_F(DictWindowTest, AnInGridListWithAnUnsavableRowStaysOpen)
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Field Nazwa is required, but not supplied."));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Pole „Nazwa” musi być wypełnione."));
     EXPECT_EQ(ds->state(), DatasetState::Insert);
 
     typeCell(window->grdMain, ds->currentRow(), 0, QStringLiteral("doktorat"));

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCalendarWidget>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +34,8 @@
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
 #include "forms/dbnumedit.h"
+#include "forms/recorddialogs.h"
+#include "forms/testing/modalscript.h"
 #include "forms/dbradiogroup.h"
 #include "forms/dbspinedit.h"
 #include "forms/messagebox.h"
@@ -316,6 +320,25 @@ TEST_F(FormsTest, ReadOnlyDatasetOrFieldCannotBeTypedInto)
     EXPECT_EQ(people->state(), DatasetState::Browse);
 }
 
+// A field that cannot be typed into does not look white like one that can.
+TEST_F(FormsTest, AReadOnlyFieldLooksReadOnly)
+{
+    auto list = makePeople(false);
+    list->open();
+    auto* onList = add(new DbLineEdit(list.get(), QStringLiteral("os_nazwisko")));
+    auto* editable = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    auto* date = add(new DbDateEdit(list.get(), QStringLiteral("os_dt_ur")));
+    showWindow();
+    const QColor white = editable->palette().color(QPalette::Base);
+    for (QWidget* shown : std::initializer_list<QWidget*>{onList, date}) {
+        EXPECT_NE(shown->palette().color(QPalette::Base), white);
+        EXPECT_EQ(shown->palette().color(QPalette::Base), shown->palette().color(QPalette::Window));
+    }
+    // Made editable again, it looks editable again.
+    onList->setDataField(people.get(), QStringLiteral("os_nazwisko"));
+    EXPECT_EQ(onList->palette().color(QPalette::Base), white);
+}
+
 // ---- date edit ----------------------------------------------------------------------------
 
 TEST_F(FormsTest, DateEditTypingClearingAndCalendar)
@@ -344,18 +367,6 @@ TEST_F(FormsTest, DateEditTypingClearingAndCalendar)
              QTest::keyClick(born, Qt::Key_Return);
          },
          QDate(2021, 3, 4), QStringLiteral("2021-03-04")},
-        {"a half-typed date is dropped on leaving",
-         [&] {
-             replaceText(born, QStringLiteral("2021-1"));
-             other->setFocus();
-         },
-         QDate(1970, 5, 12), QStringLiteral("1970-05-12")},
-        {"not a day of the calendar",
-         [&] {
-             replaceText(born, QStringLiteral("2021-02-30"));
-             other->setFocus();
-         },
-         QDate(1970, 5, 12), QStringLiteral("1970-05-12")},
         {"a day chosen in the calendar",
          [&] {
              born->showCalendar();
@@ -888,6 +899,81 @@ TEST_F(FormsTest, SpinEditStepsAndWritesWhenTheEditEnds)
     EXPECT_TRUE(stored(QStringLiteral("os_rok"), 1).isNull());
 }
 
+// A date is taken in every form a Polish user types it; anything else, and a day that does
+// not exist, is refused with a message naming the field by its label, the text and the
+// focus stay, and the record cannot be saved until it is mended.
+TEST_F(FormsTest, DateEditTakesThePolishFormsAndRefusesTheRest)
+{
+    auto* label = new QLabel(QStringLiteral("Data &urodzenia:"));
+    add(label);
+    auto* born = add(new DbDateEdit(people.get(), QStringLiteral("os_dt_ur")));
+    label->setBuddy(born);
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_login")));
+    showWindow();
+    RecordingPresenter messages;
+    struct Case {
+        const char* typed;
+        QDate taken;          // invalid: refused
+        const char* refusal;  // the message
+    };
+    const Case cases[] = {
+        {"15.03.1990", QDate(1990, 3, 15), ""},
+        {"15.3.1990", QDate(1990, 3, 15), ""},
+        {"5.3.1990", QDate(1990, 3, 5), ""},
+        {"1990-03-15", QDate(1990, 3, 15), ""},
+        {"1990-3-5", QDate(1990, 3, 5), ""},
+        {"15031990", QDate(1990, 3, 15), ""},
+        {" 15.03.1990 ", QDate(1990, 3, 15), ""},
+        {"29.02.2024", QDate(2024, 2, 29), ""},
+        {"2027-02-30", QDate(),
+         "Pole „Data urodzenia”: nie ma takiego dnia jak „2027-02-30”. Wpisz istniejącą datę, np. 15.03.1990."},
+        {"29.02.2023", QDate(),
+         "Pole „Data urodzenia”: nie ma takiego dnia jak „29.02.2023”. Wpisz istniejącą datę, np. 15.03.1990."},
+        {"31043000", QDate(),
+         "Pole „Data urodzenia”: nie ma takiego dnia jak „31043000”. Wpisz istniejącą datę, np. 15.03.1990."},
+        {"1503", QDate(),
+         "Pole „Data urodzenia”: „1503” nie jest datą. Wpisz datę jako 15.03.1990, 15.3.1990, 1990-03-15 lub 15031990."},
+        {"15.03-1990", QDate(),
+         "Pole „Data urodzenia”: „15.03-1990” nie jest datą. Wpisz datę jako 15.03.1990, 15.3.1990, 1990-03-15 lub "
+         "15031990."},
+        {"15..1990", QDate(),
+         "Pole „Data urodzenia”: „15..1990” nie jest datą. Wpisz datę jako 15.03.1990, 15.3.1990, 1990-03-15 lub "
+         "15031990."},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(c.typed);
+        people->cancel();
+        people->first();
+        messages.clear();
+        born->setFocus();
+        // Typed key by key, as the user does: nothing typed is dropped by the edit.
+        born->selectAll();
+        QTest::keyClick(born, Qt::Key_Delete);
+        QTest::keyClicks(born, typed);
+        EXPECT_EQ(born->text(), typed);
+        other->setFocus(Qt::MouseFocusReason);
+        if (c.taken.isValid()) {
+            EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+            EXPECT_EQ(people->value(QStringLiteral("os_dt_ur")), QVariant(c.taken));
+            EXPECT_EQ(born->text(), c.taken.toString(QStringLiteral("yyyy-MM-dd")));
+            continue;
+        }
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(born->text(), typed);
+        EXPECT_EQ(QApplication::focusWidget(), born) << "the focus is back in the refused field";
+        EXPECT_EQ(born->selectedText(), typed);
+        EXPECT_EQ(people->value(QStringLiteral("os_dt_ur")), QVariant(QDate(1970, 5, 12)));
+        // The save is refused while the text is not mended.
+        messages.clear();
+        EXPECT_FALSE(people->post());
+        EXPECT_TRUE(people->isEditing());
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(born->text(), typed);
+    }
+}
+
 // ---- day and hour on one time stamp -------------------------------------------------------
 
 TEST_F(FormsTest, DayAndHourOfOneTimeStamp)
@@ -928,8 +1014,10 @@ TEST_F(FormsTest, DayAndHourOfOneTimeStamp)
              replaceText(stamp->edtDate, QStringLiteral("2024-06-02"));
          },
          QDateTime(QDate(2024, 6, 2), QTime(9, 0)), QStringLiteral("2024-06-02"), QStringLiteral("09:00"), 0},
-        {"a half-typed hour changes nothing", tenThirty, [&] { typeHour(QStringLiteral("9")); },
-         tenThirty, QStringLiteral("2024-05-01"), QStringLiteral("10:30"), 0},
+        {"an hour alone is on the hour", tenThirty, [&] { typeHour(QStringLiteral("9")); },
+         QDateTime(QDate(2024, 5, 1), QTime(9, 0)), QStringLiteral("2024-05-01"), QStringLiteral("09:00"), 0},
+        {"an hour typed without its colon", tenThirty, [&] { typeHour(QStringLiteral("0915")); },
+         QDateTime(QDate(2024, 5, 1), QTime(9, 15)), QStringLiteral("2024-05-01"), QStringLiteral("09:15"), 0},
         {"Ctrl+E in the hour empties both", tenThirty,
          [&] {
              stamp->edtTime->setFocus();
@@ -955,6 +1043,49 @@ TEST_F(FormsTest, DayAndHourOfOneTimeStamp)
         EXPECT_EQ(messages.count(), c.messages);
         ASSERT_TRUE(people->post());
         EXPECT_EQ(stored(QStringLiteral("os_chwila"), 1), c.after);
+    }
+}
+
+// An hour that is not one is refused like a date: named by the field's label, the text and
+// the focus kept, the save refused.
+TEST_F(FormsTest, AnHourThatIsNotOneIsRefusedNamingTheField)
+{
+    auto* grid = new QGridLayout;
+    static_cast<QVBoxLayout*>(window.layout())->addLayout(grid);
+    auto* stamp = new DbDateTimeEdit(people.get(), QStringLiteral("os_chwila"), &window);
+    grid->addWidget(new QLabel(QStringLiteral("Godzina lekcji:"), &window), 0, 0);
+    grid->addWidget(stamp, 0, 1);
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    showWindow();
+    RecordingPresenter messages;
+    const QDateTime tenThirty(QDate(2024, 5, 1), QTime(10, 30));
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"25:99", "Pole „Godzina lekcji”: nie ma takiej godziny jak „25:99”. Wpisz godzinę od 0:00 do 23:59."},
+        {"24:00", "Pole „Godzina lekcji”: nie ma takiej godziny jak „24:00”. Wpisz godzinę od 0:00 do 23:59."},
+        {"9:5", "Pole „Godzina lekcji”: „9:5” nie jest godziną. Wpisz godzinę jako 9:30 lub 09:30."},
+        {"123", "Pole „Godzina lekcji”: „123” nie jest godziną. Wpisz godzinę jako 9:30 lub 09:30."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        people->cancel();
+        people->first();
+        people->edit();
+        people->setValue(QStringLiteral("os_chwila"), tenThirty);
+        messages.clear();
+        stamp->edtTime->setFocus();
+        stamp->edtTime->selectAll();
+        QTest::keyClicks(stamp->edtTime, QString::fromLatin1(c.typed));
+        other->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(stamp->edtTime->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(QApplication::focusWidget(), stamp->edtTime);
+        EXPECT_EQ(people->value(QStringLiteral("os_chwila")), QVariant(tenThirty));
+        EXPECT_FALSE(people->post());
+        EXPECT_TRUE(people->isEditing());
     }
 }
 
@@ -1055,7 +1186,7 @@ TEST_F(FormsTest, ModelShowsRowsAndTitlesAndEditsInPlace)
     EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("Nowak")));
     EXPECT_EQ(people->currentRow(), 3);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Field Nazwisko is required, but not supplied."));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Pole „Nazwisko” musi być wypełnione."));
     people->cancel();
 
     // Rows appear and go with the dataset's own inserts and deletes.
@@ -1111,6 +1242,20 @@ protected:
     DbGrid* grid = nullptr;
     DbLineEdit* other = nullptr;
 };
+
+// A column narrower than its title or a date is widened to show them whole (no "…").
+TEST_F(GridTest, AColumnShowsItsWholeTitleAndWholeDates)
+{
+    auto* narrow = add(new DbGrid);
+    narrow->setDataset(people.get(), {GridColumn{QStringLiteral("os_dt_ur"), QStringLiteral("Data pogrzebu"), 20},
+                                      GridColumn{QStringLiteral("os_nazwisko"), QStringLiteral("Wyznanie"), 10},
+                                      GridColumn{QStringLiteral("os_id"), QStringLiteral("Nr"), 90}});
+    const QFontMetrics metrics = narrow->horizontalHeader()->fontMetrics();
+    EXPECT_GE(narrow->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Data pogrzebu")));
+    EXPECT_GE(narrow->columnWidth(0), narrow->fontMetrics().horizontalAdvance(QStringLiteral("1970-05-12")));
+    EXPECT_GE(narrow->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("Wyznanie")));
+    EXPECT_EQ(narrow->columnWidth(2), 90) << "a wide enough column keeps its width";
+}
 
 TEST_F(GridTest, GridAndCursorFollowEachOther)
 {
@@ -1186,7 +1331,7 @@ TEST_F(GridTest, RowThatCannotBeSavedKeepsTheCursorAndTheGrid)
 
     clickCell(0, 1);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Field Nazwisko is required, but not supplied."));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Pole „Nazwisko” musi być wypełnione."));
     EXPECT_EQ(people->state(), DatasetState::Edit);
     EXPECT_EQ(people->currentRow(), 2);
     EXPECT_EQ(grid->currentIndex().row(), 2);
@@ -1378,6 +1523,101 @@ TEST(Messages, MessageBoxesShowTitleIconAndButtons)
         EXPECT_EQ(parent, &owner);
     }
     SetMessagePresenter(previous);
+}
+
+// Every dialog opens with the focus in its first field that takes typing (not on its
+// buttons, which are made first), so that what the user types at once is not lost.
+TEST_F(FormsTest, ADialogOpensWithTheFocusInItsFirstEditableField)
+{
+    class Entry : public TbcDbDialogT1 {
+    public:
+        Entry()
+        {
+            AddFields({
+                {"edtNr", "Nr:", "os_id", TFieldKind::Edit, "", 0, 1, 1, true},  // shown only
+                {"edtNazwisko", "Nazwisko:", "os_nazwisko", TFieldKind::Edit, "", 1, 1},
+                {"edtLogin", "Login:", "os_login", TFieldKind::Edit, "", 1, 3},
+                {"edtUr", "Data urodzenia:", "os_dt_ur", TFieldKind::Date, "", 2, 1},
+            });
+        }
+    };
+    const struct {
+        const char* name;
+        const char* chosenByTheWindow;  // empty: none
+        const char* focused;
+    } cases[] = {
+        {"the first editable field, top left", "", "edtNazwisko"},
+        {"a field the window chose itself", "edtUr", "edtUr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entry entry;
+        entry.BindToDataSet(nullptr, people.get());
+        if (*c.chosenByTheWindow)
+            entry.findChild<QWidget*>(QString::fromLatin1(c.chosenByTheWindow))->setFocus();
+        QString focused;
+        ModalScript script;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+            if (QWidget* widget = QApplication::focusWidget())
+                QTest::keyClick(widget, Qt::Key_X);
+            return int(QDialog::Rejected);
+        });
+        ExecModal(entry);
+        EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+    }
+}
+
+// The box for a refused amount opens as a click leaves the field, while the user is already
+// typing in the next one: the box does not take those keys as its answer (the space would
+// press "OK"), they reach the field they were typed for, and afterwards the focus is back in
+// the refused field with its text selected.
+TEST_F(FormsTest, ARefusalBoxKeepsWhatIsTypedMeanwhileAndReturnsToTheRefusedField)
+{
+    auto* grid = new QGridLayout;
+    static_cast<QVBoxLayout*>(window.layout())->addLayout(grid);
+    auto* amount = new DbNumEdit(people.get(), QStringLiteral("os_kwota"), &window);
+    auto* place = new DbLineEdit(people.get(), QStringLiteral("os_miejscowosc"), &window);
+    grid->addWidget(new QLabel(QStringLiteral("Kwota:"), &window), 0, 0);
+    grid->addWidget(amount, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Opis:"), &window), 1, 0);
+    grid->addWidget(place, 1, 1);
+    showWindow();
+    people->edit();
+    people->setValue(QStringLiteral("os_miejscowosc"), QVariant());
+    const MessagePresenter previous = SetMessagePresenter(ShowMessageBox);
+    amount->setFocus();
+    replaceText(amount, QStringLiteral("12,3zł"));
+    QString boxText;
+    bool openAfterTyping = false;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answerer.stop();
+        boxText = box->text();
+        QWidget* inBox = box->focusWidget() ? box->focusWidget() : box;
+        for (const QChar c : QStringLiteral("Zakup świec")) {
+            if (c == u' ')
+                QTest::keyClick(inBox, Qt::Key_Space, Qt::NoModifier, ' ');  // the key that presses a button
+            else
+                typeText(inBox, QString(c));
+        }
+        openAfterTyping = box->isVisible();
+        QTest::keyClick(inBox, Qt::Key_Return);
+    });
+    answerer.start(10);
+    place->setFocus(Qt::MouseFocusReason);  // the click into the next field
+    SetMessagePresenter(previous);
+    EXPECT_TRUE(openAfterTyping) << "the space did not answer the box";
+    EXPECT_TRUE(boxText.startsWith(QStringLiteral("Pole „Kwota”: „12,3zł” nie jest liczbą."))) << boxText.toStdString();
+    EXPECT_EQ(place->text(), QStringLiteral("Zakup świec")) << place->text().toStdString();
+    EXPECT_EQ(window.focusWidget(), amount);
+    EXPECT_EQ(amount->text(), QStringLiteral("12,3zł"));
+    EXPECT_EQ(amount->selectedText(), QStringLiteral("12,3zł"));
+    EXPECT_TRUE(place->fieldLink().isEditPending()) << "held for the record like anything typed";
 }
 
 }  // namespace

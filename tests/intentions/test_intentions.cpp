@@ -354,11 +354,11 @@ TEST_F(IntentionsTest, ASaveWithoutARequiredFieldKeepsTheWindowOpen)
         bool passedToNobody = false;
     };
     const Case cases[] = {
-        {"no text", false, true, false, QStringLiteral("Field Treść is required, but not supplied.")},
-        {"no orderer", true, false, false, QStringLiteral("Field Zamówił is required, but not supplied.")},
-        {"no Mass day", true, true, true, QStringLiteral("Field Data nab. is required, but not supplied.")},
+        {"no text", false, true, false, QStringLiteral("Pole „Treść intencji” musi być wypełnione.")},
+        {"no orderer", true, false, false, QStringLiteral("Pole „Zamówił” musi być wypełnione.")},
+        {"no Mass day", true, true, true, QStringLiteral("Pole „Data i czas nabożeństa” musi być wypełnione.")},
         {"passed on, but to nobody", true, true, false,
-         QStringLiteral("Field Przekazana komu is required, but not supplied."), true},
+         QStringLiteral("Pole „Przekazana komu” musi być wypełnione."), true},
     };
     auto list = openList<TKIntencji>();
     for (const Case& c : cases) {
@@ -394,7 +394,7 @@ TEST_F(IntentionsTest, ASaveWithoutARequiredFieldKeepsTheWindowOpen)
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(noteKept, QStringLiteral("pilne"));
         ASSERT_EQ(presenter.count(), 1);
-        EXPECT_EQ(presenter.last().text, c.message);
+        EXPECT_EQ(presenter.last().text, c.message) << presenter.last().text.toStdString();
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM intencje")).toInt(), 0);
     }
 }

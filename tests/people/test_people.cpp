@@ -183,6 +183,21 @@ TEST_F(PeopleTest, MissingSurnameKeepsTheDialogOpenWithWhatWasTyped)
     EXPECT_TRUE(messages.requests()[0].text.contains(QStringLiteral("Nazwisko")));
 }
 
+// "&Dodaj" opens the person with the focus in its first field: what is typed at once is kept.
+TEST_F(PeopleTest, ANewPersonOpensWithTheFocusInItsFirstField)
+{
+    QString typed;
+    addPerson([&](TOsoba& d) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(d.focusWidget(), focused);
+        typeText(focused, QStringLiteral("Nowak"));
+        if (auto* line = qobject_cast<QLineEdit*>(focused))
+            typed = line->text();
+    });
+    EXPECT_EQ(typed, QStringLiteral("Nowak"));
+}
+
 TEST_F(PeopleTest, LocalityAndStreetLookUps)
 {
     struct Case {

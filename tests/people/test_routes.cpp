@@ -91,7 +91,7 @@ TEST_F(RoutesTest, NewRouteTakesTheNextOrderNumberByTens)
     module.qryTrasy->append();
     EXPECT_GT(module.qryTrasy->intValue(QStringLiteral("TRK_ID")), 0);
     EXPECT_EQ(module.qryTrasy->intValue(QStringLiteral("TRK_LP")), 40);
-    EXPECT_EQ(saveRefusal(*module.qryTrasy), QStringLiteral("Field Nazwa is required, but not supplied."));
+    EXPECT_EQ(saveRefusal(*module.qryTrasy), QStringLiteral("Pole „Nazwa” musi być wypełnione."));
     module.qryTrasy->setValue(QStringLiteral("TRK_NAZWA"), QStringLiteral("Dolina"));
     EXPECT_EQ(saveRefusal(*module.qryTrasy), QString());
     EXPECT_EQ(count(QStringLiteral("trasy_koledowe")), 2);
@@ -107,7 +107,7 @@ TEST_F(RoutesTest, NewStretchStartsWithTheFirstActiveKindOfNumbering)
     } cases[] = {
         {"all active", "1, 2, 3", 1, ""},
         {"the first inactive", "2, 3", 2, ""},
-        {"none active: asked for, not 0", "0", QVariant(), "Field Rodz. numer. is required, but not supplied."},
+        {"none active: asked for, not 0", "0", QVariant(), "Pole „Rodz. numer.” musi być wypełnione."},
     };
     const int route = addRoute(QStringLiteral("Centrum"), 10);
     for (const Case& c : cases) {
@@ -268,6 +268,12 @@ TEST_F(RoutesTest, RoutePrintSelectsTheRouteByItsKey)
         for (const QString& text : c.absent)
             EXPECT_FALSE(pdf.all().contains(text)) << text.toStdString();
         EXPECT_TRUE(pdf.all().contains(QString::fromUtf8(c.count)));
+        // By its name with only the key, never shown (olvex --print TprtWydrukTrasyKol --id).
+        const std::unique_ptr<TbcPrintDlg> byName(CreatePrintForm(QStringLiteral("TprtWydrukTrasyKol")));
+        EXPECT_EQ(byName->ParamStyle(), TPrintParams::Key);
+        byName->SetKey(c.route);
+        ASSERT_EQ(byName->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        EXPECT_TRUE(ReadPdf(file).all().contains(QString::fromUtf8(c.count)));
     }
 }
 

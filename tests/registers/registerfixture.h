@@ -65,8 +65,8 @@ protected:
         for (const char* table : tables)
             connection().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     }
-    // Saves the row and returns the dataset's refusal ("Field … is required, but not
-    // supplied."); empty when the save went through.
+    // Saves the row and returns the dataset's refusal ("Pole „…” musi być wypełnione.");
+    // empty when the save went through.
     static QString postRefusal(Dataset& q)
     {
         try {

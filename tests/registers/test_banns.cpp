@@ -190,7 +190,7 @@ TEST_F(BannsTest, ASaveWithoutARequiredValueNamesIt)
         q.setValue(QStringLiteral("ZAP_ON_O_ID"), groom);
         q.setValue(QStringLiteral("ZAP_ONA_O_ID"), bride);
         q.setValue(QString::fromLatin1(c.field), QVariant());
-        EXPECT_EQ(postRefusal(q), QStringLiteral("Field %1 is required, but not supplied.").arg(QString::fromUtf8(c.label)));
+        EXPECT_EQ(postRefusal(q), QStringLiteral("Pole „%1” musi być wypełnione.").arg(QString::fromUtf8(c.label)));
         EXPECT_TRUE(q.isEditing());
         q.cancel();
     }

@@ -292,7 +292,7 @@ TEST_F(BaptismTest, AFailedSaveKeepsTheEntryWindowOpen)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(noteKept, QStringLiteral("chrzest w domu"));
     ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().text, QStringLiteral("Field Ochrzczony is required, but not supplied."));
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Pole „Ochrzczony” musi być wypełnione.")) << presenter.last().text.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM chrzty")).toInt(), 2);
     EXPECT_EQ(list->DataSet()->intValue(QStringLiteral("CH_ID")), second);
     EXPECT_FALSE(list->DataSet()->isEditing());

@@ -67,7 +67,7 @@ TEST_F(ConfirmationTest, ANewEntryWaitsForItsDatePersonAndName)
         q.setValue(QStringLiteral("BIE_O_ID"), person);
         q.setValue(QStringLiteral("BIE_IMIE"), QStringLiteral("Jan"));
         q.setValue(QString::fromLatin1(c.missing), QVariant());
-        EXPECT_EQ(postRefusal(q), QStringLiteral("Field %1 is required, but not supplied.").arg(QString::fromUtf8(c.label)));
+        EXPECT_EQ(postRefusal(q), QStringLiteral("Pole „%1” musi być wypełnione.").arg(QString::fromUtf8(c.label)));
         EXPECT_TRUE(q.isEditing());
         q.cancel();
     }

@@ -252,9 +252,10 @@ TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
         const char* message;
     };
     const Case cases[] = {
-        {"no husband", {"btnZona"}, false, "Field SLB_MAZ_O_ID is required, but not supplied."},
-        {"no wife", {"btnMaz"}, false, "Field SLB_ZONA_O_ID is required, but not supplied."},
-        {"no date", {"btnMaz", "btnZona"}, true, "Field Data is required, but not supplied."},
+        // Named as the window labels them, never by a column.
+        {"no husband", {"btnZona"}, false, "Pole „Mąż” musi być wypełnione."},
+        {"no wife", {"btnMaz"}, false, "Pole „Żona” musi być wypełnione."},
+        {"no date", {"btnMaz", "btnZona"}, true, "Pole „Data ślubu” musi być wypełnione."},
         {"all given", {"btnMaz", "btnZona"}, false, ""},
     };
     auto list = openList<TKZaslubionych>();
@@ -288,7 +289,7 @@ TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
         EXPECT_EQ(stayedOpen, fails);
         if (fails) {
             ASSERT_EQ(presenter.count(), 1);
-            EXPECT_EQ(presenter.last().text, QString::fromLatin1(c.message));
+            EXPECT_EQ(presenter.last().text, QString::fromUtf8(c.message));
         } else {
             EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
         }
@@ -456,7 +457,7 @@ TEST_F(MarriageDeathTest, TheOfficePickerThenCancelLeavesTheOffice)
     });
     list->actDodaj->trigger();
     ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().text, QStringLiteral("Field Zmarły is required, but not supplied."));
+    EXPECT_EQ(presenter.last().text, QStringLiteral("Pole „Zmarły” musi być wypełnione."));
 }
 
 // The main menu's names open the two registers, and their print drop-downs hold the two

@@ -24,6 +24,7 @@
 
 #include "../dataset/fixture.h"
 #include "core/dataset/dataset.h"
+#include "report/textmetrics.h"
 #include "core/text/hashstring.h"
 #include "printing/printdlg.h"
 #include "forms/testing/modalscript.h"
@@ -947,6 +948,52 @@ TEST(ReportTemplateTest, ConditionalBandsAndRowsPrintOnlyWhenTheirVariableHolds)
                      "<report><page><band kind=\"summary\" if=\"Zamknienty\" height=\"5\"/></page></report>",
                      QStringLiteral("t.xml")),
                  report::TemplateError);
+}
+
+// Every text cell of a growing row holds its whole text, whether it reaches the row's foot
+// or stands above it (a slip with the intention under its date), alone or beside another.
+TEST(ReportTemplateTest, EveryTextCellOfAGrowingRowHoldsItsWholeText)
+{
+    const struct {
+        const char* name;
+        const char* row;
+    } cases[] = {
+        {"reaching the foot", R"(<row height="6" stretch="true"><text x="0" w="60" h="6">[Tekst]</text></row>)"},
+        {"above the foot", R"(<row height="29" stretch="true"><text x="0" w="30" y="5" h="6">Dzień</text>)"
+                           R"(<text x="0" w="120" y="19" h="6">[Tekst]</text></row>)"},
+        {"high in a tall row", R"(<row height="12" stretch="true"><text x="0" w="40" h="5">[Tekst]</text>)"
+                               R"(<text x="45" w="40" h="12">Obok</text></row>)"},
+        {"centred above the foot", R"(<row height="20" stretch="true">)"
+                                   R"(<text x="0" w="50" y="2" h="6" valign="center">[Tekst]</text></row>)"},
+    };
+    QStringList words;
+    for (int w = 1; w <= 60; ++w)
+        words << QStringLiteral("słowo%1").arg(w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString xml = QStringLiteral(R"(<report><variable name="Tekst"/><page><band kind="summary">%1</band>)"
+                                           R"(</page></report>)")
+                                .arg(QString::fromUtf8(c.row));
+        const report::ReportTemplate t = report::ReportTemplate::parse(xml.toUtf8(), QStringLiteral("t.xml"));
+        report::ReportData data;
+        data.variables = [&](const QString& name, QVariant& value) {
+            if (name != QStringLiteral("Tekst"))
+                return false;
+            value = words.join(u' ');
+            return true;
+        };
+        const report::PreparedReport prepared = report::PrepareReport(t, data);
+        ASSERT_GE(prepared.pageCount(), 1);
+        const report::PreparedItem* text = nullptr;
+        for (const report::PreparedItem& item : prepared.pages[0].items)
+            if (item.lines.value(0).startsWith(QStringLiteral("słowo1 ")))
+                text = &item;
+        ASSERT_NE(text, nullptr);
+        EXPECT_GT(text->lines.size(), 3);
+        EXPECT_TRUE(text->lines.last().endsWith(QStringLiteral("słowo60")));
+        const double needed = text->lines.size() * report::Face(prepared.fonts.at(text->font)).lineHeight;
+        EXPECT_GE(text->rect.height() + 1e-6, needed) << "every line within the cell";
+    }
 }
 
 // A template that cannot work says where and why when it is read.

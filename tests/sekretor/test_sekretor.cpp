@@ -1,4 +1,5 @@
 #include "app/cipher.h"
+#include "support/programs.h"
 #include "sekretor/fromsekretor.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ struct RunResult {
 RunResult Sekretor(const QStringList& arguments)
 {
     QProcess process;
-    process.start(qEnvironmentVariable("OLVEX_BUILD_DIR") + QStringLiteral("/sekretor"), arguments);
+    process.start(olvex::test::buildDir() + QStringLiteral("/sekretor"), arguments);
     EXPECT_TRUE(process.waitForFinished(30000)) << process.errorString().toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -186,7 +187,6 @@ RunResult Sekretor(const QStringList& arguments)
 
 TEST(SekretorCommand, EncryptsAndDecryptsUtf8AsCodePage1250)
 {
-    ASSERT_FALSE(qEnvironmentVariableIsEmpty("OLVEX_BUILD_DIR"));
     const QString texts[] = {QStringLiteral("Zażółć gęślą jaźń"), QString()};
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
@@ -204,7 +204,6 @@ TEST(SekretorCommand, EncryptsAndDecryptsUtf8AsCodePage1250)
 
 TEST(SekretorCommand, RefusesWhatItCannotDo)
 {
-    ASSERT_FALSE(qEnvironmentVariableIsEmpty("OLVEX_BUILD_DIR"));
     const struct {
         QStringList arguments;
         const char* message;

@@ -18,6 +18,12 @@ QString buildDir()
     return dir.path();
 }
 
+QString sourceDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("OLVEX_SOURCE_DIR");
+    return fromEnvironment.isEmpty() ? QStringLiteral(OLVEX_TEST_SOURCE_DIR) : fromEnvironment;
+}
+
 ProgramRun runProgram(const QString& name, const QStringList& arguments)
 {
     return runProgram(name, arguments, {}, {});

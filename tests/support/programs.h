@@ -7,6 +7,8 @@ namespace olvex::test {
 
 // The build folder: $OLVEX_BUILD_DIR as CTest sets it, else the parent of the test program's folder.
 QString buildDir();
+// The source folder: $OLVEX_SOURCE_DIR as CTest sets it, else the one the tests were built from.
+QString sourceDir();
 
 struct ProgramRun {
     int exitCode = -1;  // -1 when the program crashed or did not finish in time

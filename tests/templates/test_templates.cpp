@@ -74,14 +74,26 @@ public:
     }
     // Runs "&Dodaj kategorie" in the administrator's window with the folder chosen (empty:
     // the documents folder itself).
-    void import(const QString& folder)
+    // The question before the catalogue is replaced gets the answer given (Yes by default).
+    void import(const QString& folder, bool replace = true)
     {
         chosen = folder.isEmpty() ? documents() : folder;
         TZarzadzanieWzorDok window;
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
+        presenter.answer(replace);
         window.btnDodajKategorie->click();
+        presenter.dropAnswers();
         SaveScreenshot(window, QStringLiteral("TZarzadzanieWzorDok"));
+    }
+    // The error boxes shown (not the question).
+    QStringList errors() const
+    {
+        QStringList texts;
+        for (const MessageRequest& r : presenter.requests())
+            if (r.buttons == MessageButtons::Ok)
+                texts << r.text;
+        return texts;
     }
 
     QTemporaryDir root;
@@ -157,14 +169,34 @@ TEST_F(TemplatesTest, ImportCases)
                : c.folder.startsWith(u'/') ? root.path() + c.folder
                                            : QDir(documents()).filePath(c.folder));
         if (*c.message) {
-            ASSERT_EQ(presenter.count(), 1);
-            EXPECT_TRUE(presenter.last().text.contains(QString::fromUtf8(c.message))) << presenter.last().text.toStdString();
+            ASSERT_EQ(errors().size(), 1);
+            EXPECT_TRUE(errors().last().contains(QString::fromUtf8(c.message))) << errors().last().toStdString();
             EXPECT_EQ(catalogue(), QStringList{QStringLiteral("Stare: s=Stare/s.odt")}) << "the old catalogue stays";
         } else {
-            EXPECT_TRUE(presenter.empty());
+            EXPECT_TRUE(errors().empty());
             EXPECT_EQ(catalogue(), c.expected);
         }
     }
+}
+
+// The backup folder (by default "kopie" in the documents folder) is never a category, and
+// the catalogue is replaced only when the user says so.
+TEST_F(TemplatesTest, TheBackupFolderIsLeftOutAndTheReplacementIsAskedFor)
+{
+    SetBackupFolderOfTemplates(QDir(documents()).filePath(QStringLiteral("kopie")));
+    file(QStringLiteral("Listy/a.odt"));
+    file(QStringLiteral("kopie/olvex-2027-01-02.fbk"));
+    import(QString());
+    EXPECT_EQ(catalogue(), QStringList{QStringLiteral("Listy: a=Listy/a.odt")});
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("zastąpione"))) << presenter.last().text.toStdString();
+
+    // "No": the catalogue stays as it was.
+    file(QStringLiteral("Pisma/b.odt"));
+    import(QString(), false);
+    EXPECT_EQ(catalogue(), QStringList{QStringLiteral("Listy: a=Listy/a.odt")});
+    SetBackupFolderOfTemplates(QString());
 }
 
 // A failure while the new catalogue is written (another workstation holds an old
@@ -181,7 +213,7 @@ TEST_F(TemplatesTest, FailedImportLeavesTheOldCatalogue)
         other.rollbackAfter(std::chrono::seconds(20));
         presenter.clear();
         import(QString());
-        EXPECT_EQ(presenter.count(), 1) << "the failure is shown";
+        EXPECT_EQ(errors().size(), 1) << "the failure is shown";
     }
     EXPECT_EQ(catalogue(), QStringList{QStringLiteral("Stare: s=Stare/s.odt")});
 }
@@ -309,6 +341,7 @@ TEST_F(TemplatesTest, OpeningATemplateGoesToTheDesktop)
     file(QStringLiteral("Listy/a.odt"));
     file(QStringLiteral("Listy/b.odt"));
     import(QString());
+    presenter.clear();
     QFile::remove(QDir(documents()).filePath(QStringLiteral("Listy/b.odt")));
     RecordingDesktop desktop;
     TWzoryDokumentow window;

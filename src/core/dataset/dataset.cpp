@@ -1090,8 +1090,26 @@ void Dataset::checkRequired() const
         if (def.filledByDatabase && m_state == DatasetState::Insert)
             continue;
         if (m_buffer[f].isNull())
-            throw DatasetError(QStringLiteral("Field %1 is required, but not supplied.").arg(def.displayName()));
+            throw DatasetError(RequiredFieldMessage(def));
     }
+}
+
+QString RequiredFieldMessage(const FieldDef& field)
+{
+    return QStringLiteral("Pole „%1” musi być wypełnione.").arg(field.shownName());
+}
+
+void Dataset::setFieldLabel(const QString& name, const QString& label)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        return;
+    QString shown = label;
+    shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    shown = shown.trimmed();
+    while (shown.endsWith(u':'))
+        shown.chop(1);
+    m_fields[index].label = shown.trimmed();
 }
 
 namespace {
@@ -1132,7 +1150,16 @@ int Dataset::runUpdate(const QString& sql, const std::vector<QVariant>& values, 
 QString Dataset::captionOfColumn(const QString& column) const
 {
     const int field = fieldIndex(column);
-    return field >= 0 ? m_fields[static_cast<size_t>(field)].displayName() : column;
+    if (field >= 0)
+        return m_fields[static_cast<size_t>(field)].displayName();
+    // Before the first open: as the field was declared.
+    const QString key = column.toUpper();
+    for (const FieldDef& def : m_calcDefs)
+        if (def.name == key)
+            return def.displayName();
+    if (const auto pending = m_pendingDefs.find(key); pending != m_pendingDefs.end())
+        return pending->second.displayName();
+    return column;
 }
 
 // Puts what the database refused in the user's words, naming the field; the server's own
@@ -1841,6 +1868,14 @@ void Dataset::setMaster(Dataset* master, const QString& masterKeyField, const QS
         if (state == DatasetState::Browse)
             followMaster();  // a saved master row may have a new key
     }));
+    // A detail made while its master already shows a row takes that row's key at once, so
+    // that opening it lists the details of that row (not of no row).
+    if (master->isActive() && master->currentRow() >= 0 && !isEditing()) {
+        if (isActive())
+            followMaster();
+        else
+            setParam(m_masterParam, master->value(m_masterKeyField));
+    }
 }
 
 void Dataset::followMaster()

@@ -35,9 +35,16 @@ struct FieldDef {
     QString displayFormat;          // ",0.00", "0.0", "yyyy-mm-dd", "HH:mm", "dddd"
     QString editFormat;
 
+    QString label;    // the field's label in the window that edits it ("Mąż"); empty: none known
+
     QString displayName() const { return caption.isEmpty() ? name : caption; }
+    // The name a message gives the field: its label in the window, else its caption.
+    QString shownName() const { return label.isEmpty() ? displayName() : label; }
     bool isText() const { return type == FieldType::String || type == FieldType::Memo; }
 };
+
+// The refusal of a save that leaves a required field empty: "Pole „Mąż” musi być wypełnione.".
+QString RequiredFieldMessage(const FieldDef& field);
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
@@ -154,6 +161,11 @@ public:
     const FieldDef& field(int index) const { return m_fields[static_cast<size_t>(index)]; }
     int fieldIndex(const QString& name) const;  // -1 when absent; case-insensitive; constant time
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    // The label the window that edits a field shows for it (":" and "&" dropped), named by
+    // messages about the field; a field not in the dataset is left alone.
+    void setFieldLabel(const QString& name, const QString& label);
+    // The caption (else the name) of a field, also of one declared before the first open.
+    QString fieldCaption(const QString& name) const { return captionOfColumn(name); }
 
     // Opening
     void open();

@@ -132,10 +132,8 @@ QString DatasetModel::columnTitle(int column) const
     const GridColumn& shown = m_shown[static_cast<size_t>(column)];
     if (!shown.title.isEmpty())
         return shown.title;
-    const int field = fieldIndex(column);
-    if (m_dataset && field >= 0)
-        return m_dataset->field(field).displayName();
-    return shown.field;
+    // Looked up now, also before the first open: the caption the field was declared with.
+    return m_dataset ? m_dataset->fieldCaption(shown.field) : shown.field;
 }
 
 void DatasetModel::setEditable(bool editable)

@@ -21,6 +21,8 @@ public:
 
     // Answers the next question (Yes = true); call once per expected question.
     void answer(bool yes) { m_answers.push_back(yes); }
+    // Forgets the answers no question took.
+    void dropAnswers() { m_answers.clear(); }
 
     const std::vector<MessageRequest>& requests() const { return m_requests; }
     int count() const { return static_cast<int>(m_requests.size()); }

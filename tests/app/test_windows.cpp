@@ -1,0 +1,121 @@
+// The child windows as the menu opens them, in a workspace of a usual size: each opens
+// wholly inside it, large enough for its columns and every command of its tool bar, and a
+// window opened beside a maximised one leaves that one maximised.
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/startup.h"
+#include "appfixture.h"
+#include "dict/dmdict.h"
+#include "forms/childforms.h"
+#include "forms/listwindow.h"
+
+using namespace olvex;
+using namespace olvex::test;
+
+namespace {
+
+class WindowsTest : public AppTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        AppTest::SetUpTestSuite();
+        RegisterSubsystemForms();
+        RegisterSessionForms();
+    }
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        SetCurrentUser(adminUser());
+        area.resize(1200, 760);
+        area.show();
+        (void)QTest::qWaitForWindowExposed(&area);
+    }
+    static TrAppUser adminUser()
+    {
+        TrAppUser admin;
+        admin.Id = 1;
+        admin.Login = QStringLiteral("ADMIN");
+        admin.Active = true;
+        admin.Administrator = true;
+        return admin;
+    }
+
+    TdmfDict dictionaries{&connection()};
+    QMdiArea area;
+    RecordingPresenter messages;
+};
+
+// Whether every action of the window's tool bar is shown (none behind its "»").
+bool everyCommandShown(QWidget* window)
+{
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("tlbrMain"));
+    if (!bar)
+        return true;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        QWidget* button = bar->widgetForAction(action);
+        if (!button || !button->isVisible() || !bar->rect().contains(button->geometry()))
+            return false;
+    }
+    return true;
+}
+
+TEST_F(WindowsTest, AChildWindowOpensInsideTheWorkspaceWithItsColumnsAndCommands)
+{
+    for (const char* name : {"TRodziny", "TOrganizacje", "TAppUsers", "TRoleOsobyWRodz", "TStatusyRodzin",
+                             "TTypyDokTozsam", "TObywatelstwa", "TZawody", "TRodzNumLok", "TUrzedySC",
+                             "TParafie", "TKsiegiPiR"}) {
+        SCOPED_TRACE(name);
+        if (!IsChildFormRegistered(QString::fromLatin1(name))) {
+            ADD_FAILURE() << "not registered";
+            continue;
+        }
+        QWidget* content = OpenChildForm(QString::fromLatin1(name), TWindowState::Normal, &area);
+        ASSERT_NE(content, nullptr);
+        QApplication::processEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(content->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect workspace(QPoint(0, 0), area.viewport()->size());
+        EXPECT_TRUE(workspace.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
+                                                         << sub->width() << "x" << sub->height();
+        EXPECT_TRUE(everyCommandShown(content));
+        if (auto* list = qobject_cast<TbcListWindow*>(content)) {
+            int columns = 0;
+            for (const GridColumn& column : list->Columns())
+                columns += column.visible ? column.width : 0;
+            EXPECT_GE(content->width(), std::min(columns, workspace.width() - 40));
+        }
+        sub->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(WindowsTest, AWindowOpenedBesideAMaximisedOneLeavesItMaximised)
+{
+    QWidget* first = OpenChildForm(QStringLiteral("TRodziny"), TWindowState::Maximized, &area);
+    ASSERT_NE(first, nullptr);
+    auto* maximised = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    ASSERT_TRUE(maximised->isMaximized());
+    QWidget* second = OpenChildForm(QStringLiteral("TZawody"), TWindowState::Normal, &area);
+    ASSERT_NE(second, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(maximised->isMaximized());
+    EXPECT_EQ(maximised->size(), area.viewport()->size());
+    // A second window opened maximised fills the workspace too, in front.
+    QWidget* third = OpenChildForm(QStringLiteral("TOrganizacje"), TWindowState::Maximized, &area);
+    ASSERT_NE(third, nullptr);
+    QApplication::processEvents();
+    auto* front = qobject_cast<QMdiSubWindow*>(third->parentWidget());
+    EXPECT_TRUE(front->isMaximized());
+    EXPECT_EQ(front->geometry(), QRect(QPoint(0, 0), area.viewport()->size()));
+    EXPECT_EQ(area.activeSubWindow(), front);
+    for (QMdiSubWindow* sub : area.subWindowList())
+        sub->close();
+}
+
+}  // namespace
