@@ -9,10 +9,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "app/appuser.h"
 #include "app/config.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
+#include "core/records/currentuser.h"
 #include "core/records/records.h"
 #include "core/text/hashstring.h"
 #include "printing/printdlg.h"
@@ -27,10 +29,10 @@ constexpr int kUsage = 2;
 
 const QString kUsageText = QStringLiteral(
     "Użycie: olvex --print NAZWA --pdf PLIK [--rok ROK | --data0 RRRR-MM-DD --data1 RRRR-MM-DD | --id KLUCZ] "
-    "--user LOGIN\nHasło użytkownika jest czytane ze standardowego wejścia.");
+    "[--cel TEKST] --user LOGIN\nHasło użytkownika jest czytane ze standardowego wejścia.");
 
 struct Options {
-    QString name, pdf, user, rok, data0, data1, id;
+    QString name, pdf, user, rok, data0, data1, id, cel;
 };
 
 class CommandError {
@@ -45,7 +47,7 @@ Options parse(const QStringList& args)
     Options o;
     const std::pair<const char*, QString*> known[] = {{"--print", &o.name}, {"--pdf", &o.pdf},     {"--user", &o.user},
                                                       {"--rok", &o.rok},    {"--data0", &o.data0}, {"--data1", &o.data1},
-                                                      {"--id", &o.id}};
+                                                      {"--id", &o.id},      {"--cel", &o.cel}};
     for (qsizetype i = 1; i < args.size(); ++i) {
         QString* target = nullptr;
         for (const auto& [name, slot] : known)
@@ -112,6 +114,9 @@ void logIn(const QString& typedLogin, const QString& typedPassword)
         throw CommandError(kFailed, QStringLiteral("Użytkownik %1 ma status \"nieaktywny\".").arg(login));
     if (HashString(typedPassword.trimmed()) != row.value(1).toString())
         throw CommandError(kFailed, wrong);
+    // As after the login dialog: the prints that ask the user's rights (sensitive notes) and
+    // the books that name the user (certificates issued) see who printed.
+    SetCurrentUser(LoadAppUser(login));
 }
 
 // The print window's parameters from the command line.
@@ -157,6 +162,8 @@ void handOver(TbcPrintDlg& form, const Options& o)
             refuse(QStringLiteral("nie przyjmuje parametrów"));
         break;
     }
+    if (!o.cel.isEmpty() && !form.SetOption(QStringLiteral("cel"), o.cel))
+        refuse(QStringLiteral("nie przyjmuje argumentu --cel"));
 }
 
 int run(const QStringList& args)

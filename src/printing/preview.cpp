@@ -402,6 +402,14 @@ bool TReportPreview::FindText(const QString& text)
 bool PrintWithDialog(const PreparedReport& report, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (!AskPrinter(printer, report, parent))
+        return false;
+    PrintOn(printer, report);
+    return true;
+}
+
+bool AskPrinter(QPrinter& printer, const PreparedReport& report, QWidget* parent)
+{
     printer.setDocName(report.name);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
@@ -409,10 +417,7 @@ bool PrintWithDialog(const PreparedReport& report, QWidget* parent)
     dialog.setFromTo(1, std::max(1, report.pageCount()));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    if (ExecModal(dialog) != QDialog::Accepted)
-        return false;
-    PrintOn(printer, report);
-    return true;
+    return ExecModal(dialog) == QDialog::Accepted;
 }
 
 }  // namespace olvex::report

@@ -8,6 +8,7 @@
 #include "report/layout.h"
 
 class QAction;
+class QPrinter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -104,5 +105,7 @@ private:
 // Asks for printer, copies and pages in the print dialog (through the modal seam) and
 // prints; false when the dialog was cancelled.
 bool PrintWithDialog(const PreparedReport& report, QWidget* parent);
+// The print dialog alone, for the report's pages: false when it was cancelled.
+bool AskPrinter(QPrinter& printer, const PreparedReport& report, QWidget* parent);
 
 }  // namespace olvex::report

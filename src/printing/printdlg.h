@@ -56,6 +56,15 @@ public:
 
     static const QString NoDataMessage;
 
+protected:
+    // A print or a PDF file (never the preview) goes out through here: the base hands the
+    // prepared pages to output. A print that records every copy it gives (a certificate in
+    // its book) prepares its pages again inside its record. False when output failed.
+    using TOutput = std::function<bool(const report::PreparedReport&)>;
+    virtual bool Produce(const std::shared_ptr<report::PreparedReport>& prepared, const TOutput& output);
+    // Whether the preview may print and save by itself (false: only this window's buttons).
+    virtual bool PreviewMayOutput() const { return true; }
+
 private:
     // PrepareData, then use() when there are rows or the no-data message; the query is
     // closed in any case. False when there were no rows.
@@ -107,6 +116,9 @@ public:
     void SetDateRange(const QDate& first, const QDate& last);
     void SetKey(const QVariant& key);
     QVariant Key() const { return m_key; }
+    // A further value the command line hands over by name (--cel: "cel"): false when this
+    // print takes no such value.
+    virtual bool SetOption(const QString& name, const QString& value);
 
     // Year style: fills the list from the register and selects the caller's year if listed
     // (runs when the window is shown).

@@ -45,6 +45,14 @@ TKOchrzczonych::TKOchrzczonych(QWidget* parent) : TbcKsiega(parent)
                                          ShowPrintForm(QStringLiteral("TprtRocznikKsOch"),
                                                        [year](TbcPrintDlg& window) { window.SetYear(year); });
                                      });
+    actSwiadectwoChrztu = AddPrintAction(QStringLiteral("actSwiadectwoChrztu"), QStringLiteral("Ś&wiadectwo chrztu..."),
+                                         [this] {
+                                             const QVariant entry = DataSet()->value(QStringLiteral("CH_ID"));
+                                             if (entry.isNull())
+                                                 return;
+                                             ShowPrintForm(QStringLiteral("TprtSwiadectwoChrztu"),
+                                                           [entry](TbcPrintDlg& window) { window.SetKey(entry); });
+                                         });
     resize(900, 480);
 }
 

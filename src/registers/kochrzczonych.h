@@ -16,6 +16,7 @@ public:
     TdmfKOchrzczonych* dmfKOchrzczonych;
     QAction* actSkrWykazAktow;
     QAction* actRocznikKsOch;
+    QAction* actSwiadectwoChrztu;
 };
 
 // "Pozycja Księgi Ochrzczonych": one baptism, with the baptised, the parents and the

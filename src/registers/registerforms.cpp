@@ -1,6 +1,7 @@
 #include "registers/registerforms.h"
 
 #include "forms/childforms.h"
+#include "registers/certificateprints.h"
 #include "registers/kochrzczonych.h"
 #include "registers/pastoralregisters.h"
 #include "registers/kzaslubionych.h"
@@ -27,6 +28,8 @@ void RegisterRegisterForms()
     // margin notes and notices
     RegisterPrintForm(QStringLiteral("TprtZawiadomienie"), [] { return new TprtZawiadomienie; });
     RegisterChildForm(QStringLiteral("TZawiadomienia"), [](const QVariant&) -> QWidget* { return new TZawiadomienia; });
+    // certificates from the entries
+    RegisterCertificatePrints();
 }
 
 }  // namespace olvex

@@ -1,0 +1,333 @@
+#include "registers/certificateprints.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include "core/dataset/dataset.h"
+#include "core/db/connection.h"
+#include "core/msg/messages.h"
+#include "core/records/currentuser.h"
+#include "core/records/records.h"
+#include "registers/marginnotes.h"
+
+namespace olvex {
+
+namespace {
+
+QString s(const Dataset& d, const QString& field)
+{
+    return d.text(field).trimmed();
+}
+
+QString day(const QVariant& value)
+{
+    return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// The parts that are there, joined; an empty result when none is.
+QString joined(const QStringList& parts, const QString& separator = QStringLiteral(" "))
+{
+    QStringList kept;
+    for (const QString& part : parts)
+        if (!part.trimmed().isEmpty())
+            kept << part.trimmed();
+    return kept.join(separator);
+}
+
+QString maidenName(const QString& maiden, const QString& surname)
+{
+    return maiden.isEmpty() || maiden == surname ? QString() : QStringLiteral("z d. ") + maiden;
+}
+
+// Output refused by the device: the certificate's entry in the book is rolled back.
+struct OutputFailed {};
+
+const QString kPlaceholderNumber = QStringLiteral("L.dz. ……/%1");
+
+}  // namespace
+
+const QString TbcSwiadectwo::HiddenNotesWarning =
+    QStringLiteral("Wpis ma adnotacje poufne, których nie możesz zobaczyć…\nŚwiadectwo zostanie wydane bez nich.");
+
+TbcSwiadectwo::TbcSwiadectwo(TCertificateKind kind, const QString& sourceTable, const QStringList& purposes)
+    : m_kind(kind), m_sourceTable(sourceTable)
+{
+    UseKeyStyle(QStringLiteral("id"));
+    cbxCel = new QComboBox(pnlParams);
+    cbxCel->setObjectName(QStringLiteral("cbxCel"));
+    cbxCel->setEditable(true);
+    cbxCel->addItems(purposes);
+    cbxCel->setMinimumWidth(260);
+    cbxCel->setToolTip(QStringLiteral("Cel wydania świadectwa: wybierz z listy lub wpisz"));
+    loParams->addRow(QStringLiteral("&Cel:"), cbxCel);
+    edtWnioskodawca = new QLineEdit(pnlParams);
+    edtWnioskodawca->setObjectName(QStringLiteral("edtWnioskodawca"));
+    edtWnioskodawca->setMaxLength(120);
+    edtWnioskodawca->setMinimumWidth(260);
+    edtWnioskodawca->setToolTip(QStringLiteral("Kto prosi o świadectwo, gdy nie sama osoba"));
+    loParams->addRow(QStringLiteral("&Wnioskodawca:"), edtWnioskodawca);
+    cbxKaplan = new QComboBox(pnlParams);
+    cbxKaplan->setObjectName(QStringLiteral("cbxKaplan"));
+    cbxKaplan->setMinimumWidth(260);
+    cbxKaplan->setToolTip(QStringLiteral("Kapłan, który podpisuje świadectwo"));
+    loParams->addRow(QStringLiteral("Wy&stawia:"), cbxKaplan);
+    if (HasMainConnection()) {
+        for (const QVariantList& row : cnMain().selectRows(
+                 QStringLiteral("SELECT kap_id, kap_nazwa FROM kaplani_parafii WHERE kap_f_aktualny = 1 "
+                                "ORDER BY kap_lp, kap_nazwa")))
+            cbxKaplan->addItem(row.value(1).toString().trimmed(), row.value(0));
+        // With no priest in the dictionary the parish priest of our parish signs.
+        if (cbxKaplan->count() == 0) {
+            const QString pastor =
+                cnMain()
+                    .selectValue(QStringLiteral("SELECT FIRST 1 p_proboszcz FROM parafie WHERE p_f_nasza = 1 "
+                                                "AND p_f_aktualny = 1 ORDER BY p_id"))
+                    .toString()
+                    .trimmed();
+            if (!pastor.isEmpty())
+                cbxKaplan->addItem(pastor, QVariant());
+        }
+    }
+}
+
+void TbcSwiadectwo::SetPurpose(const QString& purpose)
+{
+    cbxCel->setCurrentText(purpose);
+}
+
+QString TbcSwiadectwo::Purpose() const
+{
+    return cbxCel->currentText().trimmed();
+}
+
+void TbcSwiadectwo::SetDuplicateOf(int certificate)
+{
+    const QVariantList original =
+        cnMain()
+            .selectRows(QStringLiteral("SELECT o.wsw_id, o.wsw_nr, o.wsw_rok, o.wsw_data, o.wsw_wpis_id, o.wsw_cel, "
+                                       "o.wsw_wnioskodawca FROM wydane_swiadectwa w JOIN wydane_swiadectwa o "
+                                       "ON o.wsw_id = COALESCE(w.wsw_duplikat_wsw_id, w.wsw_id) WHERE w.wsw_id = :id"),
+                        {{QStringLiteral("id"), certificate}})
+            .value(0);
+    if (original.isEmpty())
+        return;
+    m_duplicateOf = original.value(0);
+    m_originalNumber = QStringLiteral("%1/%2").arg(original.value(1).toInt()).arg(original.value(2).toInt());
+    m_originalDate = original.value(3).toDate();
+    SetKey(original.value(4));
+    SetPurpose(original.value(5).toString());
+    edtWnioskodawca->setText(original.value(6).toString());
+}
+
+bool TbcSwiadectwo::SetOption(const QString& name, const QString& value)
+{
+    if (name != QLatin1String("cel"))
+        return false;
+    SetPurpose(value);
+    return true;
+}
+
+bool TbcSwiadectwo::frxMainGetValue(const QString& name, QVariant& value)
+{
+    const QDate issued = m_issuing ? m_issuing->date : QDate::currentDate();
+    if (name == QLatin1String("NumerSwiadectwa"))
+        value = m_issuing ? QStringLiteral("L.dz. ") + m_issuing->numberText() : kPlaceholderNumber.arg(issued.year());
+    else if (name == QLatin1String("Duplikat"))
+        value = m_duplicateOf.isNull() ? QString()
+                                       : QStringLiteral("DUPLIKAT świadectwa L.dz. %1 wydanego dnia %2")
+                                             .arg(m_originalNumber, m_originalDate.toString(QStringLiteral("dd.MM.yyyy")));
+    else if (name == QLatin1String("Cel"))
+        value = Purpose();
+    else if (name == QLatin1String("Wnioskodawca"))
+        value = edtWnioskodawca->text().trimmed();
+    else if (name == QLatin1String("Wystawil"))
+        value = cbxKaplan->currentText().trimmed();
+    else if (name == QLatin1String("MiejsceDataWydania"))
+        value = joined({qryMain->isActive() && qryMain->fieldIndex(QStringLiteral("NASZA_MIEJSCOWOSC")) >= 0
+                            ? s(*qryMain, QStringLiteral("NASZA_MIEJSCOWOSC"))
+                            : Parish.Miejscowosc,
+                        QStringLiteral("dnia ") + issued.toString(QStringLiteral("dd.MM.yyyy"))},
+                       QStringLiteral(", "));
+    else if (name.startsWith(QLatin1String("CLC_")) && qryMain->isActive() && qryMain->fieldIndex(name) >= 0)
+        value = qryMain->value(name);  // a calculated text as a row's condition: printed when there is one
+    else
+        return TbcPrintDlg::frxMainGetValue(name, value);
+    return true;
+}
+
+bool TbcSwiadectwo::Produce(const std::shared_ptr<report::PreparedReport>&, const TOutput& output)
+{
+    if (HiddenNotes() > 0)
+        ShowInfo(HiddenNotesWarning);
+    TCertificateRequest request;
+    request.kind = m_kind;
+    request.sourceTable = m_sourceTable;
+    request.entry = qryMain->value(QStringLiteral("WPIS_ID")).toInt();
+    request.person = qryMain->value(PersonKeyField);
+    request.personName = s(*qryMain, PersonNameField);
+    request.requester = edtWnioskodawca->text();
+    request.purpose = Purpose();
+    request.priest = cbxKaplan->currentData();
+    request.priestName = cbxKaplan->currentText();
+    request.duplicateOf = m_duplicateOf;
+    struct Clear {
+        std::optional<TIssuedCertificate>& issuing;
+        ~Clear() { issuing.reset(); }
+    } clear{m_issuing};
+    try {
+        m_lastIssued = IssueCertificate(cnMain(), request, [&](const TIssuedCertificate& issued) {
+            m_issuing = issued;
+            if (!output(*PrepareReport()))
+                throw OutputFailed{};
+        });
+    } catch (const OutputFailed&) {
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+
+QStringList BaptismCertificatePurposes()
+{
+    return {QStringLiteral("do zawarcia małżeństwa"), QStringLiteral("dla chrzestnego"),
+            QStringLiteral("do bierzmowania"), QStringLiteral("do celów urzędowych")};
+}
+
+namespace {
+
+const char* const kBaptismTexts[] = {"CLC_OSOBA",   "CLC_PLEC",       "CLC_URODZENIE", "CLC_AKT_USC",
+                                     "CLC_CHRZEST", "CLC_SZAFARZ",    "CLC_OJCIEC",    "CLC_MATKA",
+                                     "CLC_CHRZESTNI", "CLC_IMIE_BIERZMOWANIA", "CLC_AKT", "CLC_PARAFIA", "CLC_NASZA"};
+
+}  // namespace
+
+TprtSwiadectwoChrztu::TprtSwiadectwoChrztu()
+    : TbcSwiadectwo(TCertificateKind::Chrzest, QStringLiteral("chrzty"), BaptismCertificatePurposes())
+{
+    setWindowTitle(QStringLiteral("Świadectwo chrztu"));
+    qryMain->setSql(QStringList{
+        QStringLiteral("SELECT ch.ch_id wpis_id, ch.ch_rok, ch.ch_lp, ch.ch_data, ch.ch_akturo_nr, ch.ch_akturo_dt,"),
+        QStringLiteral("  usc.usc_nazwa, m.mch_okreslenie, kap.kap_nazwa,"),
+        QStringLiteral("  o.o_id, o.o_nazwisko, o.o_imie1, o.o_imie2, o.o_imie3, o.o_plec, o.o_data_ur, o.o_miejsce_ur,"),
+        QStringLiteral("  o.o_ojciec_imie, o.o_ojciec_nazwisko, o.o_matka_imie1, o.o_matka_nazwisko, o.o_matka_nazw_rod,"),
+        QStringLiteral("  oj.o_imie1 oj_imie, oj.o_nazwisko oj_nazwisko,"),
+        QStringLiteral("  ma.o_imie1 ma_imie, ma.o_nazwisko ma_nazwisko, ma.o_nazwisko_rodowe ma_rodowe,"),
+        QStringLiteral("  och.o_imie1 och_imie, och.o_nazwisko och_nazwisko,"),
+        QStringLiteral("  mchr.o_imie1 mchr_imie, mchr.o_nazwisko mchr_nazwisko,"),
+        QStringLiteral("  (SELECT FIRST 1 b.bie_imie FROM bierzmowania b WHERE b.bie_o_id = o.o_id"),
+        QStringLiteral("     ORDER BY b.bie_dt) bie_imie,"),
+        QStringLiteral("  n.p_wezwanie nasza_wezwanie, n.p_miejscowosc nasza_miejscowosc, n.p_adres nasza_adres,"),
+        QStringLiteral("  n.p_diecezja nasza_diecezja"),
+        QStringLiteral("FROM chrzty ch"),
+        QStringLiteral("  LEFT JOIN parafie n ON n.p_id = (SELECT FIRST 1 p_id FROM parafie WHERE p_f_nasza = 1"),
+        QStringLiteral("     AND p_f_aktualny = 1 ORDER BY p_id)"),
+        QStringLiteral("  JOIN osoby o ON o.o_id = ch.ch_o_id"),
+        QStringLiteral("  LEFT JOIN usc ON usc.usc_id = ch.ch_akturo_usc_id"),
+        QStringLiteral("  LEFT JOIN miejsca_chrztu m ON m.mch_id = ch.ch_mch_id"),
+        QStringLiteral("  LEFT JOIN kaplani_parafii kap ON kap.kap_id = ch.ch_kap_id"),
+        QStringLiteral("  LEFT JOIN osoby oj ON oj.o_id = ch.ch_ojciec_o_id"),
+        QStringLiteral("  LEFT JOIN osoby ma ON ma.o_id = ch.ch_matka_o_id"),
+        QStringLiteral("  LEFT JOIN osoby och ON och.o_id = ch.ch_och_o_id"),
+        QStringLiteral("  LEFT JOIN osoby mchr ON mchr.o_id = ch.ch_mch_o_id"),
+        QStringLiteral("WHERE ch.ch_id = :id")});
+    for (const char* name : kBaptismTexts)
+        qryMain->addCalcField(QString::fromLatin1(name), FieldType::String, {}, 400);
+    qryMain->addCalcField(QStringLiteral("CLC_ADNOTACJE"), FieldType::String, {}, 16000);
+    qryMain->calcFields = [this](Dataset& d) {
+        const auto f = [&d](const char* field) { return s(d, QString::fromLatin1(field)); };
+        const auto set = [&d](const char* field, const QString& value) {
+            d.setValue(QString::fromLatin1(field), value);
+        };
+        // Our parish as the heading names it; each line only when known.
+        set("CLC_PARAFIA",
+            joined({QStringLiteral("Parafia Rzymskokatolicka"),
+                    f("NASZA_WEZWANIE").isEmpty() ? QString() : QStringLiteral("pw. ") + f("NASZA_WEZWANIE"),
+                    f("NASZA_ADRES").contains(f("NASZA_MIEJSCOWOSC"))
+                        ? f("NASZA_ADRES")
+                        : joined({f("NASZA_ADRES"), f("NASZA_MIEJSCOWOSC")}, QStringLiteral(", ")),
+                    f("NASZA_DIECEZJA").isEmpty() ? QString() : QStringLiteral("Diecezja ") + f("NASZA_DIECEZJA")},
+                   QStringLiteral("\n")));
+        set("CLC_NASZA", joined({f("NASZA_WEZWANIE").isEmpty() ? QString() : QStringLiteral("parafia pw. ") + f("NASZA_WEZWANIE"),
+                                 f("NASZA_MIEJSCOWOSC")},
+                                QStringLiteral(", ")));
+        set("CLC_OSOBA", joined({f("O_IMIE1"), f("O_IMIE2"), f("O_IMIE3"), f("O_NAZWISKO")}));
+        const QString sex = f("O_PLEC").toUpper();
+        set("CLC_PLEC", sex == QLatin1String("M")   ? QStringLiteral("mężczyzna")
+                        : sex == QLatin1String("K") ? QStringLiteral("kobieta")
+                                                    : QString());
+        set("CLC_URODZENIE", joined({day(d.value(QStringLiteral("O_DATA_UR"))), f("O_MIEJSCE_UR")}, QStringLiteral(", ")));
+        const QString actNumber = f("CH_AKTURO_NR");
+        set("CLC_AKT_USC",
+            actNumber.isEmpty() && d.isNull(QStringLiteral("CH_AKTURO_DT"))
+                ? QString()
+                : joined({actNumber.isEmpty() ? QString() : QStringLiteral("nr ") + actNumber,
+                          d.isNull(QStringLiteral("CH_AKTURO_DT"))
+                              ? QString()
+                              : QStringLiteral("z dnia ") + day(d.value(QStringLiteral("CH_AKTURO_DT"))),
+                          f("USC_NAZWA").isEmpty() ? QString() : QStringLiteral("USC ") + f("USC_NAZWA")},
+                         QStringLiteral(", ")));
+        set("CLC_CHRZEST", joined({day(d.value(QStringLiteral("CH_DATA"))), f("MCH_OKRESLENIE"), s(d, QStringLiteral("CLC_NASZA"))},
+                                  QStringLiteral(", ")));
+        set("CLC_SZAFARZ", f("KAP_NAZWA"));
+        // The parents as the entry links them, else as the person's card names them.
+        const QString father = joined({f("OJ_IMIE"), f("OJ_NAZWISKO")});
+        set("CLC_OJCIEC", father.isEmpty() ? joined({f("O_OJCIEC_IMIE"), f("O_OJCIEC_NAZWISKO")}) : father);
+        const QString mother = joined({f("MA_IMIE"), f("MA_NAZWISKO"), maidenName(f("MA_RODOWE"), f("MA_NAZWISKO"))});
+        set("CLC_MATKA", mother.isEmpty() ? joined({f("O_MATKA_IMIE1"), f("O_MATKA_NAZWISKO"),
+                                                    maidenName(f("O_MATKA_NAZW_ROD"), f("O_MATKA_NAZWISKO"))})
+                                          : mother);
+        set("CLC_CHRZESTNI", joined({joined({f("OCH_IMIE"), f("OCH_NAZWISKO")}), joined({f("MCHR_IMIE"), f("MCHR_NAZWISKO")})},
+                                    QStringLiteral(", ")));
+        set("CLC_IMIE_BIERZMOWANIA", f("BIE_IMIE"));
+        set("CLC_AKT", QStringLiteral("rok %1, nr %2").arg(f("CH_ROK"), f("CH_LP")));
+        // Every note the user may see, oldest first; a corrected one gives way to its correction.
+        QStringList notes;
+        for (const QVariantList& note :
+             cnMain().selectRows(MarginNotesSelect(), {{QStringLiteral("ch"), d.value(QStringLiteral("WPIS_ID"))},
+                                                       {QStringLiteral("poufne"), SensitiveNotesParam()}})) {
+            if (note.value(8).toInt() == 1 || note.value(15).toInt() == 1)
+                continue;
+            const QString text = note.value(7).toString().trimmed();
+            const QString place = note.value(6).toString().trimmed();
+            notes << joined({day(note.value(4)),
+                             note.value(3).toString().trimmed() + QStringLiteral(":"), text,
+                             place.isEmpty() || text.contains(place) ? QString() : QStringLiteral("(") + place + u')'});
+        }
+        set("CLC_ADNOTACJE", notes.isEmpty() ? QStringLiteral("Brak adnotacji") : notes.join(u'\n'));
+    };
+    LoadTemplate(QStringLiteral(":/registers/reports/swiadectwo_chrztu.xml"));
+}
+
+bool TprtSwiadectwoChrztu::frxMainGetValue(const QString& name, QVariant& value)
+{
+    if (name == QLatin1String("Waznosc")) {
+        value = Purpose() == BaptismCertificatePurposes().first()
+                    ? QStringLiteral("Świadectwo jest ważne sześć miesięcy od daty wydania.")
+                    : QString();
+        return true;
+    }
+    return TbcSwiadectwo::frxMainGetValue(name, value);
+}
+
+int TprtSwiadectwoChrztu::HiddenNotes()
+{
+    if (MaySeeSensitiveNotes())
+        return 0;
+    return cnMain()
+        .selectValue(QStringLiteral("SELECT COUNT(*) FROM adnotacje a JOIN rodzaje_adnotacji r ON r.rad_id = a.adn_rad_id "
+                                    "LEFT JOIN adnotacje ka ON ka.adn_id = a.adn_prostuje_adn_id "
+                                    "LEFT JOIN rodzaje_adnotacji k ON k.rad_id = ka.adn_rad_id "
+                                    "WHERE a.adn_ch_id = :ch AND (r.rad_f_poufny = 1 OR k.rad_f_poufny = 1) "
+                                    "AND NOT EXISTS (SELECT 1 FROM adnotacje s WHERE s.adn_prostuje_adn_id = a.adn_id)"),
+                     {{QStringLiteral("ch"), qryMain->value(QStringLiteral("WPIS_ID"))}})
+        .toInt();
+}
+
+void RegisterCertificatePrints()
+{
+    RegisterPrintForm(QStringLiteral("TprtSwiadectwoChrztu"), [] { return new TprtSwiadectwoChrztu; });
+}
+
+}  // namespace olvex

@@ -1,0 +1,76 @@
+#pragma once
+#include <QStringList>
+#include <optional>
+
+#include "printing/printdlg.h"
+#include "registers/certificates.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace olvex {
+
+// The base of the certificates from a register entry (the key, --id, names the entry): the
+// purpose, the requester and the issuing priest above the buttons; printing or saving as PDF
+// enters the certificate in the book of certificates issued and prints its number "L.dz.
+// NR/ROK", the preview shows the number as not yet taken and prints nothing itself. A
+// reprint of an issued certificate (SetDuplicateOf) is marked "DUPLIKAT" with the original's
+// number and date.
+class TbcSwiadectwo : public TbcPrintDlg {
+    Q_OBJECT
+public:
+    TbcSwiadectwo(TCertificateKind kind, const QString& sourceTable, const QStringList& purposes);
+
+    QComboBox* cbxCel;
+    QLineEdit* edtWnioskodawca;
+    QComboBox* cbxKaplan;
+
+    void SetPurpose(const QString& purpose);
+    QString Purpose() const;
+    // The certificate of the book (wsw_id) this one repeats.
+    void SetDuplicateOf(int certificate);
+    // The certificate the last print or PDF entered in the book.
+    std::optional<TIssuedCertificate> LastIssued() const { return m_lastIssued; }
+
+    bool SetOption(const QString& name, const QString& value) override;
+    bool frxMainGetValue(const QString& name, QVariant& value) override;
+
+    // The words of the warning before a certificate that leaves out sensitive notes.
+    static const QString HiddenNotesWarning;
+
+protected:
+    bool Produce(const std::shared_ptr<report::PreparedReport>& prepared, const TOutput& output) override;
+    bool PreviewMayOutput() const override { return false; }
+    // The number of notes the user may not see, left out of this certificate (base: none).
+    virtual int HiddenNotes() { return 0; }
+    // Fields of the query naming the certificate's person: key and name as printed.
+    QString PersonKeyField = QStringLiteral("O_ID");
+    QString PersonNameField = QStringLiteral("CLC_OSOBA");
+
+private:
+    TCertificateKind m_kind;
+    QString m_sourceTable;
+    QVariant m_duplicateOf;
+    QString m_originalNumber;
+    QDate m_originalDate;
+    std::optional<TIssuedCertificate> m_issuing;
+    std::optional<TIssuedCertificate> m_lastIssued;
+};
+
+// "ŚWIADECTWO CHRZTU" of a baptism entry with its margin notes.
+class TprtSwiadectwoChrztu : public TbcSwiadectwo {
+    Q_OBJECT
+public:
+    TprtSwiadectwoChrztu();
+    bool frxMainGetValue(const QString& name, QVariant& value) override;
+
+protected:
+    int HiddenNotes() override;
+};
+
+// The purposes a baptism certificate offers; the first asks for the validity line.
+QStringList BaptismCertificatePurposes();  // "do zawarcia małżeństwa", ...
+
+void RegisterCertificatePrints();
+
+}  // namespace olvex

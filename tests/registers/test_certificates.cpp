@@ -1,0 +1,430 @@
+// Certificates from the register entries and the book of certificates issued, on a fresh
+// database: numbers per year taken by two workstations at once, a failed print that takes no
+// number, duplicates, the baptism certificate read back from PDF with its margin notes, the
+// sensitive-note rule, and the command line.
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <atomic>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "registerfixture.h"
+#include "core/db/connection.h"
+#include "core/db/dberror.h"
+#include "core/records/currentuser.h"
+#include "core/text/hashstring.h"
+#include "forms/testing/modalscript.h"
+#include "registers/certificateprints.h"
+#include "registers/certificates.h"
+#include "registers/kochrzczonych.h"
+#include "registers/marginnotes.h"
+#include "registers/printfit.h"
+#include "registers/registerforms.h"
+#include "report/pdftext.h"
+#include "support/programs.h"
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace olvex::test {
+
+class CertificatesTest : public RegisterTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterTest::SetUpTestSuite();
+        RegisterRegisterForms();
+    }
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        emptyTables({"wydane_swiadectwa", "sluby", "bierzmowania", "chrzty", "zawiadomienia", "osoby", "parafie",
+                     "kaplani_parafii"});
+        ours = addParish(QStringLiteral("Lipnica"), QStringLiteral("św. Józefa"), true);
+        priest = addRow(QStringLiteral("kaplani_parafii"), QStringLiteral("kap"),
+                        {{QStringLiteral("kap_nazwa"), QStringLiteral("ks. Tadeusz Wróbel")},
+                         {QStringLiteral("kap_lp"), 1},
+                         {QStringLiteral("kap_f_aktualny"), 1}});
+        TrAppUser admin;
+        admin.Id = 1;
+        admin.Login = QStringLiteral("ADMIN");
+        admin.Administrator = true;
+        SetCurrentUser(admin);
+    }
+
+    static int addBaptism(int person, int year, int number, const QVariantMap& more = {})
+    {
+        QVariantMap columns{{QStringLiteral("ch_rok"), year},
+                            {QStringLiteral("ch_lp"), number},
+                            {QStringLiteral("ch_o_id"), person},
+                            {QStringLiteral("ch_data"), QDate(year, 5, 1)}};
+        columns.insert(more);
+        return addGeneratedRow(QStringLiteral("chrzty"), QStringLiteral("ch"), columns);
+    }
+    static TCertificateRequest baptismRequest(int baptism, int person)
+    {
+        TCertificateRequest r;
+        r.kind = TCertificateKind::Chrzest;
+        r.sourceTable = QStringLiteral("chrzty");
+        r.entry = baptism;
+        r.person = person;
+        r.personName = QStringLiteral("Jan Kowalski");
+        r.purpose = QStringLiteral("dla chrzestnego");
+        return r;
+    }
+    // Saves the certificate of the entry as the window's "save as PDF" would, and reads it back.
+    static QString certificateText(const char* printName, int entry, const QString& purpose,
+                                   std::optional<TIssuedCertificate>* issued = nullptr)
+    {
+        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(printName)));
+        auto* certificate = dynamic_cast<TbcSwiadectwo*>(print.get());
+        EXPECT_NE(certificate, nullptr);
+        if (!certificate)
+            return {};
+        certificate->SetKey(entry);
+        certificate->SetPurpose(purpose);
+        const QString file = pdfFile("swiadectwo.pdf");
+        EXPECT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        if (issued)
+            *issued = certificate->LastIssued();
+        const PdfText pdf = ReadPdf(file);
+        EXPECT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+        EXPECT_EQ(pdf.pageCount(), 1);
+        return pdf.all();
+    }
+    static int bookCount() { return value(QStringLiteral("SELECT COUNT(*) FROM wydane_swiadectwa")).toInt(); }
+
+    int ours = 0;
+    int priest = 0;
+};
+
+// The book numbers certificates within the year of issue from 1, records what was issued,
+// by whom and for what, and a duplicate names the original even when it repeats a duplicate.
+TEST_F(CertificatesTest, TheBookNumbersCertificatesWithinTheYear)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    const int year = QDate::currentDate().year();
+    // Last year's book does not count for this year's numbers.
+    connection().execute(QStringLiteral("INSERT INTO wydane_swiadectwa (wsw_id, wsw_rok, wsw_nr, wsw_data, wsw_rodzaj, "
+                                        "wsw_rejestr, wsw_wpis_id) VALUES (GEN_ID(g_wydane_swiadectwa, 1), :rok, 41, "
+                                        ":d, 1, 'chrzty', :ch)"),
+                         {{QStringLiteral("rok"), year - 1},
+                          {QStringLiteral("d"), QDate(year - 1, 12, 30)},
+                          {QStringLiteral("ch"), baptism}});
+
+    TCertificateRequest request = baptismRequest(baptism, jan);
+    request.priest = priest;
+    request.priestName = QStringLiteral("ks. Tadeusz Wróbel");
+    request.requester = QStringLiteral("Anna Kowalska");
+    const TIssuedCertificate first = IssueCertificate(connection(), request);
+    EXPECT_EQ(first.number, 1);
+    EXPECT_EQ(first.year, year);
+    EXPECT_EQ(first.date, QDate::currentDate());
+    EXPECT_EQ(first.numberText(), QStringLiteral("1/%1").arg(year));
+    EXPECT_EQ(row(QStringLiteral("SELECT wsw_rodzaj, wsw_rejestr, wsw_wpis_id, wsw_o_id, wsw_osoba, wsw_wnioskodawca, "
+                                 "wsw_cel, wsw_kap_id, wsw_wystawil, wsw_uc, wsw_duplikat_wsw_id FROM wydane_swiadectwa "
+                                 "WHERE wsw_id = :id"),
+                  {{QStringLiteral("id"), first.id}}),
+              (QVariantList{1, QStringLiteral("chrzty"), baptism, jan, QStringLiteral("Jan Kowalski"),
+                            QStringLiteral("Anna Kowalska"), QStringLiteral("dla chrzestnego"), priest,
+                            QStringLiteral("ks. Tadeusz Wróbel"), QStringLiteral("ADMIN"), QVariant()}));
+
+    request.duplicateOf = first.id;
+    const TIssuedCertificate duplicate = IssueCertificate(connection(), request);
+    request.duplicateOf = duplicate.id;
+    const TIssuedCertificate duplicateOfDuplicate = IssueCertificate(connection(), request);
+    EXPECT_EQ(duplicate.number, 2);
+    EXPECT_EQ(duplicateOfDuplicate.number, 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT wsw_duplikat_wsw_id FROM wydane_swiadectwa WHERE wsw_id = :id"),
+                    {{QStringLiteral("id"), duplicateOfDuplicate.id}}),
+              first.id);
+}
+
+// A certificate whose print fails takes no number and leaves no entry in the book.
+TEST_F(CertificatesTest, AFailedPrintTakesNoNumber)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    EXPECT_THROW(IssueCertificate(connection(), baptismRequest(baptism, jan),
+                                  [](const TIssuedCertificate&) { throw std::runtime_error("printer gone"); }),
+                 std::runtime_error);
+    EXPECT_EQ(bookCount(), 0);
+    EXPECT_EQ(IssueCertificate(connection(), baptismRequest(baptism, jan)).number, 1);
+}
+
+// Two workstations issuing certificates at once take different numbers: one that takes the
+// number while the other still prints waits for it and takes the next; many at once leave
+// neither a gap nor a repeat.
+TEST_F(CertificatesTest, TwoWorkstationsIssuingAtOnceTakeDifferentNumbers)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    db::Connection other;
+    other.open(database->params());
+
+    int otherNumber = 0;
+    const TIssuedCertificate first =
+        IssueCertificate(connection(), baptismRequest(baptism, jan), [&](const TIssuedCertificate&) {
+            // The other workstation asks while this one is still printing.
+            std::thread second([&] { otherNumber = IssueCertificate(other, baptismRequest(baptism, jan)).number; });
+            QTest::qWait(200);
+            // still printing: the other has not got a number yet
+            EXPECT_EQ(otherNumber, 0);
+            second.detach();
+        });
+    EXPECT_EQ(first.number, 1);
+    for (int i = 0; i < 100 && otherNumber == 0; ++i)
+        QTest::qWait(50);
+    EXPECT_EQ(otherNumber, 2);
+
+    constexpr int kEach = 8;
+    std::set<int> numbers;
+    std::mutex numbersLock;
+    std::atomic<int> failures = 0;
+    const auto issueMany = [&](db::Connection& c) {
+        for (int i = 0; i < kEach; ++i) {
+            try {
+                const int n = IssueCertificate(c, baptismRequest(baptism, jan)).number;
+                std::lock_guard lock(numbersLock);
+                numbers.insert(n);
+            } catch (const db::DbError&) {
+                ++failures;
+            }
+        }
+    };
+    std::thread a([&] { issueMany(connection()); });
+    std::thread b([&] { issueMany(other); });
+    a.join();
+    b.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(numbers.size(), 2u * kEach);
+    EXPECT_EQ(*numbers.begin(), 3);
+    EXPECT_EQ(*numbers.rbegin(), 2 + 2 * kEach);
+    other.close();
+}
+
+// The baptism certificate: our parish, the number, the entry's data, every note in date
+// order with a correction in place of the note it corrects, the purpose with the six-month
+// line for a marriage, the seal and the issuing priest; saving it enters it in the book.
+TEST_F(CertificatesTest, TheBaptismCertificateCarriesTheEntryAndItsNotes)
+{
+    const int usc = addRow(QStringLiteral("usc"), QStringLiteral("usc"),
+                           {{QStringLiteral("usc_nazwa"), QStringLiteral("Nowy Sącz")}, {QStringLiteral("usc_f_aktualny"), 1}});
+    const int father = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Piotr"));
+    const int mother = addPerson(QStringLiteral("Kowalska"), QStringLiteral("Maria"),
+                                 {{QStringLiteral("o_nazwisko_rodowe"), QStringLiteral("Zając")}});
+    const int godfather = addPerson(QStringLiteral("Lis"), QStringLiteral("Adam"));
+    const int godmother = addPerson(QStringLiteral("Sowa"), QStringLiteral("Ewa"));
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"),
+                              {{QStringLiteral("o_imie2"), QStringLiteral("Paweł")},
+                               {QStringLiteral("o_plec"), QStringLiteral("M")},
+                               {QStringLiteral("o_data_ur"), QDate(1998, 3, 15)},
+                               {QStringLiteral("o_miejsce_ur"), QStringLiteral("Nowy Sącz")}});
+    const int baptism = addBaptism(jan, 1998, 3,
+                                   {{QStringLiteral("ch_kap_id"), priest},
+                                    {QStringLiteral("ch_ojciec_o_id"), father},
+                                    {QStringLiteral("ch_matka_o_id"), mother},
+                                    {QStringLiteral("ch_och_o_id"), godfather},
+                                    {QStringLiteral("ch_mch_o_id"), godmother},
+                                    {QStringLiteral("ch_akturo_nr"), QStringLiteral("112/1998")},
+                                    {QStringLiteral("ch_akturo_dt"), QDate(1998, 3, 20)},
+                                    {QStringLiteral("ch_akturo_usc_id"), usc}});
+    AddMarginNote(connection(), {baptism, kRadMalzenstwo, QDate(2024, 6, 1), {}, QStringLiteral("Kraków"),
+                                 QStringLiteral("Zawarł związek małżeński z Anną Nowak.")});
+    const int wrong = AddMarginNote(connection(), {baptism, 6, QDate(2020, 5, 30), {}, {},
+                                                   QStringLiteral("Przyjął święcenia diakonatu w Tarnowie.")});
+    CorrectMarginNote(connection(), wrong, QStringLiteral("Przyjął święcenia diakonatu w Krakowie."), QDate(2020, 6, 2));
+
+    std::optional<TIssuedCertificate> issued;
+    const QString text =
+        certificateText("TprtSwiadectwoChrztu", baptism, QStringLiteral("do zawarcia małżeństwa"), &issued).simplified();
+    ASSERT_TRUE(issued);
+    for (const QString& expected :
+         {QStringLiteral("ŚWIADECTWO CHRZTU"), QStringLiteral("pw. św. Józefa"),
+          QStringLiteral("L.dz. %1").arg(issued->numberText()), QStringLiteral("rok 1998, nr 3"),
+          QStringLiteral("Jan Paweł Kowalski"), QStringLiteral("mężczyzna"), QStringLiteral("15.03.1998, Nowy Sącz"),
+          QStringLiteral("nr 112/1998, z dnia 20.03.1998, USC Nowy Sącz"), QStringLiteral("01.05.1998"),
+          QStringLiteral("ks. Tadeusz Wróbel"), QStringLiteral("Piotr Kowalski"), QStringLiteral("Maria Kowalska z d. Zając"),
+          QStringLiteral("Adam Lis, Ewa Sowa"), QStringLiteral("Adnotacje"),
+          QStringLiteral("02.06.2020 Sprostowanie: Przyjął święcenia diakonatu w Krakowie."),
+          QStringLiteral("01.06.2024 Małżeństwo: Zawarł związek małżeński z Anną Nowak. (Kraków)"),
+          QStringLiteral("Cel wydania: do zawarcia małżeństwa"),
+          QStringLiteral("Świadectwo jest ważne sześć miesięcy od daty wydania."), QStringLiteral("L.S."),
+          QStringLiteral("Lipnica, dnia ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tarnowie"))) << "the corrected note is left out";
+    EXPECT_LT(text.indexOf(QStringLiteral("Krakowie")), text.indexOf(QStringLiteral("Anną Nowak")));
+    EXPECT_FALSE(text.contains(QStringLiteral("DUPLIKAT")));
+    EXPECT_EQ(bookCount(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT wsw_cel FROM wydane_swiadectwa")), QStringLiteral("do zawarcia małżeństwa"));
+
+    // Another purpose: no validity line; the next number.
+    std::optional<TIssuedCertificate> second;
+    const QString forGodparent = certificateText("TprtSwiadectwoChrztu", baptism, QStringLiteral("dla chrzestnego"), &second);
+    EXPECT_FALSE(forGodparent.contains(QStringLiteral("sześć miesięcy")));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->number, issued->number + 1);
+}
+
+// A reprint from the book is marked "DUPLIKAT" with the original's number and date and takes
+// the original's purpose.
+TEST_F(CertificatesTest, AReprintIsMarkedDuplicate)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    std::optional<TIssuedCertificate> original;
+    certificateText("TprtSwiadectwoChrztu", baptism, QStringLiteral("do bierzmowania"), &original);
+    ASSERT_TRUE(original);
+
+    std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtSwiadectwoChrztu")));
+    auto& certificate = dynamic_cast<TbcSwiadectwo&>(*print);
+    certificate.SetDuplicateOf(original->id);
+    EXPECT_EQ(certificate.Purpose(), QStringLiteral("do bierzmowania"));
+    const QString file = pdfFile("duplikat.pdf");
+    ASSERT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+    const QString text = ReadPdf(file).all().simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("DUPLIKAT świadectwa L.dz. %1 wydanego dnia %2")
+                                  .arg(original->numberText(), original->date.toString(QStringLiteral("dd.MM.yyyy")))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Jan Kowalski")));
+    EXPECT_EQ(value(QStringLiteral("SELECT wsw_duplikat_wsw_id FROM wydane_swiadectwa WHERE wsw_id = :id"),
+                    {{QStringLiteral("id"), certificate.LastIssued()->id}}),
+              original->id);
+}
+
+// An entry with little known: no notes ("Brak adnotacji"), no civil act, one godparent, no
+// parents, no purpose: the rows of what is not known are left out with their labels, and no
+// "null" is printed; the preview takes no number.
+TEST_F(CertificatesTest, WhatIsNotKnownIsLeftOutWithItsLabel)
+{
+    const int godmother = addPerson(QStringLiteral("Sowa"), QStringLiteral("Ewa"));
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3, {{QStringLiteral("ch_mch_o_id"), godmother}});
+    const QString text = certificateText("TprtSwiadectwoChrztu", baptism, QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("Brak adnotacji")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ewa Sowa")));
+    for (const char* absent : {"Akt urodzenia:", "Ojciec:", "Matka:", "Szafarz chrztu:", "Płeć:", "Cel wydania:",
+                               "Imię z bierzmowania:", "Data i miejsce urodzenia:", "null", "sześć miesięcy", ", ,"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent << "\n" << text.toStdString();
+
+    std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtSwiadectwoChrztu")));
+    print->SetKey(baptism);
+    const int before = bookCount();
+    ModalScript script;
+    script.thenClose(QDialog::Rejected);
+    print->Preview();
+    EXPECT_EQ(bookCount(), before) << "a preview is not a certificate issued";
+}
+
+// Long names and places stay inside their cells.
+TEST_F(CertificatesTest, LongNamesStayInsideTheirCells)
+{
+    const int godfather = addPerson(QStringLiteral("Szczepańczyk-Grzegorzewski"),
+                                    QStringLiteral("Maksymilian"));
+    const int jan = addPerson(QStringLiteral("Brzęczyszczykiewicz-Wierzbicki"),
+                              QStringLiteral("Bartłomiej"),
+                              {{QStringLiteral("o_imie2"), QStringLiteral("Krzysztofian")},
+                               {QStringLiteral("o_imie3"), QStringLiteral("Przemysław")},
+                               {QStringLiteral("o_miejsce_ur"), QStringLiteral("Szczebrzeszyn nad Wieprzem w powiecie zamojskim")},
+                               {QStringLiteral("o_data_ur"), QDate(1998, 3, 15)}});
+    const int baptism = addBaptism(jan, 1998, 3, {{QStringLiteral("ch_och_o_id"), godfather}});
+    AddMarginNote(connection(), {baptism, 16, QDate(2024, 6, 1), {}, QStringLiteral("Konstantynopol"),
+                                 QString(300, u'x').replace(QStringLiteral("xxxxxxxxxx"), QStringLiteral("długi tekst "))});
+    ExpectEveryTextFits("TprtSwiadectwoChrztu", [&](TbcPrintDlg& p) { p.SetKey(baptism); }, 15, 1);
+}
+
+// A note of a sensitive kind is printed only for a user who may see it; for another the
+// certificate says nothing of it, and the user is warned before it is issued.
+TEST_F(CertificatesTest, ASensitiveNoteIsPrintedOnlyForAUserAllowedToSeeIt)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    AddMarginNote(connection(), {baptism, 10, QDate(2001, 3, 1), {}, {}, QStringLiteral("Przysposobiony przez Nowaków.")});
+    AddMarginNote(connection(), {baptism, 9, QDate(2020, 8, 15), {}, {}, QStringLiteral("Profesja wieczysta.")});
+
+    EXPECT_TRUE(certificateText("TprtSwiadectwoChrztu", baptism, {}).contains(QStringLiteral("Nowaków")));
+    EXPECT_TRUE(presenter.empty()) << "no warning for a user who may see it";
+
+    const int clerk = addUser(QStringLiteral("KANCELARIA"), QStringLiteral("Ewa"), QStringLiteral("Lis"), QString());
+    TrAppUser user;
+    user.Id = clerk;
+    user.Login = QStringLiteral("KANCELARIA");
+    SetCurrentUser(user);
+    const QString hidden = certificateText("TprtSwiadectwoChrztu", baptism, {});
+    EXPECT_FALSE(hidden.contains(QStringLiteral("Nowaków")));
+    EXPECT_FALSE(hidden.contains(QStringLiteral("Przysposobienie")));
+    EXPECT_FALSE(hidden.contains(HiddenNoteText()));
+    EXPECT_TRUE(hidden.contains(QStringLiteral("Profesja wieczysta.")));
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text, TbcSwiadectwo::HiddenNotesWarning);
+    EXPECT_EQ(value(QStringLiteral("SELECT wsw_uc FROM wydane_swiadectwa ORDER BY wsw_id DESC ROWS 1")),
+              QStringLiteral("KANCELARIA"));
+    removeUsersButAdmin();
+}
+
+// The baptism register offers the certificate of its current entry in its print menu.
+TEST_F(CertificatesTest, TheBaptismRegisterOffersTheCertificate)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    auto list = openList<TKOchrzczonych>();
+    ASSERT_TRUE(list->DataSet()->locate(QStringLiteral("CH_ID"), baptism));
+    QVariant key;
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        if (auto* print = dynamic_cast<TprtSwiadectwoChrztu*>(&dialog))
+            key = print->Key();
+        return int(QDialog::Rejected);
+    });
+    list->actSwiadectwoChrztu->trigger();
+    EXPECT_EQ(key, baptism);
+}
+
+// The command line prints the certificate by the entry's key with its purpose and enters it
+// in the book, for the logged-in user.
+TEST_F(CertificatesTest, TheCommandLinePrintsTheCertificateAndEntersIt)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    addUser(QStringLiteral("JAN"), QStringLiteral("Jan"), QStringLiteral("Testowy"), QStringLiteral("tajne"));
+    const QString folder = QFileInfo(pdfFile("cli")).filePath();
+    QDir().mkpath(folder);
+    const QString program = QDir(folder).filePath(QStringLiteral("olvex"));
+    QFile::remove(program);
+    ASSERT_TRUE(QFile::copy(QDir(buildDir()).filePath(QStringLiteral("olvex")), program));
+    QFile ini(QDir(folder).filePath(QStringLiteral("olvex.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[database]\nembedded=YES\nuser=SYSDBA\ndatabase=" + database->path().toLocal8Bit() +
+              "\n[documents]\ndocuments=/tmp\n");
+    ini.close();
+    const QString pdf = QDir(folder).filePath(QStringLiteral("swiadectwo.pdf"));
+    // The program opens the database file itself: this process lets go of it meanwhile.
+    connection().close();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(program, {QStringLiteral("--print"), QStringLiteral("TprtSwiadectwoChrztu"), QStringLiteral("--pdf"), pdf,
+                            QStringLiteral("--id"), QString::number(baptism), QStringLiteral("--cel"),
+                            QStringLiteral("do celów urzędowych"), QStringLiteral("--user"), QStringLiteral("jan")});
+    process.write("tajne\n");
+    process.closeWriteChannel();
+    const bool finished = process.waitForFinished(60'000);
+    connection().open(database->params());
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString text = ReadPdf(pdf).all().simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cel wydania: do celów urzędowych"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("L.dz. 1/%1").arg(QDate::currentDate().year())));
+    EXPECT_EQ(row(QStringLiteral("SELECT wsw_nr, wsw_uc, wsw_cel FROM wydane_swiadectwa")),
+              (QVariantList{1, QStringLiteral("JAN"), QStringLiteral("do celów urzędowych")}));
+    removeUsersButAdmin();
+}
+
+}  // namespace olvex::test
