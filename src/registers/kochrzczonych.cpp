@@ -1,8 +1,10 @@
 #include "registers/kochrzczonych.h"
 
 #include <QGridLayout>
+#include <QPushButton>
 
 #include "core/dataset/dataset.h"
+#include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "dict/dmdict.h"
 #include "forms/dblookupcombo.h"
@@ -120,6 +122,21 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     // The margin notes below the fields; each is saved on its own, not by "&Zapisz".
     pnlAdnotacje = new TAdnotacjePanel(pnlClient);
     FieldGrid()->addWidget(pnlAdnotacje, 7, 0, 1, 7);
+    // The certificate of the entry as saved (a new entry has no certificate yet).
+    btnSwiadectwo = new QPushButton(QStringLiteral("Ś&wiadectwo chrztu..."), pnlClient);
+    btnSwiadectwo->setObjectName(QStringLiteral("btnSwiadectwo"));
+    btnSwiadectwo->setToolTip(QStringLiteral("Drukuj świadectwo chrztu z tego wpisu"));
+    btnSwiadectwo->setAutoDefault(false);
+    FieldGrid()->addWidget(btnSwiadectwo, 8, 5, 1, 2, Qt::AlignRight);
+    connect(btnSwiadectwo, &QPushButton::clicked, this, [this] {
+        Dataset* entry = DataSet();
+        if (!entry || entry->state() == DatasetState::Insert || entry->value(QStringLiteral("CH_ID")).isNull()) {
+            ShowInfo(QStringLiteral("Zapisz wpis, zanim wydasz z niego świadectwo."));
+            return;
+        }
+        const QVariant key = entry->value(QStringLiteral("CH_ID"));
+        ShowPrintForm(QStringLiteral("TprtSwiadectwoChrztu"), [key](TbcPrintDlg& window) { window.SetKey(key); });
+    });
     resize(960, 560);
 }
 

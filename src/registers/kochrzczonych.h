@@ -3,6 +3,8 @@
 
 class QAction;
 
+class QPushButton;
+
 namespace olvex {
 
 class TdmfKOchrzczonych;
@@ -27,6 +29,7 @@ public:
     explicit TKOchrzczonychPoz(QWidget* owner = nullptr);
     void BindToDataSet(QObject* module, Dataset* dataset) override;
     TAdnotacjePanel* pnlAdnotacje;
+    QPushButton* btnSwiadectwo;
 };
 
 }  // namespace olvex

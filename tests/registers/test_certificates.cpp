@@ -4,6 +4,7 @@
 // sensitive-note rule, and the command line.
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <atomic>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "forms/testing/modalscript.h"
 #include "registers/certificateprints.h"
 #include "registers/certificates.h"
+#include "registers/dmchrzty.h"
 #include "registers/kochrzczonych.h"
 #include "registers/marginnotes.h"
 #include "registers/printfit.h"
@@ -382,6 +384,18 @@ TEST_F(CertificatesTest, TheBaptismRegisterOffersTheCertificate)
         return int(QDialog::Rejected);
     });
     list->actSwiadectwoChrztu->trigger();
+    EXPECT_EQ(key, baptism);
+
+    // and the entry window of the entry
+    key.clear();
+    TKOchrzczonychPoz entry(list.get());
+    entry.BindToDataSet(list->dmfKOchrzczonych, list->DataSet());
+    script.then([&](QDialog& dialog) {
+        if (auto* print = dynamic_cast<TprtSwiadectwoChrztu*>(&dialog))
+            key = print->Key();
+        return int(QDialog::Rejected);
+    });
+    entry.btnSwiadectwo->click();
     EXPECT_EQ(key, baptism);
 }
 
