@@ -9,7 +9,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "app/appuser.h"
 #include "app/config.h"
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
@@ -102,7 +101,7 @@ void logIn(const QString& typedLogin, const QString& typedPassword)
 {
     const QString login = typedLogin.trimmed().toUpper();
     const QList<QVariantList> rows = cnMain().selectRows(
-        QStringList{QStringLiteral("SELECT au_id, au_pw, au_active"), QStringLiteral("FROM app_users"),
+        QStringList{QStringLiteral("SELECT au_id, au_pw, au_active, au_first_name, au_last_name, au_administrator"), QStringLiteral("FROM app_users"),
                     QStringLiteral("WHERE au_login = :au_login")}
             .join(QLatin1Char('\n')),
         {{QStringLiteral("au_login"), login}});
@@ -116,7 +115,14 @@ void logIn(const QString& typedLogin, const QString& typedPassword)
         throw CommandError(kFailed, wrong);
     // As after the login dialog: the prints that ask the user's rights (sensitive notes) and
     // the books that name the user (certificates issued) see who printed.
-    SetCurrentUser(LoadAppUser(login));
+    TrAppUser user;
+    user.Id = row.value(0).toInt();
+    user.Login = login;
+    user.FirstName = row.value(3).toString();
+    user.LastName = row.value(4).toString();
+    user.Active = true;
+    user.Administrator = row.value(5).toInt() != 0;
+    SetCurrentUser(user);
 }
 
 // The print window's parameters from the command line.

@@ -2,13 +2,16 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
 #include "core/msg/messages.h"
 #include "core/records/currentuser.h"
 #include "core/records/records.h"
+#include "forms/register.h"
 #include "registers/marginnotes.h"
 
 namespace olvex {
@@ -325,9 +328,315 @@ int TprtSwiadectwoChrztu::HiddenNotes()
         .toInt();
 }
 
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Our parish for the heading and the place of a sacrament: NASZA_* of every certificate.
+const QString kOurParishColumns = QStringLiteral(
+    "n.p_wezwanie nasza_wezwanie, n.p_miejscowosc nasza_miejscowosc, n.p_adres nasza_adres, n.p_diecezja nasza_diecezja");
+const QString kOurParishJoin = QStringLiteral(
+    "LEFT JOIN parafie n ON n.p_id = (SELECT FIRST 1 p_id FROM parafie WHERE p_f_nasza = 1 AND p_f_aktualny = 1 "
+    "ORDER BY p_id)");
+
+// A person of an entry (alias a, columns prefixed): names, birth and the baptism as known:
+// in our register, else as the person's card records it.
+QString personColumns(const QString& a, const QString& p)
+{
+    return QStringLiteral(
+               "%1.o_id %2_o_id, %1.o_imie1 %2_imie1, %1.o_imie2 %2_imie2, %1.o_nazwisko %2_nazwisko, "
+               "%1.o_nazwisko_rodowe %2_rodowe, %1.o_data_ur %2_data_ur, %1.o_miejsce_ur %2_miejsce_ur, "
+               "(SELECT FIRST 1 c.ch_rok || '/' || c.ch_lp FROM chrzty c WHERE c.ch_o_id = %1.o_id ORDER BY c.ch_rok) "
+               "%2_nasz_akt, "
+               "(SELECT FIRST 1 c.ch_data FROM chrzty c WHERE c.ch_o_id = %1.o_id ORDER BY c.ch_rok) %2_nasz_chrzest, "
+               "%1.o_chrzest_data %2_chr_data, %1.o_chrzest_nr %2_chr_nr, "
+               "(SELECT 'parafia pw. ' || pc.p_wezwanie || ', ' || pc.p_miejscowosc FROM parafie pc "
+               "WHERE pc.p_id = %1.o_chrzest_p_id) %2_chr_parafia")
+        .arg(a, p);
+}
+
+QString pf(const Dataset& d, const QString& prefix, const char* column)
+{
+    return s(d, prefix + u'_' + QLatin1String(column));
+}
+
+QString personName(const Dataset& d, const QString& p)
+{
+    return joined({pf(d, p, "IMIE1"), pf(d, p, "IMIE2"), pf(d, p, "NAZWISKO"),
+                   maidenName(pf(d, p, "RODOWE"), pf(d, p, "NAZWISKO"))});
+}
+
+QString birth(const Dataset& d, const QString& p)
+{
+    return joined({day(d.value(p + QStringLiteral("_DATA_UR"))), pf(d, p, "MIEJSCE_UR")}, QStringLiteral(", "));
+}
+
+QString baptismOf(const Dataset& d, const QString& p)
+{
+    if (!pf(d, p, "NASZ_AKT").isEmpty())
+        return joined({day(d.value(p + QStringLiteral("_NASZ_CHRZEST"))), QStringLiteral("w tutejszej parafii"),
+                       QStringLiteral("akt ") + pf(d, p, "NASZ_AKT")},
+                      QStringLiteral(", "));
+    return joined({day(d.value(p + QStringLiteral("_CHR_DATA"))), pf(d, p, "CHR_PARAFIA"),
+                   pf(d, p, "CHR_NR").isEmpty() ? QString() : QStringLiteral("akt nr ") + pf(d, p, "CHR_NR")},
+                  QStringLiteral(", "));
+}
+
+QString ourPlace(const Dataset& d)
+{
+    return joined({s(d, QStringLiteral("NASZA_WEZWANIE")).isEmpty()
+                       ? QString()
+                       : QStringLiteral("parafia pw. ") + s(d, QStringLiteral("NASZA_WEZWANIE")),
+                   s(d, QStringLiteral("NASZA_MIEJSCOWOSC"))},
+                  QStringLiteral(", "));
+}
+
+QString ourHeading(const Dataset& d)
+{
+    const QString wezwanie = s(d, QStringLiteral("NASZA_WEZWANIE"));
+    const QString adres = s(d, QStringLiteral("NASZA_ADRES"));
+    const QString miejscowosc = s(d, QStringLiteral("NASZA_MIEJSCOWOSC"));
+    const QString diecezja = s(d, QStringLiteral("NASZA_DIECEZJA"));
+    return joined({QStringLiteral("Parafia Rzymskokatolicka"), wezwanie.isEmpty() ? QString() : QStringLiteral("pw. ") + wezwanie,
+                   adres.contains(miejscowosc) ? adres : joined({adres, miejscowosc}, QStringLiteral(", ")),
+                   diecezja.isEmpty() ? QString() : QStringLiteral("Diecezja ") + diecezja},
+                  QStringLiteral("\n"));
+}
+
+QString civilAct(const Dataset& d, const char* number, const char* date, const char* office)
+{
+    const QString nr = s(d, QString::fromLatin1(number));
+    const QVariant dt = d.value(QString::fromLatin1(date));
+    const QString usc = s(d, QString::fromLatin1(office));
+    return joined({nr.isEmpty() ? QString() : QStringLiteral("nr ") + nr,
+                   dt.isNull() ? QString() : QStringLiteral("z dnia ") + day(dt),
+                   usc.isEmpty() ? QString() : QStringLiteral("USC ") + usc},
+                  QStringLiteral(", "));
+}
+
+QString intro(const QString& book, const Dataset& d, const char* year, const char* number)
+{
+    return QStringLiteral("Zaświadcza się, że w %1 tutejszej parafii, rok %2, nr %3, zapisano:")
+        .arg(book, s(d, QString::fromLatin1(year)), s(d, QString::fromLatin1(number)));
+}
+
+}  // namespace
+
+TbcSwiadectwoWpisu::TbcSwiadectwoWpisu(TCertificateKind kind, const QString& sourceTable, const QString& title,
+                                       const QStringList& purposes, const QString& sql, TLines lines)
+    : TbcSwiadectwo(kind, sourceTable, purposes), m_title(title)
+{
+    setWindowTitle(title.left(1) + title.mid(1).toLower());
+    qryMain->setSql(sql);
+    qryMain->addCalcField(QStringLiteral("CLC_PARAFIA"), FieldType::String, {}, 400);
+    qryMain->addCalcField(QStringLiteral("CLC_OSOBA"), FieldType::String, {}, 400);
+    qryMain->addCalcField(QStringLiteral("CLC_WSTEP"), FieldType::String, {}, 400);
+    for (int i = 1; i <= kRows; ++i) {
+        qryMain->addCalcField(QStringLiteral("CLC_E%1").arg(i), FieldType::String, {}, 100);
+        qryMain->addCalcField(QStringLiteral("CLC_W%1").arg(i), FieldType::String, {}, 1000);
+    }
+    qryMain->calcFields = [lines](Dataset& d) {
+        d.setValue(QStringLiteral("CLC_PARAFIA"), ourHeading(d));
+        const TCertificateLines made = lines(d);
+        d.setValue(QStringLiteral("CLC_WSTEP"), made.intro);
+        int i = 0;
+        for (const auto& [label, text] : made.rows) {
+            if (text.trimmed().isEmpty() || i == kRows)
+                continue;
+            ++i;
+            d.setValue(QStringLiteral("CLC_E%1").arg(i), label);
+            d.setValue(QStringLiteral("CLC_W%1").arg(i), text.trimmed());
+            if (i == 1)
+                d.setValue(QStringLiteral("CLC_OSOBA"), text.trimmed());
+        }
+        for (++i; i <= kRows; ++i) {
+            d.setValue(QStringLiteral("CLC_E%1").arg(i), QString());
+            d.setValue(QStringLiteral("CLC_W%1").arg(i), QString());
+        }
+    };
+    LoadTemplate(QStringLiteral(":/registers/reports/swiadectwo.xml"));
+}
+
+bool TbcSwiadectwoWpisu::frxMainGetValue(const QString& name, QVariant& value)
+{
+    if (name == QLatin1String("Tytul")) {
+        value = m_title;
+        return true;
+    }
+    return TbcSwiadectwo::frxMainGetValue(name, value);
+}
+
+TbcSwiadectwoWpisu* NewSwiadectwoBierzmowania()
+{
+    const QString sql = QStringLiteral(
+        "SELECT b.bie_id wpis_id, b.bie_rok, b.bie_lp, b.bie_dt, b.bie_miejsce, b.bie_imie, b.bie_szafarz, "
+        "sw.o_imie1 sw_imie, sw.o_nazwisko sw_nazwisko, b.bie_o_id o_id, %1, %2 "
+        "FROM bierzmowania b JOIN osoby o ON o.o_id = b.bie_o_id LEFT JOIN osoby sw ON sw.o_id = b.bie_swiadek_o_id %3 "
+        "WHERE b.bie_id = :id")
+                              .arg(personColumns(QStringLiteral("o"), QStringLiteral("os")), kOurParishColumns, kOurParishJoin);
+    auto* print = new TbcSwiadectwoWpisu(
+        TCertificateKind::Bierzmowanie, QStringLiteral("bierzmowania"), QStringLiteral("ŚWIADECTWO BIERZMOWANIA"),
+        {QStringLiteral("do zawarcia małżeństwa"), QStringLiteral("dla chrzestnego"), QStringLiteral("do celów urzędowych")},
+        sql, [](const Dataset& d) {
+            const QString os = QStringLiteral("OS");
+            return TCertificateLines{
+                intro(QStringLiteral("Księdze Bierzmowanych"), d, "BIE_ROK", "BIE_LP"),
+                {{QStringLiteral("Imiona i nazwisko:"), personName(d, os)},
+                 {QStringLiteral("Data i miejsce urodzenia:"), birth(d, os)},
+                 {QStringLiteral("Chrzest:"), baptismOf(d, os)},
+                 {QStringLiteral("Data bierzmowania:"), day(d.value(QStringLiteral("BIE_DT")))},
+                 {QStringLiteral("Miejsce bierzmowania:"),
+                  joined({s(d, QStringLiteral("BIE_MIEJSCE")), ourPlace(d)}, QStringLiteral(", "))},
+                 {QStringLiteral("Szafarz:"), s(d, QStringLiteral("BIE_SZAFARZ"))},
+                 {QStringLiteral("Imię z bierzmowania:"), s(d, QStringLiteral("BIE_IMIE"))},
+                 {QStringLiteral("Świadek:"), joined({s(d, QStringLiteral("SW_IMIE")), s(d, QStringLiteral("SW_NAZWISKO"))})}}};
+        });
+    print->setObjectName(QStringLiteral("TprtSwiadectwoBierzmowania"));
+    return print;
+}
+
+TbcSwiadectwoWpisu* NewSwiadectwoSlubu()
+{
+    const QString sql =
+        QStringLiteral(
+            "SELECT s.slb_id wpis_id, s.slb_rok, s.slb_lp, s.slb_data, kp.kp_nazwa, kap.kap_nazwa, s.slb_maz_o_id o_id, "
+            "sw1.o_imie1 sw1_imie, sw1.o_nazwisko sw1_nazwisko, sw2.o_imie1 sw2_imie, sw2.o_nazwisko sw2_nazwisko, "
+            "rsl.rsl_nazwa, usc.usc_nazwa, %1, %2, %3 "
+            "FROM sluby s JOIN osoby maz ON maz.o_id = s.slb_maz_o_id JOIN osoby zona ON zona.o_id = s.slb_zona_o_id "
+            "LEFT JOIN osoby sw1 ON sw1.o_id = s.slb_swiadek1_o_id LEFT JOIN osoby sw2 ON sw2.o_id = s.slb_swiadek2_o_id "
+            "LEFT JOIN koscioly_parafii kp ON kp.kp_id = s.slb_kp_id LEFT JOIN kaplani_parafii kap ON kap.kap_id = s.slb_kap_id "
+            "LEFT JOIN rodzaje_slubow rsl ON rsl.rsl_id = maz.o_slub_rsl_id LEFT JOIN usc ON usc.usc_id = maz.o_slub_usc_id "
+            "%4 WHERE s.slb_id = :id")
+            .arg(personColumns(QStringLiteral("maz"), QStringLiteral("maz")),
+                 personColumns(QStringLiteral("zona"), QStringLiteral("zona")), kOurParishColumns, kOurParishJoin);
+    auto* print = new TbcSwiadectwoWpisu(
+        TCertificateKind::Slub, QStringLiteral("sluby"), QStringLiteral("ŚWIADECTWO ŚLUBU"),
+        {QStringLiteral("do celów urzędowych"), QStringLiteral("do celów kościelnych"), QStringLiteral("dla chrzestnego")},
+        sql, [](const Dataset& d) {
+            const QString maz = QStringLiteral("MAZ"), zona = QStringLiteral("ZONA");
+            return TCertificateLines{
+                intro(QStringLiteral("Księdze Zaślubionych"), d, "SLB_ROK", "SLB_LP"),
+                {{QStringLiteral("Mąż:"), personName(d, maz)},
+                 {QStringLiteral("urodzony:"), birth(d, maz)},
+                 {QStringLiteral("ochrzczony:"), baptismOf(d, maz)},
+                 {QStringLiteral("Żona:"), personName(d, zona)},
+                 {QStringLiteral("urodzona:"), birth(d, zona)},
+                 {QStringLiteral("ochrzczona:"), baptismOf(d, zona)},
+                 {QStringLiteral("Data ślubu:"), day(d.value(QStringLiteral("SLB_DATA")))},
+                 {QStringLiteral("Miejsce ślubu:"), joined({s(d, QStringLiteral("KP_NAZWA")), ourPlace(d)}, QStringLiteral(", "))},
+                 {QStringLiteral("Rodzaj ślubu:"), s(d, QStringLiteral("RSL_NAZWA"))},
+                 {QStringLiteral("Świadkowie:"),
+                  joined({joined({s(d, QStringLiteral("SW1_IMIE")), s(d, QStringLiteral("SW1_NAZWISKO"))}),
+                          joined({s(d, QStringLiteral("SW2_IMIE")), s(d, QStringLiteral("SW2_NAZWISKO"))})},
+                         QStringLiteral(", "))},
+                 {QStringLiteral("Asystujący:"), s(d, QStringLiteral("KAP_NAZWA"))},
+                 {QStringLiteral("Urząd Stanu Cywilnego:"), s(d, QStringLiteral("USC_NAZWA"))}}};
+        });
+    print->setObjectName(QStringLiteral("TprtSwiadectwoSlubu"));
+    return print;
+}
+
+TbcSwiadectwoWpisu* NewZaswiadczenieOPogrzebie()
+{
+    const QString sql = QStringLiteral(
+        "SELECT z.zgn_id wpis_id, z.zgn_rok, z.zgn_lp, z.zgn_dt, z.zgn_miejsce, z.zgn_pogrzeb_dt, mpz.mpz_okreslenie, "
+        "kap.kap_nazwa, z.zgn_aktusc_nr, z.zgn_aktusc_dt, usc.usc_nazwa, o.o_plec, z.zgn_o_id o_id, %1, %2 "
+        "FROM zgony z JOIN osoby o ON o.o_id = z.zgn_o_id "
+        "LEFT JOIN miejsca_spocz_zm mpz ON mpz.mpz_id = z.zgn_pogrzeb_mpz_id "
+        "LEFT JOIN kaplani_parafii kap ON kap.kap_id = z.zgn_kap_id LEFT JOIN usc ON usc.usc_id = z.zgn_aktusc_usc_id "
+        "%3 WHERE z.zgn_id = :id")
+                              .arg(personColumns(QStringLiteral("o"), QStringLiteral("os")), kOurParishColumns, kOurParishJoin);
+    auto* print = new TbcSwiadectwoWpisu(
+        TCertificateKind::Pogrzeb, QStringLiteral("zgony"), QStringLiteral("ZAŚWIADCZENIE"),
+        {QStringLiteral("dla zarządu cmentarza"), QStringLiteral("dla pracodawcy"), QStringLiteral("do celów urzędowych")},
+        sql, [](const Dataset& d) {
+            const QString os = QStringLiteral("OS");
+            const QVariant funeral = d.value(QStringLiteral("ZGN_POGRZEB_DT"));
+            const bool woman = s(d, QStringLiteral("O_PLEC")).toUpper() == QLatin1String("K");
+            return TCertificateLines{
+                QStringLiteral("Zaświadcza się, że w Księdze Zmarłych tutejszej parafii, rok %1, nr %2, zapisano "
+                               "pogrzeb katolicki:")
+                    .arg(s(d, QStringLiteral("ZGN_ROK")), s(d, QStringLiteral("ZGN_LP"))),
+                {{woman ? QStringLiteral("Zmarła:") : QStringLiteral("Zmarły:"), personName(d, os)},
+                 {QStringLiteral("Data i miejsce urodzenia:"), birth(d, os)},
+                 {QStringLiteral("Data i miejsce śmierci:"),
+                  joined({day(d.value(QStringLiteral("ZGN_DT"))), s(d, QStringLiteral("ZGN_MIEJSCE"))}, QStringLiteral(", "))},
+                 {QStringLiteral("Akt zgonu:"), civilAct(d, "ZGN_AKTUSC_NR", "ZGN_AKTUSC_DT", "USC_NAZWA")},
+                 {QStringLiteral("Data pogrzebu:"), day(funeral)},
+                 {QStringLiteral("Miejsce spoczynku:"), s(d, QStringLiteral("MPZ_OKRESLENIE"))},
+                 {QStringLiteral("Pogrzebu dokonał:"), s(d, QStringLiteral("KAP_NAZWA"))}}};
+        });
+    print->setObjectName(QStringLiteral("TprtZaswiadczenieOPogrzebie"));
+    return print;
+}
+
+TbcSwiadectwoWpisu* NewZaswiadczeniePKomunii()
+{
+    const QString sql = QStringLiteral(
+        "SELECT k.pkm_id wpis_id, k.pkm_rok, k.pkm_lp, k.pkm_dt, kap.kap_nazwa, szk.szk_nazwa, k.pkm_klasa, "
+        "k.pkm_o_id o_id, %1, %2 "
+        "FROM pierwsze_komunie k JOIN osoby o ON o.o_id = k.pkm_o_id "
+        "LEFT JOIN kaplani_parafii kap ON kap.kap_id = k.pkm_kap_id LEFT JOIN szkoly szk ON szk.szk_id = k.pkm_szk_id "
+        "%3 WHERE k.pkm_id = :id")
+                              .arg(personColumns(QStringLiteral("o"), QStringLiteral("os")), kOurParishColumns, kOurParishJoin);
+    auto* print = new TbcSwiadectwoWpisu(
+        TCertificateKind::PierwszaKomunia, QStringLiteral("pierwsze_komunie"),
+        QStringLiteral("ZAŚWIADCZENIE O PRZYJĘCIU PIERWSZEJ KOMUNII ŚWIĘTEJ"),
+        {QStringLiteral("do bierzmowania"), QStringLiteral("do celów kościelnych")}, sql, [](const Dataset& d) {
+            const QString os = QStringLiteral("OS");
+            return TCertificateLines{
+                intro(QStringLiteral("Księdze Pierwszych Komunii"), d, "PKM_ROK", "PKM_LP"),
+                {{QStringLiteral("Imiona i nazwisko:"), personName(d, os)},
+                 {QStringLiteral("Data i miejsce urodzenia:"), birth(d, os)},
+                 {QStringLiteral("Chrzest:"), baptismOf(d, os)},
+                 {QStringLiteral("Data Pierwszej Komunii:"), day(d.value(QStringLiteral("PKM_DT")))},
+                 {QStringLiteral("Miejsce:"), ourPlace(d)},
+                 {QStringLiteral("Udzielił:"), s(d, QStringLiteral("KAP_NAZWA"))},
+                 {QStringLiteral("Szkoła, klasa:"),
+                  joined({s(d, QStringLiteral("SZK_NAZWA")), s(d, QStringLiteral("PKM_KLASA"))}, QStringLiteral(", "))}}};
+        });
+    print->setObjectName(QStringLiteral("TprtZaswiadczeniePKomunii"));
+    return print;
+}
+
+QAction* AddCertificateAction(TbcKsiega& list, const QString& name, const QString& caption, const QString& printName)
+{
+    return list.AddPrintAction(name, caption, [&list, printName] {
+        const QVariant entry = list.DataSet() ? list.DataSet()->value(list.KeyField) : QVariant();
+        if (entry.isNull())
+            return;
+        ShowPrintForm(printName, [entry](TbcPrintDlg& window) { window.SetKey(entry); });
+    });
+}
+
+QPushButton* AddCertificateButton(TbcKsiegaPozycja& entry, const QString& caption, const QString& printName,
+                                  const QString& keyField)
+{
+    auto* button = new QPushButton(caption, entry.pnlClient);
+    button->setObjectName(QStringLiteral("btnSwiadectwo"));
+    button->setToolTip(QStringLiteral("Drukuj świadectwo z tego wpisu"));
+    button->setAutoDefault(false);
+    QGridLayout* grid = entry.FieldGrid();
+    grid->addWidget(button, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()), Qt::AlignRight);
+    QObject::connect(button, &QPushButton::clicked, &entry, [&entry, printName, keyField] {
+        Dataset* data = entry.DataSet();
+        if (!data || data->state() == DatasetState::Insert || data->value(keyField).isNull()) {
+            ShowInfo(QStringLiteral("Zapisz wpis, zanim wydasz z niego świadectwo."));
+            return;
+        }
+        const QVariant key = data->value(keyField);
+        ShowPrintForm(printName, [key](TbcPrintDlg& window) { window.SetKey(key); });
+    });
+    return button;
+}
+
 void RegisterCertificatePrints()
 {
     RegisterPrintForm(QStringLiteral("TprtSwiadectwoChrztu"), [] { return new TprtSwiadectwoChrztu; });
+    RegisterPrintForm(QStringLiteral("TprtSwiadectwoBierzmowania"), [] { return NewSwiadectwoBierzmowania(); });
+    RegisterPrintForm(QStringLiteral("TprtSwiadectwoSlubu"), [] { return NewSwiadectwoSlubu(); });
+    RegisterPrintForm(QStringLiteral("TprtZaswiadczenieOPogrzebie"), [] { return NewZaswiadczenieOPogrzebie(); });
+    RegisterPrintForm(QStringLiteral("TprtZaswiadczeniePKomunii"), [] { return NewZaswiadczeniePKomunii(); });
 }
 
 }  // namespace olvex

@@ -1,14 +1,21 @@
 #pragma once
 #include <QStringList>
+#include <functional>
+#include <utility>
 #include <optional>
 
 #include "printing/printdlg.h"
 #include "registers/certificates.h"
 
+class QAction;
 class QComboBox;
+class QPushButton;
 class QLineEdit;
 
 namespace olvex {
+
+class TbcKsiega;
+class TbcKsiegaPozycja;
 
 // The base of the certificates from a register entry (the key, --id, names the entry): the
 // purpose, the requester and the issuing priest above the buttons; printing or saving as PDF
@@ -68,9 +75,42 @@ protected:
     int HiddenNotes() override;
 };
 
+// A certificate of one entry as label and value rows under its title: a row whose value is
+// not known is left out with its label. The register's certificate gives its query (the
+// entry's key as WPIS_ID, our parish as NASZA_*) and its rows.
+struct TCertificateLines {
+    QString intro;                            // "Zaświadcza się, że w Księdze ... zapisano:"
+    QList<std::pair<QString, QString>> rows;  // label, value
+};
+class TbcSwiadectwoWpisu : public TbcSwiadectwo {
+    Q_OBJECT
+public:
+    using TLines = std::function<TCertificateLines(const Dataset&)>;
+    TbcSwiadectwoWpisu(TCertificateKind kind, const QString& sourceTable, const QString& title,
+                       const QStringList& purposes, const QString& sql, TLines lines);
+    bool frxMainGetValue(const QString& name, QVariant& value) override;
+    static constexpr int kRows = 16;
+
+private:
+    QString m_title;
+};
+
+// "ŚWIADECTWO BIERZMOWANIA", "ŚWIADECTWO ŚLUBU", "ZAŚWIADCZENIE" of a funeral and of a
+// First Communion.
+TbcSwiadectwoWpisu* NewSwiadectwoBierzmowania();
+TbcSwiadectwoWpisu* NewSwiadectwoSlubu();
+TbcSwiadectwoWpisu* NewZaswiadczenieOPogrzebie();
+TbcSwiadectwoWpisu* NewZaswiadczeniePKomunii();
+
 // The purposes a baptism certificate offers; the first asks for the validity line.
 QStringList BaptismCertificatePurposes();  // "do zawarcia małżeństwa", ...
 
 void RegisterCertificatePrints();
+
+// The certificate of a register's current entry in its print menu, and of the entry shown in
+// its entry window (below its fields; a new entry is saved first). keyField: the entry's key.
+QAction* AddCertificateAction(TbcKsiega& list, const QString& name, const QString& caption, const QString& printName);
+QPushButton* AddCertificateButton(TbcKsiegaPozycja& entry, const QString& caption, const QString& printName,
+                                  const QString& keyField);
 
 }  // namespace olvex

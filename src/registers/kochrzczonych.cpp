@@ -9,6 +9,7 @@
 #include "dict/dmdict.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
+#include "registers/certificateprints.h"
 #include "registers/dmchrzty.h"
 #include "registers/marginnotewindows.h"
 
@@ -47,14 +48,9 @@ TKOchrzczonych::TKOchrzczonych(QWidget* parent) : TbcKsiega(parent)
                                          ShowPrintForm(QStringLiteral("TprtRocznikKsOch"),
                                                        [year](TbcPrintDlg& window) { window.SetYear(year); });
                                      });
-    actSwiadectwoChrztu = AddPrintAction(QStringLiteral("actSwiadectwoChrztu"), QStringLiteral("Ś&wiadectwo chrztu..."),
-                                         [this] {
-                                             const QVariant entry = DataSet()->value(QStringLiteral("CH_ID"));
-                                             if (entry.isNull())
-                                                 return;
-                                             ShowPrintForm(QStringLiteral("TprtSwiadectwoChrztu"),
-                                                           [entry](TbcPrintDlg& window) { window.SetKey(entry); });
-                                         });
+    actSwiadectwoChrztu = AddCertificateAction(*this, QStringLiteral("actSwiadectwoChrztu"),
+                                               QStringLiteral("Ś&wiadectwo chrztu..."),
+                                               QStringLiteral("TprtSwiadectwoChrztu"));
     resize(900, 480);
 }
 
@@ -122,21 +118,8 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     // The margin notes below the fields; each is saved on its own, not by "&Zapisz".
     pnlAdnotacje = new TAdnotacjePanel(pnlClient);
     FieldGrid()->addWidget(pnlAdnotacje, 7, 0, 1, 7);
-    // The certificate of the entry as saved (a new entry has no certificate yet).
-    btnSwiadectwo = new QPushButton(QStringLiteral("Ś&wiadectwo chrztu..."), pnlClient);
-    btnSwiadectwo->setObjectName(QStringLiteral("btnSwiadectwo"));
-    btnSwiadectwo->setToolTip(QStringLiteral("Drukuj świadectwo chrztu z tego wpisu"));
-    btnSwiadectwo->setAutoDefault(false);
-    FieldGrid()->addWidget(btnSwiadectwo, 8, 5, 1, 2, Qt::AlignRight);
-    connect(btnSwiadectwo, &QPushButton::clicked, this, [this] {
-        Dataset* entry = DataSet();
-        if (!entry || entry->state() == DatasetState::Insert || entry->value(QStringLiteral("CH_ID")).isNull()) {
-            ShowInfo(QStringLiteral("Zapisz wpis, zanim wydasz z niego świadectwo."));
-            return;
-        }
-        const QVariant key = entry->value(QStringLiteral("CH_ID"));
-        ShowPrintForm(QStringLiteral("TprtSwiadectwoChrztu"), [key](TbcPrintDlg& window) { window.SetKey(key); });
-    });
+    btnSwiadectwo = AddCertificateButton(*this, QStringLiteral("Ś&wiadectwo chrztu..."),
+                                         QStringLiteral("TprtSwiadectwoChrztu"), QStringLiteral("CH_ID"));
     resize(960, 560);
 }
 

@@ -8,6 +8,7 @@
 #include "forms/dbdatetimeedit.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
+#include "registers/certificateprints.h"
 #include "registers/dmzgony.h"
 
 namespace olvex {
@@ -37,6 +38,8 @@ TKZmarlych::TKZmarlych(QWidget* parent) : TbcKsiega(parent)
         const int year = DataSet()->intValue(QStringLiteral("ZGN_ROK"));
         ShowPrintForm(QStringLiteral("TprtRocznikKsZm"), [year](TbcPrintDlg& window) { window.SetYear(year); });
     });
+    AddCertificateAction(*this, QStringLiteral("actSwiadectwo"), QStringLiteral("&Zaświadczenie o pogrzebie..."),
+                         QStringLiteral("TprtZaswiadczenieOPogrzebie"));
     resize(900, 480);
 }
 
@@ -87,6 +90,8 @@ TKZmarlychPoz::TKZmarlychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         funeral->edtTime->setObjectName(QStringLiteral("dtpkrPogrzebCzas"));
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 3);
+    AddCertificateButton(*this, QStringLiteral("&Zaświadczenie o pogrzebie..."), QStringLiteral("TprtZaswiadczenieOPogrzebie"),
+                         QStringLiteral("ZGN_ID"));
     resize(820, 400);
 }
 

@@ -20,6 +20,14 @@
 #include "registers/certificateprints.h"
 #include "registers/certificates.h"
 #include "registers/dmchrzty.h"
+#include "registers/dmbierzmowania.h"
+#include "registers/dmpkomunii.h"
+#include "registers/dmsluby.h"
+#include "registers/dmzgony.h"
+#include "registers/kbierzmowanych.h"
+#include "registers/kpkomunii.h"
+#include "registers/kzaslubionych.h"
+#include "registers/kzmarlych.h"
 #include "registers/kochrzczonych.h"
 #include "registers/marginnotes.h"
 #include "registers/printfit.h"
@@ -44,7 +52,7 @@ protected:
     void SetUp() override
     {
         RegisterTest::SetUp();
-        emptyTables({"wydane_swiadectwa", "sluby", "bierzmowania", "chrzty", "zawiadomienia", "osoby", "parafie",
+        emptyTables({"wydane_swiadectwa", "zgony", "pierwsze_komunie", "sluby", "bierzmowania", "chrzty", "zawiadomienia", "osoby", "parafie",
                      "kaplani_parafii"});
         ours = addParish(QStringLiteral("Lipnica"), QStringLiteral("św. Józefa"), true);
         priest = addRow(QStringLiteral("kaplani_parafii"), QStringLiteral("kap"),
@@ -273,6 +281,105 @@ TEST_F(CertificatesTest, TheBaptismCertificateCarriesTheEntryAndItsNotes)
     EXPECT_EQ(second->number, issued->number + 1);
 }
 
+// The certificates of the other registers: each read back from PDF for an entry with what is
+// known, the number, the issuing priest, and no label of what is not known (the witness, the
+// civil act, a parish of baptism not known); each entered in the book with its kind and entry.
+TEST_F(CertificatesTest, TheOtherRegistersGiveTheirCertificates)
+{
+    emptyTables({"zgony", "pierwsze_komunie"});
+    const int krakow = addParish(QStringLiteral("Kraków"), QStringLiteral("św. Anny"));
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"),
+                              {{QStringLiteral("o_data_ur"), QDate(1998, 3, 15)},
+                               {QStringLiteral("o_miejsce_ur"), QStringLiteral("Nowy Sącz")}});
+    const int anna = addPerson(QStringLiteral("Kowalska"), QStringLiteral("Anna"),
+                               {{QStringLiteral("o_nazwisko_rodowe"), QStringLiteral("Nowak")},
+                                {QStringLiteral("o_chrzest_p_id"), krakow},
+                                {QStringLiteral("o_chrzest_data"), QDate(2000, 4, 2)},
+                                {QStringLiteral("o_chrzest_nr"), QStringLiteral("17")}});
+    const int witness = addPerson(QStringLiteral("Lis"), QStringLiteral("Adam"));
+    addBaptism(jan, 1998, 3);
+    const int confirmation = addGeneratedRow(QStringLiteral("bierzmowania"), QStringLiteral("bie"),
+                                             {{QStringLiteral("bie_rok"), 2014},
+                                              {QStringLiteral("bie_lp"), 5},
+                                              {QStringLiteral("bie_dt_wpisu"), QDate(2014, 5, 20)},
+                                              {QStringLiteral("bie_dt"), QDate(2014, 5, 20)},
+                                              {QStringLiteral("bie_o_id"), jan},
+                                              {QStringLiteral("bie_imie"), QStringLiteral("Franciszek")},
+                                              {QStringLiteral("bie_szafarz"), QStringLiteral("bp Jan Wielgus")}});
+    const int marriage = addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
+                                         {{QStringLiteral("slb_rok"), 2024},
+                                          {QStringLiteral("slb_lp"), 14},
+                                          {QStringLiteral("slb_data"), QDate(2024, 6, 1)},
+                                          {QStringLiteral("slb_maz_o_id"), jan},
+                                          {QStringLiteral("slb_zona_o_id"), anna},
+                                          {QStringLiteral("slb_swiadek1_o_id"), witness},
+                                          {QStringLiteral("slb_kap_id"), priest}});
+    const int stranger = addPerson(QStringLiteral("Wrona"), QStringLiteral("Zofia"), {{QStringLiteral("o_plec"), QStringLiteral("K")}});
+    const int death = addGeneratedRow(QStringLiteral("zgony"), QStringLiteral("zgn"),
+                                      {{QStringLiteral("zgn_rok"), 2026},
+                                       {QStringLiteral("zgn_lp"), 2},
+                                       {QStringLiteral("zgn_o_id"), stranger},
+                                       {QStringLiteral("zgn_dt"), QDate(2026, 1, 3)},
+                                       {QStringLiteral("zgn_miejsce"), QStringLiteral("Lipnica")},
+                                       {QStringLiteral("zgn_pogrzeb_dt"), QDateTime(QDate(2026, 1, 7), QTime(11, 0))}});
+    const int communion = addGeneratedRow(QStringLiteral("pierwsze_komunie"), QStringLiteral("pkm"),
+                                          {{QStringLiteral("pkm_rok"), 2007},
+                                           {QStringLiteral("pkm_lp"), 9},
+                                           {QStringLiteral("pkm_dt_wpisu"), QDate(2007, 5, 13)},
+                                           {QStringLiteral("pkm_f_metryka_chr"), 1},
+                                           {QStringLiteral("pkm_f_przygotowany"), 1},
+                                           {QStringLiteral("pkm_f_przyjal"), 1},
+                                           {QStringLiteral("pkm_dt"), QDate(2007, 5, 13)},
+                                           {QStringLiteral("pkm_o_id"), jan}});
+    struct Case {
+        const char* print;
+        int entry;
+        int kind;
+        const char* table;
+        QStringList present;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"TprtSwiadectwoBierzmowania", confirmation, 2, "bierzmowania",
+         {QStringLiteral("ŚWIADECTWO BIERZMOWANIA"), QStringLiteral("Księdze Bierzmowanych tutejszej parafii, rok 2014, nr 5"),
+          QStringLiteral("Imiona i nazwisko: Jan Kowalski"), QStringLiteral("15.03.1998, Nowy Sącz"),
+          QStringLiteral("Chrzest: 01.05.1998, w tutejszej parafii, akt 1998/3"), QStringLiteral("Data bierzmowania: 20.05.2014"),
+          QStringLiteral("Szafarz: bp Jan Wielgus"), QStringLiteral("Imię z bierzmowania: Franciszek")},
+         {QStringLiteral("Świadek:")}},
+        {"TprtSwiadectwoSlubu", marriage, 3, "sluby",
+         {QStringLiteral("ŚWIADECTWO ŚLUBU"), QStringLiteral("Mąż: Jan Kowalski"), QStringLiteral("Żona: Anna Kowalska z d. Nowak"),
+          QStringLiteral("ochrzczona: 02.04.2000, parafia pw. św. Anny, Kraków, akt nr 17"),
+          QStringLiteral("Data ślubu: 01.06.2024"), QStringLiteral("Świadkowie: Adam Lis"),
+          QStringLiteral("Asystujący: ks. Tadeusz Wróbel")},
+         {QStringLiteral("Rodzaj ślubu:"), QStringLiteral("Urząd Stanu Cywilnego:"), QStringLiteral("urodzona:")}},
+        {"TprtZaswiadczenieOPogrzebie", death, 4, "zgony",
+         {QStringLiteral("ZAŚWIADCZENIE"), QStringLiteral("Zmarła: Zofia Wrona"),
+          QStringLiteral("Data i miejsce śmierci: 03.01.2026, Lipnica"), QStringLiteral("Data pogrzebu: 07.01.2026")},
+         {QStringLiteral("Akt zgonu:"), QStringLiteral("Miejsce spoczynku:"), QStringLiteral("Pogrzebu dokonał:"),
+          QStringLiteral("urodzenia:")}},
+        {"TprtZaswiadczeniePKomunii", communion, 5, "pierwsze_komunie",
+         {QStringLiteral("ZAŚWIADCZENIE O PRZYJĘCIU PIERWSZEJ KOMUNII ŚWIĘTEJ"),
+          QStringLiteral("Data Pierwszej Komunii: 13.05.2007"), QStringLiteral("Miejsce: parafia pw. św. Józefa, Lipnica")},
+         {QStringLiteral("Udzielił:"), QStringLiteral("Szkoła, klasa:")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.print);
+        std::optional<TIssuedCertificate> issued;
+        const QString text = certificateText(c.print, c.entry, QStringLiteral("do celów urzędowych"), &issued).simplified();
+        ASSERT_TRUE(issued);
+        for (const QString& expected : c.present + QStringList{QStringLiteral("L.dz. ") + issued->numberText(),
+                                                               QStringLiteral("ks. Tadeusz Wróbel"), QStringLiteral("L.S."),
+                                                               QStringLiteral("Cel wydania: do celów urzędowych")})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        for (const QString& absent : c.absent + QStringList{QStringLiteral("null"), QStringLiteral(", ,")})
+            EXPECT_FALSE(text.contains(absent)) << absent.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(row(QStringLiteral("SELECT wsw_rodzaj, wsw_rejestr, wsw_wpis_id FROM wydane_swiadectwa WHERE wsw_id = :id"),
+                      {{QStringLiteral("id"), issued->id}}),
+                  (QVariantList{c.kind, QString::fromLatin1(c.table), c.entry}));
+        ExpectEveryTextFits(c.print, [&](TbcPrintDlg& p) { p.SetKey(c.entry); }, 10, 1);
+    }
+}
+
 // A reprint from the book is marked "DUPLIKAT" with the original's number and date and takes
 // the original's purpose.
 TEST_F(CertificatesTest, AReprintIsMarkedDuplicate)
@@ -369,34 +476,88 @@ TEST_F(CertificatesTest, ASensitiveNoteIsPrintedOnlyForAUserAllowedToSeeIt)
     removeUsersButAdmin();
 }
 
-// The baptism register offers the certificate of its current entry in its print menu.
-TEST_F(CertificatesTest, TheBaptismRegisterOffersTheCertificate)
+// Opens the register's list on the entry, then its print menu's certificate and the entry
+// window's button: each opens the certificate of that entry.
+template <typename List, typename Entry, typename Module>
+void ExpectTheRegisterOffersItsCertificate(Module* List::*module, const char* keyField, int key, const char* action,
+                                           const char* print)
+{
+    SCOPED_TRACE(print);
+    auto list = std::make_unique<List>();
+    list->show();
+    (void)QTest::qWaitForWindowExposed(list.get());
+    ASSERT_TRUE(list->DataSet()->locate(QString::fromLatin1(keyField), key));
+    QString opened;
+    QVariant openedKey;
+    ModalScript script;
+    const auto capture = [&](QDialog& dialog) {
+        opened = dialog.objectName();
+        if (auto* p = dynamic_cast<TbcPrintDlg*>(&dialog))
+            openedKey = p->Key();
+        return int(QDialog::Rejected);
+    };
+    script.then(capture);
+    auto* menuAction = list->template findChild<QAction*>(QString::fromLatin1(action));
+    ASSERT_NE(menuAction, nullptr);
+    menuAction->trigger();
+    EXPECT_EQ(opened, QString::fromLatin1(print));
+    EXPECT_EQ(openedKey, key);
+
+    opened.clear();
+    openedKey.clear();
+    Entry entry(list.get());
+    entry.BindToDataSet((*list).*module, list->DataSet());
+    script.then(capture);
+    auto* button = entry.template findChild<QPushButton*>(QStringLiteral("btnSwiadectwo"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(opened, QString::fromLatin1(print));
+    EXPECT_EQ(openedKey, key);
+}
+
+// Every register offers the certificate of its current entry in its print menu and in its
+// entry window.
+TEST_F(CertificatesTest, EveryRegisterOffersItsCertificate)
 {
     const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
     const int baptism = addBaptism(jan, 1998, 3);
-    auto list = openList<TKOchrzczonych>();
-    ASSERT_TRUE(list->DataSet()->locate(QStringLiteral("CH_ID"), baptism));
-    QVariant key;
-    ModalScript script;
-    script.then([&](QDialog& dialog) {
-        if (auto* print = dynamic_cast<TprtSwiadectwoChrztu*>(&dialog))
-            key = print->Key();
-        return int(QDialog::Rejected);
-    });
-    list->actSwiadectwoChrztu->trigger();
-    EXPECT_EQ(key, baptism);
-
-    // and the entry window of the entry
-    key.clear();
-    TKOchrzczonychPoz entry(list.get());
-    entry.BindToDataSet(list->dmfKOchrzczonych, list->DataSet());
-    script.then([&](QDialog& dialog) {
-        if (auto* print = dynamic_cast<TprtSwiadectwoChrztu*>(&dialog))
-            key = print->Key();
-        return int(QDialog::Rejected);
-    });
-    entry.btnSwiadectwo->click();
-    EXPECT_EQ(key, baptism);
+    const int confirmation = addGeneratedRow(QStringLiteral("bierzmowania"), QStringLiteral("bie"),
+                                             {{QStringLiteral("bie_rok"), 2014},
+                                              {QStringLiteral("bie_lp"), 5},
+                                              {QStringLiteral("bie_dt_wpisu"), QDate(2014, 5, 20)},
+                                              {QStringLiteral("bie_dt"), QDate(2014, 5, 20)},
+                                              {QStringLiteral("bie_o_id"), jan},
+                                              {QStringLiteral("bie_imie"), QStringLiteral("Franciszek")}});
+    const int marriage = addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
+                                         {{QStringLiteral("slb_rok"), 2024},
+                                          {QStringLiteral("slb_lp"), 14},
+                                          {QStringLiteral("slb_data"), QDate(2024, 6, 1)},
+                                          {QStringLiteral("slb_maz_o_id"), jan},
+                                          {QStringLiteral("slb_zona_o_id"), anna}});
+    const int death = addGeneratedRow(QStringLiteral("zgony"), QStringLiteral("zgn"),
+                                      {{QStringLiteral("zgn_rok"), 2026},
+                                       {QStringLiteral("zgn_lp"), 2},
+                                       {QStringLiteral("zgn_o_id"), anna},
+                                       {QStringLiteral("zgn_dt"), QDate(2026, 1, 3)}});
+    const int communion = addGeneratedRow(QStringLiteral("pierwsze_komunie"), QStringLiteral("pkm"),
+                                          {{QStringLiteral("pkm_rok"), 2007},
+                                           {QStringLiteral("pkm_lp"), 9},
+                                           {QStringLiteral("pkm_dt_wpisu"), QDate(2007, 5, 13)},
+                                           {QStringLiteral("pkm_f_metryka_chr"), 1},
+                                           {QStringLiteral("pkm_f_przygotowany"), 1},
+                                           {QStringLiteral("pkm_f_przyjal"), 1},
+                                           {QStringLiteral("pkm_o_id"), jan}});
+    ExpectTheRegisterOffersItsCertificate<TKOchrzczonych, TKOchrzczonychPoz>(
+        &TKOchrzczonych::dmfKOchrzczonych, "CH_ID", baptism, "actSwiadectwoChrztu", "TprtSwiadectwoChrztu");
+    ExpectTheRegisterOffersItsCertificate<TKBierzmowanych, TKBierzmowanychPoz>(
+        &TKBierzmowanych::dmfKBierzmowanych, "BIE_ID", confirmation, "actSwiadectwo", "TprtSwiadectwoBierzmowania");
+    ExpectTheRegisterOffersItsCertificate<TKZaslubionych, TKZaslubionychPoz>(
+        &TKZaslubionych::dmfKZaslubionych, "SLB_ID", marriage, "actSwiadectwo", "TprtSwiadectwoSlubu");
+    ExpectTheRegisterOffersItsCertificate<TKZmarlych, TKZmarlychPoz>(&TKZmarlych::dmfKZmarlych, "ZGN_ID", death,
+                                                                    "actSwiadectwo", "TprtZaswiadczenieOPogrzebie");
+    ExpectTheRegisterOffersItsCertificate<TKPKomunii, TKPKomuniiPoz>(&TKPKomunii::dmfKPKomunii, "PKM_ID", communion,
+                                                                    "actSwiadectwo", "TprtZaswiadczeniePKomunii");
 }
 
 // The command line prints the certificate by the entry's key with its purpose and enters it
