@@ -560,12 +560,39 @@ TEST_F(CertificatesTest, EveryRegisterOffersItsCertificate)
                                                                     "actSwiadectwo", "TprtZaswiadczeniePKomunii");
 }
 
-// The command line prints the certificate by the entry's key with its purpose and enters it
-// in the book, for the logged-in user.
-TEST_F(CertificatesTest, TheCommandLinePrintsTheCertificateAndEntersIt)
+// The command line prints each certificate by the entry's key with its purpose and enters
+// it in the book, for the logged-in user; a print that takes no purpose refuses --cel.
+TEST_F(CertificatesTest, TheCommandLinePrintsEachCertificateAndEntersIt)
 {
     const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
     const int baptism = addBaptism(jan, 1998, 3);
+    const int confirmation = addGeneratedRow(QStringLiteral("bierzmowania"), QStringLiteral("bie"),
+                                             {{QStringLiteral("bie_rok"), 2014},
+                                              {QStringLiteral("bie_lp"), 5},
+                                              {QStringLiteral("bie_dt_wpisu"), QDate(2014, 5, 20)},
+                                              {QStringLiteral("bie_dt"), QDate(2014, 5, 20)},
+                                              {QStringLiteral("bie_o_id"), jan},
+                                              {QStringLiteral("bie_imie"), QStringLiteral("Franciszek")}});
+    const int marriage = addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
+                                         {{QStringLiteral("slb_rok"), 2024},
+                                          {QStringLiteral("slb_lp"), 14},
+                                          {QStringLiteral("slb_data"), QDate(2024, 6, 1)},
+                                          {QStringLiteral("slb_maz_o_id"), jan},
+                                          {QStringLiteral("slb_zona_o_id"), anna}});
+    const int death = addGeneratedRow(QStringLiteral("zgony"), QStringLiteral("zgn"),
+                                      {{QStringLiteral("zgn_rok"), 2026},
+                                       {QStringLiteral("zgn_lp"), 2},
+                                       {QStringLiteral("zgn_o_id"), anna},
+                                       {QStringLiteral("zgn_dt"), QDate(2026, 1, 3)}});
+    const int communion = addGeneratedRow(QStringLiteral("pierwsze_komunie"), QStringLiteral("pkm"),
+                                          {{QStringLiteral("pkm_rok"), 2007},
+                                           {QStringLiteral("pkm_lp"), 9},
+                                           {QStringLiteral("pkm_dt_wpisu"), QDate(2007, 5, 13)},
+                                           {QStringLiteral("pkm_f_metryka_chr"), 1},
+                                           {QStringLiteral("pkm_f_przygotowany"), 1},
+                                           {QStringLiteral("pkm_f_przyjal"), 1},
+                                           {QStringLiteral("pkm_o_id"), jan}});
     addUser(QStringLiteral("JAN"), QStringLiteral("Jan"), QStringLiteral("Testowy"), QStringLiteral("tajne"));
     const QString folder = QFileInfo(pdfFile("cli")).filePath();
     QDir().mkpath(folder);
@@ -578,27 +605,54 @@ TEST_F(CertificatesTest, TheCommandLinePrintsTheCertificateAndEntersIt)
               "\n[documents]\ndocuments=/tmp\n");
     ini.close();
     const QString pdf = QDir(folder).filePath(QStringLiteral("swiadectwo.pdf"));
+    const auto run = [&](const QString& print, int key, const QString& purpose) {
+        QFile::remove(pdf);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        process.setProcessEnvironment(env);
+        process.start(program, {QStringLiteral("--print"), print, QStringLiteral("--pdf"), pdf, QStringLiteral("--id"),
+                                QString::number(key), QStringLiteral("--cel"), purpose, QStringLiteral("--user"),
+                                QStringLiteral("jan")});
+        process.write("tajne\n");
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60'000));
+        return ProgramRun{process.exitCode(), {}, QString::fromUtf8(process.readAllStandardError())};
+    };
+    const struct {
+        const char* print;
+        int key;
+        const char* title;
+    } cases[] = {{"TprtSwiadectwoChrztu", baptism, "ŚWIADECTWO CHRZTU"},
+                 {"TprtSwiadectwoBierzmowania", confirmation, "ŚWIADECTWO BIERZMOWANIA"},
+                 {"TprtSwiadectwoSlubu", marriage, "ŚWIADECTWO ŚLUBU"},
+                 {"TprtZaswiadczenieOPogrzebie", death, "ZAŚWIADCZENIE"},
+                 {"TprtZaswiadczeniePKomunii", communion, "PIERWSZEJ KOMUNII"}};
     // The program opens the database file itself: this process lets go of it meanwhile.
     connection().close();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    process.setProcessEnvironment(env);
-    process.start(program, {QStringLiteral("--print"), QStringLiteral("TprtSwiadectwoChrztu"), QStringLiteral("--pdf"), pdf,
-                            QStringLiteral("--id"), QString::number(baptism), QStringLiteral("--cel"),
-                            QStringLiteral("do celów urzędowych"), QStringLiteral("--user"), QStringLiteral("jan")});
-    process.write("tajne\n");
-    process.closeWriteChannel();
-    const bool finished = process.waitForFinished(60'000);
+    QStringList texts;
+    ProgramRun refused;
+    for (const auto& c : cases) {
+        const ProgramRun result = run(QString::fromLatin1(c.print), c.key, QStringLiteral("do celów urzędowych"));
+        EXPECT_EQ(result.exitCode, 0) << c.print << ": " << result.err.toStdString();
+        texts << ReadPdf(pdf).all().simplified();
+    }
+    refused = run(QStringLiteral("TprtZawiadomienie"), 1, QStringLiteral("do celów urzędowych"));
     connection().open(database->params());
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QString text = ReadPdf(pdf).all().simplified();
-    EXPECT_TRUE(text.contains(QStringLiteral("Cel wydania: do celów urzędowych"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("L.dz. 1/%1").arg(QDate::currentDate().year())));
-    EXPECT_EQ(row(QStringLiteral("SELECT wsw_nr, wsw_uc, wsw_cel FROM wydane_swiadectwa")),
-              (QVariantList{1, QStringLiteral("JAN"), QStringLiteral("do celów urzędowych")}));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].print);
+        EXPECT_TRUE(texts[i].contains(QString::fromUtf8(cases[i].title))) << texts[i].toStdString();
+        EXPECT_TRUE(texts[i].contains(QStringLiteral("Cel wydania: do celów urzędowych")));
+        EXPECT_TRUE(texts[i].contains(QStringLiteral("L.dz. %1/%2").arg(i + 1).arg(QDate::currentDate().year())));
+    }
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("nie przyjmuje argumentu --cel"))) << refused.err.toStdString();
+    const QList<QVariantList> book = connection().selectRows(
+        QStringLiteral("SELECT wsw_nr, wsw_rodzaj, wsw_uc, wsw_cel FROM wydane_swiadectwa ORDER BY wsw_nr"));
+    ASSERT_EQ(book.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(book[i], (QVariantList{i + 1, i + 1, QStringLiteral("JAN"), QStringLiteral("do celów urzędowych")}));
     removeUsersButAdmin();
 }
 
