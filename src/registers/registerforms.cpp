@@ -8,6 +8,7 @@
 #include "registers/kzmarlych.h"
 #include "registers/marriagedeathprints.h"
 #include "registers/noticeprint.h"
+#include "registers/wydaneswiadectwa.h"
 #include "registers/zawiadomienia.h"
 #include "registers/registerprints.h"
 
@@ -30,6 +31,7 @@ void RegisterRegisterForms()
     RegisterChildForm(QStringLiteral("TZawiadomienia"), [](const QVariant&) -> QWidget* { return new TZawiadomienia; });
     // certificates from the entries
     RegisterCertificatePrints();
+    RegisterChildForm(QStringLiteral("TWydaneSwiadectwa"), [](const QVariant&) -> QWidget* { return new TWydaneSwiadectwa; });
 }
 
 }  // namespace olvex

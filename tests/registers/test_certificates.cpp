@@ -2,6 +2,7 @@
 // database: numbers per year taken by two workstations at once, a failed print that takes no
 // number, duplicates, the baptism certificate read back from PDF with its margin notes, the
 // sensitive-note rule, and the command line.
+#include <QComboBox>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include "registers/marginnotes.h"
 #include "registers/printfit.h"
 #include "registers/registerforms.h"
+#include "registers/wydaneswiadectwa.h"
 #include "report/pdftext.h"
 #include "support/programs.h"
 
@@ -474,6 +476,55 @@ TEST_F(CertificatesTest, ASensitiveNoteIsPrintedOnlyForAUserAllowedToSeeIt)
     EXPECT_EQ(value(QStringLiteral("SELECT wsw_uc FROM wydane_swiadectwa ORDER BY wsw_id DESC ROWS 1")),
               QStringLiteral("KANCELARIA"));
     removeUsersButAdmin();
+}
+
+// The book by year, newest first: a certificate's row shows its number, kind, person and
+// purpose; "&Duplikat..." reprints it as a duplicate of the original; a double click shows
+// its source entry as the register shows it.
+TEST_F(CertificatesTest, TheBookWindowListsReprintsAndOpensTheSource)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    std::optional<TIssuedCertificate> original;
+    certificateText("TprtSwiadectwoChrztu", baptism, QStringLiteral("dla chrzestnego"), &original);
+    ASSERT_TRUE(original);
+    connection().execute(QStringLiteral("INSERT INTO wydane_swiadectwa (wsw_id, wsw_rok, wsw_nr, wsw_data, wsw_rodzaj, "
+                                        "wsw_rejestr, wsw_wpis_id) VALUES (GEN_ID(g_wydane_swiadectwa, 1), 2020, 7, "
+                                        "'2020-05-05', 1, 'chrzty', :ch)"),
+                         {{QStringLiteral("ch"), baptism}});
+
+    auto book = openList<TWydaneSwiadectwa>();
+    Dataset* rows = book->DataSet();
+    ASSERT_EQ(rows->rowCount(), 1) << "this year's certificates only";
+    EXPECT_EQ(rows->text(QStringLiteral("WSW_NUMER")), original->numberText());
+    EXPECT_EQ(rows->text(QStringLiteral("WSW_RODZAJ_TEKST")), QStringLiteral("chrztu"));
+    EXPECT_EQ(rows->text(QStringLiteral("WSW_CEL")), QStringLiteral("dla chrzestnego"));
+    EXPECT_GE(book->cbxRok->findData(2020), 0);
+
+    const QString file = pdfFile("duplikat_z_ksiegi.pdf");
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("TprtSwiadectwoChrztu"));
+        if (auto* print = dynamic_cast<TbcPrint*>(&dialog))
+            EXPECT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        return int(QDialog::Rejected);
+    });
+    book->actDuplikat->trigger();
+    EXPECT_TRUE(ReadPdf(file).all().contains(QStringLiteral("DUPLIKAT")));
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->text(QStringLiteral("WSW_DUPLIKAT_NUMERU")), original->numberText());
+
+    QString shown;
+    script.then([&](QDialog& dialog) {
+        shown = dialog.objectName();
+        return int(QDialog::Rejected);
+    });
+    book->OpenSource();
+    EXPECT_EQ(shown, QStringLiteral("TKOchrzczonychPoz"));
+
+    book->SetYear(2020);
+    EXPECT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->text(QStringLiteral("WSW_NUMER")), QStringLiteral("7/2020"));
 }
 
 // Opens the register's list on the entry, then its print menu's certificate and the entry
