@@ -18,6 +18,8 @@
 #include "core/records/currentuser.h"
 #include "core/text/hashstring.h"
 #include "forms/testing/modalscript.h"
+#include "people/personcertificates.h"
+#include "people/peoplewindows.h"
 #include "registers/certificateprints.h"
 #include "registers/certificates.h"
 #include "registers/dmchrzty.h"
@@ -609,6 +611,70 @@ TEST_F(CertificatesTest, EveryRegisterOffersItsCertificate)
                                                                     "actSwiadectwo", "TprtZaswiadczenieOPogrzebie");
     ExpectTheRegisterOffersItsCertificate<TKPKomunii, TKPKomuniiPoz>(&TKPKomunii::dmfKPKomunii, "PKM_ID", communion,
                                                                     "actSwiadectwo", "TprtZaswiadczeniePKomunii");
+}
+
+// The person window's "Świadectwa...": the person's entries in every register with the
+// certificate each gives; printing one opens that certificate of the chosen entry.
+TEST_F(CertificatesTest, ThePersonWindowListsThePersonsEntriesWithTheirCertificates)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+    addBaptism(jan, 1998, 3);
+    addBaptism(anna, 1999, 4);
+    const int marriage = addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
+                                         {{QStringLiteral("slb_rok"), 2024},
+                                          {QStringLiteral("slb_lp"), 14},
+                                          {QStringLiteral("slb_data"), QDate(2024, 6, 1)},
+                                          {QStringLiteral("slb_maz_o_id"), jan},
+                                          {QStringLiteral("slb_zona_o_id"), anna}});
+    addGeneratedRow(QStringLiteral("pierwsze_komunie"), QStringLiteral("pkm"),
+                    {{QStringLiteral("pkm_rok"), 2007},
+                     {QStringLiteral("pkm_lp"), 9},
+                     {QStringLiteral("pkm_dt_wpisu"), QDate(2007, 5, 13)},
+                     {QStringLiteral("pkm_f_metryka_chr"), 1},
+                     {QStringLiteral("pkm_f_przygotowany"), 1},
+                     {QStringLiteral("pkm_f_przyjal"), 1},
+                     {QStringLiteral("pkm_dt"), QDate(2007, 5, 13)},
+                     {QStringLiteral("pkm_o_id"), jan}});
+
+    TdmfOsoby people;
+    people.qryOsoby->open();
+    ASSERT_TRUE(people.qryOsoby->locate(QStringLiteral("O_ID"), jan));
+    TOsoba card(&people);
+    card.BindToDataSet(&people, people.qryOsoby);
+    QStringList entries;
+    QString printed;
+    QVariant printedKey;
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        auto& list = dynamic_cast<TSwiadectwaOsoby&>(dialog);
+        Dataset* rows = list.qryWpisy;
+        for (int i = 0; i < rows->rowCount(); ++i) {
+            if (i == 0)
+                rows->first();
+            else
+                rows->next();
+            entries << QStringLiteral("%1 %2 %3/%4 %5")
+                           .arg(rows->text(QStringLiteral("KSIEGA")), rows->text(QStringLiteral("ROLA")),
+                                rows->text(QStringLiteral("ROK")), rows->text(QStringLiteral("NR")),
+                                rows->text(QStringLiteral("SWIADECTWO")));
+        }
+        EXPECT_TRUE(rows->locate(QStringLiteral("KSIEGA"), QStringLiteral("Księga Zaślubionych")));
+        list.btnDrukuj->click();
+        return int(QDialog::Rejected);
+    });
+    script.then([&](QDialog& dialog) {
+        printed = dialog.objectName();
+        if (auto* p = dynamic_cast<TbcPrintDlg*>(&dialog))
+            printedKey = p->Key();
+        return int(QDialog::Rejected);
+    });
+    card.btnSwiadectwa->click();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Księga Ochrzczonych ochrzczony(a) 1998/3 Świadectwo chrztu"),
+                                    QStringLiteral("Księga Pierwszych Komunii dziecko 2007/9 Zaświadczenie o Pierwszej Komunii"),
+                                    QStringLiteral("Księga Zaślubionych mąż 2024/14 Świadectwo ślubu")}));
+    EXPECT_EQ(printed, QStringLiteral("TprtSwiadectwoSlubu"));
+    EXPECT_EQ(printedKey, marriage);
 }
 
 // The command line prints each certificate by the entry's key with its purpose and enters
