@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "report/layout.h"
+#include "report/render.h"
 
 class QAction;
 class QPrinter;
@@ -74,12 +75,13 @@ public:
     PageView* view() const { return m_view; }
 
     void Print();
-    void SaveAsPdf();
+    void SaveAsPdf(PdfFormat format = PdfFormat::Standard);
     bool FindText(const QString& text);  // from the page after the current one, round
 
     QToolBar* tlbrMain;
     QAction* actPrint;
     QAction* actSavePdf;
+    QAction* actSavePdfA;  // PDF/A-1b, for archives
     QAction* actFirst;
     QAction* actPrior;
     QAction* actNext;

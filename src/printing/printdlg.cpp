@@ -128,6 +128,7 @@ void TbcPrint::Preview()
         if (!PreviewMayOutput()) {
             preview.actPrint->setVisible(false);
             preview.actSavePdf->setVisible(false);
+            preview.actSavePdfA->setVisible(false);
         }
         ExecModal(preview);
     });
@@ -157,7 +158,7 @@ TbcPrint::TExportResult TbcPrint::ExportPdf(const QString& fileName, QString* er
     bool written = false;
     const bool rows = WithData([&] {
         written = Produce(PrepareReport(), [&](const report::PreparedReport& pages) {
-            return report::ExportPdf(pages, fileName, error);
+            return report::ExportPdf(pages, fileName, error, DefaultPdfFormat());
         });
     });
     if (!rows)

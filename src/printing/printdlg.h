@@ -7,6 +7,7 @@
 
 #include "report/layout.h"
 #include "report/parishheading.h"
+#include "report/render.h"
 #include "report/reporttemplate.h"
 
 class QComboBox;
@@ -49,7 +50,10 @@ public:
 
     enum class TExportResult { Saved, NoData, Failed };
     // The PDF file the preview would save, without windows; NoData after the no-data message.
+    // Written in this print's own kind of PDF (DefaultPdfFormat).
     TExportResult ExportPdf(const QString& fileName, QString* error = nullptr);
+    // Ordinary PDF; a print kept in archives (a certificate) writes PDF/A-1b.
+    virtual report::PdfFormat DefaultPdfFormat() const { return report::PdfFormat::Standard; }
 
     // The pages prepared over the open query.
     std::shared_ptr<report::PreparedReport> PrepareReport();

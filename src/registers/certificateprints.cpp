@@ -1,7 +1,9 @@
 #include "registers/certificateprints.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "core/msg/messages.h"
 #include "core/records/currentuser.h"
 #include "core/records/records.h"
+#include "forms/modal.h"
 #include "forms/register.h"
 #include "registers/marginnotes.h"
 
@@ -75,6 +78,13 @@ TbcSwiadectwo::TbcSwiadectwo(TCertificateKind kind, const QString& sourceTable, 
     cbxKaplan->setMinimumWidth(260);
     cbxKaplan->setToolTip(QStringLiteral("Kapłan, który podpisuje świadectwo"));
     loParams->addRow(QStringLiteral("Wy&stawia:"), cbxKaplan);
+    btnZapiszPdf = new QPushButton(QStringLiteral("Zapisz jako PDF/&A..."), pnlButtons);
+    btnZapiszPdf->setObjectName(QStringLiteral("btnZapiszPdf"));
+    btnZapiszPdf->setToolTip(QStringLiteral("Zapisz świadectwo w pliku PDF/A do archiwum"));
+    btnZapiszPdf->setAutoDefault(false);
+    if (auto* buttons = qobject_cast<QHBoxLayout*>(pnlButtons->layout()))
+        buttons->insertWidget(2, btnZapiszPdf);
+    connect(btnZapiszPdf, &QPushButton::clicked, this, [this] { RunGuarded([this] { SaveAsPdf(); }); });
     if (HasMainConnection()) {
         for (const QVariantList& row : cnMain().selectRows(
                  QStringLiteral("SELECT kap_id, kap_nazwa FROM kaplani_parafii WHERE kap_f_aktualny = 1 "
@@ -92,6 +102,24 @@ TbcSwiadectwo::TbcSwiadectwo(TCertificateKind kind, const QString& sourceTable, 
                 cbxKaplan->addItem(pastor, QVariant());
         }
     }
+}
+
+void TbcSwiadectwo::SaveAsPdf()
+{
+    QFileDialog dialog(this, QStringLiteral("Zapisz świadectwo jako PDF/A"));
+    dialog.setObjectName(QStringLiteral("dlgSavePdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Dokument PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(windowTitle() + QStringLiteral(".pdf"));
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().first();
+    QString error;
+    if (ExportPdf(fileName, &error) == TExportResult::Failed)
+        ShowError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, error));
 }
 
 void TbcSwiadectwo::SetPurpose(const QString& purpose)

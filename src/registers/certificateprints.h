@@ -40,6 +40,11 @@ public:
     std::optional<TIssuedCertificate> LastIssued() const { return m_lastIssued; }
 
     bool SetOption(const QString& name, const QString& value) override;
+    // Certificates are kept: their files are PDF/A-1b.
+    report::PdfFormat DefaultPdfFormat() const override { return report::PdfFormat::ArchivalA1b; }
+    // "Zapisz jako PDF/A...": the file chosen, then the certificate entered in the book.
+    QPushButton* btnZapiszPdf;
+    void SaveAsPdf();
     bool frxMainGetValue(const QString& name, QVariant& value) override;
 
     // The words of the warning before a certificate that leaves out sensitive notes.

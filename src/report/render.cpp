@@ -169,7 +169,7 @@ bool RenderPages(QPagedPaintDevice& device, const PreparedReport& report, int fi
     return painter.end();
 }
 
-bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* error)
+bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* error, PdfFormat format)
 {
     {
         QFile probe(fileName);
@@ -183,6 +183,8 @@ bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* e
     writer.setCreator(QStringLiteral("Olvex"));
     writer.setTitle(report.name);
     writer.setResolution(1200);
+    if (format == PdfFormat::ArchivalA1b)
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     if (!RenderPages(writer, report)) {
         if (error)
             *error = QStringLiteral("PDF");

@@ -410,6 +410,31 @@ TEST_F(CertificatesTest, AReprintIsMarkedDuplicate)
               original->id);
 }
 
+// A certificate's file is PDF/A-1b: it says so in its metadata and embeds every font
+// (checked with pdffonts).
+TEST_F(CertificatesTest, ACertificateIsSavedAsPdfA)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    certificateText("TprtSwiadectwoChrztu", baptism, QStringLiteral("dla chrzestnego"));
+    QFile file(pdfFile("swiadectwo.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("pdfaid:part") || bytes.contains("<pdfaid:part>1</pdfaid:part>"));
+    EXPECT_TRUE(bytes.contains("OutputIntent")) << "the colour profile PDF/A asks for";
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {file.fileName()});
+    ASSERT_TRUE(fonts.waitForFinished(60'000));
+    const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 2);
+    for (const QString& line : lines.mid(2)) {
+        const QStringList columns = line.simplified().split(u' ');
+        // name type [type2] encoding emb sub uni object ID: "emb" is the fifth column from the end
+        ASSERT_GE(columns.size(), 7);
+        EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << line.toStdString();
+    }
+}
+
 // An entry with little known: no notes ("Brak adnotacji"), no civil act, one godparent, no
 // parents, no purpose: the rows of what is not known are left out with their labels, and no
 // "null" is printed; the preview takes no number.
