@@ -32,6 +32,7 @@ void RegisterRegisterForms()
     // certificates from the entries
     RegisterCertificatePrints();
     RegisterChildForm(QStringLiteral("TWydaneSwiadectwa"), [](const QVariant&) -> QWidget* { return new TWydaneSwiadectwa; });
+    RegisterPrintForm(QStringLiteral("TprtWydaneSwiadectwa"), [] { return new TprtWydaneSwiadectwa; });
 }
 
 }  // namespace olvex

@@ -14,6 +14,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "forms/dbgrid.h"
+#include "forms/exportcsv.h"
 #include "forms/modal.h"
 #include "forms/register.h"
 #include "printing/printdlg.h"
@@ -75,8 +76,15 @@ TWydaneSwiadectwa::TWydaneSwiadectwa(QWidget* parent)
     actDuplikat = MakeAction(QStringLiteral("actDuplikat"), QStringLiteral("&Duplikat..."),
                              QStringLiteral("Drukuj ponownie wybrane świadectwo jako duplikat"), QStringLiteral("Ctrl+D"),
                              [this] { duplicate(); });
+    actDrukuj = MakeAction(QStringLiteral("actDrukuj"), QStringLiteral("&Drukuj księgę..."),
+                           QStringLiteral("Drukuj księgę wydanych świadectw za wybrany rok"), QStringLiteral("Ctrl+P"),
+                           [this] {
+                               const int year = cbxRok->currentData().toInt();
+                               ShowPrintForm(QStringLiteral("TprtWydaneSwiadectwa"),
+                                             [year](TbcPrintDlg& window) { window.SetYear(year); });
+                           });
     Lay(tlbrMain, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, DataSetRefresh1,
-                   nullptr, actDuplikat});
+                   nullptr, actDuplikat, actDrukuj});
     auto* pnlRok = new QWidget(this);
     auto* row = new QHBoxLayout(pnlRok);
     row->setContentsMargins(4, 2, 4, 2);
@@ -87,8 +95,9 @@ TWydaneSwiadectwa::TWydaneSwiadectwa(QWidget* parent)
     row->addStretch();
     m_layout->insertWidget(m_layout->indexOf(grdMain), pnlRok);
     Lay(m_windowMenu, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, DataSetRefresh1,
-                       nullptr, actDuplikat});
+                       nullptr, actDuplikat, actDrukuj});
     Lay(pmnGrid, {actDuplikat});
+    actEksport = AddExportCommand(this, grdMain, m_windowMenu);
     grdMainDblClick = [this] { OpenSource(); };
     resize(1000, 480);
 }
@@ -209,6 +218,32 @@ void TWydaneSwiadectwa::OpenSource()
         break;
     }
     }
+}
+
+TprtWydaneSwiadectwa::TprtWydaneSwiadectwa()
+{
+    setWindowTitle(QStringLiteral("Wydruk księgi wydanych świadectw"));
+    UseYearStyle(QStringLiteral("Rok wydania:"), QStringLiteral("wsw_rok"), QStringLiteral("wydane_swiadectwa"));
+    qryMain->setSql(QStringLiteral(
+        "SELECT w.wsw_id, w.wsw_nr || '/' || w.wsw_rok wsw_numer, w.wsw_data, w.wsw_rodzaj, w.wsw_osoba, "
+        "w.wsw_wnioskodawca, w.wsw_cel, w.wsw_wystawil, o.wsw_nr || '/' || o.wsw_rok wsw_duplikat_numeru "
+        "FROM wydane_swiadectwa w LEFT JOIN wydane_swiadectwa o ON o.wsw_id = w.wsw_duplikat_wsw_id "
+        "WHERE w.wsw_rok = :rok ORDER BY w.wsw_nr"));
+    qryMain->addCalcField(QStringLiteral("CLC_RODZAJ"), FieldType::String, {}, 80);
+    qryMain->addCalcField(QStringLiteral("CLC_OSOBA"), FieldType::String, {}, 300);
+    qryMain->calcFields = [](Dataset& d) {
+        static const char* const kinds[] = {"", "chrztu", "bierzmowania", "ślubu", "o pogrzebie", "o Pierwszej Komunii"};
+        const int kind = d.value(QStringLiteral("WSW_RODZAJ")).toInt();
+        const QString duplicate = d.text(QStringLiteral("WSW_DUPLIKAT_NUMERU")).trimmed();
+        d.setValue(QStringLiteral("CLC_RODZAJ"),
+                   QString::fromUtf8(kind >= 1 && kind <= 5 ? kinds[kind] : "") +
+                       (duplicate.isEmpty() ? QString() : QStringLiteral(", duplikat ") + duplicate));
+        const QString requester = d.text(QStringLiteral("WSW_WNIOSKODAWCA")).trimmed();
+        d.setValue(QStringLiteral("CLC_OSOBA"), d.text(QStringLiteral("WSW_OSOBA")).trimmed() +
+                                                    (requester.isEmpty() ? QString()
+                                                                         : QStringLiteral(" (na prośbę: ") + requester + u')'));
+    };
+    LoadTemplate(QStringLiteral(":/registers/reports/wydane_swiadectwa.xml"));
 }
 
 }  // namespace olvex

@@ -1,5 +1,6 @@
 #pragma once
 #include "forms/listwindow.h"
+#include "printing/printdlg.h"
 
 class QComboBox;
 
@@ -18,6 +19,8 @@ public:
     void SetYear(int year);
     QComboBox* cbxRok;
     QAction* actDuplikat = nullptr;
+    QAction* actDrukuj = nullptr;   // the book of the year shown
+    QAction* actEksport = nullptr;  // the rows to a file
 
     void UpdateActions() override;
     // The print of a kind of certificate (wsw_rodzaj) by class name.
@@ -34,6 +37,13 @@ private:
     void duplicate();
 
     Dataset* qrySwiadectwa;
+};
+
+// The print of the book of certificates issued for a year of issue.
+class TprtWydaneSwiadectwa : public TbcPrintDlg {
+    Q_OBJECT
+public:
+    TprtWydaneSwiadectwa();
 };
 
 }  // namespace olvex

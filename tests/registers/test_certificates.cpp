@@ -549,6 +549,34 @@ TEST_F(CertificatesTest, TheBookWindowListsReprintsAndOpensTheSource)
     book->OpenSource();
     EXPECT_EQ(shown, QStringLiteral("TKOchrzczonychPoz"));
 
+    EXPECT_NE(book->actEksport, nullptr);
+    // The print of the book for the year shown.
+    const int year = QDate::currentDate().year();
+    int printedYear = 0;
+    script.then([&](QDialog& dialog) {
+        if (auto* print = dynamic_cast<TbcPrintDlg*>(&dialog)) {
+            print->FillYearList();
+            printedYear = print->SelectedYear();
+        }
+        return int(QDialog::Rejected);
+    });
+    book->actDrukuj->trigger();
+    EXPECT_EQ(printedYear, year);
+    std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtWydaneSwiadectwa")));
+    print->SetYear(year);
+    print->FillYearList();
+    const QString bookFile = pdfFile("ksiega.pdf");
+    ASSERT_EQ(print->ExportPdf(bookFile), TbcPrint::TExportResult::Saved);
+    const QString printed = ReadPdf(bookFile).all().simplified();
+    for (const QString& expected : {QStringLiteral("KSIĘGA WYDANYCH ŚWIADECTW"), QStringLiteral("ROK %1").arg(year),
+                                    original->numberText(), QStringLiteral("chrztu, duplikat"),
+                                    QStringLiteral("chrzestnego"), QStringLiteral("Razem świadectw: 2")})
+        EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
+    ExpectEveryTextFits("TprtWydaneSwiadectwa", [&](TbcPrintDlg& p) {
+        p.SetYear(year);
+        p.FillYearList();
+    }, 10, 2);
+
     book->SetYear(2020);
     EXPECT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->text(QStringLiteral("WSW_NUMER")), QStringLiteral("7/2020"));
