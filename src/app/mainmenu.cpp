@@ -29,6 +29,8 @@ const std::vector<TMenuEntry>& MainMenuEntries()
         {u"Księgi &metrykalne"_s, u"actKOchrzczonych"_s, u"Księga &Ochrzczonych"_s, u""_s, TMenuCommand::OpenChild, u"TKOchrzczonych"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"Księgi &metrykalne"_s, u"actKZaslubinych"_s, u"K&sięga Zaślubionych"_s, u""_s, TMenuCommand::OpenChild, u"TKZaslubionych"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"Księgi &metrykalne"_s, u"actKZmarlych"_s, u"Księga &Zmarłych"_s, u""_s, TMenuCommand::OpenChild, u"TKZmarlych"_s, u""_s, TWindowState::Maximized, false, false, false},
+        // the book of certificates issued
+        {u"Księgi &metrykalne"_s, u"actWydaneSwiadectwa"_s, u"&Wydane świadectwa"_s, u""_s, TMenuCommand::OpenChild, u"TWydaneSwiadectwa"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Gospodarstwo parafialne|Księga &Inwentarzowa"_s, u"actGrunty"_s, u"&Grunty"_s, u""_s, TMenuCommand::OpenChild, u"TKGrunty"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"&Gospodarstwo parafialne|Księga &Inwentarzowa"_s, u"actObiektyBudowlane"_s, u"Obiekty &budowlane"_s, u""_s, TMenuCommand::OpenChild, u"TKObiektBud"_s, u""_s, TWindowState::Maximized, false, false, false},
         {u"&Gospodarstwo parafialne|Księga &Inwentarzowa"_s, u"actWyposazenie"_s, u"&Wyposażenie"_s, u""_s, TMenuCommand::OpenChild, u"TKWyposazenie"_s, u""_s, TWindowState::Maximized, false, false, false},

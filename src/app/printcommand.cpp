@@ -15,6 +15,7 @@
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
 #include "core/records/journal.h"
+#include "core/records/currentuser.h"
 #include "core/records/records.h"
 #include "core/text/passwordhash.h"
 #include "printing/printdlg.h"
@@ -29,12 +30,13 @@ constexpr int kUsage = 2;
 
 const QString kUsageText = QStringLiteral(
     "Użycie: olvex --print NAZWA --pdf PLIK [--rok ROK | --data0 RRRR-MM-DD --data1 RRRR-MM-DD | --id KLUCZ | "
-    "--ksiega KLUCZ --rok ROK] --user LOGIN\n"
-    "--id: klucz rekordu (trasy kolędowej, grupy katechetycznej, osoby...); --ksiega i --rok: księga KPiR w roku.\n"
+    "--ksiega KLUCZ --rok ROK] [--cel TEKST] --user LOGIN\n"
+    "--id: klucz rekordu (trasy kolędowej, grupy katechetycznej, osoby, wpisu księgi...); --ksiega i --rok: księga KPiR w roku;\n"
+    "--cel: cel świadectwa.\n"
     "Hasło użytkownika jest czytane ze standardowego wejścia.");
 
 struct Options {
-    QString name, pdf, user, rok, data0, data1, id, ksiega;
+    QString name, pdf, user, rok, data0, data1, id, ksiega, cel;
 };
 
 class CommandError {
@@ -49,7 +51,8 @@ Options parse(const QStringList& args)
     Options o;
     const std::pair<const char*, QString*> known[] = {{"--print", &o.name}, {"--pdf", &o.pdf},     {"--user", &o.user},
                                                       {"--rok", &o.rok},    {"--data0", &o.data0}, {"--data1", &o.data1},
-                                                      {"--id", &o.id},      {"--ksiega", &o.ksiega}};
+                                                      {"--id", &o.id},      {"--ksiega", &o.ksiega},
+                                                      {"--cel", &o.cel}};
     for (qsizetype i = 1; i < args.size(); ++i) {
         QString* target = nullptr;
         for (const auto& [name, slot] : known)
@@ -107,7 +110,7 @@ void logIn(const QString& typedLogin, const QString& typedPassword)
 {
     const QString login = typedLogin.trimmed().toUpper();
     const QList<QVariantList> rows = cnMain().selectRows(
-        QStringList{QStringLiteral("SELECT au_id, au_pw, au_active"), QStringLiteral("FROM app_users"),
+        QStringList{QStringLiteral("SELECT au_id, au_pw, au_active, au_first_name, au_last_name, au_administrator"), QStringLiteral("FROM app_users"),
                     QStringLiteral("WHERE au_login = :au_login")}
             .join(QLatin1Char('\n')),
         {{QStringLiteral("au_login"), login}});
@@ -130,6 +133,16 @@ void logIn(const QString& typedLogin, const QString& typedPassword)
         } catch (const db::DbError&) {
         }
     }
+    // As after the login dialog: the prints that ask the user's rights (sensitive notes) and
+    // the books that name the user (certificates issued) see who printed.
+    TrAppUser user;
+    user.Id = row.value(0).toInt();
+    user.Login = login;
+    user.FirstName = row.value(3).toString();
+    user.LastName = row.value(4).toString();
+    user.Active = true;
+    user.Administrator = row.value(5).toInt() != 0;
+    SetCurrentUser(user);
 }
 
 // The print window's parameters from the command line.
@@ -198,6 +211,8 @@ void handOver(TbcPrintDlg& form, const Options& o)
             refuse(QStringLiteral("nie przyjmuje parametrów"));
         break;
     }
+    if (!o.cel.isEmpty() && !form.SetOption(QStringLiteral("cel"), o.cel))
+        refuse(QStringLiteral("nie przyjmuje argumentu --cel"));
 }
 
 int run(const QStringList& args)

@@ -6,10 +6,11 @@ namespace olvex {
 // A report straight into a PDF file, for scripts:
 //
 //   olvex --print NAME --pdf FILE [--rok YEAR | --data0 YYYY-MM-DD --data1 YYYY-MM-DD | --id KEY]
-//         --user LOGIN
+//         [--cel TEXT] --user LOGIN
 //
 // NAME is a print window's class name (TprtRocznikKsOch...); the parameter given must be
-// the one that window asks for. The configuration beside the program names the database;
+// the one that window asks for; --cel is the purpose of a certificate. A certificate is
+// entered in the book of certificates issued. The configuration beside the program names the database;
 // the user logs in as in the login dialog, with the password read from standard input (one
 // line). The file is the PDF the preview saves. Messages go to standard error; the status
 // is 0 when the file was written, 1 when it was not (refused login, no rows, failure), 2

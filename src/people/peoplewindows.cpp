@@ -29,10 +29,12 @@
 #include "forms/dbradiogroup.h"
 #include "core/msg/messages.h"
 #include "forms/desktop.h"
+#include "forms/modal.h"
 #include "printing/printdlg.h"
 #include "people/dmosoby.h"
 #include "people/duplicateswindows.h"
 #include "people/organisations.h"
+#include "people/personcertificates.h"
 #include "people/prtosoba.h"
 
 namespace olvex {
@@ -264,6 +266,18 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     btnDrukuj->setToolTip(u("Drukuj informacje o osobie"));
     m_bottomLayout->insertWidget(0, btnDrukuj);
     connect(btnDrukuj, &QPushButton::clicked, this, [this] { btnDrukujClick(); });
+    btnSwiadectwa = new QPushButton(u("Ś&wiadectwa..."), pnlBottom);
+    btnSwiadectwa->setObjectName(QStringLiteral("btnSwiadectwa"));
+    btnSwiadectwa->setToolTip(u("Wpisy osoby w księgach parafii i świadectwa z nich"));
+    m_bottomLayout->insertWidget(1, btnSwiadectwa);
+    connect(btnSwiadectwa, &QPushButton::clicked, this, [this] {
+        Dataset* ds = DataSet();
+        const QVariant id = ds ? ds->value(QStringLiteral("O_ID")) : QVariant();
+        if (id.isNull())
+            return;
+        TSwiadectwaOsoby entries(id, this);
+        ExecModal(entries);
+    });
 
     auto line = [&](const char* field) { return new DbLineEdit(ds, QString::fromLatin1(field), this); };
     auto date = [&](const char* field) { return new DbDateEdit(ds, QString::fromLatin1(field), this); };

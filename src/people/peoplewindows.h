@@ -58,6 +58,7 @@ public:
     DbGrid* grdAdnotacje;      // the margin notes of the person's baptism entries
     Dataset* qryAdnotacje;
     QPushButton* btnDrukuj;
+    QPushButton* btnSwiadectwa;  // the person's entries with their certificates
 
     DbLineEdit* edtNazwisko;
     DbLineEdit* edtImie1;

@@ -219,6 +219,7 @@ TReportPreview::TReportPreview(std::shared_ptr<const PreparedReport> report, QWi
     };
     actPrint = action("actPrint", QStringLiteral("&Drukuj"), QStyle::SP_FileIcon, QKeySequence::Print);
     actSavePdf = action("actSavePdf", QStringLiteral("Zapisz jako &PDF"), QStyle::SP_DialogSaveButton, QKeySequence::Save);
+    actSavePdfA = action("actSavePdfA", QStringLiteral("Zapisz jako PDF/&A"), QStyle::SP_DriveFDIcon, {});
     actFirst = action("actFirst", QStringLiteral("Pierwsza strona"), QStyle::SP_MediaSkipBackward, Qt::CTRL | Qt::Key_Home);
     actPrior = action("actPrior", QStringLiteral("Poprzednia strona"), QStyle::SP_MediaSeekBackward, Qt::Key_PageUp);
     actNext = action("actNext", QStringLiteral("Następna strona"), QStyle::SP_MediaSeekForward, Qt::Key_PageDown);
@@ -255,6 +256,7 @@ TReportPreview::TReportPreview(std::shared_ptr<const PreparedReport> report, QWi
 
     tlbrMain->addAction(actPrint);
     tlbrMain->addAction(actSavePdf);
+    tlbrMain->addAction(actSavePdfA);
     tlbrMain->addSeparator();
     tlbrMain->addAction(actFirst);
     tlbrMain->addAction(actPrior);
@@ -286,7 +288,8 @@ TReportPreview::TReportPreview(std::shared_ptr<const PreparedReport> report, QWi
     layout->addWidget(m_view, 1);
 
     connect(actPrint, &QAction::triggered, this, &TReportPreview::Print);
-    connect(actSavePdf, &QAction::triggered, this, &TReportPreview::SaveAsPdf);
+    connect(actSavePdf, &QAction::triggered, this, [this] { SaveAsPdf(); });
+    connect(actSavePdfA, &QAction::triggered, this, [this] { SaveAsPdf(PdfFormat::ArchivalA1b); });
     connect(actFirst, &QAction::triggered, this, [this] { m_view->showPage(0); });
     connect(actPrior, &QAction::triggered, this, [this] { m_view->showPage(m_view->currentPage() - 1); });
     connect(actNext, &QAction::triggered, this, [this] { m_view->showPage(m_view->currentPage() + 1); });
@@ -364,9 +367,10 @@ void TReportPreview::Print()
     PrintWithDialog(*m_report, this);
 }
 
-void TReportPreview::SaveAsPdf()
+void TReportPreview::SaveAsPdf(PdfFormat format)
 {
-    QFileDialog dialog(this, QStringLiteral("Zapisz wydruk jako PDF"));
+    QFileDialog dialog(this, format == PdfFormat::ArchivalA1b ? QStringLiteral("Zapisz wydruk jako PDF/A")
+                                                              : QStringLiteral("Zapisz wydruk jako PDF"));
     dialog.setObjectName(QStringLiteral("dlgSavePdf"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -378,7 +382,7 @@ void TReportPreview::SaveAsPdf()
         return;
     const QString fileName = dialog.selectedFiles().first();
     QString error;
-    if (!ExportPdf(*m_report, fileName, &error))
+    if (!ExportPdf(*m_report, fileName, &error, format))
         ShowError(error);
 }
 
@@ -402,6 +406,14 @@ bool TReportPreview::FindText(const QString& text)
 bool PrintWithDialog(const PreparedReport& report, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (!AskPrinter(printer, report, parent))
+        return false;
+    PrintOn(printer, report);
+    return true;
+}
+
+bool AskPrinter(QPrinter& printer, const PreparedReport& report, QWidget* parent)
+{
     printer.setDocName(report.name);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
@@ -409,10 +421,7 @@ bool PrintWithDialog(const PreparedReport& report, QWidget* parent)
     dialog.setFromTo(1, std::max(1, report.pageCount()));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
-    if (ExecModal(dialog) != QDialog::Accepted)
-        return false;
-    PrintOn(printer, report);
-    return true;
+    return ExecModal(dialog) == QDialog::Accepted;
 }
 
 }  // namespace olvex::report

@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "report/layout.h"
+#include "report/render.h"
 
 class QAction;
+class QPrinter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -73,12 +75,13 @@ public:
     PageView* view() const { return m_view; }
 
     void Print();
-    void SaveAsPdf();
+    void SaveAsPdf(PdfFormat format = PdfFormat::Standard);
     bool FindText(const QString& text);  // from the page after the current one, round
 
     QToolBar* tlbrMain;
     QAction* actPrint;
     QAction* actSavePdf;
+    QAction* actSavePdfA;  // PDF/A-1b, for archives
     QAction* actFirst;
     QAction* actPrior;
     QAction* actNext;
@@ -104,5 +107,7 @@ private:
 // Asks for printer, copies and pages in the print dialog (through the modal seam) and
 // prints; false when the dialog was cancelled.
 bool PrintWithDialog(const PreparedReport& report, QWidget* parent);
+// The print dialog alone, for the report's pages: false when it was cancelled.
+bool AskPrinter(QPrinter& printer, const PreparedReport& report, QWidget* parent);
 
 }  // namespace olvex::report

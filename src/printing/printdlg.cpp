@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -158,19 +159,42 @@ void TbcPrint::Preview()
 {
     WithData([this] {
         report::TReportPreview preview(PrepareReport(), this);
+        if (!PreviewMayOutput()) {
+            preview.actPrint->setVisible(false);
+            preview.actSavePdf->setVisible(false);
+            preview.actSavePdfA->setVisible(false);
+        }
         ExecModal(preview);
     });
 }
 
 void TbcPrint::PrintReport()
 {
-    WithData([this] { report::PrintWithDialog(*PrepareReport(), this); });
+    WithData([this] {
+        const std::shared_ptr<report::PreparedReport> prepared = PrepareReport();
+        QPrinter printer(QPrinter::HighResolution);
+        if (!report::AskPrinter(printer, *prepared, this))
+            return;
+        Produce(prepared, [&printer](const report::PreparedReport& pages) {
+            report::PrintOn(printer, pages);
+            return true;
+        });
+    });
+}
+
+bool TbcPrint::Produce(const std::shared_ptr<report::PreparedReport>& prepared, const TOutput& output)
+{
+    return output(*prepared);
 }
 
 TbcPrint::TExportResult TbcPrint::ExportPdf(const QString& fileName, QString* error)
 {
     bool written = false;
-    const bool rows = WithData([&] { written = report::ExportPdf(*PrepareReport(), fileName, error); });
+    const bool rows = WithData([&] {
+        written = Produce(PrepareReport(), [&](const report::PreparedReport& pages) {
+            return report::ExportPdf(pages, fileName, error, DefaultPdfFormat());
+        });
+    });
     if (!rows)
         return TExportResult::NoData;
     return written ? TExportResult::Saved : TExportResult::Failed;
@@ -289,6 +313,11 @@ void TbcPrintDlg::SetDateRange(const QDate& first, const QDate& last)
         dtpkrData0->setDate(first);
     if (dtpkrData1)
         dtpkrData1->setDate(last);
+}
+
+bool TbcPrintDlg::SetOption(const QString&, const QString&)
+{
+    return false;
 }
 
 void TbcPrintDlg::SetKey(const QVariant& key)

@@ -7,6 +7,7 @@
 
 #include "report/layout.h"
 #include "report/parishheading.h"
+#include "report/render.h"
 #include "report/reporttemplate.h"
 
 class QComboBox;
@@ -49,7 +50,10 @@ public:
 
     enum class TExportResult { Saved, NoData, Failed };
     // The PDF file the preview would save, without windows; NoData after the no-data message.
+    // Written in this print's own kind of PDF (DefaultPdfFormat).
     TExportResult ExportPdf(const QString& fileName, QString* error = nullptr);
+    // Ordinary PDF; a print kept in archives (a certificate) writes PDF/A-1b.
+    virtual report::PdfFormat DefaultPdfFormat() const { return report::PdfFormat::Standard; }
 
     // The pages prepared over the open query.
     std::shared_ptr<report::PreparedReport> PrepareReport();
@@ -58,6 +62,15 @@ public:
     virtual report::PrintRecord PrintRecord() const;
 
     static const QString NoDataMessage;
+
+protected:
+    // A print or a PDF file (never the preview) goes out through here: the base hands the
+    // prepared pages to output. A print that records every copy it gives (a certificate in
+    // its book) prepares its pages again inside its record. False when output failed.
+    using TOutput = std::function<bool(const report::PreparedReport&)>;
+    virtual bool Produce(const std::shared_ptr<report::PreparedReport>& prepared, const TOutput& output);
+    // Whether the preview may print and save by itself (false: only this window's buttons).
+    virtual bool PreviewMayOutput() const { return true; }
 
 private:
     // PrepareData, then use() when there are rows or the no-data message; the query is
@@ -114,6 +127,9 @@ public:
     void SetKey(const QVariant& key);
     QVariant Key() const { return m_key; }
     int GivenYear() const { return m_callerYear; }  // the year handed over by SetYear
+    // A further value the command line hands over by name (--cel: "cel"): false when this
+    // print takes no such value.
+    virtual bool SetOption(const QString& name, const QString& value);
 
     // Year style: fills the list from the register and selects the caller's year if listed
     // (runs when the window is shown).

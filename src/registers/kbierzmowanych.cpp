@@ -8,6 +8,7 @@
 #include "forms/dbcomboedit.h"
 #include "forms/dbmemo.h"
 #include "printing/printdlg.h"
+#include "registers/certificateprints.h"
 #include "registers/marginnotewindows.h"
 #include "registers/dmbierzmowania.h"
 
@@ -38,6 +39,8 @@ TKBierzmowanych::TKBierzmowanych(QWidget* parent) : TbcKsiega(parent)
         const int year = DataSet()->intValue(QStringLiteral("BIE_ROK"));
         ShowPrintForm(QStringLiteral("TprtRocznikKsBie"), [year](TbcPrintDlg& window) { window.SetYear(year); });
     });
+    AddCertificateAction(*this, QStringLiteral("actSwiadectwo"), QStringLiteral("Ś&wiadectwo bierzmowania..."),
+                         QStringLiteral("TprtSwiadectwoBierzmowania"));
     resize(900, 480);
 }
 
@@ -96,6 +99,8 @@ TKBierzmowanychPoz::TKBierzmowanychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     FieldGrid()->setColumnStretch(2, 2);
     FieldGrid()->setColumnStretch(5, 3);
     FieldGrid()->setRowStretch(7, 1);
+    AddCertificateButton(*this, QStringLiteral("Ś&wiadectwo bierzmowania..."), QStringLiteral("TprtSwiadectwoBierzmowania"),
+                         QStringLiteral("BIE_ID"));
     resize(960, 400);
 }
 

@@ -1,12 +1,15 @@
 #include "registers/kochrzczonych.h"
 
 #include <QGridLayout>
+#include <QPushButton>
 
 #include "core/dataset/dataset.h"
+#include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "dict/dmdict.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
+#include "registers/certificateprints.h"
 #include "registers/dmchrzty.h"
 #include "registers/marginnotewindows.h"
 
@@ -45,6 +48,9 @@ TKOchrzczonych::TKOchrzczonych(QWidget* parent) : TbcKsiega(parent)
                                          ShowPrintForm(QStringLiteral("TprtRocznikKsOch"),
                                                        [year](TbcPrintDlg& window) { window.SetYear(year); });
                                      });
+    actSwiadectwoChrztu = AddCertificateAction(*this, QStringLiteral("actSwiadectwoChrztu"),
+                                               QStringLiteral("Ś&wiadectwo chrztu..."),
+                                               QStringLiteral("TprtSwiadectwoChrztu"));
     resize(900, 480);
 }
 
@@ -112,6 +118,8 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     // The margin notes below the fields; each is saved on its own, not by "&Zapisz".
     pnlAdnotacje = new TAdnotacjePanel(pnlClient);
     FieldGrid()->addWidget(pnlAdnotacje, 7, 0, 1, 7);
+    btnSwiadectwo = AddCertificateButton(*this, QStringLiteral("Ś&wiadectwo chrztu..."),
+                                         QStringLiteral("TprtSwiadectwoChrztu"), QStringLiteral("CH_ID"));
     resize(960, 560);
 }
 

@@ -3,6 +3,8 @@
 
 class QAction;
 
+class QPushButton;
+
 namespace olvex {
 
 class TdmfKOchrzczonych;
@@ -16,6 +18,7 @@ public:
     TdmfKOchrzczonych* dmfKOchrzczonych;
     QAction* actSkrWykazAktow;
     QAction* actRocznikKsOch;
+    QAction* actSwiadectwoChrztu;
 };
 
 // "Pozycja Księgi Ochrzczonych": one baptism, with the baptised, the parents and the
@@ -26,6 +29,7 @@ public:
     explicit TKOchrzczonychPoz(QWidget* owner = nullptr);
     void BindToDataSet(QObject* module, Dataset* dataset) override;
     TAdnotacjePanel* pnlAdnotacje;
+    QPushButton* btnSwiadectwo;
 };
 
 }  // namespace olvex

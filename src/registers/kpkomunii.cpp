@@ -9,6 +9,7 @@
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
 #include "printing/printdlg.h"
+#include "registers/certificateprints.h"
 #include "registers/dmpkomunii.h"
 
 namespace olvex {
@@ -52,6 +53,8 @@ TKPKomunii::TKPKomunii(QWidget* parent) : TbcKsiega(parent)
                                    "TprtRocznikPKomPrzygotowani");
     actWydLstDzIK =
         list("actWydLstDzIK", "Lista dzieci, które przystąpiły do I &Komunii św.", "TprtRocznikPKomPrzyjely");
+    AddCertificateAction(*this, QStringLiteral("actSwiadectwo"), QStringLiteral("&Zaświadczenie o Pierwszej Komunii..."),
+                         QStringLiteral("TprtZaswiadczeniePKomunii"));
     resize(900, 480);
 }
 
@@ -109,6 +112,8 @@ TKPKomuniiPoz::TKPKomuniiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     FieldGrid()->setColumnStretch(2, 2);
     FieldGrid()->setColumnStretch(5, 2);
     FieldGrid()->setRowStretch(8, 1);
+    AddCertificateButton(*this, QStringLiteral("&Zaświadczenie o Pierwszej Komunii..."), QStringLiteral("TprtZaswiadczeniePKomunii"),
+                         QStringLiteral("PKM_ID"));
     resize(900, 440);
 }
 

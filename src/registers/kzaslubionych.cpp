@@ -7,6 +7,7 @@
 #include "dict/dmdict.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
+#include "registers/certificateprints.h"
 #include "registers/marginnotewindows.h"
 #include "registers/dmsluby.h"
 
@@ -45,6 +46,8 @@ TKZaslubionych::TKZaslubionych(QWidget* parent) : TbcKsiega(parent)
             const int year = DataSet()->intValue(QStringLiteral("SLB_ROK"));
             ShowPrintForm(QStringLiteral("TprtRocznikKsZasl"), [year](TbcPrintDlg& window) { window.SetYear(year); });
         });
+    AddCertificateAction(*this, QStringLiteral("actSwiadectwo"), QStringLiteral("Ś&wiadectwo ślubu..."),
+                         QStringLiteral("TprtSwiadectwoSlubu"));
     resize(900, 480);
 }
 
@@ -103,6 +106,8 @@ TKZaslubionychPoz::TKZaslubionychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 2);
     FieldGrid()->setColumnStretch(5, 3);
+    AddCertificateButton(*this, QStringLiteral("Ś&wiadectwo ślubu..."), QStringLiteral("TprtSwiadectwoSlubu"),
+                         QStringLiteral("SLB_ID"));
     resize(960, 400);
 }
 

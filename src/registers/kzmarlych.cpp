@@ -11,6 +11,7 @@
 #include "forms/dbdatetimeedit.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
+#include "registers/certificateprints.h"
 #include "registers/dmzgony.h"
 
 namespace olvex {
@@ -48,6 +49,8 @@ TKZmarlych::TKZmarlych(QWidget* parent) : TbcKsiega(parent)
                          });
     Lay(tlbrMain, {nullptr, actGrob});
     Lay(mnuKsiega, {nullptr, actGrob});
+    AddCertificateAction(*this, QStringLiteral("actSwiadectwo"), QStringLiteral("&Zaświadczenie o pogrzebie..."),
+                         QStringLiteral("TprtZaswiadczenieOPogrzebie"));
     resize(900, 480);
 }
 
@@ -108,6 +111,8 @@ TKZmarlychPoz::TKZmarlychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         funeral->edtTime->setObjectName(QStringLiteral("dtpkrPogrzebCzas"));
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 3);
+    AddCertificateButton(*this, QStringLiteral("&Zaświadczenie o pogrzebie..."), QStringLiteral("TprtZaswiadczenieOPogrzebie"),
+                         QStringLiteral("ZGN_ID"));
     resize(820, 400);
 }
 

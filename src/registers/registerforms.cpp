@@ -1,12 +1,14 @@
 #include "registers/registerforms.h"
 
 #include "forms/childforms.h"
+#include "registers/certificateprints.h"
 #include "registers/kochrzczonych.h"
 #include "registers/pastoralregisters.h"
 #include "registers/kzaslubionych.h"
 #include "registers/kzmarlych.h"
 #include "registers/marriagedeathprints.h"
 #include "registers/noticeprint.h"
+#include "registers/wydaneswiadectwa.h"
 #include "registers/zawiadomienia.h"
 #include "registers/registerprints.h"
 
@@ -27,6 +29,10 @@ void RegisterRegisterForms()
     // margin notes and notices
     RegisterPrintForm(QStringLiteral("TprtZawiadomienie"), [] { return new TprtZawiadomienie; });
     RegisterChildForm(QStringLiteral("TZawiadomienia"), [](const QVariant&) -> QWidget* { return new TZawiadomienia; });
+    // certificates from the entries
+    RegisterCertificatePrints();
+    RegisterChildForm(QStringLiteral("TWydaneSwiadectwa"), [](const QVariant&) -> QWidget* { return new TWydaneSwiadectwa; });
+    RegisterPrintForm(QStringLiteral("TprtWydaneSwiadectwa"), [] { return new TprtWydaneSwiadectwa; });
 }
 
 }  // namespace olvex

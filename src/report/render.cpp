@@ -191,7 +191,7 @@ void journalPrint(const PreparedReport& report, const std::pair<QString, QString
 
 }  // namespace
 
-bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* error)
+bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* error, PdfFormat format)
 {
     journalPrint(report, {QStringLiteral("plik"), QDir::toNativeSeparators(fileName)});
     try {
@@ -201,6 +201,8 @@ bool ExportPdf(const PreparedReport& report, const QString& fileName, QString* e
             writer.setCreator(QStringLiteral("Olvex"));
             writer.setTitle(report.name);
             writer.setResolution(1200);
+            if (format == PdfFormat::ArchivalA1b)
+                writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
             if (!RenderPages(writer, report)) {
                 if (error)
                     *error = files::CannotWriteMessage(out.path(), EIO);

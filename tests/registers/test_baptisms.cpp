@@ -740,7 +740,8 @@ TEST_F(BaptismTest, CtrlEEmptiesTheDropDownsAndTheDate)
     }
 }
 
-// The print button's drop-down holds the short list and the yearbook, in this order. The
+// The print button's drop-down holds the short list, the yearbook and the certificate of the
+// current entry, in this order. The
 // yearbook window lists the register's years, latest first, with the year of the list's
 // current entry chosen; the short list starts with the current year.
 TEST_F(BaptismTest, ThePrintDropDownOpensThePrintsWithTheirYear)
@@ -752,9 +753,10 @@ TEST_F(BaptismTest, ThePrintDropDownOpensThePrintsWithTheirYear)
     const int of2010 = addAct(2010, 1, person);
     auto list = openList();
     const QList<QAction*> prints = list->pmnPrint->actions();
-    ASSERT_EQ(prints.size(), 2);
+    ASSERT_EQ(prints.size(), 3);
     EXPECT_EQ(prints[0]->text(), QStringLiteral("&Skrócony wykaz aktów"));
     EXPECT_EQ(prints[1]->text(), QStringLiteral("&Rocznik Księgi Ochrzczonych"));
+    EXPECT_EQ(prints[2]->text(), QStringLiteral("Ś&wiadectwo chrztu..."));
     EXPECT_TRUE(list->btnPrint->isVisible());
     EXPECT_TRUE(list->btnPrint->isEnabled());
 

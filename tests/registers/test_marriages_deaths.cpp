@@ -469,8 +469,9 @@ TEST_F(MarriageDeathTest, TheRegistersOpenByNameWithTheirPrints)
         std::vector<const char*> prints;
     };
     const Case cases[] = {
-        {"TKZaslubionych", {"&Skrócony wykaz aktów", "&Rocznik Księgi Zaślubionych"}},
-        {"TKZmarlych", {"&Skrócony wyciąg z Księgi Zmarłych", "&Rocznik Księgi Zmarłych"}},
+        {"TKZaslubionych", {"&Skrócony wykaz aktów", "&Rocznik Księgi Zaślubionych", "Ś&wiadectwo ślubu..."}},
+        {"TKZmarlych",
+         {"&Skrócony wyciąg z Księgi Zmarłych", "&Rocznik Księgi Zmarłych", "&Zaświadczenie o pogrzebie..."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);

@@ -1,6 +1,7 @@
 #include "demodata.h"
 
 #include "core/db/connection.h"
+#include "democertificates.h"
 #include "demochronicle.h"
 #include "demoduplicates.h"
 #include "demopastoral.h"
@@ -48,6 +49,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoOfferings(connection, scale);
         fillDemoCatechesis(connection, scale);
         fillDemoSundayCounts(connection);
+        fillDemoCertificates(connection);
         // Last, so that every list above is made of the parish's own persons.
         fillDemoDuplicates(connection);
     });
