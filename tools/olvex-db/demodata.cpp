@@ -13,6 +13,7 @@
 #include "demoplaces.h"
 #include "demoregisters.h"
 #include "demostatistics.h"
+#include "demoprivacy.h"
 
 namespace olvex::dbtools {
 
@@ -46,6 +47,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoOfferings(connection, scale);
         fillDemoCatechesis(connection, scale);
         fillDemoSundayCounts(connection);
+        fillDemoDataRequests(connection);
         // Last, so that every list above is made of the parish's own persons.
         fillDemoDuplicates(connection);
     });

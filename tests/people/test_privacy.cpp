@@ -1,0 +1,151 @@
+// The data-protection desk over a demo parish: the church's rule of erasure (sacramental
+// entries restrict, offerings keep an emptied record, nothing else deletes).
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "core/db/connection.h"
+#include "core/records/records.h"
+#include "demodata.h"
+#include "people/privacy.h"
+#include "support/tempdatabase.h"
+
+namespace olvex::test {
+namespace {
+
+using privacy::ErasurePlan;
+
+class PrivacyTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = std::make_unique<TempDatabase>();
+        dbtools::fillDemoData(database->connection(), 1);
+        SetMainConnection(&database->connection());
+    }
+    static void TearDownTestSuite()
+    {
+        SetMainConnection(nullptr);
+        database.reset();
+    }
+    static db::Connection& c() { return database->connection(); }
+
+    static int newPerson(const char* surname, const char* first)
+    {
+        const int id = NewId(QStringLiteral("g_osoby"));
+        c().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_pesel, o_data_ur, "
+                                   "o_a_tel, o_uwagi) VALUES (:id, 0, :n, :i, '90031512345', '1990-03-15', '123 456 789', "
+                                   "'uwaga')"),
+                    {{QStringLiteral("id"), id}, {QStringLiteral("n"), QString::fromUtf8(surname)},
+                     {QStringLiteral("i"), QString::fromUtf8(first)}});
+        return id;
+    }
+    static QVariantList personRow(int id)
+    {
+        return c()
+            .selectRows(QStringLiteral("SELECT o_nazwisko, o_imie1, o_pesel, o_data_ur, o_a_tel, o_uwagi, o_ogr_data, "
+                                       "o_ogr_wod_id FROM osoby WHERE o_id = :id"),
+                        {{QStringLiteral("id"), id}})
+            .value(0);
+    }
+    static inline std::unique_ptr<TempDatabase> database;
+};
+
+TEST_F(PrivacyTest, APersonNamedByABaptismIsRestrictedNotErased)
+{
+    const QList<QVariantList> entry =
+        c().selectRows(QStringLiteral("SELECT FIRST 1 ch_o_id, ch_rok, ch_lp FROM chrzty WHERE ch_o_id IS NOT NULL ORDER BY ch_id"));
+    ASSERT_FALSE(entry.isEmpty());
+    const int person = entry[0][0].toInt();
+    const ErasurePlan plan = privacy::PlanErasure(c(), person);
+    ASSERT_EQ(plan.kind, ErasurePlan::Kind::Restrict);
+    const QString act = QStringLiteral("Księga Ochrzczonych %1/%2 (ochrzczony)").arg(entry[0][1].toString(), entry[0][2].toString());
+    EXPECT_TRUE(plan.sacramental.contains(act)) << plan.sacramental.join(u'|').toStdString();
+    EXPECT_TRUE(plan.message().contains(QStringLiteral("nie można usunąć"))) << plan.message().toStdString();
+    EXPECT_TRUE(plan.message().contains(QStringLiteral("art. 14 dekretu")));
+
+    const QString surname = personRow(person).value(0).toString();
+    const int request = privacy::ErasePerson(c(), person, plan);
+    ASSERT_GT(request, 0);
+    const QVariantList after = personRow(person);
+    EXPECT_EQ(after.value(0).toString(), surname);  // nothing erased
+    EXPECT_EQ(after.value(6).toDate(), QDate::currentDate());
+    EXPECT_EQ(after.value(7).toInt(), request);
+    EXPECT_TRUE(privacy::IsRestricted(c(), person));
+    const QVariantList req = c().selectRows(QStringLiteral("SELECT wod_o_id, wod_rodzaj, wod_data, wod_data_odp, wod_odpowiedz "
+                                                           "FROM wnioski_ochrony_danych WHERE wod_id = :id"),
+                                            {{QStringLiteral("id"), request}})
+                                 .value(0);
+    EXPECT_EQ(req.value(0).toInt(), person);
+    EXPECT_EQ(req.value(1).toInt(), static_cast<int>(privacy::RequestKind::Usuniecie));
+    EXPECT_EQ(req.value(2).toDate(), QDate::currentDate());
+    EXPECT_EQ(req.value(3).toDate(), QDate::currentDate());
+    EXPECT_TRUE(req.value(4).toString().startsWith(QStringLiteral("Odmowa usunięcia"))) << req.value(4).toString().toStdString();
+}
+
+TEST_F(PrivacyTest, WhatRefersToThePersonDecidesTheErasure)
+{
+    struct Case {
+        const char* name;
+        const char* namedBy;  // SQL naming :p somewhere, or null
+        ErasurePlan::Kind kind;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"named by nothing", nullptr, ErasurePlan::Kind::Delete, "Nic innego tej osoby nie wymienia"},
+        {"an offering only",
+         "INSERT INTO ofiary (ofr_id, ofr_dt, ofr_cof_id, ofr_o_id, ofr_wartosc) "
+         "VALUES (GEN_ID(g_ofiary, 1), '2024-05-01', (SELECT MIN(cof_id) FROM cele_ofiar), :p, 1000.50)",
+         ErasurePlan::Kind::EmptyFields, "Ofiary: 1"},
+        {"a godparent", "UPDATE chrzty SET ch_mch_o_id = :p WHERE ch_id = (SELECT MIN(ch_id) FROM chrzty)",
+         ErasurePlan::Kind::Restrict, "(matka chrzestna)"},
+        {"a witness of a marriage", "UPDATE sluby SET slb_swiadek2_o_id = :p WHERE slb_id = (SELECT MIN(slb_id) FROM sluby)",
+         ErasurePlan::Kind::Restrict, "(świadek)"},
+        {"banns", "UPDATE zapowiedzi SET zap_ona_o_id = :p WHERE zap_id = (SELECT MIN(zap_id) FROM zapowiedzi)",
+         ErasurePlan::Kind::Restrict, "Księga Zapowiedzi"},
+        // A request of the person stays, without the person, when the record goes.
+        {"an earlier request only",
+         "INSERT INTO wnioski_ochrony_danych (wod_id, wod_data, wod_o_id, wod_rodzaj) "
+         "VALUES (GEN_ID(g_wnioski_ochrony_danych, 1), '2026-12-01', :p, 1)",
+         ErasurePlan::Kind::Delete, "z kartoteki osób"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int person = newPerson("Testowa", "Żaneta");
+        if (k.namedBy) {
+            ASSERT_EQ(c().execute(QString::fromUtf8(k.namedBy), {{QStringLiteral("p"), person}}), 1);
+        }
+        const ErasurePlan plan = privacy::PlanErasure(c(), person);
+        ASSERT_EQ(plan.kind, k.kind);
+        EXPECT_TRUE(plan.message().contains(QString::fromUtf8(k.messagePart))) << plan.message().toStdString();
+        EXPECT_TRUE(plan.message().contains(QStringLiteral("Testowa Żaneta"))) << plan.message().toStdString();
+        privacy::ErasePerson(c(), person, plan);
+        const QVariantList after = personRow(person);
+        switch (k.kind) {
+        case ErasurePlan::Kind::Delete:
+            EXPECT_TRUE(after.isEmpty());
+            break;
+        case ErasurePlan::Kind::EmptyFields:
+            ASSERT_FALSE(after.isEmpty());
+            EXPECT_EQ(after.value(0).toString(), privacy::kErasedName);
+            for (int i = 1; i <= 7; ++i)
+                EXPECT_TRUE(after.value(i).isNull()) << "column " << i;
+            EXPECT_EQ(c().selectValue(QStringLiteral("SELECT SUM(ofr_wartosc) FROM ofiary WHERE ofr_o_id = :p"),
+                                      {{QStringLiteral("p"), person}})
+                          .toDouble(),
+                      1000.5);
+            break;
+        case ErasurePlan::Kind::Restrict:
+            EXPECT_EQ(after.value(0).toString(), QStringLiteral("Testowa"));
+            EXPECT_EQ(after.value(6).toDate(), QDate::currentDate());
+            break;
+        }
+    }
+    EXPECT_EQ(c().selectValue(QStringLiteral("SELECT COUNT(*) FROM wnioski_ochrony_danych WHERE wod_data = '2026-12-01' "
+                                             "AND wod_o_id IS NULL"))
+                  .toInt(),
+              1);
+}
+
+}  // namespace
+}  // namespace olvex::test
