@@ -33,6 +33,8 @@
 #include "people/duplicateswindows.h"
 #include "people/organisations.h"
 #include "people/prtosoba.h"
+#include "people/prtdaneosoby.h"
+#include "people/privacy.h"
 
 namespace olvex {
 
@@ -98,7 +100,45 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
                                                   [id](TbcPrintDlg& print) { print.SetKey(id); });
                                 });
     AddOwnAction(actWydrukOsoby, true, true);
+    actDaneOsoby = MakeAction(QStringLiteral("actDaneOsoby"), u("&Dane osoby (RODO)…"),
+                              u("Informacja o danych osobowych: co parafia przechowuje o osobie"), QString(), [this] {
+                                  Dataset* ds = DataSet();
+                                  if (!ds || !ds->isActive() || ds->isEmpty())
+                                      return;
+                                  const QVariant id = ds->value(QStringLiteral("O_ID"));
+                                  ShowPrintForm(QStringLiteral("TprtDaneOsoby"),
+                                                [id](TbcPrintDlg& print) { print.SetKey(id); });
+                              });
+    AddOwnAction(actDaneOsoby, false, true);
+    actUsunDaneOsoby = MakeAction(QStringLiteral("actUsunDaneOsoby"), u("&Usuń dane osoby…"),
+                                  u("Usunięcie danych osoby na jej wniosek (albo ograniczenie przetwarzania)"), QString(),
+                                  [this] { UsunDaneOsoby(); });
+    AddOwnAction(actUsunDaneOsoby, false, true);
     resize(900, 460);
+}
+
+void TOsoby::UsunDaneOsoby()
+{
+    Dataset* ds = DataSet();
+    if (!ds || !ds->isActive() || ds->isEmpty() || ds->isEditing())
+        return;
+    const int id = ds->value(QStringLiteral("O_ID")).toInt();
+    RunGuarded([&] {
+        const privacy::ErasurePlan plan = privacy::PlanErasure(cnMain(), id);
+        if (plan.kind == privacy::ErasurePlan::Kind::Restrict) {
+            privacy::ErasePerson(cnMain(), id, plan);
+            ShowInfo(plan.message());
+            ds->refreshRecord(QStringLiteral("O_ID"));
+            return;
+        }
+        if (!AskYesNo(plan.message()))
+            return;
+        privacy::ErasePerson(cnMain(), id, plan);
+        if (plan.kind == privacy::ErasurePlan::Kind::Delete)
+            ds->refresh();
+        else
+            ds->refreshRecord(QStringLiteral("O_ID"));
+    });
 }
 
 TRodziny::TRodziny(QWidget* parent, bool activeOnly) : TbcDictT2(parent)
@@ -709,6 +749,7 @@ void RegisterPeopleForms()
         return RunPicker(CreateOsobyLW(owner), startId.toInt());
     });
     RegisterPrintForm(QStringLiteral("TprtOsoba"), [] { return new TprtOsoba; });
+    RegisterPrintForm(QStringLiteral("TprtDaneOsoby"), [] { return new TprtDaneOsoby; });
     RegisterModalForm(QStringLiteral("TRodzinyLW"), [](QWidget* owner, const QVariant& startId) {
         return RunPicker(CreateRodzinyLW(owner), startId.toInt());
     });

@@ -31,6 +31,11 @@ public:
     explicit TOsoby(QWidget* parent = nullptr);
     TdmfOsoby* dmfOsoby;
     QAction* actWydrukOsoby;  // "&Wydruk informacji o osobie"
+    QAction* actDaneOsoby;      // "&Dane osoby (RODO)…": the data report
+    QAction* actUsunDaneOsoby;  // "&Usuń dane osoby…": erasure, or restriction
+    // Erases the current person's data after the confirmation naming what goes, or restricts
+    // them and says why when a sacramental register names the person.
+    void UsunDaneOsoby();
 };
 
 // Families: the list; a family is added or changed in TRodzina. activeOnly: only the

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "core/db/connection.h"
 #include "core/records/records.h"
 #include "demodata.h"
 #include "people/privacy.h"
+#include "people/prtdaneosoby.h"
+#include "support/qtenvironment.h"
+#include "../report/pdftext.h"
 #include "support/tempdatabase.h"
 
 namespace olvex::test {
@@ -145,6 +151,78 @@ TEST_F(PrivacyTest, WhatRefersToThePersonDecidesTheErasure)
                                              "AND wod_o_id IS NULL"))
                   .toInt(),
               1);
+}
+
+}  // namespace
+}  // namespace olvex::test
+
+namespace olvex::test {
+namespace {
+
+// The demo person named in the most registers (by distinct tables).
+int personInSeveralRegisters(db::Connection& c)
+{
+    return c.selectValue(QStringLiteral(
+                             "SELECT FIRST 1 o FROM ("
+                             " SELECT ch_o_id o, 'CH' t FROM chrzty UNION SELECT ch_ojciec_o_id, 'CH' FROM chrzty"
+                             " UNION SELECT ch_matka_o_id, 'CH' FROM chrzty UNION SELECT ch_och_o_id, 'CH' FROM chrzty"
+                             " UNION SELECT slb_maz_o_id, 'SL' FROM sluby UNION SELECT slb_zona_o_id, 'SL' FROM sluby"
+                             " UNION SELECT slb_swiadek1_o_id, 'SL' FROM sluby UNION SELECT bie_o_id, 'BI' FROM bierzmowania"
+                             " UNION SELECT bie_swiadek_o_id, 'BI' FROM bierzmowania UNION SELECT pkm_o_id, 'PK' FROM pierwsze_komunie"
+                             " UNION SELECT int_zam_o_id, 'IN' FROM intencje UNION SELECT ofr_o_id, 'OF' FROM ofiary) x "
+                             "WHERE o IS NOT NULL AND o NOT IN (SELECT o_id FROM osoby WHERE o_ogr_data IS NOT NULL) "
+                             "GROUP BY o ORDER BY COUNT(*) DESC, o"))
+        .toInt();
+}
+
+TEST_F(PrivacyTest, TheDataReportListsEveryEntryWithItsRoleAndATableAddedLater)
+{
+    const int person = personInSeveralRegisters(c());
+    ASSERT_GT(person, 0);
+    // A table the program has no code for: found from its foreign key, named by its comments.
+    c().execute(QStringLiteral("CREATE TABLE proba_rejestru (pr_id INTEGER NOT NULL PRIMARY KEY, pr_rok INTEGER, pr_lp INTEGER, "
+                               "pr_o_id INTEGER REFERENCES osoby (o_id))"));
+    c().execute(QStringLiteral("COMMENT ON TABLE proba_rejestru IS 'Rejestr próbny'"));
+    c().execute(QStringLiteral("COMMENT ON COLUMN proba_rejestru.pr_o_id IS 'uczestnik próby'"));
+    c().execute(QStringLiteral("INSERT INTO proba_rejestru VALUES (1, 2026, 7, :p)"), {{QStringLiteral("p"), person}});
+
+    const std::vector<privacy::DataLine> lines = privacy::PersonDataLines(c(), person);
+    QStringList tables;
+    for (const privacy::PersonRow& r : privacy::RowsNamingPerson(c(), person))
+        if (!tables.contains(r.table))
+            tables << r.table;
+    EXPECT_GE(tables.size(), 3) << tables.join(u' ').toStdString();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dane.pdf"));
+    TprtDaneOsoby print;
+    print.SetKey(person);
+    ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+    const PdfText pdf = ReadPdf(file);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    const QString text = pdf.all();
+    EXPECT_TRUE(text.contains(QStringLiteral("INFORMACJA O DANYCH OSOBOWYCH")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kartoteka osób")));
+    const QString surname = c().selectValue(QStringLiteral("SELECT o_nazwisko FROM osoby WHERE o_id = :p"),
+                                            {{QStringLiteral("p"), person}})
+                                .toString();
+    EXPECT_TRUE(text.contains(surname));
+    // Every entry naming the person: its register as a heading, year/number and role on a line.
+    for (const privacy::PersonRow& r : privacy::RowsNamingPerson(c(), person)) {
+        SCOPED_TRACE((r.table + u'.' + r.column).toStdString());
+        EXPECT_TRUE(text.contains(privacy::TableLabel(c(), r.table)));
+        const QString role = privacy::RoleLabel(c(), r.table, r.column);
+        if (!r.year.isNull() && !r.number.isNull()) {
+            const QRegularExpression line(QRegularExpression::escape(QStringLiteral("%1/%2").arg(r.year.toString(), r.number.toString())) +
+                                          QStringLiteral("\\s+") + QRegularExpression::escape(role));
+            EXPECT_TRUE(line.match(text).hasMatch()) << role.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains(role)) << role.toStdString();
+        }
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Rejestr próbny[\\s\\S]*2026/7\\s+uczestnik próby")).match(text).hasMatch())
+        << text.toStdString();
+    c().execute(QStringLiteral("DROP TABLE proba_rejestru"));
 }
 
 }  // namespace
