@@ -35,6 +35,7 @@
 #include "people/prtosoba.h"
 #include "people/prtdaneosoby.h"
 #include "people/privacy.h"
+#include "people/privacywindows.h"
 
 namespace olvex {
 
@@ -755,6 +756,7 @@ void RegisterPeopleForms()
     });
     RegisterOrganisationForms();
     RegisterDuplicateForms();
+    RegisterPrivacyForms();
 }
 
 }  // namespace olvex

@@ -11,6 +11,7 @@
 #include "core/records/records.h"
 #include "demodata.h"
 #include "people/privacy.h"
+#include "people/privacywindows.h"
 #include "people/prtdaneosoby.h"
 #include "support/qtenvironment.h"
 #include "../report/pdftext.h"
@@ -223,6 +224,52 @@ TEST_F(PrivacyTest, TheDataReportListsEveryEntryWithItsRoleAndATableAddedLater)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Rejestr próbny[\\s\\S]*2026/7\\s+uczestnik próby")).match(text).hasMatch())
         << text.toStdString();
     c().execute(QStringLiteral("DROP TABLE proba_rejestru"));
+}
+
+}  // namespace
+}  // namespace olvex::test
+
+namespace olvex::test {
+namespace {
+
+TEST_F(PrivacyTest, AnOverdueRequestComesFirstAndIsMarked)
+{
+    const int person = c().selectValue(QStringLiteral("SELECT MIN(o_id) FROM osoby WHERE o_ogr_data IS NULL")).toInt();
+    const QDate today = QDate::currentDate();
+    struct Row {
+        int daysAgo;
+        bool answered;
+    };
+    // A newer unanswered one, an answered old one, and the overdue one added last.
+    for (const Row& r : {Row{3, false}, Row{200, true}, Row{40, false}})
+        c().execute(QStringLiteral("INSERT INTO wnioski_ochrony_danych (wod_id, wod_data, wod_o_id, wod_rodzaj, wod_data_odp) "
+                                   "VALUES (GEN_ID(g_wnioski_ochrony_danych, 1), :d, :p, 2, :a)"),
+                    {{QStringLiteral("d"), today.addDays(-r.daysAgo)},
+                     {QStringLiteral("p"), person},
+                     {QStringLiteral("a"), r.answered ? QVariant(today.addDays(-r.daysAgo + 10)) : QVariant()}});
+    TWnioskiOchronyDanych window;
+    Dataset* ds = window.dmfWnioski->qryWnioski;
+    ds->open();
+    ASSERT_GE(ds->rowCount(), 3);
+    ds->first();
+    // Every overdue request (the demo's too) before every other; each marked, no other.
+    bool pastOverdue = false;
+    int overdueSeen = 0;
+    for (int i = 0; i < ds->rowCount(); ++i, ds->next()) {
+        const bool late = ds->isNull(QStringLiteral("WOD_DATA_ODP")) &&
+                          ds->value(QStringLiteral("WOD_DATA")).toDate().addMonths(1) < today;
+        EXPECT_EQ(ds->text(QStringLiteral("CLC_ZALEGLY")), late ? QStringLiteral("PO TERMINIE") : QString()) << i;
+        if (late) {
+            EXPECT_FALSE(pastOverdue) << "an overdue request after one in time, row " << i;
+            ++overdueSeen;
+        } else {
+            pastOverdue = true;
+        }
+    }
+    EXPECT_GE(overdueSeen, 1);
+    ds->first();
+    EXPECT_EQ(ds->value(QStringLiteral("WOD_DATA")).toDate() <= today.addDays(-40), true);
+    EXPECT_EQ(ds->text(QStringLiteral("CLC_RODZAJ")).isEmpty(), false);
 }
 
 }  // namespace
