@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/db/connection.h"
+#include "core/msg/messages.h"
 #include "core/records/references.h"
 #include "core/text/persontext.h"
 
@@ -283,6 +284,46 @@ bool IsRestricted(db::Connection& connection, int personId)
     return !connection
                 .selectValue(QStringLiteral("SELECT o_ogr_data FROM osoby WHERE o_id = :id"), {{QStringLiteral("id"), personId}})
                 .isNull();
+}
+
+QList<int> RestrictedAmong(db::Connection& connection, const QList<int>& persons)
+{
+    QList<int> restricted;
+    // The keys are whole numbers of the program's own rows, joined in a few at a time.
+    for (qsizetype from = 0; from < persons.size(); from += 500) {
+        QStringList keys;
+        for (qsizetype i = from; i < std::min(persons.size(), from + 500); ++i)
+            keys << QString::number(persons[i]);
+        for (const QVariantList& r : connection.selectRows(
+                 QStringLiteral("SELECT o_id FROM osoby WHERE o_ogr_data IS NOT NULL AND o_id IN (%1)").arg(keys.join(u','))))
+            restricted << r[0].toInt();
+    }
+    return restricted;
+}
+
+const QString kRestrictedQuestion =
+    QStringLiteral("Dane objęte ograniczeniem przetwarzania (art. 14 dekretu). Czy masz zgodę Ordynariusza?");
+
+bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& persons, const QString& what)
+{
+    if (persons.isEmpty())
+        return true;
+    const QList<int> restricted = RestrictedAmong(connection, persons);
+    if (restricted.isEmpty())
+        return true;
+    const bool yes = AskYesNo(kRestrictedQuestion);
+    JournalRestrictedAnswer(connection, restricted, what, yes);
+    return yes;
+}
+
+void JournalRestrictedAnswer(db::Connection& connection, const QList<int>& persons, const QString& what, bool yes)
+{
+    // The change journal records prints and exports (and this answer) through its own
+    // routine; it is called here once that journal is part of the program.
+    (void)connection;
+    (void)persons;
+    (void)what;
+    (void)yes;
 }
 
 }  // namespace olvex::privacy

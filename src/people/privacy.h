@@ -67,5 +67,16 @@ int ErasePerson(db::Connection& connection, int personId, const ErasurePlan& pla
 
 // True when the person's data are restricted (o_ogr_data is set).
 bool IsRestricted(db::Connection& connection, int personId);
+// The restricted ones among the persons.
+QList<int> RestrictedAmong(db::Connection& connection, const QList<int>& persons);
+
+// The question before a print, certificate, export or data report naming a restricted person.
+extern const QString kRestrictedQuestion;
+// Asks kRestrictedQuestion when one of the persons is restricted and journals the answer;
+// true when nothing is restricted or the answer is yes.
+bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& persons, const QString& what);
+// The journal's record of the answer (what: the print's or export's name). The change
+// journal's routine for prints and exports is connected here.
+void JournalRestrictedAnswer(db::Connection& connection, const QList<int>& persons, const QString& what, bool yes);
 
 }  // namespace olvex::privacy

@@ -12,6 +12,7 @@
 #include "forms/dbradiogroup.h"
 #include "forms/recordlink.h"
 #include "people/privacy.h"
+#include "printing/printdlg.h"
 
 namespace olvex {
 
@@ -141,6 +142,9 @@ TWniosekOchronyDanych::TWniosekOchronyDanych(TdmfWnioski* module, QWidget* owner
 
 void RegisterPrivacyForms()
 {
+    SetPrintConsent([](TbcPrint& print, const QList<int>& persons) {
+        return privacy::ConsentToUseRestricted(cnMain(), persons, print.objectName());
+    });
     RegisterChildForm(QStringLiteral("TWnioskiOchronyDanych"), [](const QVariant&) -> QWidget* { return new TWnioskiOchronyDanych; });
 }
 

@@ -33,6 +33,7 @@ public:
     TprtDaneOsoby();
     void PrepareData() override;
     void SetParameters(Dataset& query) override;
+    QList<int> NamedPersons() override { return {Key().toInt()}; }
 
 private:
     std::vector<privacy::DataLine> m_lines;

@@ -47,7 +47,7 @@ public:
     // The same through the print dialog (printer, copies, pages).
     void PrintReport();
 
-    enum class TExportResult { Saved, NoData, Failed };
+    enum class TExportResult { Saved, NoData, Failed, Refused };
     // The PDF file the preview would save, without windows; NoData after the no-data message.
     TExportResult ExportPdf(const QString& fileName, QString* error = nullptr);
 
@@ -56,11 +56,21 @@ public:
 
     static const QString NoDataMessage;
 
+    // The persons the prepared rows name, for the consent asked before printing: by default
+    // the values of the query's person keys (O_ID and every *_O_ID field) over all rows.
+    virtual QList<int> NamedPersons();
+
 private:
+    bool m_refused = false;  // the last print was refused by the consent check
     // PrepareData, then use() when there are rows or the no-data message; the query is
     // closed in any case. False when there were no rows.
     bool WithData(const std::function<void()>& use);
 };
+
+// Asked before a print, preview or export with rows is made (with the persons the rows
+// name); false: nothing is printed. Installed by the subsystem that knows the persons.
+using TPrintConsent = std::function<bool(TbcPrint& print, const QList<int>& persons)>;
+void SetPrintConsent(TPrintConsent consent);
 
 // How a print window asks for its parameters.
 enum class TPrintParams {

@@ -13,6 +13,10 @@
 #include "people/privacy.h"
 #include "people/privacywindows.h"
 #include "people/prtdaneosoby.h"
+#include "people/prtosoba.h"
+#include "core/msg/messages.h"
+#include <functional>
+#include <memory>
 #include "support/qtenvironment.h"
 #include "../report/pdftext.h"
 #include "support/tempdatabase.h"
@@ -268,8 +272,63 @@ TEST_F(PrivacyTest, AnOverdueRequestComesFirstAndIsMarked)
     }
     EXPECT_GE(overdueSeen, 1);
     ds->first();
-    EXPECT_EQ(ds->value(QStringLiteral("WOD_DATA")).toDate() <= today.addDays(-40), true);
-    EXPECT_EQ(ds->text(QStringLiteral("CLC_RODZAJ")).isEmpty(), false);
+    EXPECT_EQ(ds->text(QStringLiteral("CLC_ZALEGLY")), QStringLiteral("PO TERMINIE"));
+    EXPECT_FALSE(ds->text(QStringLiteral("CLC_RODZAJ")).isEmpty());
+}
+
+}  // namespace
+}  // namespace olvex::test
+
+namespace olvex::test {
+namespace {
+
+TEST_F(PrivacyTest, ARestrictedPersonsPrintAsksAndWithoutAYesPrintsNothing)
+{
+    RegisterPrivacyForms();  // installs the question before prints
+    const int restricted = newPerson("Ograniczona", "Teresa");
+    c().execute(QStringLiteral("UPDATE chrzty SET ch_och_o_id = :p WHERE ch_id = (SELECT MAX(ch_id) FROM chrzty)"),
+                {{QStringLiteral("p"), restricted}});
+    privacy::ErasePerson(c(), restricted, privacy::PlanErasure(c(), restricted));
+    ASSERT_TRUE(privacy::IsRestricted(c(), restricted));
+    const int free = newPerson("Wolna", "Irena");
+
+    struct Case {
+        const char* name;
+        std::function<TbcPrintDlg*()> make;  // the person report and the person card (found by its O_ID)
+        int person;
+        bool answer;
+        bool asked;
+        TbcPrint::TExportResult result;
+    };
+    const std::function<TbcPrintDlg*()> report = [] { return new TprtDaneOsoby; };
+    const std::function<TbcPrintDlg*()> card = [] { return new TprtOsoba; };
+    const Case cases[] = {
+        {"report, restricted, no", report, restricted, false, true, TbcPrint::TExportResult::Refused},
+        {"report, restricted, yes", report, restricted, true, true, TbcPrint::TExportResult::Saved},
+        {"card, restricted, no", card, restricted, false, true, TbcPrint::TExportResult::Refused},
+        {"card, restricted, yes", card, restricted, true, true, TbcPrint::TExportResult::Saved},
+        {"report, not restricted", report, free, false, false, TbcPrint::TExportResult::Saved},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QStringList asked;
+        const MessagePresenter previous = SetMessagePresenter([&](const MessageRequest& r) {
+            asked << r.text;
+            return k.answer;
+        });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("wydruk.pdf"));
+        std::unique_ptr<TbcPrintDlg> print(k.make());
+        print->SetKey(k.person);
+        EXPECT_EQ(print->ExportPdf(file), k.result);
+        SetMessagePresenter(previous);
+        EXPECT_EQ(QFile::exists(file), k.result == TbcPrint::TExportResult::Saved);
+        if (k.asked)
+            EXPECT_EQ(asked, QStringList{privacy::kRestrictedQuestion});
+        else
+            EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    }
+    SetPrintConsent({});
 }
 
 }  // namespace
