@@ -87,6 +87,7 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
                 {QStringLiteral("WYZ_NAZWA"), u("Wyznanie"), 100},
                 {QStringLiteral("CLC_PARAFIANIN"), u("Parafianin"), 70},
                 {QStringLiteral("CLC_ZYJE"), u("Żyje"), 40},
+                {QStringLiteral("CLC_OGRANICZENIE"), u("Ograniczenie"), 90},
                 {QStringLiteral("O_ID"), u("Nr sys."), 60}});
     SetDataSet(dmfOsoby->qryOsoby);
     RelocateAfterDialog = true;
@@ -313,8 +314,13 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
 
     pgcMain = new QTabWidget(pnlClient);
     pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    lblOgraniczenie = new QLabel(pnlClient);
+    lblOgraniczenie->setObjectName(QStringLiteral("lblOgraniczenie"));
+    lblOgraniczenie->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblOgraniczenie->setVisible(false);
     auto* outer = new QVBoxLayout(pnlClient);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(lblOgraniczenie);
     outer->addWidget(pgcMain);
 
     // Basic data
@@ -394,6 +400,14 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     f2->addRow(u("Państwo:"), cbxPanstwo);
     f2->addRow(u("Województwo:"), cbxWojewodztwo);
     addContactRows(f2, contact);
+    // Contact data are kept only with the person's consent, noted with its date.
+    chkZgodaKontakt = check("Zgoda na przechowywanie danych kontaktowych", "O_ZGODA_KONTAKT");
+    dtpZgodaKontakt = date("O_ZGODA_KONTAKT_DATA");
+    auto* zgoda = new QHBoxLayout;
+    zgoda->addWidget(chkZgodaKontakt);
+    zgoda->addWidget(new QLabel(u("z dnia:")));
+    zgoda->addWidget(dtpZgodaKontakt);
+    f2->addRow(zgoda);
     f2->addRow(u("Tytuł:"), edtTytul);
     pgcMain->addTab(pgAdres, u("Adres"));
 
@@ -578,6 +592,11 @@ void TOsoba::done(int result)
 
 void TOsoba::showEvent(QShowEvent* event)
 {
+    Dataset* ds = DataSet();
+    const QVariant restricted = ds ? ds->value(QStringLiteral("O_OGR_DATA")) : QVariant();
+    lblOgraniczenie->setVisible(!restricted.isNull());
+    lblOgraniczenie->setText(u("Dane objęte ograniczeniem przetwarzania od %1 (art. 14 dekretu)")
+                                 .arg(restricted.toDate().toString(QStringLiteral("dd.MM.yyyy"))));
     pgcMain->setCurrentIndex(0);
     pgcWydarzenia->setCurrentIndex(0);
     TbcDictItem::showEvent(event);

@@ -8,6 +8,7 @@
 #include "forms/recorddialogs.h"
 
 class QAction;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -72,6 +73,9 @@ public:
     DbLookupCombo* cbxObywatelstwo;
     DbCheckBox* chkParafianin;
     DbCheckBox* chkZyje;
+    DbCheckBox* chkZgodaKontakt;  // consent to keep telephone, mobile and e-mail
+    DbDateEdit* dtpZgodaKontakt;
+    QLabel* lblOgraniczenie;      // shown for a restricted person
     DbLookupCombo* cbxDokTozsamosci;
     DbLineEdit* edtDokNr;
     DbLineEdit* edtDokMiejsce;

@@ -14,6 +14,7 @@
 #include "people/privacywindows.h"
 #include "people/prtdaneosoby.h"
 #include "people/prtosoba.h"
+#include "people/dmosoby.h"
 #include "core/msg/messages.h"
 #include <functional>
 #include <memory>
@@ -291,6 +292,15 @@ TEST_F(PrivacyTest, ARestrictedPersonsPrintAsksAndWithoutAYesPrintsNothing)
     privacy::ErasePerson(c(), restricted, privacy::PlanErasure(c(), restricted));
     ASSERT_TRUE(privacy::IsRestricted(c(), restricted));
     const int free = newPerson("Wolna", "Irena");
+    {
+        // The persons list marks the restricted person, and only it.
+        TdmfOsoby module;
+        module.qryOsoby->open();
+        ASSERT_TRUE(module.qryOsoby->locate(QStringLiteral("O_ID"), restricted));
+        EXPECT_EQ(module.qryOsoby->text(QStringLiteral("CLC_OGRANICZENIE")), QStringLiteral("OGRANICZONE"));
+        ASSERT_TRUE(module.qryOsoby->locate(QStringLiteral("O_ID"), free));
+        EXPECT_TRUE(module.qryOsoby->text(QStringLiteral("CLC_OGRANICZENIE")).isEmpty());
+    }
 
     struct Case {
         const char* name;
