@@ -24,3 +24,14 @@ ALTER TABLE osoby ADD o_ogr_wod_id INTEGER;
 ALTER TABLE osoby ADD o_zgoda_kontakt SMALLINT;
 ALTER TABLE osoby ADD o_zgoda_kontakt_data DATE;
 ALTER TABLE osoby ADD CONSTRAINT fk_o_ogr_wod FOREIGN KEY (o_ogr_wod_id) REFERENCES wnioski_ochrony_danych (wod_id);
+
+-- The parish's data controller and the diocesan data-protection inspector, as the data
+-- report names them, and after how many years unchanged the review proposes a person.
+CREATE TABLE ustawienia_ochrony_danych (
+  uod_id INTEGER NOT NULL,
+  uod_administrator VARCHAR(400),
+  uod_inspektor VARCHAR(400),
+  uod_lat_przegladu SMALLINT NOT NULL,
+  CONSTRAINT pk_ustawienia_ochrony_danych PRIMARY KEY (uod_id),
+  CONSTRAINT ck_uod_lat_przegladu CHECK (uod_lat_przegladu BETWEEN 1 AND 99)
+);

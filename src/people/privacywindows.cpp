@@ -3,6 +3,8 @@
 #include <QFormLayout>
 
 #include "core/dataset/dataset.h"
+#include "core/msg/messages.h"
+#include "forms/modal.h"
 #include "core/records/records.h"
 #include "core/text/persontext.h"
 #include "forms/childforms.h"
@@ -77,6 +79,43 @@ TdmfWnioski::TdmfWnioski(QObject* parent) : QObject(parent)
         ds.setValue(QStringLiteral("WOD_DATA"), QDate::currentDate());
     };
     SetEntityNames(qryWnioski, u("Wniosku o dane osobowe"), u("Wniosek o dane osobowe"));
+
+    qryUstawienia = new Dataset(&cnMain(), this);
+    qryUstawienia->setObjectName(QStringLiteral("qryUstawienia"));
+    qryUstawienia->setSql(QStringLiteral(
+        "SELECT uod_id, uod_administrator, uod_inspektor, uod_lat_przegladu FROM ustawienia_ochrony_danych WHERE uod_id = 1"));
+    qryUstawienia->setUpdateTable(QStringLiteral("ustawienia_ochrony_danych"),
+                                  QStringLiteral("UOD_ID UOD_ADMINISTRATOR UOD_INSPEKTOR UOD_LAT_PRZEGLADU").split(u' '),
+                                  QStringLiteral("UOD_ID"));
+    qryUstawienia->fieldDef(QStringLiteral("UOD_ADMINISTRATOR")).caption = u("Administrator danych");
+    qryUstawienia->fieldDef(QStringLiteral("UOD_INSPEKTOR")).caption = u("Inspektor ochrony danych");
+    qryUstawienia->fieldDef(QStringLiteral("UOD_LAT_PRZEGLADU")).caption = u("Lata bez zmian");
+    qryUstawienia->fieldDef(QStringLiteral("UOD_LAT_PRZEGLADU")).required = true;
+    SetEntityNames(qryUstawienia, u("Ustawień ochrony danych"), u("Ustawienia ochrony danych"));
+    qryUstawienia->beforePost = [](Dataset& d) {
+        const int years = d.intValue(QStringLiteral("UOD_LAT_PRZEGLADU"));
+        if (years < 1 || years > 99) {
+            ShowError(u("Pole \"Lata bez zmian\" musi mieć wartość od 1 do 99."));
+            throw AbortOperation();
+        }
+    };
+}
+
+TUstawieniaOchronyDanych::TUstawieniaOchronyDanych(QWidget* owner) : TbcDbDialogT1(owner)
+{
+    setObjectName(QStringLiteral("TUstawieniaOchronyDanych"));
+    setWindowTitle(u("Ustawienia ochrony danych"));
+    SetButtonHints();
+    using K = TFieldKind;
+    AddFields({
+        {"memAdministrator", "Administrator danych:", "UOD_ADMINISTRATOR", K::Memo,
+         "Nazwa i dane kontaktowe administratora danych parafii (drukowane w informacji o danych osobowych)", 0, 1},
+        {"memInspektor", "Inspektor ochrony danych:", "UOD_INSPEKTOR", K::Memo,
+         "Imię, nazwisko i dane kontaktowe diecezjalnego inspektora ochrony danych", 1, 1},
+        {"edtLata", "Lata bez zmian:", "UOD_LAT_PRZEGLADU", K::Edit,
+         "Po ilu latach bez zmian przegląd kartoteki proponuje osobę", 2, 1},
+    });
+    resize(520, 300);
 }
 
 TWnioskiOchronyDanych::TWnioskiOchronyDanych(QWidget* parent) : TbcDictT2(parent)
@@ -101,6 +140,19 @@ TWnioskiOchronyDanych::TWnioskiOchronyDanych(QWidget* parent) : TbcDictT2(parent
     SetDataSet(dmfWnioski->qryWnioski);
     RelocateAfterDialog = true;
     ItemDialog = [this](QWidget* owner) -> QDialog* { return new TWniosekOchronyDanych(dmfWnioski, owner); };
+    actUstawienia = MakeAction(QStringLiteral("actUstawienia"), u("&Ustawienia ochrony danych…"),
+                               u("Administrator danych, inspektor ochrony danych i lata przeglądu kartoteki"), {}, [this] {
+                                   Dataset* settings = dmfWnioski->qryUstawienia;
+                                   OpenIfClosed(settings);
+                                   if (settings->isEmpty())
+                                       return;
+                                   TUstawieniaOchronyDanych dialog(this);
+                                   dialog.BindToDataSet(dmfWnioski, settings);
+                                   settings->edit();
+                                   ExecModal(dialog);
+                                   CancelIfEditing(settings);
+                               });
+    AddOwnAction(actUstawienia, true, true);
     resize(900, 420);
 }
 

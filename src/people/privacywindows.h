@@ -4,6 +4,8 @@
 #include "forms/dictforms.h"
 #include "forms/recorddialogs.h"
 
+class QAction;
+
 namespace olvex {
 
 class DbDateEdit;
@@ -19,6 +21,7 @@ class TdmfWnioski : public QObject {
 public:
     explicit TdmfWnioski(QObject* parent = nullptr);
     Dataset* qryWnioski;
+    Dataset* qryUstawienia;  // the one row of ustawienia_ochrony_danych
     static const QStringList& Columns();
 };
 
@@ -28,6 +31,15 @@ class TWnioskiOchronyDanych : public TbcDictT2 {
 public:
     explicit TWnioskiOchronyDanych(QWidget* parent = nullptr);
     TdmfWnioski* dmfWnioski;
+    QAction* actUstawienia;  // "&Ustawienia ochrony danych…"
+};
+
+// "Ustawienia ochrony danych": the controller and the inspector the data report names, and
+// the years after which the review proposes an unchanged person.
+class TUstawieniaOchronyDanych : public TbcDbDialogT1 {
+    Q_OBJECT
+public:
+    explicit TUstawieniaOchronyDanych(QWidget* owner = nullptr);
 };
 
 // One request: received, the person, the kind, how and when it was answered, the note.

@@ -218,9 +218,26 @@ void TprtDaneOsoby::PrepareData()
 {
     const int id = Key().toInt();
     m_lines = id > 0 ? privacy::PersonDataLines(cnMain(), id) : std::vector<privacy::DataLine>{};
+    m_settings = cnMain()
+                     .selectRows(QStringLiteral("SELECT uod_administrator, uod_inspektor FROM ustawienia_ochrony_danych WHERE uod_id = 1"))
+                     .value(0);
     if (!m_lines.empty())
         privacy::JournalPersonDataPrint(cnMain(), id, QStringLiteral("TprtDaneOsoby"));
     TbcPrintDlg::PrepareData();
+}
+
+bool TprtDaneOsoby::frxMainGetValue(const QString& name, QVariant& value)
+{
+    const auto setting = [&](int column) {
+        const QString text = m_settings.value(column).toString().trimmed();
+        value = text.isEmpty() ? QStringLiteral("(nie podano w ustawieniach)") : text;
+        return true;
+    };
+    if (name == QLatin1String("Administrator"))
+        return setting(0);
+    if (name == QLatin1String("Inspektor"))
+        return setting(1);
+    return TbcPrintDlg::frxMainGetValue(name, value);
 }
 
 void TprtDaneOsoby::SetParameters(Dataset& query)

@@ -33,10 +33,12 @@ public:
     TprtDaneOsoby();
     void PrepareData() override;
     void SetParameters(Dataset& query) override;
+    bool frxMainGetValue(const QString& name, QVariant& value) override;
     QList<int> NamedPersons() override { return {Key().toInt()}; }
 
 private:
     std::vector<privacy::DataLine> m_lines;
+    QVariantList m_settings;  // controller, inspector
 };
 
 }  // namespace olvex

@@ -191,6 +191,8 @@ TEST_F(PrivacyTest, TheDataReportListsEveryEntryWithItsRoleAndATableAddedLater)
     c().execute(QStringLiteral("COMMENT ON TABLE proba_rejestru IS 'Rejestr próbny'"));
     c().execute(QStringLiteral("COMMENT ON COLUMN proba_rejestru.pr_o_id IS 'uczestnik próby'"));
     c().execute(QStringLiteral("INSERT INTO proba_rejestru VALUES (1, 2026, 7, :p)"), {{QStringLiteral("p"), person}});
+    c().execute(QStringLiteral("UPDATE ustawienia_ochrony_danych SET uod_administrator = 'Parafia św. Marcina, ul. Kościelna 1', "
+                               "uod_inspektor = 'ks. Jan Nowak, iod@diecezja.pl' WHERE uod_id = 1"));
 
     const std::vector<privacy::DataLine> lines = privacy::PersonDataLines(c(), person);
     QStringList tables;
@@ -228,6 +230,10 @@ TEST_F(PrivacyTest, TheDataReportListsEveryEntryWithItsRoleAndATableAddedLater)
     }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Rejestr próbny[\\s\\S]*2026/7\\s+uczestnik próby")).match(text).hasMatch())
         << text.toStdString();
+    // The controller and the inspector of the settings close the report.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Administrator danych:\\s+Parafia św. Marcina, ul. Kościelna 1")).match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Inspektor ochrony danych:\\s+ks. Jan Nowak, iod@diecezja.pl")).match(text).hasMatch());
     c().execute(QStringLiteral("DROP TABLE proba_rejestru"));
 }
 
@@ -339,6 +345,35 @@ TEST_F(PrivacyTest, ARestrictedPersonsPrintAsksAndWithoutAYesPrintsNothing)
             EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
     }
     SetPrintConsent({});
+}
+
+}  // namespace
+}  // namespace olvex::test
+
+namespace olvex::test {
+namespace {
+
+TEST_F(PrivacyTest, TheSettingsRefuseYearsOutOfRangeAndKeepTheRowInEdit)
+{
+    TdmfWnioski module;
+    Dataset* settings = module.qryUstawienia;
+    settings->open();
+    ASSERT_EQ(settings->rowCount(), 1);
+    EXPECT_EQ(settings->intValue(QStringLiteral("UOD_LAT_PRZEGLADU")), 5);
+    QStringList shown;
+    const MessagePresenter previous = SetMessagePresenter([&](const MessageRequest& r) {
+        shown << r.text;
+        return true;
+    });
+    settings->edit();
+    settings->setValue(QStringLiteral("UOD_LAT_PRZEGLADU"), 0);
+    EXPECT_FALSE(settings->post());
+    EXPECT_TRUE(settings->isEditing());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Pole \"Lata bez zmian\" musi mieć wartość od 1 do 99.")});
+    settings->setValue(QStringLiteral("UOD_LAT_PRZEGLADU"), 7);
+    EXPECT_TRUE(settings->post());
+    SetMessagePresenter(previous);
+    EXPECT_EQ(c().selectValue(QStringLiteral("SELECT uod_lat_przegladu FROM ustawienia_ochrony_danych")).toInt(), 7);
 }
 
 }  // namespace
