@@ -250,6 +250,7 @@ int run(const QStringList& args)
     case TbcPrint::TExportResult::Saved:
         return kDone;
     case TbcPrint::TExportResult::NoData:
+    case TbcPrint::TExportResult::Refused:  // the question went to standard error, unanswered
         return kFailed;
     case TbcPrint::TExportResult::Failed:
         throw CommandError(kFailed, error);

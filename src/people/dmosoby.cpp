@@ -45,7 +45,8 @@ const QStringList& TdmfOsoby::PersonColumns()
         "O_OJCIEC_ZYJE O_OJCIEC_NAZWISKO O_OJCIEC_IMIE O_OJCIEC_DATA_UR O_OJCIEC_MIEJSCE_UR O_OJCIEC_WYZNANIE "
         "O_MATKA_NAZWISKO O_MATKA_NAZW_ROD O_MATKA_IMIE1 O_MATKA_IMIE2 O_MATKA_DATA_UR O_MATKA_MIEJSCE_UR "
         "O_MATKA_WYZNANIE O_MATKA_ZYJE O_A_PNSTW_ID O_A_WOJ_ID O_A_MIEJSCOWOSC O_A_MPRF_ID O_A_ULICA O_A_UMP_ID "
-        "O_A_NR_DOMU O_A_NR_LOKALU O_A_KOD_POCZTOWY O_A_POCZTA O_A_TEL O_A_TEL_KOM O_A_EMAIL O_UWAGI")
+        "O_A_NR_DOMU O_A_NR_LOKALU O_A_KOD_POCZTOWY O_A_POCZTA O_A_TEL O_A_TEL_KOM O_A_EMAIL O_UWAGI "
+        "O_ZGODA_KONTAKT O_ZGODA_KONTAKT_DATA")
                                           .split(QLatin1Char(' '));
     return columns;
 }
@@ -152,7 +153,7 @@ namespace {
 // The columns of a person that the list shows or calculates its columns from.
 const char* const kPersonListColumns =
     "o.o_id, o.o_nazwisko, o.o_imie1, o.o_nazwisko_rodowe, o.o_data_ur, o.o_miejsce_ur, o.o_a_miejscowosc, "
-    "o.o_a_mprf_id, o.o_a_ulica, o.o_a_ump_id, o.o_a_woj_id, o.o_pesel, o.o_wyz_id, o.o_w_parafii, o.o_zyje";
+    "o.o_a_mprf_id, o.o_a_ulica, o.o_a_ump_id, o.o_a_woj_id, o.o_pesel, o.o_wyz_id, o.o_w_parafii, o.o_zyje, o.o_ogr_data";
 // The names from other tables that the list shows (by the alias of kPersonLookups).
 const char* const kPersonListLookups[] = {"woj", "wyz", "o_mprf", "o_ump"};
 
@@ -231,6 +232,11 @@ void TdmfOsoby::configurePersons()
                    [](const Dataset& ds) -> QVariant { return PlusMinus(ds.value(QStringLiteral("O_ZYJE"))); });
     q.addCalcField(QStringLiteral("CLC_PARAFIANIN"), FieldType::String, QStringLiteral("Parafianin"), 1,
                    [](const Dataset& ds) -> QVariant { return PlusMinus(ds.value(QStringLiteral("O_W_PARAFII"))); });
+    // A restricted person is marked wherever it is listed.
+    q.addCalcField(QStringLiteral("CLC_OGRANICZENIE"), FieldType::String, QStringLiteral("Ograniczenie"), 12,
+                   [](const Dataset& ds) -> QVariant {
+                       return ds.isNull(QStringLiteral("O_OGR_DATA")) ? QString() : QStringLiteral("OGRANICZONE");
+                   });
     q.addCalcField(QStringLiteral("CLC_A_MIEJSCOWOSC"), FieldType::String, QStringLiteral("Miejscowość"), 64,
                    [](const Dataset& ds) {
                        return ds.isNull(QStringLiteral("O_A_MPRF_ID")) ? ds.value(QStringLiteral("O_A_MIEJSCOWOSC"))

@@ -316,18 +316,7 @@ std::vector<int> StrongMatches(db::Connection& connection, const PersonKey& pers
 
 std::vector<PersonReference> PersonReferences(db::Connection& connection)
 {
-    std::vector<PersonReference> references;
-    const QList<QVariantList> rows = connection.selectRows(QStringLiteral(
-        "SELECT TRIM(rc.rdb$relation_name), TRIM(seg.rdb$field_name) "
-        "FROM rdb$relation_constraints rc "
-        "JOIN rdb$ref_constraints ref ON ref.rdb$constraint_name = rc.rdb$constraint_name "
-        "JOIN rdb$relation_constraints pk ON pk.rdb$constraint_name = ref.rdb$const_name_uq "
-        "JOIN rdb$index_segments seg ON seg.rdb$index_name = rc.rdb$index_name "
-        "WHERE rc.rdb$constraint_type = 'FOREIGN KEY' AND pk.rdb$relation_name = 'OSOBY' "
-        "ORDER BY 1, 2"));
-    for (const QVariantList& r : rows)
-        references.push_back({r[0].toString(), r[1].toString()});
-    return references;
+    return ReferencesTo(connection, QStringLiteral("OSOBY"));
 }
 
 int MergePersons(db::Connection& connection, int survivor, int merged, const QVariantMap& chosen)

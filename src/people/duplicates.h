@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/records/references.h"
+
 namespace olvex::db {
 class Connection;
 }
@@ -73,10 +75,7 @@ private:
 };
 
 // A column of another table that names a person (a foreign key to osoby).
-struct PersonReference {
-    QString table;
-    QString column;
-};
+using PersonReference = TableReference;
 // Found from the database's own foreign keys, so that tables added later are included.
 std::vector<PersonReference> PersonReferences(db::Connection& connection);
 

@@ -36,6 +36,9 @@
 #include "people/organisations.h"
 #include "people/personcertificates.h"
 #include "people/prtosoba.h"
+#include "people/prtdaneosoby.h"
+#include "people/privacy.h"
+#include "people/privacywindows.h"
 
 namespace olvex {
 
@@ -87,6 +90,7 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
                 {QStringLiteral("WYZ_NAZWA"), u("Wyznanie"), 100},
                 {QStringLiteral("CLC_PARAFIANIN"), u("Parafianin"), 70},
                 {QStringLiteral("CLC_ZYJE"), u("Żyje"), 40},
+                {QStringLiteral("CLC_OGRANICZENIE"), u("Ograniczenie"), 90},
                 {QStringLiteral("O_ID"), u("Nr sys."), 60}});
     SetDataSet(dmfOsoby->qryOsoby);
     RelocateAfterDialog = true;
@@ -101,7 +105,45 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
                                                   [id](TbcPrintDlg& print) { print.SetKey(id); });
                                 });
     AddOwnAction(actWydrukOsoby, true, true);
+    actDaneOsoby = MakeAction(QStringLiteral("actDaneOsoby"), u("&Dane osoby (RODO)…"),
+                              u("Informacja o danych osobowych: co parafia przechowuje o osobie"), QString(), [this] {
+                                  Dataset* ds = DataSet();
+                                  if (!ds || !ds->isActive() || ds->isEmpty())
+                                      return;
+                                  const QVariant id = ds->value(QStringLiteral("O_ID"));
+                                  ShowPrintForm(QStringLiteral("TprtDaneOsoby"),
+                                                [id](TbcPrintDlg& print) { print.SetKey(id); });
+                              });
+    AddOwnAction(actDaneOsoby, false, true);
+    actUsunDaneOsoby = MakeAction(QStringLiteral("actUsunDaneOsoby"), u("&Usuń dane osoby…"),
+                                  u("Usunięcie danych osoby na jej wniosek (albo ograniczenie przetwarzania)"), QString(),
+                                  [this] { UsunDaneOsoby(); });
+    AddOwnAction(actUsunDaneOsoby, false, true);
     resize(900, 460);
+}
+
+void TOsoby::UsunDaneOsoby()
+{
+    Dataset* ds = DataSet();
+    if (!ds || !ds->isActive() || ds->isEmpty() || ds->isEditing())
+        return;
+    const int id = ds->value(QStringLiteral("O_ID")).toInt();
+    RunGuarded([&] {
+        const privacy::ErasurePlan plan = privacy::PlanErasure(cnMain(), id);
+        if (plan.kind == privacy::ErasurePlan::Kind::Restrict) {
+            privacy::ErasePerson(cnMain(), id, plan);
+            ShowInfo(plan.message());
+            ds->refreshRecord(QStringLiteral("O_ID"));
+            return;
+        }
+        if (!AskYesNo(plan.message()))
+            return;
+        privacy::ErasePerson(cnMain(), id, plan);
+        if (plan.kind == privacy::ErasurePlan::Kind::Delete)
+            ds->refresh();
+        else
+            ds->refreshRecord(QStringLiteral("O_ID"));
+    });
 }
 
 TRodziny::TRodziny(QWidget* parent, bool activeOnly) : TbcDictT2(parent)
@@ -287,8 +329,13 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
 
     pgcMain = new QTabWidget(pnlClient);
     pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    lblOgraniczenie = new QLabel(pnlClient);
+    lblOgraniczenie->setObjectName(QStringLiteral("lblOgraniczenie"));
+    lblOgraniczenie->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblOgraniczenie->setVisible(false);
     auto* outer = new QVBoxLayout(pnlClient);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(lblOgraniczenie);
     outer->addWidget(pgcMain);
 
     // Basic data
@@ -368,6 +415,14 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     f2->addRow(u("Państwo:"), cbxPanstwo);
     f2->addRow(u("Województwo:"), cbxWojewodztwo);
     addContactRows(f2, contact);
+    // Contact data are kept only with the person's consent, noted with its date.
+    chkZgodaKontakt = check("Zgoda na przechowywanie danych kontaktowych", "O_ZGODA_KONTAKT");
+    dtpZgodaKontakt = date("O_ZGODA_KONTAKT_DATA");
+    auto* zgoda = new QHBoxLayout;
+    zgoda->addWidget(chkZgodaKontakt);
+    zgoda->addWidget(new QLabel(u("z dnia:")));
+    zgoda->addWidget(dtpZgodaKontakt);
+    f2->addRow(zgoda);
     f2->addRow(u("Tytuł:"), edtTytul);
     pgcMain->addTab(pgAdres, u("Adres"));
 
@@ -566,6 +621,11 @@ void TOsoba::done(int result)
 
 void TOsoba::showEvent(QShowEvent* event)
 {
+    Dataset* ds = DataSet();
+    const QVariant restricted = ds ? ds->value(QStringLiteral("O_OGR_DATA")) : QVariant();
+    lblOgraniczenie->setVisible(!restricted.isNull());
+    lblOgraniczenie->setText(u("Dane objęte ograniczeniem przetwarzania od %1 (art. 14 dekretu)")
+                                 .arg(restricted.toDate().toString(QStringLiteral("dd.MM.yyyy"))));
     pgcMain->setCurrentIndex(0);
     pgcWydarzenia->setCurrentIndex(0);
     if (qryAdnotacje->connection() && DataSet()) {
@@ -745,11 +805,13 @@ void RegisterPeopleForms()
         return RunPicker(CreateOsobyLW(owner), startId.toInt());
     });
     RegisterPrintForm(QStringLiteral("TprtOsoba"), [] { return new TprtOsoba; });
+    RegisterPrintForm(QStringLiteral("TprtDaneOsoby"), [] { return new TprtDaneOsoby; });
     RegisterModalForm(QStringLiteral("TRodzinyLW"), [](QWidget* owner, const QVariant& startId) {
         return RunPicker(CreateRodzinyLW(owner), startId.toInt());
     });
     RegisterOrganisationForms();
     RegisterDuplicateForms();
+    RegisterPrivacyForms();
 }
 
 }  // namespace olvex

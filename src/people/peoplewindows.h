@@ -8,6 +8,7 @@
 #include "forms/recorddialogs.h"
 
 class QAction;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -32,6 +33,11 @@ public:
     explicit TOsoby(QWidget* parent = nullptr);
     TdmfOsoby* dmfOsoby;
     QAction* actWydrukOsoby;  // "&Wydruk informacji o osobie"
+    QAction* actDaneOsoby;      // "&Dane osoby (RODO)…": the data report
+    QAction* actUsunDaneOsoby;  // "&Usuń dane osoby…": erasure, or restriction
+    // Erases the current person's data after the confirmation naming what goes, or restricts
+    // them and says why when a sacramental register names the person.
+    void UsunDaneOsoby();
 };
 
 // Families: the list; a family is added or changed in TRodzina. activeOnly: only the
@@ -71,6 +77,9 @@ public:
     DbLookupCombo* cbxObywatelstwo;
     DbCheckBox* chkParafianin;
     DbCheckBox* chkZyje;
+    DbCheckBox* chkZgodaKontakt;  // consent to keep telephone, mobile and e-mail
+    DbDateEdit* dtpZgodaKontakt;
+    QLabel* lblOgraniczenie;      // shown for a restricted person
     DbLookupCombo* cbxDokTozsamosci;
     DbLineEdit* edtDokNr;
     DbLineEdit* edtDokMiejsce;

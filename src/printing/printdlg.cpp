@@ -136,8 +136,45 @@ report::PrintRecord TbcPrintDlg::PrintRecord() const
     return record;
 }
 
+namespace {
+TPrintConsent& printConsent()
+{
+    static TPrintConsent consent;
+    return consent;
+}
+}  // namespace
+
+void SetPrintConsent(TPrintConsent consent)
+{
+    printConsent() = std::move(consent);
+}
+
+QList<int> TbcPrint::NamedPersons()
+{
+    QList<int> persons;
+    QStringList fields;
+    for (int i = 0; i < qryMain->fieldCount(); ++i) {
+        const QString name = qryMain->field(i).name.toUpper();
+        if (name == QLatin1String("O_ID") || name.endsWith(QLatin1String("_O_ID")))
+            fields << qryMain->field(i).name;
+    }
+    if (fields.isEmpty())
+        return persons;
+    const int at = qryMain->currentRow();
+    for (int row = 0; row < qryMain->rowCount(); ++row) {
+        qryMain->moveTo(row);
+        for (const QString& f : fields)
+            if (!qryMain->isNull(f) && !persons.contains(qryMain->value(f).toInt()))
+                persons << qryMain->value(f).toInt();
+    }
+    if (at >= 0)
+        qryMain->moveTo(at);
+    return persons;
+}
+
 bool TbcPrint::WithData(const std::function<void()>& use)
 {
+    m_refused = false;
     struct Closer {
         Dataset* query;
         ~Closer()
@@ -149,6 +186,10 @@ bool TbcPrint::WithData(const std::function<void()>& use)
     PrepareData();
     if (qryMain->rowCount() == 0) {
         ShowInfo(NoDataMessage);
+        return false;
+    }
+    if (printConsent() && !printConsent()(*this, NamedPersons())) {
+        m_refused = true;
         return false;
     }
     use();
@@ -196,7 +237,7 @@ TbcPrint::TExportResult TbcPrint::ExportPdf(const QString& fileName, QString* er
         });
     });
     if (!rows)
-        return TExportResult::NoData;
+        return m_refused ? TExportResult::Refused : TExportResult::NoData;
     return written ? TExportResult::Saved : TExportResult::Failed;
 }
 

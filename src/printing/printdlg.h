@@ -48,7 +48,7 @@ public:
     // The same through the print dialog (printer, copies, pages).
     void PrintReport();
 
-    enum class TExportResult { Saved, NoData, Failed };
+    enum class TExportResult { Saved, NoData, Failed, Refused };
     // The PDF file the preview would save, without windows; NoData after the no-data message.
     // Written in this print's own kind of PDF (DefaultPdfFormat).
     TExportResult ExportPdf(const QString& fileName, QString* error = nullptr);
@@ -63,6 +63,9 @@ public:
 
     static const QString NoDataMessage;
 
+    // The persons the prepared rows name, for the consent asked before printing: by default
+    // the values of the query's person keys (O_ID and every *_O_ID field) over all rows.
+    virtual QList<int> NamedPersons();
 protected:
     // A print or a PDF file (never the preview) goes out through here: the base hands the
     // prepared pages to output. A print that records every copy it gives (a certificate in
@@ -73,10 +76,16 @@ protected:
     virtual bool PreviewMayOutput() const { return true; }
 
 private:
+    bool m_refused = false;  // the last print was refused by the consent check
     // PrepareData, then use() when there are rows or the no-data message; the query is
     // closed in any case. False when there were no rows.
     bool WithData(const std::function<void()>& use);
 };
+
+// Asked before a print, preview or export with rows is made (with the persons the rows
+// name); false: nothing is printed. Installed by the subsystem that knows the persons.
+using TPrintConsent = std::function<bool(TbcPrint& print, const QList<int>& persons)>;
+void SetPrintConsent(TPrintConsent consent);
 
 // How a print window asks for its parameters.
 enum class TPrintParams {

@@ -369,7 +369,9 @@ TEST_F(Backups, RestoreOntoAFullDiskSaysSoAndKeepsTheDatabase)
     ::getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limited = old;
-    limited.rlim_cur = 2 * 1024 * 1024;
+    // Room for the working database as it is (the engine writes into it when attached), none
+    // for the demo parish restored beside it.
+    limited.rlim_cur = static_cast<rlim_t>(QFileInfo(target.database).size()) + 2 * 1024 * 1024;
     ::setrlimit(RLIMIT_FSIZE, &limited);
     std::optional<BackupError> failure;
     try {

@@ -15,6 +15,7 @@
 #include "demoplaces.h"
 #include "demoregisters.h"
 #include "demostatistics.h"
+#include "demoprivacy.h"
 
 namespace olvex::dbtools {
 
@@ -50,6 +51,7 @@ bool fillDemoData(db::Connection& connection, int scale)
         fillDemoCatechesis(connection, scale);
         fillDemoSundayCounts(connection);
         fillDemoCertificates(connection);
+        fillDemoDataRequests(connection);
         // Last, so that every list above is made of the parish's own persons.
         fillDemoDuplicates(connection);
     });

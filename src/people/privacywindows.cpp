@@ -1,0 +1,203 @@
+#include "people/privacywindows.h"
+
+#include <QFormLayout>
+
+#include "core/dataset/dataset.h"
+#include "core/msg/messages.h"
+#include "forms/modal.h"
+#include "core/records/records.h"
+#include "core/text/persontext.h"
+#include "forms/childforms.h"
+#include "forms/dbdateedit.h"
+#include "forms/dblineedit.h"
+#include "forms/dbmemo.h"
+#include "forms/dbradiogroup.h"
+#include "forms/recordlink.h"
+#include "people/privacy.h"
+#include "printing/printdlg.h"
+
+namespace olvex {
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+bool overdue(const Dataset& ds)
+{
+    return ds.isNull(QStringLiteral("WOD_DATA_ODP")) && !ds.isNull(QStringLiteral("WOD_DATA")) &&
+           privacy::AnswerDue(ds.value(QStringLiteral("WOD_DATA")).toDate()) < QDate::currentDate();
+}
+
+}  // namespace
+
+const QStringList& TdmfWnioski::Columns()
+{
+    static const QStringList columns = QStringLiteral("WOD_ID WOD_DATA WOD_O_ID WOD_RODZAJ WOD_ODPOWIEDZ WOD_DATA_ODP WOD_UWAGI")
+                                           .split(QLatin1Char(' '));
+    return columns;
+}
+
+TdmfWnioski::TdmfWnioski(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dmfWnioski"));
+    qryWnioski = new Dataset(&cnMain(), this);
+    qryWnioski->setObjectName(QStringLiteral("qryWnioski"));
+    qryWnioski->setSql(QStringList{
+        QStringLiteral("SELECT w.wod_id, w.wod_data, w.wod_o_id, w.wod_rodzaj, w.wod_odpowiedz, w.wod_data_odp, w.wod_uwagi,"),
+        QStringLiteral("  o.o_nazwisko, o.o_imie1, o.o_imie2, o.o_ogr_data,"),
+        QStringLiteral("  CASE WHEN w.wod_data_odp IS NULL AND DATEADD(1 MONTH TO w.wod_data) < CURRENT_DATE THEN 0 ELSE 1 END AS kolejnosc"),
+        QStringLiteral("FROM wnioski_ochrony_danych w LEFT JOIN osoby o ON o.o_id = w.wod_o_id"),
+        QStringLiteral("ORDER BY kolejnosc, w.wod_data DESC, w.wod_id DESC")});
+    qryWnioski->setUpdateTable(QStringLiteral("wnioski_ochrony_danych"), Columns(), QStringLiteral("WOD_ID"));
+    const char* const labels[][2] = {{"WOD_ID", "Nr sys."},         {"WOD_DATA", "Data wpływu"},
+                                     {"WOD_O_ID", "Osoba"},         {"WOD_RODZAJ", "Rodzaj"},
+                                     {"WOD_ODPOWIEDZ", "Odpowiedź"}, {"WOD_DATA_ODP", "Data odpowiedzi"},
+                                     {"WOD_UWAGI", "Uwagi"}};
+    for (const auto& l : labels)
+        qryWnioski->fieldDef(QString::fromLatin1(l[0])).caption = u(l[1]);
+    for (const char* required : {"WOD_ID", "WOD_DATA", "WOD_RODZAJ"})
+        qryWnioski->fieldDef(QString::fromLatin1(required)).required = true;
+    qryWnioski->addCalcField(QStringLiteral("CLC_OSOBA"), FieldType::String, u("Osoba"), 80, [](const Dataset& ds) -> QVariant {
+        if (ds.isNull(QStringLiteral("WOD_O_ID")))
+            return u("(dane usunięte)");
+        QString text = text::SurnameNamesText(ds.text(QStringLiteral("O_NAZWISKO")), ds.text(QStringLiteral("O_IMIE1")),
+                                              ds.text(QStringLiteral("O_IMIE2")));
+        if (!ds.isNull(QStringLiteral("O_OGR_DATA")))
+            text += u(" [ograniczenie]");
+        return text;
+    });
+    qryWnioski->addCalcField(QStringLiteral("CLC_RODZAJ"), FieldType::String, u("Rodzaj"), 16, [](const Dataset& ds) -> QVariant {
+        return privacy::RequestKindNames().value(ds.value(QStringLiteral("WOD_RODZAJ")).toInt() - 1);
+    });
+    qryWnioski->addCalcField(QStringLiteral("CLC_TERMIN"), FieldType::Date, u("Termin odpowiedzi"), 0, [](const Dataset& ds) -> QVariant {
+        return ds.isNull(QStringLiteral("WOD_DATA")) ? QVariant() : QVariant(privacy::AnswerDue(ds.value(QStringLiteral("WOD_DATA")).toDate()));
+    });
+    qryWnioski->addCalcField(QStringLiteral("CLC_ZALEGLY"), FieldType::String, u("Po terminie"), 16,
+                             [](const Dataset& ds) -> QVariant { return overdue(ds) ? u("PO TERMINIE") : QString(); });
+    qryWnioski->afterInsert = [](Dataset& ds) {
+        ds.setValue(QStringLiteral("WOD_ID"), NewId(QStringLiteral("g_wnioski_ochrony_danych")));
+        ds.setValue(QStringLiteral("WOD_DATA"), QDate::currentDate());
+    };
+    SetEntityNames(qryWnioski, u("Wniosku o dane osobowe"), u("Wniosek o dane osobowe"));
+
+    qryUstawienia = new Dataset(&cnMain(), this);
+    qryUstawienia->setObjectName(QStringLiteral("qryUstawienia"));
+    qryUstawienia->setSql(QStringLiteral(
+        "SELECT uod_id, uod_administrator, uod_inspektor, uod_lat_przegladu FROM ustawienia_ochrony_danych WHERE uod_id = 1"));
+    qryUstawienia->setUpdateTable(QStringLiteral("ustawienia_ochrony_danych"),
+                                  QStringLiteral("UOD_ID UOD_ADMINISTRATOR UOD_INSPEKTOR UOD_LAT_PRZEGLADU").split(u' '),
+                                  QStringLiteral("UOD_ID"));
+    qryUstawienia->fieldDef(QStringLiteral("UOD_ADMINISTRATOR")).caption = u("Administrator danych");
+    qryUstawienia->fieldDef(QStringLiteral("UOD_INSPEKTOR")).caption = u("Inspektor ochrony danych");
+    qryUstawienia->fieldDef(QStringLiteral("UOD_LAT_PRZEGLADU")).caption = u("Lata bez zmian");
+    qryUstawienia->fieldDef(QStringLiteral("UOD_LAT_PRZEGLADU")).required = true;
+    SetEntityNames(qryUstawienia, u("Ustawień ochrony danych"), u("Ustawienia ochrony danych"));
+    qryUstawienia->beforePost = [](Dataset& d) {
+        const int years = d.intValue(QStringLiteral("UOD_LAT_PRZEGLADU"));
+        if (years < 1 || years > 99) {
+            ShowError(u("Pole \"Lata bez zmian\" musi mieć wartość od 1 do 99."));
+            throw AbortOperation();
+        }
+    };
+}
+
+TUstawieniaOchronyDanych::TUstawieniaOchronyDanych(QWidget* owner) : TbcDbDialogT1(owner)
+{
+    setObjectName(QStringLiteral("TUstawieniaOchronyDanych"));
+    setWindowTitle(u("Ustawienia ochrony danych"));
+    SetButtonHints();
+    using K = TFieldKind;
+    AddFields({
+        {"memAdministrator", "Administrator danych:", "UOD_ADMINISTRATOR", K::Memo,
+         "Nazwa i dane kontaktowe administratora danych parafii (drukowane w informacji o danych osobowych)", 0, 1},
+        {"memInspektor", "Inspektor ochrony danych:", "UOD_INSPEKTOR", K::Memo,
+         "Imię, nazwisko i dane kontaktowe diecezjalnego inspektora ochrony danych", 1, 1},
+        {"edtLata", "Lata bez zmian:", "UOD_LAT_PRZEGLADU", K::Edit,
+         "Po ilu latach bez zmian przegląd kartoteki proponuje osobę", 2, 1},
+    });
+    resize(520, 300);
+}
+
+TWnioskiOchronyDanych::TWnioskiOchronyDanych(QWidget* parent) : TbcDictT2(parent)
+{
+    setObjectName(QStringLiteral("TWnioskiOchronyDanych"));
+    dmfWnioski = new TdmfWnioski(this);
+    SetCaption(u("Wnioski o dane osobowe"));
+    SetMenuCaption(u("&Wnioski"));
+    KeyField = QStringLiteral("WOD_ID");
+    ActiveFilter = afUntouched;
+    SetActiveToggleAllowed(false);
+    actUstawAktywny->setVisible(false);
+    CenteredFields = QStringList{QStringLiteral("CLC_ZALEGLY")};
+    SetColumns({{QStringLiteral("CLC_ZALEGLY"), u("Po terminie"), 80},
+                {QStringLiteral("WOD_DATA"), u("Data wpływu"), 80},
+                {QStringLiteral("CLC_OSOBA"), u("Osoba"), 200},
+                {QStringLiteral("CLC_RODZAJ"), u("Rodzaj"), 90},
+                {QStringLiteral("CLC_TERMIN"), u("Termin odpowiedzi"), 100},
+                {QStringLiteral("WOD_DATA_ODP"), u("Data odpowiedzi"), 100},
+                {QStringLiteral("WOD_ODPOWIEDZ"), u("Odpowiedź"), 240},
+                {QStringLiteral("WOD_ID"), u("Nr sys."), 60}});
+    SetDataSet(dmfWnioski->qryWnioski);
+    RelocateAfterDialog = true;
+    ItemDialog = [this](QWidget* owner) -> QDialog* { return new TWniosekOchronyDanych(dmfWnioski, owner); };
+    actUstawienia = MakeAction(QStringLiteral("actUstawienia"), u("&Ustawienia ochrony danych…"),
+                               u("Administrator danych, inspektor ochrony danych i lata przeglądu kartoteki"), {}, [this] {
+                                   Dataset* settings = dmfWnioski->qryUstawienia;
+                                   OpenIfClosed(settings);
+                                   if (settings->isEmpty())
+                                       return;
+                                   TUstawieniaOchronyDanych dialog(this);
+                                   dialog.BindToDataSet(dmfWnioski, settings);
+                                   settings->edit();
+                                   ExecModal(dialog);
+                                   CancelIfEditing(settings);
+                               });
+    AddOwnAction(actUstawienia, true, true);
+    resize(900, 420);
+}
+
+TWniosekOchronyDanych::TWniosekOchronyDanych(TdmfWnioski* module, QWidget* owner) : TbcDictItem(owner)
+{
+    setObjectName(QStringLiteral("TWniosekOchronyDanych"));
+    setWindowTitle(u("Wniosek o dane osobowe"));
+    Dataset* ds = module->qryWnioski;
+    SetDataSet(ds);
+    dtpData = new DbDateEdit(ds, QStringLiteral("WOD_DATA"), pnlClient);
+    dtpData->setObjectName(QStringLiteral("dtpData"));
+    lnkOsoba = new TRecordLink(LinkKinds::Person, QStringLiteral("WOD_O_ID"),
+                               {{QStringLiteral("O_NAZWISKO"), QStringLiteral("O_NAZWISKO")},
+                                {QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE1")}},
+                               pnlClient);
+    lnkOsoba->setObjectName(QStringLiteral("lnkOsoba"));
+    lnkOsoba->Bind(ds);
+    lnkOsoba->ShowFields({{QStringLiteral("O_NAZWISKO"), 2}, {QStringLiteral("O_IMIE1"), 1}});
+    rgRodzaj = new DbRadioGroup(u("Rodzaj wniosku"), ds, QStringLiteral("WOD_RODZAJ"), pnlClient);
+    rgRodzaj->setObjectName(QStringLiteral("rgRodzaj"));
+    for (int i = 0; i < privacy::RequestKindNames().size(); ++i)
+        rgRodzaj->addItem(privacy::RequestKindNames()[i], i + 1);
+    rgRodzaj->setColumns(3);
+    edtOdpowiedz = new DbLineEdit(ds, QStringLiteral("WOD_ODPOWIEDZ"), pnlClient);
+    edtOdpowiedz->setObjectName(QStringLiteral("edtOdpowiedz"));
+    dtpDataOdp = new DbDateEdit(ds, QStringLiteral("WOD_DATA_ODP"), pnlClient);
+    dtpDataOdp->setObjectName(QStringLiteral("dtpDataOdp"));
+    memUwagi = new DbMemo(ds, QStringLiteral("WOD_UWAGI"), pnlClient);
+    memUwagi->setObjectName(QStringLiteral("memUwagi"));
+    auto* f = new QFormLayout(pnlClient);
+    f->addRow(u("Data wpływu:"), dtpData);
+    f->addRow(u("Osoba:"), lnkOsoba);
+    f->addRow(rgRodzaj);
+    f->addRow(u("Odpowiedź:"), edtOdpowiedz);
+    f->addRow(u("Data odpowiedzi:"), dtpDataOdp);
+    f->addRow(u("Uwagi:"), memUwagi);
+    resize(560, 380);
+}
+
+void RegisterPrivacyForms()
+{
+    SetPrintConsent([](TbcPrint& print, const QList<int>& persons) {
+        return privacy::ConsentToUseRestricted(cnMain(), persons, print.objectName());
+    });
+    RegisterChildForm(QStringLiteral("TWnioskiOchronyDanych"), [](const QVariant&) -> QWidget* { return new TWnioskiOchronyDanych; });
+}
+
+}  // namespace olvex

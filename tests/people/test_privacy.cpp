@@ -1,0 +1,380 @@
+// The data-protection desk over a demo parish: the church's rule of erasure (sacramental
+// entries restrict, offerings keep an emptied record, nothing else deletes).
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/db/connection.h"
+#include "core/records/records.h"
+#include "demodata.h"
+#include "people/privacy.h"
+#include "people/privacywindows.h"
+#include "people/prtdaneosoby.h"
+#include "people/prtosoba.h"
+#include "people/dmosoby.h"
+#include "core/msg/messages.h"
+#include <functional>
+#include <memory>
+#include "support/qtenvironment.h"
+#include "../report/pdftext.h"
+#include "support/tempdatabase.h"
+
+namespace olvex::test {
+namespace {
+
+using privacy::ErasurePlan;
+
+class PrivacyTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        database = std::make_unique<TempDatabase>();
+        dbtools::fillDemoData(database->connection(), 1);
+        SetMainConnection(&database->connection());
+    }
+    static void TearDownTestSuite()
+    {
+        SetMainConnection(nullptr);
+        database.reset();
+    }
+    static db::Connection& c() { return database->connection(); }
+
+    static int newPerson(const char* surname, const char* first)
+    {
+        const int id = NewId(QStringLiteral("g_osoby"));
+        c().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_pesel, o_data_ur, "
+                                   "o_a_tel, o_uwagi) VALUES (:id, 0, :n, :i, '90031512345', '1990-03-15', '123 456 789', "
+                                   "'uwaga')"),
+                    {{QStringLiteral("id"), id}, {QStringLiteral("n"), QString::fromUtf8(surname)},
+                     {QStringLiteral("i"), QString::fromUtf8(first)}});
+        return id;
+    }
+    static QVariantList personRow(int id)
+    {
+        return c()
+            .selectRows(QStringLiteral("SELECT o_nazwisko, o_imie1, o_pesel, o_data_ur, o_a_tel, o_uwagi, o_ogr_data, "
+                                       "o_ogr_wod_id FROM osoby WHERE o_id = :id"),
+                        {{QStringLiteral("id"), id}})
+            .value(0);
+    }
+    static inline std::unique_ptr<TempDatabase> database;
+};
+
+TEST_F(PrivacyTest, APersonNamedByABaptismIsRestrictedNotErased)
+{
+    const QList<QVariantList> entry =
+        c().selectRows(QStringLiteral("SELECT FIRST 1 ch_o_id, ch_rok, ch_lp FROM chrzty WHERE ch_o_id IS NOT NULL ORDER BY ch_id"));
+    ASSERT_FALSE(entry.isEmpty());
+    const int person = entry[0][0].toInt();
+    const ErasurePlan plan = privacy::PlanErasure(c(), person);
+    ASSERT_EQ(plan.kind, ErasurePlan::Kind::Restrict);
+    const QString act = QStringLiteral("Księga Ochrzczonych %1/%2 (ochrzczony)").arg(entry[0][1].toString(), entry[0][2].toString());
+    EXPECT_TRUE(plan.sacramental.contains(act)) << plan.sacramental.join(u'|').toStdString();
+    EXPECT_TRUE(plan.message().contains(QStringLiteral("nie można usunąć"))) << plan.message().toStdString();
+    EXPECT_TRUE(plan.message().contains(QStringLiteral("art. 14 dekretu")));
+
+    const QString surname = personRow(person).value(0).toString();
+    const int request = privacy::ErasePerson(c(), person, plan);
+    ASSERT_GT(request, 0);
+    const QVariantList after = personRow(person);
+    EXPECT_EQ(after.value(0).toString(), surname);  // nothing erased
+    EXPECT_EQ(after.value(6).toDate(), QDate::currentDate());
+    EXPECT_EQ(after.value(7).toInt(), request);
+    EXPECT_TRUE(privacy::IsRestricted(c(), person));
+    const QVariantList req = c().selectRows(QStringLiteral("SELECT wod_o_id, wod_rodzaj, wod_data, wod_data_odp, wod_odpowiedz "
+                                                           "FROM wnioski_ochrony_danych WHERE wod_id = :id"),
+                                            {{QStringLiteral("id"), request}})
+                                 .value(0);
+    EXPECT_EQ(req.value(0).toInt(), person);
+    EXPECT_EQ(req.value(1).toInt(), static_cast<int>(privacy::RequestKind::Usuniecie));
+    EXPECT_EQ(req.value(2).toDate(), QDate::currentDate());
+    EXPECT_EQ(req.value(3).toDate(), QDate::currentDate());
+    EXPECT_TRUE(req.value(4).toString().startsWith(QStringLiteral("Odmowa usunięcia"))) << req.value(4).toString().toStdString();
+}
+
+TEST_F(PrivacyTest, WhatRefersToThePersonDecidesTheErasure)
+{
+    struct Case {
+        const char* name;
+        const char* namedBy;  // SQL naming :p somewhere, or null
+        ErasurePlan::Kind kind;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"named by nothing", nullptr, ErasurePlan::Kind::Delete, "Nic innego tej osoby nie wymienia"},
+        {"an offering only",
+         "INSERT INTO ofiary (ofr_id, ofr_dt, ofr_cof_id, ofr_o_id, ofr_wartosc) "
+         "VALUES (GEN_ID(g_ofiary, 1), '2024-05-01', (SELECT MIN(cof_id) FROM cele_ofiar), :p, 1000.50)",
+         ErasurePlan::Kind::EmptyFields, "Ofiary: 1"},
+        {"a godparent", "UPDATE chrzty SET ch_mch_o_id = :p WHERE ch_id = (SELECT MIN(ch_id) FROM chrzty)",
+         ErasurePlan::Kind::Restrict, "(matka chrzestna)"},
+        {"a witness of a marriage", "UPDATE sluby SET slb_swiadek2_o_id = :p WHERE slb_id = (SELECT MIN(slb_id) FROM sluby)",
+         ErasurePlan::Kind::Restrict, "(świadek)"},
+        {"banns", "UPDATE zapowiedzi SET zap_ona_o_id = :p WHERE zap_id = (SELECT MIN(zap_id) FROM zapowiedzi)",
+         ErasurePlan::Kind::Restrict, "Księga Zapowiedzi"},
+        // A request of the person stays, without the person, when the record goes.
+        {"an earlier request only",
+         "INSERT INTO wnioski_ochrony_danych (wod_id, wod_data, wod_o_id, wod_rodzaj) "
+         "VALUES (GEN_ID(g_wnioski_ochrony_danych, 1), '2026-12-01', :p, 1)",
+         ErasurePlan::Kind::Delete, "z kartoteki osób"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int person = newPerson("Testowa", "Żaneta");
+        if (k.namedBy) {
+            ASSERT_EQ(c().execute(QString::fromUtf8(k.namedBy), {{QStringLiteral("p"), person}}), 1);
+        }
+        const ErasurePlan plan = privacy::PlanErasure(c(), person);
+        ASSERT_EQ(plan.kind, k.kind);
+        EXPECT_TRUE(plan.message().contains(QString::fromUtf8(k.messagePart))) << plan.message().toStdString();
+        EXPECT_TRUE(plan.message().contains(QStringLiteral("Testowa Żaneta"))) << plan.message().toStdString();
+        privacy::ErasePerson(c(), person, plan);
+        const QVariantList after = personRow(person);
+        switch (k.kind) {
+        case ErasurePlan::Kind::Delete:
+            EXPECT_TRUE(after.isEmpty());
+            break;
+        case ErasurePlan::Kind::EmptyFields:
+            ASSERT_FALSE(after.isEmpty());
+            EXPECT_EQ(after.value(0).toString(), privacy::kErasedName);
+            for (int i = 1; i <= 7; ++i)
+                EXPECT_TRUE(after.value(i).isNull()) << "column " << i;
+            EXPECT_EQ(c().selectValue(QStringLiteral("SELECT SUM(ofr_wartosc) FROM ofiary WHERE ofr_o_id = :p"),
+                                      {{QStringLiteral("p"), person}})
+                          .toDouble(),
+                      1000.5);
+            break;
+        case ErasurePlan::Kind::Restrict:
+            EXPECT_EQ(after.value(0).toString(), QStringLiteral("Testowa"));
+            EXPECT_EQ(after.value(6).toDate(), QDate::currentDate());
+            break;
+        }
+    }
+    EXPECT_EQ(c().selectValue(QStringLiteral("SELECT COUNT(*) FROM wnioski_ochrony_danych WHERE wod_data = '2026-12-01' "
+                                             "AND wod_o_id IS NULL"))
+                  .toInt(),
+              1);
+}
+
+}  // namespace
+}  // namespace olvex::test
+
+namespace olvex::test {
+namespace {
+
+// The demo person named in the most registers (by distinct tables).
+int personInSeveralRegisters(db::Connection& c)
+{
+    return c.selectValue(QStringLiteral(
+                             "SELECT FIRST 1 o FROM ("
+                             " SELECT ch_o_id o, 'CH' t FROM chrzty UNION SELECT ch_ojciec_o_id, 'CH' FROM chrzty"
+                             " UNION SELECT ch_matka_o_id, 'CH' FROM chrzty UNION SELECT ch_och_o_id, 'CH' FROM chrzty"
+                             " UNION SELECT slb_maz_o_id, 'SL' FROM sluby UNION SELECT slb_zona_o_id, 'SL' FROM sluby"
+                             " UNION SELECT slb_swiadek1_o_id, 'SL' FROM sluby UNION SELECT bie_o_id, 'BI' FROM bierzmowania"
+                             " UNION SELECT bie_swiadek_o_id, 'BI' FROM bierzmowania UNION SELECT pkm_o_id, 'PK' FROM pierwsze_komunie"
+                             " UNION SELECT int_zam_o_id, 'IN' FROM intencje UNION SELECT ofr_o_id, 'OF' FROM ofiary) x "
+                             "WHERE o IS NOT NULL AND o NOT IN (SELECT o_id FROM osoby WHERE o_ogr_data IS NOT NULL) "
+                             "GROUP BY o ORDER BY COUNT(*) DESC, o"))
+        .toInt();
+}
+
+TEST_F(PrivacyTest, TheDataReportListsEveryEntryWithItsRoleAndATableAddedLater)
+{
+    const int person = personInSeveralRegisters(c());
+    ASSERT_GT(person, 0);
+    // A table the program has no code for: found from its foreign key, named by its comments.
+    c().execute(QStringLiteral("CREATE TABLE proba_rejestru (pr_id INTEGER NOT NULL PRIMARY KEY, pr_rok INTEGER, pr_lp INTEGER, "
+                               "pr_o_id INTEGER REFERENCES osoby (o_id))"));
+    c().execute(QStringLiteral("COMMENT ON TABLE proba_rejestru IS 'Rejestr próbny'"));
+    c().execute(QStringLiteral("COMMENT ON COLUMN proba_rejestru.pr_o_id IS 'uczestnik próby'"));
+    c().execute(QStringLiteral("INSERT INTO proba_rejestru VALUES (1, 2026, 7, :p)"), {{QStringLiteral("p"), person}});
+    c().execute(QStringLiteral("UPDATE ustawienia_ochrony_danych SET uod_administrator = 'Parafia św. Marcina, ul. Kościelna 1', "
+                               "uod_inspektor = 'ks. Jan Nowak, iod@diecezja.pl' WHERE uod_id = 1"));
+
+    const std::vector<privacy::DataLine> lines = privacy::PersonDataLines(c(), person);
+    QStringList tables;
+    for (const privacy::PersonRow& r : privacy::RowsNamingPerson(c(), person))
+        if (!tables.contains(r.table))
+            tables << r.table;
+    EXPECT_GE(tables.size(), 3) << tables.join(u' ').toStdString();
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dane.pdf"));
+    TprtDaneOsoby print;
+    print.SetKey(person);
+    ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+    const PdfText pdf = ReadPdf(file);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    const QString text = pdf.all();
+    EXPECT_TRUE(text.contains(QStringLiteral("INFORMACJA O DANYCH OSOBOWYCH")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kartoteka osób")));
+    const QString surname = c().selectValue(QStringLiteral("SELECT o_nazwisko FROM osoby WHERE o_id = :p"),
+                                            {{QStringLiteral("p"), person}})
+                                .toString();
+    EXPECT_TRUE(text.contains(surname));
+    // Every entry naming the person: its register as a heading, year/number and role on a line.
+    for (const privacy::PersonRow& r : privacy::RowsNamingPerson(c(), person)) {
+        SCOPED_TRACE((r.table + u'.' + r.column).toStdString());
+        EXPECT_TRUE(text.contains(privacy::TableLabel(c(), r.table)));
+        const QString role = privacy::RoleLabel(c(), r.table, r.column);
+        if (!r.year.isNull() && !r.number.isNull()) {
+            const QRegularExpression line(QRegularExpression::escape(QStringLiteral("%1/%2").arg(r.year.toString(), r.number.toString())) +
+                                          QStringLiteral("\\s+") + QRegularExpression::escape(role));
+            EXPECT_TRUE(line.match(text).hasMatch()) << role.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains(role)) << role.toStdString();
+        }
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Rejestr próbny[\\s\\S]*2026/7\\s+uczestnik próby")).match(text).hasMatch())
+        << text.toStdString();
+    // The controller and the inspector of the settings close the report.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Administrator danych:\\s+Parafia św. Marcina, ul. Kościelna 1")).match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Inspektor ochrony danych:\\s+ks. Jan Nowak, iod@diecezja.pl")).match(text).hasMatch());
+    c().execute(QStringLiteral("DROP TABLE proba_rejestru"));
+}
+
+}  // namespace
+}  // namespace olvex::test
+
+namespace olvex::test {
+namespace {
+
+TEST_F(PrivacyTest, AnOverdueRequestComesFirstAndIsMarked)
+{
+    const int person = c().selectValue(QStringLiteral("SELECT MIN(o_id) FROM osoby WHERE o_ogr_data IS NULL")).toInt();
+    const QDate today = QDate::currentDate();
+    struct Row {
+        int daysAgo;
+        bool answered;
+    };
+    // A newer unanswered one, an answered old one, and the overdue one added last.
+    for (const Row& r : {Row{3, false}, Row{200, true}, Row{40, false}})
+        c().execute(QStringLiteral("INSERT INTO wnioski_ochrony_danych (wod_id, wod_data, wod_o_id, wod_rodzaj, wod_data_odp) "
+                                   "VALUES (GEN_ID(g_wnioski_ochrony_danych, 1), :d, :p, 2, :a)"),
+                    {{QStringLiteral("d"), today.addDays(-r.daysAgo)},
+                     {QStringLiteral("p"), person},
+                     {QStringLiteral("a"), r.answered ? QVariant(today.addDays(-r.daysAgo + 10)) : QVariant()}});
+    TWnioskiOchronyDanych window;
+    Dataset* ds = window.dmfWnioski->qryWnioski;
+    ds->open();
+    ASSERT_GE(ds->rowCount(), 3);
+    ds->first();
+    // Every overdue request (the demo's too) before every other; each marked, no other.
+    bool pastOverdue = false;
+    int overdueSeen = 0;
+    for (int i = 0; i < ds->rowCount(); ++i, ds->next()) {
+        const bool late = ds->isNull(QStringLiteral("WOD_DATA_ODP")) &&
+                          ds->value(QStringLiteral("WOD_DATA")).toDate().addMonths(1) < today;
+        EXPECT_EQ(ds->text(QStringLiteral("CLC_ZALEGLY")), late ? QStringLiteral("PO TERMINIE") : QString()) << i;
+        if (late) {
+            EXPECT_FALSE(pastOverdue) << "an overdue request after one in time, row " << i;
+            ++overdueSeen;
+        } else {
+            pastOverdue = true;
+        }
+    }
+    EXPECT_GE(overdueSeen, 1);
+    ds->first();
+    EXPECT_EQ(ds->text(QStringLiteral("CLC_ZALEGLY")), QStringLiteral("PO TERMINIE"));
+    EXPECT_FALSE(ds->text(QStringLiteral("CLC_RODZAJ")).isEmpty());
+}
+
+}  // namespace
+}  // namespace olvex::test
+
+namespace olvex::test {
+namespace {
+
+TEST_F(PrivacyTest, ARestrictedPersonsPrintAsksAndWithoutAYesPrintsNothing)
+{
+    RegisterPrivacyForms();  // installs the question before prints
+    const int restricted = newPerson("Ograniczona", "Teresa");
+    c().execute(QStringLiteral("UPDATE chrzty SET ch_och_o_id = :p WHERE ch_id = (SELECT MAX(ch_id) FROM chrzty)"),
+                {{QStringLiteral("p"), restricted}});
+    privacy::ErasePerson(c(), restricted, privacy::PlanErasure(c(), restricted));
+    ASSERT_TRUE(privacy::IsRestricted(c(), restricted));
+    const int free = newPerson("Wolna", "Irena");
+    {
+        // The persons list marks the restricted person, and only it.
+        TdmfOsoby module;
+        module.qryOsoby->open();
+        ASSERT_TRUE(module.qryOsoby->locate(QStringLiteral("O_ID"), restricted));
+        EXPECT_EQ(module.qryOsoby->text(QStringLiteral("CLC_OGRANICZENIE")), QStringLiteral("OGRANICZONE"));
+        ASSERT_TRUE(module.qryOsoby->locate(QStringLiteral("O_ID"), free));
+        EXPECT_TRUE(module.qryOsoby->text(QStringLiteral("CLC_OGRANICZENIE")).isEmpty());
+    }
+
+    struct Case {
+        const char* name;
+        std::function<TbcPrintDlg*()> make;  // the person report and the person card (found by its O_ID)
+        int person;
+        bool answer;
+        bool asked;
+        TbcPrint::TExportResult result;
+    };
+    const std::function<TbcPrintDlg*()> report = [] { return new TprtDaneOsoby; };
+    const std::function<TbcPrintDlg*()> card = [] { return new TprtOsoba; };
+    const Case cases[] = {
+        {"report, restricted, no", report, restricted, false, true, TbcPrint::TExportResult::Refused},
+        {"report, restricted, yes", report, restricted, true, true, TbcPrint::TExportResult::Saved},
+        {"card, restricted, no", card, restricted, false, true, TbcPrint::TExportResult::Refused},
+        {"card, restricted, yes", card, restricted, true, true, TbcPrint::TExportResult::Saved},
+        {"report, not restricted", report, free, false, false, TbcPrint::TExportResult::Saved},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QStringList asked;
+        const MessagePresenter previous = SetMessagePresenter([&](const MessageRequest& r) {
+            asked << r.text;
+            return k.answer;
+        });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("wydruk.pdf"));
+        std::unique_ptr<TbcPrintDlg> print(k.make());
+        print->SetKey(k.person);
+        EXPECT_EQ(print->ExportPdf(file), k.result);
+        SetMessagePresenter(previous);
+        EXPECT_EQ(QFile::exists(file), k.result == TbcPrint::TExportResult::Saved);
+        if (k.asked)
+            EXPECT_EQ(asked, QStringList{privacy::kRestrictedQuestion});
+        else
+            EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    }
+    SetPrintConsent({});
+}
+
+}  // namespace
+}  // namespace olvex::test
+
+namespace olvex::test {
+namespace {
+
+TEST_F(PrivacyTest, TheSettingsRefuseYearsOutOfRangeAndKeepTheRowInEdit)
+{
+    TdmfWnioski module;
+    Dataset* settings = module.qryUstawienia;
+    settings->open();
+    ASSERT_EQ(settings->rowCount(), 1);
+    EXPECT_EQ(settings->intValue(QStringLiteral("UOD_LAT_PRZEGLADU")), 5);
+    QStringList shown;
+    const MessagePresenter previous = SetMessagePresenter([&](const MessageRequest& r) {
+        shown << r.text;
+        return true;
+    });
+    settings->edit();
+    settings->setValue(QStringLiteral("UOD_LAT_PRZEGLADU"), 0);
+    EXPECT_FALSE(settings->post());
+    EXPECT_TRUE(settings->isEditing());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Pole \"Lata bez zmian\" musi mieć wartość od 1 do 99.")});
+    settings->setValue(QStringLiteral("UOD_LAT_PRZEGLADU"), 7);
+    EXPECT_TRUE(settings->post());
+    SetMessagePresenter(previous);
+    EXPECT_EQ(c().selectValue(QStringLiteral("SELECT uod_lat_przegladu FROM ustawienia_ochrony_danych")).toInt(), 7);
+}
+
+}  // namespace
+}  // namespace olvex::test
