@@ -114,6 +114,45 @@ protected:
 
     int ours = 0;
     int priest = 0;
+
+    // Jan Kowalski baptised, confirmed, married to Anna Nowak and at his First Communion, and
+    // Anna's death: an entry of every register that gives a certificate.
+    struct OneEntryEach {
+        int jan, anna, baptism, confirmation, marriage, death, communion;
+    };
+    static OneEntryEach addOneEntryOfEachRegister()
+    {
+        const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+        const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
+        const int baptism = addBaptism(jan, 1998, 3);
+        const int confirmation = addGeneratedRow(QStringLiteral("bierzmowania"), QStringLiteral("bie"),
+                                                 {{QStringLiteral("bie_rok"), 2014},
+                                                  {QStringLiteral("bie_lp"), 5},
+                                                  {QStringLiteral("bie_dt_wpisu"), QDate(2014, 5, 20)},
+                                                  {QStringLiteral("bie_dt"), QDate(2014, 5, 20)},
+                                                  {QStringLiteral("bie_o_id"), jan},
+                                                  {QStringLiteral("bie_imie"), QStringLiteral("Franciszek")}});
+        const int marriage = addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
+                                             {{QStringLiteral("slb_rok"), 2024},
+                                              {QStringLiteral("slb_lp"), 14},
+                                              {QStringLiteral("slb_data"), QDate(2024, 6, 1)},
+                                              {QStringLiteral("slb_maz_o_id"), jan},
+                                              {QStringLiteral("slb_zona_o_id"), anna}});
+        const int death = addGeneratedRow(QStringLiteral("zgony"), QStringLiteral("zgn"),
+                                          {{QStringLiteral("zgn_rok"), 2026},
+                                           {QStringLiteral("zgn_lp"), 2},
+                                           {QStringLiteral("zgn_o_id"), anna},
+                                           {QStringLiteral("zgn_dt"), QDate(2026, 1, 3)}});
+        const int communion = addGeneratedRow(QStringLiteral("pierwsze_komunie"), QStringLiteral("pkm"),
+                                              {{QStringLiteral("pkm_rok"), 2007},
+                                               {QStringLiteral("pkm_lp"), 9},
+                                               {QStringLiteral("pkm_dt_wpisu"), QDate(2007, 5, 13)},
+                                               {QStringLiteral("pkm_f_metryka_chr"), 1},
+                                               {QStringLiteral("pkm_f_przygotowany"), 1},
+                                               {QStringLiteral("pkm_f_przyjal"), 1},
+                                               {QStringLiteral("pkm_o_id"), jan}});
+        return {jan, anna, baptism, confirmation, marriage, death, communion};
+    }
 };
 
 // The book numbers certificates within the year of issue from 1, records what was issued,
@@ -532,8 +571,9 @@ TEST_F(CertificatesTest, TheBookWindowListsReprintsAndOpensTheSource)
     ModalScript script;
     script.then([&](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), QStringLiteral("TprtSwiadectwoChrztu"));
-        if (auto* print = dynamic_cast<TbcPrint*>(&dialog))
+        if (auto* print = dynamic_cast<TbcPrint*>(&dialog)) {
             EXPECT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        }
         return int(QDialog::Rejected);
     });
     book->actDuplikat->trigger();
@@ -625,35 +665,9 @@ void ExpectTheRegisterOffersItsCertificate(Module* List::*module, const char* ke
 // entry window.
 TEST_F(CertificatesTest, EveryRegisterOffersItsCertificate)
 {
-    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
-    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
-    const int baptism = addBaptism(jan, 1998, 3);
-    const int confirmation = addGeneratedRow(QStringLiteral("bierzmowania"), QStringLiteral("bie"),
-                                             {{QStringLiteral("bie_rok"), 2014},
-                                              {QStringLiteral("bie_lp"), 5},
-                                              {QStringLiteral("bie_dt_wpisu"), QDate(2014, 5, 20)},
-                                              {QStringLiteral("bie_dt"), QDate(2014, 5, 20)},
-                                              {QStringLiteral("bie_o_id"), jan},
-                                              {QStringLiteral("bie_imie"), QStringLiteral("Franciszek")}});
-    const int marriage = addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
-                                         {{QStringLiteral("slb_rok"), 2024},
-                                          {QStringLiteral("slb_lp"), 14},
-                                          {QStringLiteral("slb_data"), QDate(2024, 6, 1)},
-                                          {QStringLiteral("slb_maz_o_id"), jan},
-                                          {QStringLiteral("slb_zona_o_id"), anna}});
-    const int death = addGeneratedRow(QStringLiteral("zgony"), QStringLiteral("zgn"),
-                                      {{QStringLiteral("zgn_rok"), 2026},
-                                       {QStringLiteral("zgn_lp"), 2},
-                                       {QStringLiteral("zgn_o_id"), anna},
-                                       {QStringLiteral("zgn_dt"), QDate(2026, 1, 3)}});
-    const int communion = addGeneratedRow(QStringLiteral("pierwsze_komunie"), QStringLiteral("pkm"),
-                                          {{QStringLiteral("pkm_rok"), 2007},
-                                           {QStringLiteral("pkm_lp"), 9},
-                                           {QStringLiteral("pkm_dt_wpisu"), QDate(2007, 5, 13)},
-                                           {QStringLiteral("pkm_f_metryka_chr"), 1},
-                                           {QStringLiteral("pkm_f_przygotowany"), 1},
-                                           {QStringLiteral("pkm_f_przyjal"), 1},
-                                           {QStringLiteral("pkm_o_id"), jan}});
+    const OneEntryEach e = addOneEntryOfEachRegister();
+    const int baptism = e.baptism, confirmation = e.confirmation, marriage = e.marriage, death = e.death,
+              communion = e.communion;
     ExpectTheRegisterOffersItsCertificate<TKOchrzczonych, TKOchrzczonychPoz>(
         &TKOchrzczonych::dmfKOchrzczonych, "CH_ID", baptism, "actSwiadectwoChrztu", "TprtSwiadectwoChrztu");
     ExpectTheRegisterOffersItsCertificate<TKBierzmowanych, TKBierzmowanychPoz>(
@@ -734,35 +748,9 @@ TEST_F(CertificatesTest, ThePersonWindowListsThePersonsEntriesWithTheirCertifica
 // it in the book, for the logged-in user; a print that takes no purpose refuses --cel.
 TEST_F(CertificatesTest, TheCommandLinePrintsEachCertificateAndEntersIt)
 {
-    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
-    const int anna = addPerson(QStringLiteral("Nowak"), QStringLiteral("Anna"));
-    const int baptism = addBaptism(jan, 1998, 3);
-    const int confirmation = addGeneratedRow(QStringLiteral("bierzmowania"), QStringLiteral("bie"),
-                                             {{QStringLiteral("bie_rok"), 2014},
-                                              {QStringLiteral("bie_lp"), 5},
-                                              {QStringLiteral("bie_dt_wpisu"), QDate(2014, 5, 20)},
-                                              {QStringLiteral("bie_dt"), QDate(2014, 5, 20)},
-                                              {QStringLiteral("bie_o_id"), jan},
-                                              {QStringLiteral("bie_imie"), QStringLiteral("Franciszek")}});
-    const int marriage = addGeneratedRow(QStringLiteral("sluby"), QStringLiteral("slb"),
-                                         {{QStringLiteral("slb_rok"), 2024},
-                                          {QStringLiteral("slb_lp"), 14},
-                                          {QStringLiteral("slb_data"), QDate(2024, 6, 1)},
-                                          {QStringLiteral("slb_maz_o_id"), jan},
-                                          {QStringLiteral("slb_zona_o_id"), anna}});
-    const int death = addGeneratedRow(QStringLiteral("zgony"), QStringLiteral("zgn"),
-                                      {{QStringLiteral("zgn_rok"), 2026},
-                                       {QStringLiteral("zgn_lp"), 2},
-                                       {QStringLiteral("zgn_o_id"), anna},
-                                       {QStringLiteral("zgn_dt"), QDate(2026, 1, 3)}});
-    const int communion = addGeneratedRow(QStringLiteral("pierwsze_komunie"), QStringLiteral("pkm"),
-                                          {{QStringLiteral("pkm_rok"), 2007},
-                                           {QStringLiteral("pkm_lp"), 9},
-                                           {QStringLiteral("pkm_dt_wpisu"), QDate(2007, 5, 13)},
-                                           {QStringLiteral("pkm_f_metryka_chr"), 1},
-                                           {QStringLiteral("pkm_f_przygotowany"), 1},
-                                           {QStringLiteral("pkm_f_przyjal"), 1},
-                                           {QStringLiteral("pkm_o_id"), jan}});
+    const OneEntryEach e = addOneEntryOfEachRegister();
+    const int baptism = e.baptism, confirmation = e.confirmation, marriage = e.marriage, death = e.death,
+              communion = e.communion;
     addUser(QStringLiteral("JAN"), QStringLiteral("Jan"), QStringLiteral("Testowy"), QStringLiteral("tajne"));
     const QString folder = QFileInfo(pdfFile("cli")).filePath();
     QDir().mkpath(folder);
