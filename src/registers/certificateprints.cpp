@@ -151,12 +151,34 @@ void TbcSwiadectwo::SetDuplicateOf(int certificate)
     edtWnioskodawca->setText(original.value(6).toString());
 }
 
-bool TbcSwiadectwo::SetOption(const QString& name, const QString& value)
+bool TbcSwiadectwo::SetOption(const QString& name, const QString& value, QString* refusal)
 {
-    if (name != QLatin1String("cel"))
+    if (name == QLatin1String("cel")) {
+        SetPurpose(value);
+        return true;
+    }
+    if (name != QLatin1String("kaplan"))
         return false;
-    SetPurpose(value);
-    return true;
+    // The priests of the list (the parish's current ones), by key or by name.
+    const QString wanted = value.trimmed();
+    bool numeric = false;
+    const int key = wanted.toInt(&numeric);
+    for (int i = 0; i < cbxKaplan->count(); ++i) {
+        const QVariant id = cbxKaplan->itemData(i);
+        if ((numeric && !id.isNull() && id.toInt() == key) ||
+            cbxKaplan->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+            cbxKaplan->setCurrentIndex(i);
+            return true;
+        }
+    }
+    if (refusal) {
+        QStringList known;
+        for (int i = 0; i < cbxKaplan->count(); ++i)
+            known << cbxKaplan->itemText(i);
+        *refusal = QStringLiteral("--kaplan: nie ma kapłana \"%1\" wśród kapłanów parafii%2")
+                       .arg(value, known.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(known.join(QStringLiteral(", "))));
+    }
+    return false;
 }
 
 bool TbcSwiadectwo::frxMainGetValue(const QString& name, QVariant& value)

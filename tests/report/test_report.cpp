@@ -711,6 +711,10 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
          {QStringLiteral("--print"), QStringLiteral("TprtTestKarta"), QStringLiteral("--pdf"), pdf, QStringLiteral("--user"),
           QStringLiteral("JAN"), QStringLiteral("--id"), QStringLiteral("1 OR 1=1")},
          "ąę tajne\n", 2, QStringLiteral("--id: niepoprawny klucz \"1 OR 1=1\""), false},
+        {"a day for a print without a calendar", args(pdf, QStringLiteral("JAN"), range + QStringList{QStringLiteral("--dzien"), QStringLiteral("2024-03-01")}),
+         "ąę tajne\n", 2, QStringLiteral("Wydruk TprtTestWykaz nie przyjmuje argumentu --dzien"), false},
+        {"a priest for a print that names none", args(pdf, QStringLiteral("JAN"), range + QStringList{QStringLiteral("--kaplan"), QStringLiteral("1")}),
+         "ąę tajne\n", 2, QStringLiteral("Wydruk TprtTestWykaz nie przyjmuje argumentu --kaplan"), false},
         {"login in small letters, password with blanks", args(pdf, QStringLiteral("jan"), range), "  ąę tajne \n", 0, QString(), true},
     };
     // The program opens the database file itself: this process lets go of it meanwhile.
@@ -723,6 +727,11 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_EQ(QFile::exists(pdf), c.written);
     }
+    // --help lists every parameter a print takes, without logging in.
+    const ProgramRun help = run({QStringLiteral("--print"), QStringLiteral("--help")}, {});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    for (const char* parameter : {"--rok", "--data0", "--data1", "--id", "--ksiega", "--dzien", "--jeden-dzien", "--cel", "--kaplan"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(parameter))) << parameter;
     // The open database, a text file and a folder are never written over.
     const QString text = file(QStringLiteral("notatka.txt"));
     {
