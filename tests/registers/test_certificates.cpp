@@ -763,16 +763,16 @@ TEST_F(CertificatesTest, TheCommandLinePrintsEachCertificateAndEntersIt)
               "\n[documents]\ndocuments=/tmp\n");
     ini.close();
     const QString pdf = QDir(folder).filePath(QStringLiteral("swiadectwo.pdf"));
-    const auto run = [&](const QString& print, int key, const QString& purpose) {
+    const auto run = [&](const QString& print, int key, const QString& purpose, const QStringList& more = {}) {
         QFile::remove(pdf);
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("DISPLAY"));
         process.setProcessEnvironment(env);
-        process.start(program, {QStringLiteral("--print"), print, QStringLiteral("--pdf"), pdf, QStringLiteral("--id"),
+        process.start(program, QStringList{QStringLiteral("--print"), print, QStringLiteral("--pdf"), pdf, QStringLiteral("--id"),
                                 QString::number(key), QStringLiteral("--cel"), purpose, QStringLiteral("--user"),
-                                QStringLiteral("jan")});
+                                QStringLiteral("jan")} + more);
         process.write("tajne\n");
         process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(60'000));
@@ -798,6 +798,8 @@ TEST_F(CertificatesTest, TheCommandLinePrintsEachCertificateAndEntersIt)
     }
     refused = run(QStringLiteral("TprtZawiadomienie"), 1, QStringLiteral("do celów urzędowych"));
     connection().open(database->params());
+    const QList<QVariantList> book = connection().selectRows(
+        QStringLiteral("SELECT wsw_nr, wsw_rodzaj, wsw_uc, wsw_cel FROM wydane_swiadectwa ORDER BY wsw_nr"));
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].print);
         EXPECT_TRUE(texts[i].contains(QString::fromUtf8(cases[i].title))) << texts[i].toStdString();
@@ -806,11 +808,52 @@ TEST_F(CertificatesTest, TheCommandLinePrintsEachCertificateAndEntersIt)
     }
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("nie przyjmuje argumentu --cel"))) << refused.err.toStdString();
-    const QList<QVariantList> book = connection().selectRows(
-        QStringLiteral("SELECT wsw_nr, wsw_rodzaj, wsw_uc, wsw_cel FROM wydane_swiadectwa ORDER BY wsw_nr"));
     ASSERT_EQ(book.size(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(book[i], (QVariantList{i + 1, i + 1, QStringLiteral("JAN"), QStringLiteral("do celów urzędowych")}));
+
+    // --kaplan names the issuing priest of the parish's list by his name (in any letters) or
+    // key; an unknown one is refused in Polish and takes no number.
+    const int vicar = addRow(QStringLiteral("kaplani_parafii"), QStringLiteral("kap"),
+                             {{QStringLiteral("kap_nazwa"), QStringLiteral("ks. Marek Sowa")},
+                              {QStringLiteral("kap_lp"), 2},
+                              {QStringLiteral("kap_f_aktualny"), 1}});
+    struct PriestCase {
+        const char* name;
+        QString given;
+        int status;
+        QString printed;  // the priest signing, or the message on standard error
+    };
+    const PriestCase priests[] = {
+        {"by name in small letters", QStringLiteral("KS. marek sowa"), 0, QStringLiteral("ks. Marek Sowa")},
+        {"by key", QString::number(priest), 0, QStringLiteral("ks. Tadeusz Wróbel")},
+        {"unknown", QStringLiteral("ks. Nieznany"), 2,
+         QStringLiteral("--kaplan: nie ma kapłana \"ks. Nieznany\" wśród kapłanów parafii (ks. Tadeusz Wróbel, ks. Marek Sowa)")},
+        {"a key of no priest", QString::number(vicar + 100), 2, QStringLiteral("--kaplan: nie ma kapłana")},
+    };
+    connection().close();
+    std::vector<ProgramRun> priestRuns;
+    std::vector<QString> priestTexts;
+    for (const PriestCase& c : priests) {
+        priestRuns.push_back(run(QStringLiteral("TprtSwiadectwoChrztu"), baptism, QStringLiteral("dla chrzestnego"),
+                                 {QStringLiteral("--kaplan"), c.given}));
+        priestTexts.push_back(priestRuns.back().exitCode == 0 ? ReadPdf(pdf).all().simplified() : QString());
+    }
+    connection().open(database->params());
+    for (size_t i = 0; i < std::size(priests); ++i) {
+        const PriestCase& c = priests[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(priestRuns[i].exitCode, c.status) << priestRuns[i].err.toStdString();
+        if (c.status == 0)
+            EXPECT_TRUE(priestTexts[i].contains(c.printed)) << priestTexts[i].toStdString();
+        else
+            EXPECT_TRUE(priestRuns[i].err.contains(c.printed)) << priestRuns[i].err.toStdString();
+    }
+    EXPECT_EQ(connection().selectRows(QStringLiteral("SELECT wsw_nr, wsw_kap_id, wsw_wystawil FROM wydane_swiadectwa "
+                                                     "WHERE wsw_nr > 5 ORDER BY wsw_nr")),
+              (QList<QVariantList>{{6, vicar, QStringLiteral("ks. Marek Sowa")},
+                                   {7, priest, QStringLiteral("ks. Tadeusz Wróbel")}}))
+        << "the refused ones took no number";
     removeUsersButAdmin();
 }
 
