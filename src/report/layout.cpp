@@ -62,6 +62,7 @@ struct LaidCell {
     QRectF rect;  // within its row
     WrappedText text;
     bool pageNumbers = false;
+    bool pushed = false;  // moved down by a growing text above it
 };
 
 struct LaidRow {
@@ -221,22 +222,24 @@ private:
             lr.split = row.split;
             lr.cells.reserve(row.objects.size());
             for (const TemplateObject& o : row.objects) {
-                LaidCell cell{&o, o.rect, {}, false};
+                LaidCell cell{&o, o.rect, {}, false, false};
                 if (o.kind == TemplateObject::Kind::Text) {
                     const QString text = o.upper ? evaluate(o, cell.pageNumbers).toUpper() : evaluate(o, cell.pageNumbers);
                     const FontFace& face = Face(o.font);
                     cell.text = WrapText(text, face, o.rect.width() - 2 * kTextPadX - o.indent, o.wordWrap);
-                    if (row.stretch)
-                        lr.height = std::max(lr.height, o.rect.top() + textHeight(cell));
                 }
                 lr.cells.push_back(std::move(cell));
             }
+            if (row.stretch)
+                pushDown(lr, row.height);
             // The cells reaching the row's foot grow with it; rules along the foot move down.
             // A text cell above the foot grows as far as its own text needs (the row has
             // grown to hold it), so that no line of it is cut off.
             if (const double grow = lr.height - row.height; grow > kEpsilon)
                 for (LaidCell& cell : lr.cells) {
-                    const bool reachesFoot = cell.rect.bottom() >= row.height - kEpsilon;
+                    if (cell.pushed)
+                        continue;
+                    const bool reachesFoot = cell.object->rect.bottom() >= row.height - kEpsilon;
                     if (reachesFoot && cell.object->kind == TemplateObject::Kind::Line && cell.rect.height() == 0)
                         cell.rect.translate(0, grow);
                     else if (reachesFoot)
@@ -247,6 +250,48 @@ private:
             laid.rows.push_back(std::move(lr));
         }
         return laid;
+    }
+
+    // A growing row: what stands below a text cell that needs more lines than it has (a
+    // date under a title, a rule under a topic) moves down by as much as that text grows,
+    // and the row grows to hold every cell where it now stands, with the room it had below
+    // its lowest one.
+    static void pushDown(LaidRow& lr, double templateHeight)
+    {
+        std::vector<size_t> order(lr.cells.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&lr](size_t a, size_t b) {
+            return lr.cells[a].rect.top() < lr.cells[b].rect.top();
+        });
+        std::vector<double> shift(lr.cells.size(), 0), grow(lr.cells.size(), 0);
+        for (size_t i = 0; i < lr.cells.size(); ++i)
+            if (lr.cells[i].object->kind == TemplateObject::Kind::Text)
+                grow[i] = std::max(0.0, textHeight(lr.cells[i]) - lr.cells[i].rect.height());
+        for (size_t a : order) {
+            const QRectF& cell = lr.cells[a].rect;
+            for (size_t b : order) {
+                const QRectF& above = lr.cells[b].rect;
+                if (b == a || above.bottom() > cell.top() + kEpsilon || grow[b] + shift[b] <= kEpsilon)
+                    continue;
+                // Side by side columns do not push each other.
+                if (above.right() <= cell.left() + kEpsilon || above.left() >= cell.right() - kEpsilon)
+                    continue;
+                shift[a] = std::max(shift[a], shift[b] + grow[b]);
+            }
+        }
+        double height = lr.height;
+        for (size_t i = 0; i < lr.cells.size(); ++i) {
+            LaidCell& cell = lr.cells[i];
+            if (shift[i] > kEpsilon) {
+                cell.rect.translate(0, shift[i]);
+                cell.pushed = true;
+                height = std::max(height, templateHeight + shift[i] + grow[i]);
+            }
+            if (cell.object->kind == TemplateObject::Kind::Text)
+                height = std::max(height, cell.rect.top() + textHeight(cell));
+        }
+        lr.height = height;
     }
 
     int fontIndex(const FontSpec& spec)

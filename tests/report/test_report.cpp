@@ -1005,6 +1005,70 @@ TEST(ReportTemplateTest, EveryTextCellOfAGrowingRowHoldsItsWholeText)
     }
 }
 
+// What stands below a growing text in its row (a date under a title, a rule under a topic)
+// moves down by as much as the text grows, the row keeping its room below; a column beside
+// the text stays where it is.
+TEST(ReportTemplateTest, WhatStandsBelowAGrowingTextMovesDown)
+{
+    const struct {
+        const char* name;
+        const char* row;
+        double textTop, belowTop;  // where the template puts the text and what stands below, mm within the row
+        double rowHeight;
+        bool moves;
+    } cases[] = {
+        {"a date under a title", R"(<row height="23" stretch="true"><text x="0" y="7" w="60" h="8">[Tekst]</text>)"
+                                 R"(<text x="0" y="17" w="60" h="6">Pod</text></row>)",
+         7, 17, 23, true},
+        {"a rule under a topic", R"(<row height="5.5" stretch="true"><text x="10" w="60" h="5">[Tekst]</text>)"
+                                 R"(<line x="0" y="5.2" w="80" width="0.25"/></row>)",
+         0, 5.2, 5.5, true},
+        {"a column beside", R"(<row height="10" stretch="true"><text x="0" y="0" w="60" h="5">[Tekst]</text>)"
+                            R"(<text x="60" y="5" w="30" h="5">Pod</text></row>)",
+         0, 5, 10, false},
+    };
+    QStringList words;
+    for (int w = 1; w <= 30; ++w)
+        words << QStringLiteral("słowo%1").arg(w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString xml = QStringLiteral(R"(<report><variable name="Tekst"/><page><band kind="summary">%1</band>)"
+                                           R"(<band kind="summary"><row height="5"><text x="0" w="60" h="5">Dalej</text></row></band>)"
+                                           R"(</page></report>)")
+                                .arg(QString::fromUtf8(c.row));
+        const report::ReportTemplate t = report::ReportTemplate::parse(xml.toUtf8(), QStringLiteral("t.xml"));
+        report::ReportData data;
+        data.variables = [&](const QString& name, QVariant& value) {
+            if (name != QStringLiteral("Tekst"))
+                return false;
+            value = words.join(u' ');
+            return true;
+        };
+        const report::PreparedReport prepared = report::PrepareReport(t, data);
+        ASSERT_EQ(prepared.pageCount(), 1);
+        const report::PreparedItem *text = nullptr, *below = nullptr, *next = nullptr;
+        for (const report::PreparedItem& item : prepared.pages[0].items) {
+            if (item.lines.value(0).startsWith(QStringLiteral("słowo1 ")))
+                text = &item;
+            else if (item.lines.value(0) == QStringLiteral("Pod") || item.kind == report::PreparedItem::Kind::Line)
+                below = &item;
+            else if (item.lines.value(0) == QStringLiteral("Dalej"))
+                next = &item;
+        }
+        ASSERT_TRUE(text && below && next);
+        ASSERT_GT(text->lines.size(), 1);
+        const double textBottom = text->rect.top() + text->lines.size() * report::Face(prepared.fonts.at(text->font)).lineHeight;
+        const double rowTop = text->rect.top() - c.textTop;
+        const double grown = below->rect.top() - (rowTop + c.belowTop);
+        if (c.moves) {
+            EXPECT_GE(below->rect.top() + 1e-6, textBottom) << "below the text's last line";
+            EXPECT_NEAR(next->rect.top() - rowTop, c.rowHeight + grown, 1e-6) << "the row keeps its room below";
+        } else {
+            EXPECT_NEAR(grown, 0, 1e-6) << "beside the text, not below it";
+        }
+    }
+}
+
 // A template that cannot work says where and why when it is read.
 // A row marked split flows on: it starts where it comes and is cut between its lines at
 // the foot of the page, and the heading rows of its band go with its first line. Each
