@@ -87,10 +87,11 @@ QStringList crowding(const report::PreparedReport& prepared, int page, const QRe
     return found;
 }
 
-// The words of a text, each to be found after the one before it.
+// The words of a text, each to be found after the one before it; a double surname may part
+// after its hyphen.
 QStringList words(const QString& text)
 {
-    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return text.split(QRegularExpression(QStringLiteral("\\s+|(?<=-)")), Qt::SkipEmptyParts);
 }
 
 TEST_F(GrowingRowsTest, EveryGrowingRowHoldsItsLongTextWhole)
@@ -117,6 +118,20 @@ TEST_F(GrowingRowsTest, EveryGrowingRowHoldsItsLongTextWhole)
                                  .arg(person));
         return group;
     };
+    // The person of the first entry of a register given long names; its date for the range.
+    const auto longNamed = [](const QString& table, const QString& person, const QString& date) {
+        const QVariantList entry =
+            connection()
+                .selectRows(QStringLiteral("SELECT FIRST 1 %2, %3 FROM %1 WHERE %2 IS NOT NULL AND %3 IS NOT NULL ORDER BY %3")
+                                .arg(table, person, date))
+                .value(0);
+        connection().execute(QStringLiteral("UPDATE osoby SET o_nazwisko = 'Wiśniewska-Kowalczyk', "
+                                            "o_imie1 = 'Maksymilianna', o_imie2 = 'Bartłomiejówna' WHERE o_id = :id"),
+                             {{QStringLiteral("id"), entry.value(0)}});
+        return entry.value(1).toDate();
+    };
+    const QString names = QStringLiteral("Wiśniewska-Kowalczyk Maksymilianna Bartłomiejówna");
+    const QString namesFirst = QStringLiteral("Maksymilianna Bartłomiejówna Wiśniewska-Kowalczyk");  // the yearbooks'
     struct Case {
         const char* print;
         QString text;
@@ -148,6 +163,26 @@ TEST_F(GrowingRowsTest, EveryGrowingRowHoldsItsLongTextWhole)
              connection().execute(QStringLiteral("UPDATE wydarzenia_parafii SET wp_tytul = :t WHERE wp_id = :id"),
                                   {{QStringLiteral("t"), title}, {QStringLiteral("id"), event}});
              print.SetKey(event);
+         }},
+        {"TprtSkrWykazAktChrztow", names,
+         [&](TbcPrintDlg& print) {
+             const QDate day = longNamed(QStringLiteral("chrzty"), QStringLiteral("ch_o_id"), QStringLiteral("ch_data"));
+             print.SetDateRange(day, day);
+         }},
+        {"TprtWyciagZKsZm", names,
+         [&](TbcPrintDlg& print) {
+             const QDate day = longNamed(QStringLiteral("zgony"), QStringLiteral("zgn_o_id"), QStringLiteral("zgn_dt"));
+             print.SetDateRange(day, day);
+         }},
+        {"TprtRocznikKsOch", namesFirst,
+         [&](TbcPrintDlg& print) {
+             print.SetYear(longNamed(QStringLiteral("chrzty"), QStringLiteral("ch_o_id"), QStringLiteral("ch_data")).year());
+             print.FillYearList();
+         }},
+        {"TprtRocznikKsZm", namesFirst,
+         [&](TbcPrintDlg& print) {
+             print.SetYear(longNamed(QStringLiteral("zgony"), QStringLiteral("zgn_o_id"), QStringLiteral("zgn_dt")).year());
+             print.FillYearList();
          }},
         {"TprtGrpKtchIkLstLekcji", topic,
          [&](TbcPrintDlg& print) {

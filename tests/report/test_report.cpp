@@ -1005,6 +1005,35 @@ TEST(ReportTemplateTest, EveryTextCellOfAGrowingRowHoldsItsWholeText)
     }
 }
 
+// A word wider than its column goes on in pieces: after its hyphen where one fits (a double
+// surname), else where the column ends; a word that fits is never cut.
+TEST(ReportTemplateTest, AWordWiderThanItsColumnPartsAfterItsHyphen)
+{
+    const report::FontFace& face = report::Face(report::FontSpec{});
+    const double column = report::TextWidth(face, QStringLiteral("Wiśniewska-Kow"));
+    const struct {
+        const char* name;
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {"a double surname", QStringLiteral("Wiśniewska-Kowalczyk"), {QStringLiteral("Wiśniewska-"), QStringLiteral("Kowalczyk")}},
+        {"after names", QStringLiteral("Anna Wiśniewska-Kowalczyk"),
+         {QStringLiteral("Anna"), QStringLiteral("Wiśniewska-"), QStringLiteral("Kowalczyk")}},
+        {"no hyphen: where the column ends", QStringLiteral("Wiśniewskakowalczyk"), {}},
+        {"fits", QStringLiteral("Wiśniewska"), {QStringLiteral("Wiśniewska")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const report::WrappedText wrapped = report::WrapText(c.text, face, column + 0.01, true);
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(wrapped.lines.size(), 2);
+            EXPECT_EQ(wrapped.lines.join(QString()), c.text);
+        } else {
+            EXPECT_EQ(wrapped.lines.join(u'|'), c.lines.join(u'|'));
+        }
+    }
+}
+
 // What stands below a growing text in its row (a date under a title, a rule under a topic)
 // moves down by as much as the text grows, the row keeping its room below; a column beside
 // the text stays where it is.
