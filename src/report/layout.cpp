@@ -13,6 +13,7 @@ namespace olvex::report {
 namespace {
 
 constexpr double kEpsilon = 0.001;  // mm
+constexpr double kFooterClearance = 1.5;  // mm between the last row of a page and its footer
 // Stand-ins for the page number and page count until the number of pages is known.
 constexpr char16_t kPageMark = 0xE000;
 constexpr char16_t kTotalMark = 0xE001;
@@ -68,6 +69,7 @@ struct LaidCell {
 struct LaidRow {
     double height = 0;
     bool split = false;
+    bool stretch = false;  // grows with its text: content, not a heading
     std::vector<LaidCell> cells;
 };
 
@@ -220,6 +222,7 @@ private:
             LaidRow lr;
             lr.height = row.height;
             lr.split = row.split;
+            lr.stretch = row.stretch;
             lr.cells.reserve(row.objects.size());
             for (const TemplateObject& o : row.objects) {
                 LaidCell cell{&o, o.rect, {}, false, false};
@@ -378,13 +381,14 @@ private:
                 m_footers.push_back(layBand(band));
                 footerHeight += m_footers.back().height();
             }
-        m_bottom = m_page->printable().height() - footerHeight;
+        // The last row keeps clear of the footer (its rule is along the footer's top).
+        m_bottom = m_page->printable().height() - footerHeight - (m_footers.empty() ? 0 : kFooterClearance);
         m_gap = 0;
     }
 
     void finishPage()
     {
-        double y = m_bottom;
+        double y = m_bottom + (m_footers.empty() ? 0 : kFooterClearance);
         for (const LaidBand& footer : m_footers) {
             emitBand(footer, y);
             y += footer.height();
@@ -441,27 +445,55 @@ private:
         return text ? std::min(room, row.height) : row.height;
     }
 
+    // The room row i needs to start on a page: a flowing row its first line; another row
+    // itself, with the rows after it up to a flowing row's first line when there is one.
+    static double runRoom(const LaidBand& band, size_t i)
+    {
+        const LaidRow& row = band.rows[i];
+        double need = leastRoom(row);
+        if (row.split)
+            return need;
+        double withNext = need;
+        for (size_t next = i + 1; next < band.rows.size(); ++next) {
+            withNext += leastRoom(band.rows[next]);
+            if (band.rows[next].split)
+                return withNext;
+        }
+        return need;
+    }
+
+    // The room a row needs to start on a page: a row that fits on a page all of it (it moves
+    // whole); a flowing row, or one taller than a page, its first text line.
+    static double startRoom(const LaidRow& row, double page)
+    {
+        if (!row.split && row.height <= page)
+            return row.height;
+        LaidRow flowing = row;
+        flowing.split = true;
+        return leastRoom(flowing);
+    }
+
     // A band that does not fit on the rest of the page (taller than a page, or holding a
     // row that flows on): whole rows where they fit, a flowing row or a row taller than a
     // page cut between its lines. The rows before a flowing row go with its first line.
     void placeTall(const LaidBand& band)
     {
+        bool withHeading = false;  // the row before is this row's heading, kept with its start
+        const double page = m_bottom - m_top + kEpsilon;
         for (size_t i = 0; i < band.rows.size(); ++i) {
             const LaidRow& row = band.rows[i];
-            double need = leastRoom(row);
-            if (!row.split) {
-                double withNext = need;
-                for (size_t next = i + 1; next < band.rows.size(); ++next) {
-                    withNext += leastRoom(band.rows[next]);
-                    if (band.rows[next].split) {
-                        need = withNext;
-                        break;
-                    }
-                }
+            double need = runRoom(band, i);
+            // A heading (a row of its own height over a growing one) goes with the row under
+            // it: with all of it when both fit on a page, else with its first line.
+            const bool heading = !row.split && !row.stretch && i + 1 < band.rows.size() && band.rows[i + 1].stretch;
+            if (heading) {
+                const double withNext = row.height + runRoom(band, i + 1);
+                need = withNext <= page ? std::max(need, withNext) : row.height + startRoom(band.rows[i + 1], page);
             }
-            const bool fitsOnAPage = need <= m_bottom - m_top + kEpsilon;
-            if (m_y + need > m_bottom + kEpsilon && !atTop() && fitsOnAPage)
+            const bool fitsOnAPage = need <= page;
+            if (m_y + need > m_bottom + kEpsilon && !atTop() && fitsOnAPage && !withHeading)
                 newPage();
+            withHeading = heading;
             if (m_y + row.height <= m_bottom + kEpsilon) {
                 emitRow(row, m_y);
                 m_y += row.height;

@@ -132,6 +132,10 @@ TEST_F(GrowingRowsTest, EveryGrowingRowHoldsItsLongTextWhole)
     };
     const QString names = QStringLiteral("Wiśniewska-Kowalczyk Maksymilianna Bartłomiejówna");
     const QString namesFirst = QStringLiteral("Maksymilianna Bartłomiejówna Wiśniewska-Kowalczyk");  // the yearbooks'
+    QStringList noteLines;
+    for (int l = 1; l <= 62; ++l)
+        noteLines << QStringLiteral("Notatka%1 o rodzinie i jej sprawach").arg(l);
+    const QString note = noteLines.join(u'\n');
     struct Case {
         const char* print;
         QString text;
@@ -184,6 +188,13 @@ TEST_F(GrowingRowsTest, EveryGrowingRowHoldsItsLongTextWhole)
              print.SetYear(longNamed(QStringLiteral("zgony"), QStringLiteral("zgn_o_id"), QStringLiteral("zgn_dt")).year());
              print.FillYearList();
          }},
+        {"TprtOsoba", note,
+         [&](TbcPrintDlg& print) {
+             const QVariant person = value(QStringLiteral("SELECT FIRST 1 ch_o_id FROM chrzty WHERE ch_o_id IS NOT NULL ORDER BY ch_id"));
+             connection().execute(QStringLiteral("UPDATE osoby SET o_uwagi = :t WHERE o_id = :id"),
+                                  {{QStringLiteral("t"), note}, {QStringLiteral("id"), person}});
+             print.SetKey(person);
+         }},
         {"TprtGrpKtchIkLstLekcji", topic,
          [&](TbcPrintDlg& print) {
              const QVariantList lesson =
@@ -235,6 +246,11 @@ TEST_F(GrowingRowsTest, EveryGrowingRowHoldsItsLongTextWhole)
         const Found found = findText(*prepared, first);
         ASSERT_GE(found.page, 0);
         EXPECT_EQ(crowding(*prepared, found.page, found.box, first), QStringList());
+        // A heading over the text stands on the page where the text starts.
+        if (c.text == note) {
+            const Found heading = findText(*prepared, QStringLiteral("Notatka"));
+            EXPECT_EQ(heading.page, found.page) << "the heading \"Notatka\" left alone";
+        }
     }
 }
 

@@ -1098,6 +1098,97 @@ TEST(ReportTemplateTest, WhatStandsBelowAGrowingTextMovesDown)
     }
 }
 
+// The last row of a page keeps clear of the page footer's rule, whether the rows are whole
+// rows in frames or a text flowing on over pages.
+TEST_F(ReportTest, TheLastRowOfAPageKeepsClearOfTheFooterRule)
+{
+    static const char* const kXml = R"(<report name="Lista">
+      <page>
+        <band kind="data">
+          <row height="6"><text x="20" w="150" h="6" frame="all">[frxdbMain."A_NAZWISKO"]</text></row>
+          <row height="5" stretch="true" split="true"><text x="20" w="150" h="5">[frxdbMain."A_UWAGI"]</text></row>
+        </band>
+        <band kind="pagefooter" height="8">
+          <line x="20" y="0" w="150" width="0.5"/>
+          <text x="20" y="3" w="70" h="4.5" size="8">Stopka</text>
+        </band>
+      </page>
+    </report>)";
+    const report::ReportTemplate tpl = report::ReportTemplate::parse(kXml, QStringLiteral("lista.xml"));
+    const struct {
+        const char* name;
+        int rows;
+        int words;  // of the last row's text
+    } cases[] = {{"rows in frames", 120, 0}, {"a text flowing on", 3, 900}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+        QStringList words;
+        for (int w = 1; w <= c.words; ++w)
+            words << QStringLiteral("słowo%1").arg(w);
+        for (int i = 0; i < c.rows; ++i)
+            add({i + 1, 2024, i + 1, QStringLiteral("Wiersz %1").arg(i + 1), {}, {}, {}, 0,
+                 i + 1 == c.rows ? words.join(u' ') : QString()});
+        Dataset rows(&db->connection());
+        rows.setSql(QStringLiteral("SELECT a_nazwisko, a_uwagi FROM t_akty ORDER BY a_id"));
+        rows.open();
+        const report::PreparedReport prepared = report::PrepareReport(tpl, {&rows, {}});
+        ASSERT_GT(prepared.pageCount(), 1);
+        for (int p = 0; p < prepared.pageCount(); ++p) {
+            SCOPED_TRACE(p);
+            double rule = 0, lowest = 0;
+            for (const report::PreparedItem& item : prepared.pages[p].items)
+                if (item.kind == report::PreparedItem::Kind::Line)
+                    rule = std::max(rule, item.rect.top());
+            for (const report::PreparedItem& item : prepared.pages[p].items)
+                if (item.kind == report::PreparedItem::Kind::Text && item.lines.value(0) != QStringLiteral("Stopka"))
+                    lowest = std::max(lowest, item.rect.bottom());
+            EXPECT_GT(rule, 0);
+            EXPECT_LE(lowest, rule - 1.0) << "the lowest row ends " << rule - lowest << " mm above the rule";
+        }
+    }
+}
+
+// A heading row goes with the start of the row after it: a note nearly a page long moves to
+// the next page with its heading, whether the rest of the band (a further heading and a text
+// flowing on) would fit with them on a page or not.
+TEST_F(ReportTest, AHeadingIsNeverLeftAloneAtTheFootOfAPage)
+{
+    static const char* const kXml = R"(<report name="Karta">
+      <page>
+        <band kind="data">
+          <row height="200"><text x="20" w="150" h="6">Początek</text></row>
+          <row height="7"><text x="20" w="150" h="6" bold="true">Notatka</text></row>
+          <row height="5" stretch="true"><text x="20" w="150" h="5">[frxdbMain."A_UWAGI"]</text></row>
+          <row height="9"><text x="20" y="2" w="150" h="6" bold="true">Adnotacje</text></row>
+          <row height="5" stretch="true" split="true"><text x="20" w="150" h="5">[frxdbMain."A_IMIONA"]</text></row>
+        </band>
+      </page>
+    </report>)";
+    const report::ReportTemplate tpl = report::ReportTemplate::parse(kXml, QStringLiteral("karta.xml"));
+    const double lineHeight = report::Face(report::FontSpec{}).lineHeight;
+    const struct {
+        const char* name;
+        double noteHeight;  // mm
+    } cases[] = {{"the note with the rest fits on a page", 150}, {"the note with the rest is taller than a page", 262}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+        QStringList lines;
+        for (int l = 1; l * lineHeight < c.noteHeight; ++l)
+            lines << QStringLiteral("linia%1").arg(l);
+        add({1, 2024, 1, QStringLiteral("Karta"), QStringLiteral("adnotacja"), {}, {}, 0, lines.join(u'\n')});
+        Dataset rows(&db->connection());
+        rows.setSql(QStringLiteral("SELECT a_imiona, a_uwagi FROM t_akty"));
+        rows.open();
+        const report::PreparedReport prepared = report::PrepareReport(tpl, {&rows, {}});
+        EXPECT_EQ(PageOf(prepared, QStringLiteral("Początek")), 0);
+        EXPECT_EQ(PageOf(prepared, QStringLiteral("Notatka")), 1) << "no room for the note under it on the first page";
+        EXPECT_EQ(PageOf(prepared, QStringLiteral("linia1")), 1) << "the heading with its note";
+        EXPECT_GE(PageOf(prepared, QStringLiteral("adnotacja")), 1);
+    }
+}
+
 // A template that cannot work says where and why when it is read.
 // A row marked split flows on: it starts where it comes and is cut between its lines at
 // the foot of the page, and the heading rows of its band go with its first line. Each
