@@ -31,11 +31,12 @@ constexpr int kUsage = 2;
 
 const QString kUsageText = QStringLiteral(
     "Użycie: olvex --print NAZWA --pdf PLIK [--rok ROK | --data0 RRRR-MM-DD --data1 RRRR-MM-DD | --id KLUCZ | "
-    "--ksiega KLUCZ --rok ROK | --dzien RRRR-MM-DD] [--cel TEKST] [--kaplan KAPŁAN] [--jeden-dzien tak|nie] --user LOGIN\n"
+    "--ksiega KLUCZ --rok ROK | --dzien RRRR-MM-DD] [--cel TEKST] [--kaplan KAPŁAN] [--format A4|A5] [--jeden-dzien tak|nie] --user LOGIN\n"
     "--rok: rocznik księgi; --data0 i --data1: zakres dat;\n"
     "--id: klucz rekordu (trasy kolędowej, grupy katechetycznej, osoby, wpisu księgi...); --ksiega i --rok: księga KPiR w roku;\n"
     "--dzien: dzień kalendarza wydruku intencji \"od niedzieli do niedzieli\" (TprtOdNdDoNd), --jeden-dzien tak: tylko ten dzień;\n"
-    "--cel: cel świadectwa; --kaplan: kapłan wystawiający świadectwo (klucz albo nazwa z listy kapłanów parafii).\n"
+    "--cel: cel świadectwa; --kaplan: kapłan wystawiający świadectwo (klucz albo nazwa z listy kapłanów parafii);\n"
+    "--format: arkusz świadectwa chrztu, A4 (domyślnie) albo A5.\n"
     "Hasło użytkownika jest czytane ze standardowego wejścia. --help: ten opis.");
 
 struct Options {
@@ -46,7 +47,7 @@ struct Options {
 };
 
 // The arguments handed to the print by name, each taken only by the prints it fits.
-const char* const kNamedOptions[] = {"--cel", "--kaplan", "--jeden-dzien"};
+const char* const kNamedOptions[] = {"--cel", "--kaplan", "--jeden-dzien", "--format"};
 
 class CommandError {
 public:

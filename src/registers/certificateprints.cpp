@@ -350,7 +350,43 @@ TprtSwiadectwoChrztu::TprtSwiadectwoChrztu()
         }
         set("CLC_ADNOTACJE", notes.isEmpty() ? QStringLiteral("Brak adnotacji") : notes.join(u'\n'));
     };
+    cbxFormat = new QComboBox(pnlParams);
+    cbxFormat->setObjectName(QStringLiteral("cbxFormat"));
+    cbxFormat->addItem(QStringLiteral("A4"));
+    cbxFormat->addItem(QStringLiteral("A5"));
+    cbxFormat->setToolTip(QStringLiteral("Arkusz świadectwa: A4 albo mniejszy układ A5"));
+    loParams->addRow(QStringLiteral("Forma&t:"), cbxFormat);
+    connect(cbxFormat, &QComboBox::currentIndexChanged, this, [this] { SetSheet(Sheet()); });
     LoadTemplate(QStringLiteral(":/registers/reports/swiadectwo_chrztu.xml"));
+}
+
+void TprtSwiadectwoChrztu::SetSheet(const QString& sheet)
+{
+    const bool a5 = sheet.compare(QLatin1String("A5"), Qt::CaseInsensitive) == 0;
+    if (cbxFormat->currentIndex() != (a5 ? 1 : 0))
+        cbxFormat->setCurrentIndex(a5 ? 1 : 0);  // comes back here through the signal
+    else
+        LoadTemplate(a5 ? QStringLiteral(":/registers/reports/swiadectwo_chrztu_a5.xml")
+                        : QStringLiteral(":/registers/reports/swiadectwo_chrztu.xml"));
+}
+
+QString TprtSwiadectwoChrztu::Sheet() const
+{
+    return cbxFormat->currentText();
+}
+
+bool TprtSwiadectwoChrztu::SetOption(const QString& name, const QString& value, QString* refusal)
+{
+    if (name != QLatin1String("format"))
+        return TbcSwiadectwo::SetOption(name, value, refusal);
+    const QString sheet = value.trimmed().toUpper();
+    if (sheet != QLatin1String("A4") && sheet != QLatin1String("A5")) {
+        if (refusal)
+            *refusal = QStringLiteral("--format: niepoprawny arkusz \"%1\" (A4 albo A5)").arg(value);
+        return false;
+    }
+    SetSheet(sheet);
+    return true;
 }
 
 bool TprtSwiadectwoChrztu::frxMainGetValue(const QString& name, QVariant& value)

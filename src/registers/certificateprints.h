@@ -78,6 +78,12 @@ public:
     TprtSwiadectwoChrztu();
     bool frxMainGetValue(const QString& name, QVariant& value) override;
 
+    // "Forma&t:": the sheet, A4 (the default) or the A5 layout; the command line's --format.
+    QComboBox* cbxFormat;
+    void SetSheet(const QString& sheet);  // "A4" or "A5"
+    QString Sheet() const;
+    bool SetOption(const QString& name, const QString& value, QString* refusal = nullptr) override;
+
 protected:
     int HiddenNotes() override;
 };

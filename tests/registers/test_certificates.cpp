@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -37,6 +38,7 @@
 #include "registers/registerforms.h"
 #include "registers/wydaneswiadectwa.h"
 #include "report/pdftext.h"
+#include "support/screenshot.h"
 #include "support/programs.h"
 
 void PrintTo(const QString& s, std::ostream* os)
@@ -91,8 +93,11 @@ protected:
         return r;
     }
     // Saves the certificate of the entry as the window's "save as PDF" would, and reads it back.
+    // sheet: the baptism certificate's "A4" or "A5" (empty: as the window opens); the size of
+    // the file's first page in points goes to *pageSize.
     static QString certificateText(const char* printName, int entry, const QString& purpose,
-                                   std::optional<TIssuedCertificate>* issued = nullptr)
+                                   std::optional<TIssuedCertificate>* issued = nullptr, const QString& sheet = {},
+                                   QSizeF* pageSize = nullptr)
     {
         std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(printName)));
         auto* certificate = dynamic_cast<TbcSwiadectwo*>(print.get());
@@ -101,8 +106,19 @@ protected:
             return {};
         certificate->SetKey(entry);
         certificate->SetPurpose(purpose);
-        const QString file = pdfFile("swiadectwo.pdf");
+        if (!sheet.isEmpty())
+            EXPECT_TRUE(print->SetOption(QStringLiteral("format"), sheet));
+        const QString file = pdfFile(sheet.isEmpty() ? "swiadectwo.pdf" : "swiadectwo_" + sheet.toLatin1() + ".pdf");
         EXPECT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        KeepPrintedFile(file);
+        if (pageSize) {
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {file});
+            info.waitForFinished(30'000);
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+                                                  .match(QString::fromUtf8(info.readAllStandardOutput()));
+            *pageSize = m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+        }
         if (issued)
             *issued = certificate->LastIssued();
         const PdfText pdf = ReadPdf(file);
@@ -293,10 +309,21 @@ TEST_F(CertificatesTest, TheBaptismCertificateCarriesTheEntryAndItsNotes)
                                                    QStringLiteral("Przyjął święcenia diakonatu w Tarnowie.")});
     CorrectMarginNote(connection(), wrong, QStringLiteral("Przyjął święcenia diakonatu w Krakowie."), QDate(2020, 6, 2));
 
+    // On an A4 sheet (the default) and in the A5 layout, every part on one page of its size.
+    const struct {
+        QString sheet;
+        QSizeF points;
+    } sheets[] = {{QStringLiteral("A4"), QSizeF(595.28, 841.89)}, {QStringLiteral("A5"), QSizeF(419.53, 595.28)}};
     std::optional<TIssuedCertificate> issued;
-    const QString text =
-        certificateText("TprtSwiadectwoChrztu", baptism, QStringLiteral("do zawarcia małżeństwa"), &issued).simplified();
+    for (const auto& sheet : sheets) {
+    SCOPED_TRACE(sheet.sheet.toStdString());
+    QSizeF pageSize;
+    const QString text = certificateText("TprtSwiadectwoChrztu", baptism, QStringLiteral("do zawarcia małżeństwa"), &issued,
+                                         sheet.sheet, &pageSize)
+                             .simplified();
     ASSERT_TRUE(issued);
+    EXPECT_NEAR(pageSize.width(), sheet.points.width(), 1);
+    EXPECT_NEAR(pageSize.height(), sheet.points.height(), 1);
     for (const QString& expected :
          {QStringLiteral("ŚWIADECTWO CHRZTU"), QStringLiteral("pw. św. Józefa"),
           QStringLiteral("L.dz. %1").arg(issued->numberText()), QStringLiteral("rok 1998, nr 3"),
@@ -313,8 +340,9 @@ TEST_F(CertificatesTest, TheBaptismCertificateCarriesTheEntryAndItsNotes)
     EXPECT_FALSE(text.contains(QStringLiteral("Tarnowie"))) << "the corrected note is left out";
     EXPECT_LT(text.indexOf(QStringLiteral("Krakowie")), text.indexOf(QStringLiteral("Anną Nowak")));
     EXPECT_FALSE(text.contains(QStringLiteral("DUPLIKAT")));
-    EXPECT_EQ(bookCount(), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT wsw_cel FROM wydane_swiadectwa")), QStringLiteral("do zawarcia małżeństwa"));
+    }
+    EXPECT_EQ(bookCount(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM wydane_swiadectwa WHERE wsw_cel = 'do zawarcia małżeństwa'")), 2);
 
     // Another purpose: no validity line; the next number.
     std::optional<TIssuedCertificate> second;

@@ -730,7 +730,7 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
     // --help lists every parameter a print takes, without logging in.
     const ProgramRun help = run({QStringLiteral("--print"), QStringLiteral("--help")}, {});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
-    for (const char* parameter : {"--rok", "--data0", "--data1", "--id", "--ksiega", "--dzien", "--jeden-dzien", "--cel", "--kaplan"})
+    for (const char* parameter : {"--rok", "--data0", "--data1", "--id", "--ksiega", "--dzien", "--jeden-dzien", "--cel", "--kaplan", "--format"})
         EXPECT_TRUE(help.out.contains(QLatin1String(parameter))) << parameter;
     // The open database, a text file and a folder are never written over.
     const QString text = file(QStringLiteral("notatka.txt"));
