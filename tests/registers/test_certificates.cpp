@@ -343,6 +343,17 @@ TEST_F(CertificatesTest, TheBaptismCertificateCarriesTheEntryAndItsNotes)
     }
     EXPECT_EQ(bookCount(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM wydane_swiadectwa WHERE wsw_cel = 'do zawarcia małżeństwa'")), 2);
+    {
+        // Another sheet is refused naming the argument; the window keeps its choice.
+        const std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtSwiadectwoChrztu")));
+        QString refusal;
+        EXPECT_TRUE(print->SetOption(QStringLiteral("format"), QStringLiteral("a5")));
+        EXPECT_FALSE(print->SetOption(QStringLiteral("format"), QStringLiteral("A3"), &refusal));
+        EXPECT_EQ(refusal, QStringLiteral("--format: niepoprawny arkusz \"A3\" (A4 albo A5)"));
+        EXPECT_EQ(dynamic_cast<TprtSwiadectwoChrztu&>(*print).Sheet(), QStringLiteral("A5"));
+        const std::unique_ptr<TbcPrintDlg> other(CreatePrintForm(QStringLiteral("TprtSwiadectwoSlubu")));
+        EXPECT_FALSE(other->SetOption(QStringLiteral("format"), QStringLiteral("A5"))) << "only the baptism certificate has an A5 layout";
+    }
 
     // Another purpose: no validity line; the next number.
     std::optional<TIssuedCertificate> second;
