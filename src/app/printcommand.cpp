@@ -7,6 +7,7 @@
 #include <QTextStream>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,14 +31,23 @@ constexpr int kUsage = 2;
 
 const QString kUsageText = QStringLiteral(
     "Użycie: olvex --print NAZWA --pdf PLIK [--rok ROK | --data0 RRRR-MM-DD --data1 RRRR-MM-DD | --id KLUCZ | "
-    "--ksiega KLUCZ --rok ROK] [--cel TEKST] --user LOGIN\n"
+    "--ksiega KLUCZ --rok ROK | --dzien RRRR-MM-DD] [--cel TEKST] [--kaplan KAPŁAN] [--format A4|A5] [--jeden-dzien tak|nie] --user LOGIN\n"
+    "--rok: rocznik księgi; --data0 i --data1: zakres dat;\n"
     "--id: klucz rekordu (trasy kolędowej, grupy katechetycznej, osoby, wpisu księgi...); --ksiega i --rok: księga KPiR w roku;\n"
-    "--cel: cel świadectwa.\n"
-    "Hasło użytkownika jest czytane ze standardowego wejścia.");
+    "--dzien: dzień kalendarza wydruku intencji \"od niedzieli do niedzieli\" (TprtOdNdDoNd), --jeden-dzien tak: tylko ten dzień;\n"
+    "--cel: cel świadectwa; --kaplan: kapłan wystawiający świadectwo (klucz albo nazwa z listy kapłanów parafii);\n"
+    "--format: arkusz świadectwa chrztu, A4 (domyślnie) albo A5.\n"
+    "Hasło użytkownika jest czytane ze standardowego wejścia. --help: ten opis.");
 
 struct Options {
-    QString name, pdf, user, rok, data0, data1, id, ksiega, cel;
+    QString name, pdf, user, rok, data0, data1, id, ksiega, dzien;
+    // Values a print takes by name (TbcPrintDlg::SetOption): argument without "--", value.
+    std::vector<std::pair<QString, QString>> named;
+    bool help = false;
 };
+
+// The arguments handed to the print by name, each taken only by the prints it fits.
+const char* const kNamedOptions[] = {"--cel", "--kaplan", "--jeden-dzien", "--format"};
 
 class CommandError {
 public:
@@ -52,12 +62,21 @@ Options parse(const QStringList& args)
     const std::pair<const char*, QString*> known[] = {{"--print", &o.name}, {"--pdf", &o.pdf},     {"--user", &o.user},
                                                       {"--rok", &o.rok},    {"--data0", &o.data0}, {"--data1", &o.data1},
                                                       {"--id", &o.id},      {"--ksiega", &o.ksiega},
-                                                      {"--cel", &o.cel}};
+                                                      {"--dzien", &o.dzien}};
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        o.help = true;
+        return o;
+    }
     for (qsizetype i = 1; i < args.size(); ++i) {
         QString* target = nullptr;
         for (const auto& [name, slot] : known)
             if (args[i] == QLatin1String(name))
                 target = slot;
+        for (const char* name : kNamedOptions)
+            if (args[i] == QLatin1String(name)) {
+                o.named.emplace_back(args[i].mid(2), QString());
+                target = &o.named.back().second;
+            }
         if (!target)
             throw CommandError(kUsage, QStringLiteral("Nieznany argument: %1\n%2").arg(args[i], kUsageText));
         if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
@@ -152,6 +171,9 @@ void handOver(TbcPrintDlg& form, const Options& o)
     const bool range = !o.data0.isEmpty() || !o.data1.isEmpty();
     const bool key = !o.id.isEmpty();
     const bool book = !o.ksiega.isEmpty();
+    const bool day = !o.dzien.isEmpty();
+    if (day && form.ParamStyle() != TPrintParams::Day)
+        throw CommandError(kUsage, QStringLiteral("Wydruk %1 nie przyjmuje argumentu --dzien").arg(o.name));
     if (book && form.ParamStyle() != TPrintParams::KeyYear)
         throw CommandError(kUsage, QStringLiteral("Wydruk %1 nie przyjmuje argumentu --ksiega").arg(o.name));
     auto wholeNumber = [](const QString& text, const char* argument) {
@@ -206,18 +228,33 @@ void handOver(TbcPrintDlg& form, const Options& o)
         form.SetYear(rok);
         break;
     }
+    case TPrintParams::Day:
+        if (!day || year || range || key)
+            refuse(QStringLiteral("wymaga argumentu --dzien"));
+        form.SetDay(isoDate(o.dzien, "--dzien"));
+        break;
     case TPrintParams::None:
         if (year || range || key)
             refuse(QStringLiteral("nie przyjmuje parametrów"));
         break;
     }
-    if (!o.cel.isEmpty() && !form.SetOption(QStringLiteral("cel"), o.cel))
-        refuse(QStringLiteral("nie przyjmuje argumentu --cel"));
+    for (const auto& [name, value] : o.named) {
+        QString refusal;
+        if (!form.SetOption(name, value, &refusal)) {
+            if (!refusal.isEmpty())
+                throw CommandError(kUsage, refusal);
+            refuse(QStringLiteral("nie przyjmuje argumentu --%1").arg(name));
+        }
+    }
 }
 
 int run(const QStringList& args)
 {
     const Options o = parse(args);
+    if (o.help) {
+        QTextStream(stdout) << kUsageText << "\n";
+        return kDone;
+    }
     if (!PrintFormNames().contains(o.name))
         throw CommandError(kUsage, QStringLiteral("Nieznany wydruk: %1").arg(o.name));
 

@@ -5,11 +5,14 @@ namespace olvex {
 
 // A report straight into a PDF file, for scripts:
 //
-//   olvex --print NAME --pdf FILE [--rok YEAR | --data0 YYYY-MM-DD --data1 YYYY-MM-DD | --id KEY]
-//         [--cel TEXT] --user LOGIN
+//   olvex --print NAME --pdf FILE [--rok YEAR | --data0 YYYY-MM-DD --data1 YYYY-MM-DD | --id KEY |
+//         --ksiega KEY --rok YEAR | --dzien YYYY-MM-DD] [--cel TEXT] [--kaplan PRIEST] [--format A4|A5]
+//         [--jeden-dzien tak|nie] --user LOGIN
+//   olvex --print --help
 //
 // NAME is a print window's class name (TprtRocznikKsOch...); the parameter given must be
-// the one that window asks for; --cel is the purpose of a certificate. A certificate is
+// the one that window asks for; --cel, --kaplan, --format and --jeden-dzien are handed to the
+// print by name (TbcPrintDlg::SetOption) and refused by a print that takes none. A certificate is
 // entered in the book of certificates issued. The configuration beside the program names the database;
 // the user logs in as in the login dialog, with the password read from standard input (one
 // line). The file is the PDF the preview saves. Messages go to standard error; the status

@@ -109,6 +109,7 @@ std::pair<QDate, QDate> SlipsWeek(const QDate& today)
 TprtOdNdDoNd::TprtOdNdDoNd()
 {
     setWindowTitle(QStringLiteral("Wydruk intencji \"od niedzieli do niedzieli\""));
+    UseDayStyle();
     auto* intro = new QLabel(QStringLiteral("Wybierz datę, aby wskazać zakres \"od niedzieli do niedzieli\":"), pnlParams);
     calData = new QCalendarWidget(pnlParams);
     calData->setObjectName(QStringLiteral("calData"));
@@ -172,6 +173,35 @@ void TprtOdNdDoNd::ChooseRange()
     bold.setFontWeight(QFont::Bold);
     for (QDate day = first; day <= last; day = day.addDays(1))
         calData->setDateTextFormat(day, bold);
+}
+
+void TprtOdNdDoNd::SetDay(const QDate& day)
+{
+    calData->setSelectedDate(day);
+    ChooseRange();
+}
+
+bool TprtOdNdDoNd::SetOption(const QString& name, const QString& value, QString* refusal)
+{
+    if (name != QLatin1String("jeden-dzien"))
+        return false;
+    const QString answer = value.trimmed().toLower();
+    if (answer != QLatin1String("tak") && answer != QLatin1String("nie")) {
+        if (refusal)
+            *refusal = QStringLiteral("--jeden-dzien: niepoprawna wartość \"%1\" (tak albo nie)").arg(value);
+        return false;
+    }
+    chkJedenDzien->setChecked(answer == QLatin1String("tak"));
+    ChooseRange();
+    return true;
+}
+
+report::PrintRecord TprtOdNdDoNd::PrintRecord() const
+{
+    report::PrintRecord record = TbcPrintDlg::PrintRecord();
+    record.items.emplace_back(QStringLiteral("od"), m_first.toString(QStringLiteral("dd.MM.yyyy")));
+    record.items.emplace_back(QStringLiteral("do"), m_last.toString(QStringLiteral("dd.MM.yyyy")));
+    return record;
 }
 
 void TprtOdNdDoNd::SetParameters(Dataset& query)

@@ -35,7 +35,11 @@ public:
     QDate First() const { return m_first; }
     QDate Last() const { return m_last; }
 
+    // The command line's day (--dzien) and "jednodniowy" (--jeden-dzien tak|nie).
+    void SetDay(const QDate& day) override;
+    bool SetOption(const QString& name, const QString& value, QString* refusal = nullptr) override;
     void SetParameters(Dataset& query) override;
+    report::PrintRecord PrintRecord() const override;
     bool frxMainGetValue(const QString& name, QVariant& value) override;
 
 private:

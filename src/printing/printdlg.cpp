@@ -130,6 +130,8 @@ report::PrintRecord TbcPrintDlg::PrintRecord() const
         record.items.emplace_back(QStringLiteral("od"), Data0().toString(QStringLiteral("dd.MM.yyyy")));
         record.items.emplace_back(QStringLiteral("do"), Data1().toString(QStringLiteral("dd.MM.yyyy")));
         break;
+    case TPrintParams::KeyYear:  // the descendant's
+    case TPrintParams::Day:
     case TPrintParams::None:
         break;
     }
@@ -356,9 +358,13 @@ void TbcPrintDlg::SetDateRange(const QDate& first, const QDate& last)
         dtpkrData1->setDate(last);
 }
 
-bool TbcPrintDlg::SetOption(const QString&, const QString&)
+bool TbcPrintDlg::SetOption(const QString&, const QString&, QString*)
 {
     return false;
+}
+
+void TbcPrintDlg::SetDay(const QDate&)
+{
 }
 
 void TbcPrintDlg::SetKey(const QVariant& key)
@@ -412,6 +418,7 @@ void TbcPrintDlg::SetParameters(Dataset& query)
         query.setParam(m_keyParam, m_key);
         break;
     case TPrintParams::KeyYear:  // the descendant's
+    case TPrintParams::Day:
     case TPrintParams::None:
         break;
     }

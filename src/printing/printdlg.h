@@ -93,7 +93,8 @@ enum class TPrintParams {
     Year,       // a year of the register, "rok"
     DateRange,  // a range of dates, "data0" and "data1"
     Key,        // a record key handed over by the caller
-    KeyYear     // a record key and a year handed over (an accounting book in a year)
+    KeyYear,    // a record key and a year handed over (an accounting book in a year)
+    Day         // a day chosen on the descendant's calendar (SetDay)
 };
 
 enum class TDefaultRange { CurrentYear, CurrentMonth };
@@ -128,17 +129,20 @@ public:
     void UseKeyStyle(const QString& paramName);
     // Key and year: the descendant reads them (Key(), GivenYear()) into its parameters.
     void UseKeyYearStyle() { m_style = TPrintParams::KeyYear; }
+    // Day: the descendant shows the day handed over by SetDay on its own calendar.
+    void UseDayStyle() { m_style = TPrintParams::Day; }
     TPrintParams ParamStyle() const { return m_style; }
 
     // What the caller hands over before showing the window.
     void SetYear(int year);  // the year to preselect (that of the list's current entry)
     void SetDateRange(const QDate& first, const QDate& last);
     void SetKey(const QVariant& key);
+    virtual void SetDay(const QDate& day);  // Day style; base: nothing
     QVariant Key() const { return m_key; }
     int GivenYear() const { return m_callerYear; }  // the year handed over by SetYear
     // A further value the command line hands over by name (--cel: "cel"): false when this
-    // print takes no such value.
-    virtual bool SetOption(const QString& name, const QString& value);
+    // print takes no such value, or refuses this one (then *refusal says why, in Polish).
+    virtual bool SetOption(const QString& name, const QString& value, QString* refusal = nullptr);
 
     // Year style: fills the list from the register and selects the caller's year if listed
     // (runs when the window is shown).

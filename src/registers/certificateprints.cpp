@@ -151,12 +151,34 @@ void TbcSwiadectwo::SetDuplicateOf(int certificate)
     edtWnioskodawca->setText(original.value(6).toString());
 }
 
-bool TbcSwiadectwo::SetOption(const QString& name, const QString& value)
+bool TbcSwiadectwo::SetOption(const QString& name, const QString& value, QString* refusal)
 {
-    if (name != QLatin1String("cel"))
+    if (name == QLatin1String("cel")) {
+        SetPurpose(value);
+        return true;
+    }
+    if (name != QLatin1String("kaplan"))
         return false;
-    SetPurpose(value);
-    return true;
+    // The priests of the list (the parish's current ones), by key or by name.
+    const QString wanted = value.trimmed();
+    bool numeric = false;
+    const int key = wanted.toInt(&numeric);
+    for (int i = 0; i < cbxKaplan->count(); ++i) {
+        const QVariant id = cbxKaplan->itemData(i);
+        if ((numeric && !id.isNull() && id.toInt() == key) ||
+            cbxKaplan->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+            cbxKaplan->setCurrentIndex(i);
+            return true;
+        }
+    }
+    if (refusal) {
+        QStringList known;
+        for (int i = 0; i < cbxKaplan->count(); ++i)
+            known << cbxKaplan->itemText(i);
+        *refusal = QStringLiteral("--kaplan: nie ma kapłana \"%1\" wśród kapłanów parafii%2")
+                       .arg(value, known.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(known.join(QStringLiteral(", "))));
+    }
+    return false;
 }
 
 bool TbcSwiadectwo::frxMainGetValue(const QString& name, QVariant& value)
@@ -328,7 +350,43 @@ TprtSwiadectwoChrztu::TprtSwiadectwoChrztu()
         }
         set("CLC_ADNOTACJE", notes.isEmpty() ? QStringLiteral("Brak adnotacji") : notes.join(u'\n'));
     };
+    cbxFormat = new QComboBox(pnlParams);
+    cbxFormat->setObjectName(QStringLiteral("cbxFormat"));
+    cbxFormat->addItem(QStringLiteral("A4"));
+    cbxFormat->addItem(QStringLiteral("A5"));
+    cbxFormat->setToolTip(QStringLiteral("Arkusz świadectwa: A4 albo mniejszy układ A5"));
+    loParams->addRow(QStringLiteral("Forma&t:"), cbxFormat);
+    connect(cbxFormat, &QComboBox::currentIndexChanged, this, [this] { SetSheet(Sheet()); });
     LoadTemplate(QStringLiteral(":/registers/reports/swiadectwo_chrztu.xml"));
+}
+
+void TprtSwiadectwoChrztu::SetSheet(const QString& sheet)
+{
+    const bool a5 = sheet.compare(QLatin1String("A5"), Qt::CaseInsensitive) == 0;
+    if (cbxFormat->currentIndex() != (a5 ? 1 : 0))
+        cbxFormat->setCurrentIndex(a5 ? 1 : 0);  // comes back here through the signal
+    else
+        LoadTemplate(a5 ? QStringLiteral(":/registers/reports/swiadectwo_chrztu_a5.xml")
+                        : QStringLiteral(":/registers/reports/swiadectwo_chrztu.xml"));
+}
+
+QString TprtSwiadectwoChrztu::Sheet() const
+{
+    return cbxFormat->currentText();
+}
+
+bool TprtSwiadectwoChrztu::SetOption(const QString& name, const QString& value, QString* refusal)
+{
+    if (name != QLatin1String("format"))
+        return TbcSwiadectwo::SetOption(name, value, refusal);
+    const QString sheet = value.trimmed().toUpper();
+    if (sheet != QLatin1String("A4") && sheet != QLatin1String("A5")) {
+        if (refusal)
+            *refusal = QStringLiteral("--format: niepoprawny arkusz \"%1\" (A4 albo A5)").arg(value);
+        return false;
+    }
+    SetSheet(sheet);
+    return true;
 }
 
 bool TprtSwiadectwoChrztu::frxMainGetValue(const QString& name, QVariant& value)

@@ -39,7 +39,9 @@ public:
     // The certificate the last print or PDF entered in the book.
     std::optional<TIssuedCertificate> LastIssued() const { return m_lastIssued; }
 
-    bool SetOption(const QString& name, const QString& value) override;
+    // "cel": the purpose; "kaplan": the issuing priest by his key or his name in the parish's
+    // priests (an unknown one refused).
+    bool SetOption(const QString& name, const QString& value, QString* refusal = nullptr) override;
     // Certificates are kept: their files are PDF/A-1b.
     report::PdfFormat DefaultPdfFormat() const override { return report::PdfFormat::ArchivalA1b; }
     // "Zapisz jako PDF/A...": the file chosen, then the certificate entered in the book.
@@ -75,6 +77,12 @@ class TprtSwiadectwoChrztu : public TbcSwiadectwo {
 public:
     TprtSwiadectwoChrztu();
     bool frxMainGetValue(const QString& name, QVariant& value) override;
+
+    // "Forma&t:": the sheet, A4 (the default) or the A5 layout; the command line's --format.
+    QComboBox* cbxFormat;
+    void SetSheet(const QString& sheet);  // "A4" or "A5"
+    QString Sheet() const;
+    bool SetOption(const QString& name, const QString& value, QString* refusal = nullptr) override;
 
 protected:
     int HiddenNotes() override;

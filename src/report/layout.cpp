@@ -13,6 +13,7 @@ namespace olvex::report {
 namespace {
 
 constexpr double kEpsilon = 0.001;  // mm
+constexpr double kFooterClearance = 1.5;  // mm between the last row of a page and its footer
 // Stand-ins for the page number and page count until the number of pages is known.
 constexpr char16_t kPageMark = 0xE000;
 constexpr char16_t kTotalMark = 0xE001;
@@ -62,11 +63,13 @@ struct LaidCell {
     QRectF rect;  // within its row
     WrappedText text;
     bool pageNumbers = false;
+    bool pushed = false;  // moved down by a growing text above it
 };
 
 struct LaidRow {
     double height = 0;
     bool split = false;
+    bool stretch = false;  // grows with its text: content, not a heading
     std::vector<LaidCell> cells;
 };
 
@@ -219,24 +222,27 @@ private:
             LaidRow lr;
             lr.height = row.height;
             lr.split = row.split;
+            lr.stretch = row.stretch;
             lr.cells.reserve(row.objects.size());
             for (const TemplateObject& o : row.objects) {
-                LaidCell cell{&o, o.rect, {}, false};
+                LaidCell cell{&o, o.rect, {}, false, false};
                 if (o.kind == TemplateObject::Kind::Text) {
                     const QString text = o.upper ? evaluate(o, cell.pageNumbers).toUpper() : evaluate(o, cell.pageNumbers);
                     const FontFace& face = Face(o.font);
                     cell.text = WrapText(text, face, o.rect.width() - 2 * kTextPadX - o.indent, o.wordWrap);
-                    if (row.stretch)
-                        lr.height = std::max(lr.height, o.rect.top() + textHeight(cell));
                 }
                 lr.cells.push_back(std::move(cell));
             }
+            if (row.stretch)
+                pushDown(lr, row.height);
             // The cells reaching the row's foot grow with it; rules along the foot move down.
             // A text cell above the foot grows as far as its own text needs (the row has
             // grown to hold it), so that no line of it is cut off.
             if (const double grow = lr.height - row.height; grow > kEpsilon)
                 for (LaidCell& cell : lr.cells) {
-                    const bool reachesFoot = cell.rect.bottom() >= row.height - kEpsilon;
+                    if (cell.pushed)
+                        continue;
+                    const bool reachesFoot = cell.object->rect.bottom() >= row.height - kEpsilon;
                     if (reachesFoot && cell.object->kind == TemplateObject::Kind::Line && cell.rect.height() == 0)
                         cell.rect.translate(0, grow);
                     else if (reachesFoot)
@@ -247,6 +253,48 @@ private:
             laid.rows.push_back(std::move(lr));
         }
         return laid;
+    }
+
+    // A growing row: what stands below a text cell that needs more lines than it has (a
+    // date under a title, a rule under a topic) moves down by as much as that text grows,
+    // and the row grows to hold every cell where it now stands, with the room it had below
+    // its lowest one.
+    static void pushDown(LaidRow& lr, double templateHeight)
+    {
+        std::vector<size_t> order(lr.cells.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&lr](size_t a, size_t b) {
+            return lr.cells[a].rect.top() < lr.cells[b].rect.top();
+        });
+        std::vector<double> shift(lr.cells.size(), 0), grow(lr.cells.size(), 0);
+        for (size_t i = 0; i < lr.cells.size(); ++i)
+            if (lr.cells[i].object->kind == TemplateObject::Kind::Text)
+                grow[i] = std::max(0.0, textHeight(lr.cells[i]) - lr.cells[i].rect.height());
+        for (size_t a : order) {
+            const QRectF& cell = lr.cells[a].rect;
+            for (size_t b : order) {
+                const QRectF& above = lr.cells[b].rect;
+                if (b == a || above.bottom() > cell.top() + kEpsilon || grow[b] + shift[b] <= kEpsilon)
+                    continue;
+                // Side by side columns do not push each other.
+                if (above.right() <= cell.left() + kEpsilon || above.left() >= cell.right() - kEpsilon)
+                    continue;
+                shift[a] = std::max(shift[a], shift[b] + grow[b]);
+            }
+        }
+        double height = lr.height;
+        for (size_t i = 0; i < lr.cells.size(); ++i) {
+            LaidCell& cell = lr.cells[i];
+            if (shift[i] > kEpsilon) {
+                cell.rect.translate(0, shift[i]);
+                cell.pushed = true;
+                height = std::max(height, templateHeight + shift[i] + grow[i]);
+            }
+            if (cell.object->kind == TemplateObject::Kind::Text)
+                height = std::max(height, cell.rect.top() + textHeight(cell));
+        }
+        lr.height = height;
     }
 
     int fontIndex(const FontSpec& spec)
@@ -333,13 +381,14 @@ private:
                 m_footers.push_back(layBand(band));
                 footerHeight += m_footers.back().height();
             }
-        m_bottom = m_page->printable().height() - footerHeight;
+        // The last row keeps clear of the footer (its rule is along the footer's top).
+        m_bottom = m_page->printable().height() - footerHeight - (m_footers.empty() ? 0 : kFooterClearance);
         m_gap = 0;
     }
 
     void finishPage()
     {
-        double y = m_bottom;
+        double y = m_bottom + (m_footers.empty() ? 0 : kFooterClearance);
         for (const LaidBand& footer : m_footers) {
             emitBand(footer, y);
             y += footer.height();
@@ -396,27 +445,55 @@ private:
         return text ? std::min(room, row.height) : row.height;
     }
 
+    // The room row i needs to start on a page: a flowing row its first line; another row
+    // itself, with the rows after it up to a flowing row's first line when there is one.
+    static double runRoom(const LaidBand& band, size_t i)
+    {
+        const LaidRow& row = band.rows[i];
+        double need = leastRoom(row);
+        if (row.split)
+            return need;
+        double withNext = need;
+        for (size_t next = i + 1; next < band.rows.size(); ++next) {
+            withNext += leastRoom(band.rows[next]);
+            if (band.rows[next].split)
+                return withNext;
+        }
+        return need;
+    }
+
+    // The room a row needs to start on a page: a row that fits on a page all of it (it moves
+    // whole); a flowing row, or one taller than a page, its first text line.
+    static double startRoom(const LaidRow& row, double page)
+    {
+        if (!row.split && row.height <= page)
+            return row.height;
+        LaidRow flowing = row;
+        flowing.split = true;
+        return leastRoom(flowing);
+    }
+
     // A band that does not fit on the rest of the page (taller than a page, or holding a
     // row that flows on): whole rows where they fit, a flowing row or a row taller than a
     // page cut between its lines. The rows before a flowing row go with its first line.
     void placeTall(const LaidBand& band)
     {
+        bool withHeading = false;  // the row before is this row's heading, kept with its start
+        const double page = m_bottom - m_top + kEpsilon;
         for (size_t i = 0; i < band.rows.size(); ++i) {
             const LaidRow& row = band.rows[i];
-            double need = leastRoom(row);
-            if (!row.split) {
-                double withNext = need;
-                for (size_t next = i + 1; next < band.rows.size(); ++next) {
-                    withNext += leastRoom(band.rows[next]);
-                    if (band.rows[next].split) {
-                        need = withNext;
-                        break;
-                    }
-                }
+            double need = runRoom(band, i);
+            // A heading (a row of its own height over a growing one) goes with the row under
+            // it: with all of it when both fit on a page, else with its first line.
+            const bool heading = !row.split && !row.stretch && i + 1 < band.rows.size() && band.rows[i + 1].stretch;
+            if (heading) {
+                const double withNext = row.height + runRoom(band, i + 1);
+                need = withNext <= page ? std::max(need, withNext) : row.height + startRoom(band.rows[i + 1], page);
             }
-            const bool fitsOnAPage = need <= m_bottom - m_top + kEpsilon;
-            if (m_y + need > m_bottom + kEpsilon && !atTop() && fitsOnAPage)
+            const bool fitsOnAPage = need <= page;
+            if (m_y + need > m_bottom + kEpsilon && !atTop() && fitsOnAPage && !withHeading)
                 newPage();
+            withHeading = heading;
             if (m_y + row.height <= m_bottom + kEpsilon) {
                 emitRow(row, m_y);
                 m_y += row.height;

@@ -95,11 +95,14 @@ WrappedText WrapText(const QString& text, const FontFace& face, double width, bo
             }
             if (!line.isEmpty())
                 push(line, true, lineWidth);
-            // A word wider than the column goes on in pieces.
+            // A word wider than the column goes on in pieces, after a hyphen where one fits
+            // (a double surname parts where it is joined).
             while (wordWidth > width && word.size() > 1) {
                 qsizetype fit = 1;
                 while (fit < word.size() && TextWidth(face, word.left(fit + 1)) <= width)
                     ++fit;
+                if (const qsizetype hyphen = word.left(fit).lastIndexOf(u'-'); hyphen > 0)
+                    fit = hyphen + 1;
                 const QString head = word.left(fit);
                 push(head, false, TextWidth(face, head));
                 word = word.mid(fit);

@@ -111,15 +111,13 @@ TEST_F(NamesTest, EveryNameTheCodeGivesResolves)
 }
 
 // Every print is made by its name, carries it, and takes its parameters from the command
-// line (a year, a range of dates, a key, or a key and a year); only the prints of a whole
+// line (a year, a range of dates, a key, a key and a year, or a day); only the prints of a whole
 // book or list take none.
 TEST_F(NamesTest, EveryPrintIsMadeByItsNameAndTakesItsParameters)
 {
     const QStringList whole{QStringLiteral("TprtCalaKronika"), QStringLiteral("TprtKsInwGrunty"),
                             QStringLiteral("TprtKsInwObBud"), QStringLiteral("TprtKsInwWyposazenie"),
-                            QStringLiteral("TprtWydrukListyTras"), QStringLiteral("TprtKsiegaCmentarna"),
-                            // the week of today; its window's calendar has no command-line form yet
-                            QStringLiteral("TprtOdNdDoNd")};
+                            QStringLiteral("TprtWydrukListyTras"), QStringLiteral("TprtKsiegaCmentarna")};
     const QStringList prints = PrintFormNames();
     EXPECT_GE(prints.size(), 34);
     for (const QString& name : prints) {

@@ -1,6 +1,7 @@
 // The child windows as the menu opens them, in a workspace of a usual size: each opens
 // wholly inside it, large enough for its columns and every command of its tool bar, and a
 // window opened beside a maximised one leaves that one maximised.
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -116,6 +117,54 @@ TEST_F(WindowsTest, AWindowOpenedBesideAMaximisedOneLeavesItMaximised)
     EXPECT_EQ(area.activeSubWindow(), front);
     for (QMdiSubWindow* sub : area.subWindowList())
         sub->close();
+}
+
+// Two catechesis groups opened maximised, as the menu opens them: each fills the workspace
+// when it comes to the front, and the one behind never shows below it; back to the first,
+// the same.
+TEST_F(WindowsTest, TwoMaximisedGroupWindowsEachFillTheWorkspace)
+{
+    int groups[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        groups[i] = NewId(QStringLiteral("g_grupy_katechetyczne"));
+        connection().execute(QStringLiteral("INSERT INTO grupy_katechetyczne (gk_id, gk_rktch_id, gk_nazwa, gk_prowadzacy, "
+                                            "gk_dt_zal, gk_f_aktywna) VALUES (:id, 101, :name, 'ks. Adam', '2024-09-01', 1)"),
+                             {{QStringLiteral("id"), groups[i]}, {QStringLiteral("name"), QStringLiteral("Grupa %1").arg(i + 1)}});
+    }
+    // In the program's own main window, as the menu opens them after the group is picked.
+    addUser(QStringLiteral("PROBOSZCZ"), QStringLiteral("Jan"), QStringLiteral("Proboszcz"), QStringLiteral("a"), true, true);
+    auto main = loggedInMain(QStringLiteral("proboszcz"), QStringLiteral("a"));
+    main->resize(1200, 800);
+    QApplication::processEvents();
+    QMdiArea& area = *MdiAreaOf(main.get());
+    QMdiSubWindow* subs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        QWidget* window = OpenChildForm(QStringLiteral("TGrupaKtchIK"), TWindowState::Maximized, main.get(), kUnlimitedChildren,
+                                        groups[i]);
+        ASSERT_NE(window, nullptr);
+        subs[i] = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        QApplication::processEvents();
+    }
+    const QRect whole(QPoint(0, 0), area.viewport()->size());
+    auto check = [&](QMdiSubWindow* front, QMdiSubWindow* behind) {
+        QApplication::processEvents();
+        EXPECT_EQ(area.activeSubWindow(), front);
+        EXPECT_TRUE(front->isMaximized());
+        EXPECT_EQ(front->geometry(), whole) << "the window in front fills the workspace";
+        // What of the one behind could show lies under the one in front.
+        EXPECT_TRUE(!behind->isVisible() || front->geometry().contains(behind->geometry()))
+            << "the window behind at " << behind->geometry().y() << ", " << behind->geometry().height() << " high";
+    };
+    check(subs[1], subs[0]);
+    if (const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR"); !folder.isEmpty())
+        main->grab().save(QDir(folder).filePath(QStringLiteral("two-maximised-groups.png")));
+    area.setActiveSubWindow(subs[0]);
+    check(subs[0], subs[1]);
+    for (QMdiSubWindow* sub : area.subWindowList())
+        sub->close();
+    main.reset();
+    connection().execute(QStringLiteral("DELETE FROM grupy_katechetyczne"));
+    removeUsersButAdmin();
 }
 
 }  // namespace

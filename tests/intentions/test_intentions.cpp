@@ -666,6 +666,51 @@ TEST_F(IntentionPrintsTest, TheWeekPrintsEachDayUnderItsHeading)
     EXPECT_EQ(presenter.last().text, QStringLiteral("Nie znaleziono danych dla zadanych parametrów wydruku."));
 }
 
+// By its name, as olvex --print TprtOdNdDoNd --dzien 2009-12-09 [--jeden-dzien tak] makes it:
+// the day handed over chooses the week or the day alone; another answer than tak or nie is
+// refused in Polish.
+TEST_F(IntentionPrintsTest, TheWeekPrintTakesItsDayByName)
+{
+    addWeek();
+    struct Case {
+        const char* name;
+        const char* oneDay;  // null: not given
+        QString range;
+        QStringList printed, absent;
+    };
+    const Case cases[] = {
+        {"the week around the day", nullptr, QStringLiteral("w okresie od 6 grudnia 2009 do 13 grudnia 2009"),
+         {QStringLiteral("Intencja 2009-12-06 07:00"), QStringLiteral("Intencja 2009-12-13 18:00")}, {}},
+        {"the day alone", "tak", QStringLiteral("9 grudnia 2009"),
+         {QStringLiteral("Intencja 2009-12-09 07:00"), QStringLiteral("Intencja 2009-12-09 18:00")},
+         {QStringLiteral("Intencja 2009-12-06 07:00"), QStringLiteral("Intencja 2009-12-13 18:00")}},
+        {"the week asked for in so many words", "NIE", QStringLiteral("w okresie od 6 grudnia 2009 do 13 grudnia 2009"),
+         {QStringLiteral("Intencja 2009-12-06 07:00")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TbcPrintDlg> byName(CreatePrintForm(QStringLiteral("TprtOdNdDoNd")));
+        ASSERT_NE(byName, nullptr);
+        EXPECT_EQ(byName->ParamStyle(), TPrintParams::Day);
+        byName->SetDay(QDate(2009, 12, 9));
+        if (c.oneDay)
+            EXPECT_TRUE(byName->SetOption(QStringLiteral("jeden-dzien"), QLatin1String(c.oneDay)));
+        const PdfText pdf = print(*byName, QStringLiteral("tydzien_z_wiersza_polecen"));
+        ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
+        const QString text = pdf.all();
+        EXPECT_TRUE(text.contains(c.range)) << text.toStdString();
+        for (const QString& t : c.printed)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString();
+        for (const QString& t : c.absent)
+            EXPECT_FALSE(text.contains(t)) << t.toStdString();
+    }
+    const std::unique_ptr<TbcPrintDlg> byName(CreatePrintForm(QStringLiteral("TprtOdNdDoNd")));
+    QString refusal;
+    EXPECT_FALSE(byName->SetOption(QStringLiteral("jeden-dzien"), QStringLiteral("może"), &refusal));
+    EXPECT_EQ(refusal, QStringLiteral("--jeden-dzien: niepoprawna wartość \"może\" (tak albo nie)"));
+    EXPECT_FALSE(byName->SetOption(QStringLiteral("cel"), QStringLiteral("x"), &refusal)) << "takes no purpose";
+}
+
 // A day with more intentions than a page holds still prints whole, running on over pages
 // after its heading.
 TEST_F(IntentionPrintsTest, ADayTallerThanAPageRunsOn)

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
@@ -37,6 +38,7 @@
 #include "registers/registerforms.h"
 #include "registers/wydaneswiadectwa.h"
 #include "report/pdftext.h"
+#include "support/screenshot.h"
 #include "support/programs.h"
 
 void PrintTo(const QString& s, std::ostream* os)
@@ -91,8 +93,11 @@ protected:
         return r;
     }
     // Saves the certificate of the entry as the window's "save as PDF" would, and reads it back.
+    // sheet: the baptism certificate's "A4" or "A5" (empty: as the window opens); the size of
+    // the file's first page in points goes to *pageSize.
     static QString certificateText(const char* printName, int entry, const QString& purpose,
-                                   std::optional<TIssuedCertificate>* issued = nullptr)
+                                   std::optional<TIssuedCertificate>* issued = nullptr, const QString& sheet = {},
+                                   QSizeF* pageSize = nullptr)
     {
         std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QString::fromLatin1(printName)));
         auto* certificate = dynamic_cast<TbcSwiadectwo*>(print.get());
@@ -101,8 +106,19 @@ protected:
             return {};
         certificate->SetKey(entry);
         certificate->SetPurpose(purpose);
-        const QString file = pdfFile("swiadectwo.pdf");
+        if (!sheet.isEmpty())
+            EXPECT_TRUE(print->SetOption(QStringLiteral("format"), sheet));
+        const QString file = pdfFile(sheet.isEmpty() ? "swiadectwo.pdf" : "swiadectwo_" + sheet.toLatin1() + ".pdf");
         EXPECT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
+        KeepPrintedFile(file);
+        if (pageSize) {
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {file});
+            info.waitForFinished(30'000);
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+                                                  .match(QString::fromUtf8(info.readAllStandardOutput()));
+            *pageSize = m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+        }
         if (issued)
             *issued = certificate->LastIssued();
         const PdfText pdf = ReadPdf(file);
@@ -293,10 +309,21 @@ TEST_F(CertificatesTest, TheBaptismCertificateCarriesTheEntryAndItsNotes)
                                                    QStringLiteral("Przyjął święcenia diakonatu w Tarnowie.")});
     CorrectMarginNote(connection(), wrong, QStringLiteral("Przyjął święcenia diakonatu w Krakowie."), QDate(2020, 6, 2));
 
+    // On an A4 sheet (the default) and in the A5 layout, every part on one page of its size.
+    const struct {
+        QString sheet;
+        QSizeF points;
+    } sheets[] = {{QStringLiteral("A4"), QSizeF(595.28, 841.89)}, {QStringLiteral("A5"), QSizeF(419.53, 595.28)}};
     std::optional<TIssuedCertificate> issued;
-    const QString text =
-        certificateText("TprtSwiadectwoChrztu", baptism, QStringLiteral("do zawarcia małżeństwa"), &issued).simplified();
+    for (const auto& sheet : sheets) {
+    SCOPED_TRACE(sheet.sheet.toStdString());
+    QSizeF pageSize;
+    const QString text = certificateText("TprtSwiadectwoChrztu", baptism, QStringLiteral("do zawarcia małżeństwa"), &issued,
+                                         sheet.sheet, &pageSize)
+                             .simplified();
     ASSERT_TRUE(issued);
+    EXPECT_NEAR(pageSize.width(), sheet.points.width(), 1);
+    EXPECT_NEAR(pageSize.height(), sheet.points.height(), 1);
     for (const QString& expected :
          {QStringLiteral("ŚWIADECTWO CHRZTU"), QStringLiteral("pw. św. Józefa"),
           QStringLiteral("L.dz. %1").arg(issued->numberText()), QStringLiteral("rok 1998, nr 3"),
@@ -313,8 +340,20 @@ TEST_F(CertificatesTest, TheBaptismCertificateCarriesTheEntryAndItsNotes)
     EXPECT_FALSE(text.contains(QStringLiteral("Tarnowie"))) << "the corrected note is left out";
     EXPECT_LT(text.indexOf(QStringLiteral("Krakowie")), text.indexOf(QStringLiteral("Anną Nowak")));
     EXPECT_FALSE(text.contains(QStringLiteral("DUPLIKAT")));
-    EXPECT_EQ(bookCount(), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT wsw_cel FROM wydane_swiadectwa")), QStringLiteral("do zawarcia małżeństwa"));
+    }
+    EXPECT_EQ(bookCount(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM wydane_swiadectwa WHERE wsw_cel = 'do zawarcia małżeństwa'")), 2);
+    {
+        // Another sheet is refused naming the argument; the window keeps its choice.
+        const std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtSwiadectwoChrztu")));
+        QString refusal;
+        EXPECT_TRUE(print->SetOption(QStringLiteral("format"), QStringLiteral("a5")));
+        EXPECT_FALSE(print->SetOption(QStringLiteral("format"), QStringLiteral("A3"), &refusal));
+        EXPECT_EQ(refusal, QStringLiteral("--format: niepoprawny arkusz \"A3\" (A4 albo A5)"));
+        EXPECT_EQ(dynamic_cast<TprtSwiadectwoChrztu&>(*print).Sheet(), QStringLiteral("A5"));
+        const std::unique_ptr<TbcPrintDlg> other(CreatePrintForm(QStringLiteral("TprtSwiadectwoSlubu")));
+        EXPECT_FALSE(other->SetOption(QStringLiteral("format"), QStringLiteral("A5"))) << "only the baptism certificate has an A5 layout";
+    }
 
     // Another purpose: no validity line; the next number.
     std::optional<TIssuedCertificate> second;
@@ -763,16 +802,16 @@ TEST_F(CertificatesTest, TheCommandLinePrintsEachCertificateAndEntersIt)
               "\n[documents]\ndocuments=/tmp\n");
     ini.close();
     const QString pdf = QDir(folder).filePath(QStringLiteral("swiadectwo.pdf"));
-    const auto run = [&](const QString& print, int key, const QString& purpose) {
+    const auto run = [&](const QString& print, int key, const QString& purpose, const QStringList& more = {}) {
         QFile::remove(pdf);
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("DISPLAY"));
         process.setProcessEnvironment(env);
-        process.start(program, {QStringLiteral("--print"), print, QStringLiteral("--pdf"), pdf, QStringLiteral("--id"),
+        process.start(program, QStringList{QStringLiteral("--print"), print, QStringLiteral("--pdf"), pdf, QStringLiteral("--id"),
                                 QString::number(key), QStringLiteral("--cel"), purpose, QStringLiteral("--user"),
-                                QStringLiteral("jan")});
+                                QStringLiteral("jan")} + more);
         process.write("tajne\n");
         process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(60'000));
@@ -798,6 +837,8 @@ TEST_F(CertificatesTest, TheCommandLinePrintsEachCertificateAndEntersIt)
     }
     refused = run(QStringLiteral("TprtZawiadomienie"), 1, QStringLiteral("do celów urzędowych"));
     connection().open(database->params());
+    const QList<QVariantList> book = connection().selectRows(
+        QStringLiteral("SELECT wsw_nr, wsw_rodzaj, wsw_uc, wsw_cel FROM wydane_swiadectwa ORDER BY wsw_nr"));
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].print);
         EXPECT_TRUE(texts[i].contains(QString::fromUtf8(cases[i].title))) << texts[i].toStdString();
@@ -806,11 +847,52 @@ TEST_F(CertificatesTest, TheCommandLinePrintsEachCertificateAndEntersIt)
     }
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("nie przyjmuje argumentu --cel"))) << refused.err.toStdString();
-    const QList<QVariantList> book = connection().selectRows(
-        QStringLiteral("SELECT wsw_nr, wsw_rodzaj, wsw_uc, wsw_cel FROM wydane_swiadectwa ORDER BY wsw_nr"));
     ASSERT_EQ(book.size(), 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(book[i], (QVariantList{i + 1, i + 1, QStringLiteral("JAN"), QStringLiteral("do celów urzędowych")}));
+
+    // --kaplan names the issuing priest of the parish's list by his name (in any letters) or
+    // key; an unknown one is refused in Polish and takes no number.
+    const int vicar = addRow(QStringLiteral("kaplani_parafii"), QStringLiteral("kap"),
+                             {{QStringLiteral("kap_nazwa"), QStringLiteral("ks. Marek Sowa")},
+                              {QStringLiteral("kap_lp"), 2},
+                              {QStringLiteral("kap_f_aktualny"), 1}});
+    struct PriestCase {
+        const char* name;
+        QString given;
+        int status;
+        QString printed;  // the priest signing, or the message on standard error
+    };
+    const PriestCase priests[] = {
+        {"by name in small letters", QStringLiteral("KS. marek sowa"), 0, QStringLiteral("ks. Marek Sowa")},
+        {"by key", QString::number(priest), 0, QStringLiteral("ks. Tadeusz Wróbel")},
+        {"unknown", QStringLiteral("ks. Nieznany"), 2,
+         QStringLiteral("--kaplan: nie ma kapłana \"ks. Nieznany\" wśród kapłanów parafii (ks. Tadeusz Wróbel, ks. Marek Sowa)")},
+        {"a key of no priest", QString::number(vicar + 100), 2, QStringLiteral("--kaplan: nie ma kapłana")},
+    };
+    connection().close();
+    std::vector<ProgramRun> priestRuns;
+    std::vector<QString> priestTexts;
+    for (const PriestCase& c : priests) {
+        priestRuns.push_back(run(QStringLiteral("TprtSwiadectwoChrztu"), baptism, QStringLiteral("dla chrzestnego"),
+                                 {QStringLiteral("--kaplan"), c.given}));
+        priestTexts.push_back(priestRuns.back().exitCode == 0 ? ReadPdf(pdf).all().simplified() : QString());
+    }
+    connection().open(database->params());
+    for (size_t i = 0; i < std::size(priests); ++i) {
+        const PriestCase& c = priests[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(priestRuns[i].exitCode, c.status) << priestRuns[i].err.toStdString();
+        if (c.status == 0)
+            EXPECT_TRUE(priestTexts[i].contains(c.printed)) << priestTexts[i].toStdString();
+        else
+            EXPECT_TRUE(priestRuns[i].err.contains(c.printed)) << priestRuns[i].err.toStdString();
+    }
+    EXPECT_EQ(connection().selectRows(QStringLiteral("SELECT wsw_nr, wsw_kap_id, wsw_wystawil FROM wydane_swiadectwa "
+                                                     "WHERE wsw_nr > 5 ORDER BY wsw_nr")),
+              (QList<QVariantList>{{6, vicar, QStringLiteral("ks. Marek Sowa")},
+                                   {7, priest, QStringLiteral("ks. Tadeusz Wróbel")}}))
+        << "the refused ones took no number";
     removeUsersButAdmin();
 }
 

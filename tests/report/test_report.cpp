@@ -711,6 +711,10 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
          {QStringLiteral("--print"), QStringLiteral("TprtTestKarta"), QStringLiteral("--pdf"), pdf, QStringLiteral("--user"),
           QStringLiteral("JAN"), QStringLiteral("--id"), QStringLiteral("1 OR 1=1")},
          "ąę tajne\n", 2, QStringLiteral("--id: niepoprawny klucz \"1 OR 1=1\""), false},
+        {"a day for a print without a calendar", args(pdf, QStringLiteral("JAN"), range + QStringList{QStringLiteral("--dzien"), QStringLiteral("2024-03-01")}),
+         "ąę tajne\n", 2, QStringLiteral("Wydruk TprtTestWykaz nie przyjmuje argumentu --dzien"), false},
+        {"a priest for a print that names none", args(pdf, QStringLiteral("JAN"), range + QStringList{QStringLiteral("--kaplan"), QStringLiteral("1")}),
+         "ąę tajne\n", 2, QStringLiteral("Wydruk TprtTestWykaz nie przyjmuje argumentu --kaplan"), false},
         {"login in small letters, password with blanks", args(pdf, QStringLiteral("jan"), range), "  ąę tajne \n", 0, QString(), true},
     };
     // The program opens the database file itself: this process lets go of it meanwhile.
@@ -723,6 +727,11 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_EQ(QFile::exists(pdf), c.written);
     }
+    // --help lists every parameter a print takes, without logging in.
+    const ProgramRun help = run({QStringLiteral("--print"), QStringLiteral("--help")}, {});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    for (const char* parameter : {"--rok", "--data0", "--data1", "--id", "--ksiega", "--dzien", "--jeden-dzien", "--cel", "--kaplan", "--format"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(parameter))) << parameter;
     // The open database, a text file and a folder are never written over.
     const QString text = file(QStringLiteral("notatka.txt"));
     {
@@ -993,6 +1002,190 @@ TEST(ReportTemplateTest, EveryTextCellOfAGrowingRowHoldsItsWholeText)
         EXPECT_TRUE(text->lines.last().endsWith(QStringLiteral("słowo60")));
         const double needed = text->lines.size() * report::Face(prepared.fonts.at(text->font)).lineHeight;
         EXPECT_GE(text->rect.height() + 1e-6, needed) << "every line within the cell";
+    }
+}
+
+// A word wider than its column goes on in pieces: after its hyphen where one fits (a double
+// surname), else where the column ends; a word that fits is never cut.
+TEST(ReportTemplateTest, AWordWiderThanItsColumnPartsAfterItsHyphen)
+{
+    const report::FontFace& face = report::Face(report::FontSpec{});
+    const double column = report::TextWidth(face, QStringLiteral("Wiśniewska-Kow"));
+    const struct {
+        const char* name;
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {"a double surname", QStringLiteral("Wiśniewska-Kowalczyk"), {QStringLiteral("Wiśniewska-"), QStringLiteral("Kowalczyk")}},
+        {"after names", QStringLiteral("Anna Wiśniewska-Kowalczyk"),
+         {QStringLiteral("Anna"), QStringLiteral("Wiśniewska-"), QStringLiteral("Kowalczyk")}},
+        {"no hyphen: where the column ends", QStringLiteral("Wiśniewskakowalczyk"), {}},
+        {"fits", QStringLiteral("Wiśniewska"), {QStringLiteral("Wiśniewska")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const report::WrappedText wrapped = report::WrapText(c.text, face, column + 0.01, true);
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(wrapped.lines.size(), 2);
+            EXPECT_EQ(wrapped.lines.join(QString()), c.text);
+        } else {
+            EXPECT_EQ(wrapped.lines.join(u'|'), c.lines.join(u'|'));
+        }
+    }
+}
+
+// What stands below a growing text in its row (a date under a title, a rule under a topic)
+// moves down by as much as the text grows, the row keeping its room below; a column beside
+// the text stays where it is.
+TEST(ReportTemplateTest, WhatStandsBelowAGrowingTextMovesDown)
+{
+    const struct {
+        const char* name;
+        const char* row;
+        double textTop, belowTop;  // where the template puts the text and what stands below, mm within the row
+        double rowHeight;
+        bool moves;
+    } cases[] = {
+        {"a date under a title", R"(<row height="23" stretch="true"><text x="0" y="7" w="60" h="8">[Tekst]</text>)"
+                                 R"(<text x="0" y="17" w="60" h="6">Pod</text></row>)",
+         7, 17, 23, true},
+        {"a rule under a topic", R"(<row height="5.5" stretch="true"><text x="10" w="60" h="5">[Tekst]</text>)"
+                                 R"(<line x="0" y="5.2" w="80" width="0.25"/></row>)",
+         0, 5.2, 5.5, true},
+        {"a column beside", R"(<row height="10" stretch="true"><text x="0" y="0" w="60" h="5">[Tekst]</text>)"
+                            R"(<text x="60" y="5" w="30" h="5">Pod</text></row>)",
+         0, 5, 10, false},
+    };
+    QStringList words;
+    for (int w = 1; w <= 30; ++w)
+        words << QStringLiteral("słowo%1").arg(w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString xml = QStringLiteral(R"(<report><variable name="Tekst"/><page><band kind="summary">%1</band>)"
+                                           R"(<band kind="summary"><row height="5"><text x="0" w="60" h="5">Dalej</text></row></band>)"
+                                           R"(</page></report>)")
+                                .arg(QString::fromUtf8(c.row));
+        const report::ReportTemplate t = report::ReportTemplate::parse(xml.toUtf8(), QStringLiteral("t.xml"));
+        report::ReportData data;
+        data.variables = [&](const QString& name, QVariant& value) {
+            if (name != QStringLiteral("Tekst"))
+                return false;
+            value = words.join(u' ');
+            return true;
+        };
+        const report::PreparedReport prepared = report::PrepareReport(t, data);
+        ASSERT_EQ(prepared.pageCount(), 1);
+        const report::PreparedItem *text = nullptr, *below = nullptr, *next = nullptr;
+        for (const report::PreparedItem& item : prepared.pages[0].items) {
+            if (item.lines.value(0).startsWith(QStringLiteral("słowo1 ")))
+                text = &item;
+            else if (item.lines.value(0) == QStringLiteral("Pod") || item.kind == report::PreparedItem::Kind::Line)
+                below = &item;
+            else if (item.lines.value(0) == QStringLiteral("Dalej"))
+                next = &item;
+        }
+        ASSERT_TRUE(text && below && next);
+        ASSERT_GT(text->lines.size(), 1);
+        const double textBottom = text->rect.top() + text->lines.size() * report::Face(prepared.fonts.at(text->font)).lineHeight;
+        const double rowTop = text->rect.top() - c.textTop;
+        const double grown = below->rect.top() - (rowTop + c.belowTop);
+        if (c.moves) {
+            EXPECT_GE(below->rect.top() + 1e-6, textBottom) << "below the text's last line";
+            EXPECT_NEAR(next->rect.top() - rowTop, c.rowHeight + grown, 1e-6) << "the row keeps its room below";
+        } else {
+            EXPECT_NEAR(grown, 0, 1e-6) << "beside the text, not below it";
+        }
+    }
+}
+
+// The last row of a page keeps clear of the page footer's rule, whether the rows are whole
+// rows in frames or a text flowing on over pages.
+TEST_F(ReportTest, TheLastRowOfAPageKeepsClearOfTheFooterRule)
+{
+    static const char* const kXml = R"(<report name="Lista">
+      <page>
+        <band kind="data">
+          <row height="6"><text x="20" w="150" h="6" frame="all">[frxdbMain."A_NAZWISKO"]</text></row>
+          <row height="5" stretch="true" split="true"><text x="20" w="150" h="5">[frxdbMain."A_UWAGI"]</text></row>
+        </band>
+        <band kind="pagefooter" height="8">
+          <line x="20" y="0" w="150" width="0.5"/>
+          <text x="20" y="3" w="70" h="4.5" size="8">Stopka</text>
+        </band>
+      </page>
+    </report>)";
+    const report::ReportTemplate tpl = report::ReportTemplate::parse(kXml, QStringLiteral("lista.xml"));
+    const struct {
+        const char* name;
+        int rows;
+        int words;  // of the last row's text
+    } cases[] = {{"rows in frames", 120, 0}, {"a text flowing on", 3, 900}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+        QStringList words;
+        for (int w = 1; w <= c.words; ++w)
+            words << QStringLiteral("słowo%1").arg(w);
+        for (int i = 0; i < c.rows; ++i)
+            add({i + 1, 2024, i + 1, QStringLiteral("Wiersz %1").arg(i + 1), {}, {}, {}, 0,
+                 i + 1 == c.rows ? words.join(u' ') : QString()});
+        Dataset rows(&db->connection());
+        rows.setSql(QStringLiteral("SELECT a_nazwisko, a_uwagi FROM t_akty ORDER BY a_id"));
+        rows.open();
+        const report::PreparedReport prepared = report::PrepareReport(tpl, {&rows, {}});
+        ASSERT_GT(prepared.pageCount(), 1);
+        for (int p = 0; p < prepared.pageCount(); ++p) {
+            SCOPED_TRACE(p);
+            double rule = 0, lowest = 0;
+            for (const report::PreparedItem& item : prepared.pages[p].items)
+                if (item.kind == report::PreparedItem::Kind::Line)
+                    rule = std::max(rule, item.rect.top());
+            for (const report::PreparedItem& item : prepared.pages[p].items)
+                if (item.kind == report::PreparedItem::Kind::Text && item.lines.value(0) != QStringLiteral("Stopka"))
+                    lowest = std::max(lowest, item.rect.bottom());
+            EXPECT_GT(rule, 0);
+            EXPECT_LE(lowest, rule - 1.0) << "the lowest row ends " << rule - lowest << " mm above the rule";
+        }
+    }
+}
+
+// A heading row goes with the start of the row after it: a note nearly a page long moves to
+// the next page with its heading, whether the rest of the band (a further heading and a text
+// flowing on) would fit with them on a page or not.
+TEST_F(ReportTest, AHeadingIsNeverLeftAloneAtTheFootOfAPage)
+{
+    static const char* const kXml = R"(<report name="Karta">
+      <page>
+        <band kind="data">
+          <row height="200"><text x="20" w="150" h="6">Początek</text></row>
+          <row height="7"><text x="20" w="150" h="6" bold="true">Notatka</text></row>
+          <row height="5" stretch="true"><text x="20" w="150" h="5">[frxdbMain."A_UWAGI"]</text></row>
+          <row height="9"><text x="20" y="2" w="150" h="6" bold="true">Adnotacje</text></row>
+          <row height="5" stretch="true" split="true"><text x="20" w="150" h="5">[frxdbMain."A_IMIONA"]</text></row>
+        </band>
+      </page>
+    </report>)";
+    const report::ReportTemplate tpl = report::ReportTemplate::parse(kXml, QStringLiteral("karta.xml"));
+    const double lineHeight = report::Face(report::FontSpec{}).lineHeight;
+    const struct {
+        const char* name;
+        double noteHeight;  // mm
+    } cases[] = {{"the note with the rest fits on a page", 150}, {"the note with the rest is taller than a page", 262}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection().execute(QStringLiteral("DELETE FROM t_akty"));
+        QStringList lines;
+        for (int l = 1; l * lineHeight < c.noteHeight; ++l)
+            lines << QStringLiteral("linia%1").arg(l);
+        add({1, 2024, 1, QStringLiteral("Karta"), QStringLiteral("adnotacja"), {}, {}, 0, lines.join(u'\n')});
+        Dataset rows(&db->connection());
+        rows.setSql(QStringLiteral("SELECT a_imiona, a_uwagi FROM t_akty"));
+        rows.open();
+        const report::PreparedReport prepared = report::PrepareReport(tpl, {&rows, {}});
+        EXPECT_EQ(PageOf(prepared, QStringLiteral("Początek")), 0);
+        EXPECT_EQ(PageOf(prepared, QStringLiteral("Notatka")), 1) << "no room for the note under it on the first page";
+        EXPECT_EQ(PageOf(prepared, QStringLiteral("linia1")), 1) << "the heading with its note";
+        EXPECT_GE(PageOf(prepared, QStringLiteral("adnotacja")), 1);
     }
 }
 
