@@ -639,12 +639,29 @@ private:
         return std::nullopt;
     }
 
-    int rowWithToken(const Dataset& d) const
+    // A row holding a token of the soak, looked for from a random row on in at most 20,000
+    // cells (a list of 10,000 persons has a million).
+    int rowWithToken(const Dataset& d)
     {
-        for (int row = d.rowCount() - 1; row >= 0; --row)
-            for (int f = 0; f < d.fieldCount(); ++f)
-                if (d.field(f).type == FieldType::String && IsToken(d.valueAt(row, f).toString()))
+        if (d.rowCount() == 0)
+            return -1;
+        QList<int> text;
+        for (int f = 0; f < d.fieldCount(); ++f)
+            if (d.field(f).type == FieldType::String && !d.field(f).calculated)
+                text << f;
+        if (text.isEmpty())
+            return -1;
+        const int rows = std::min(d.rowCount(), std::max(1, 20000 / int(text.size())));
+        const int start = m_rng.bounded(d.rowCount());
+        for (int i = 0; i < rows; ++i) {
+            const int row = (start + i) % d.rowCount();
+            for (int f : text) {
+                const QVariant value = d.valueAt(row, f);
+                if (value.typeId() == QMetaType::QString && value.toString().startsWith(QLatin1String("sk")) &&
+                    IsToken(value.toString()))
                     return row;
+            }
+        }
         return -1;
     }
 
