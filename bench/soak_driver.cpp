@@ -46,6 +46,7 @@
 #include "app/ourparish.h"
 #include "app/schemaupgrade.h"
 #include "app/session.h"
+#include "app/sessionwait.h"
 #include "app/startup.h"
 #include "app/termination.h"
 #include "app/versioninfo.h"
@@ -126,6 +127,25 @@ public:
         SetMessagePresenter([this](const MessageRequest& request) { return answer(request); });
         SetModalHandler([this](QDialog& dialog) { return handle(dialog); });
         connect(&m_timer, &QTimer::timeout, this, &Soak::tick);
+        // A user who waited long enough for a server that does not answer gives up (about
+        // every other time): the call fails with its message and the program goes on.
+        connect(&m_waitWatch, &QTimer::timeout, this, [this] {
+            ServerWaitDialog* shown = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<ServerWaitDialog*>(w); d && d->isVisible())
+                    shown = d;
+            if (!shown) {
+                m_waitSeen = 0;
+                return;
+            }
+            if (++m_waitSeen == 1)
+                m_waitGiveUpAfter = m_rng.bounded(2) ? 5 + m_rng.bounded(10) : 1000000;
+            if (m_waitSeen == m_waitGiveUpAfter) {
+                log(QStringLiteral("action"), QStringLiteral("giveup after %1 s of the server notice").arg(m_waitSeen));
+                shown->reject();
+            }
+        });
+        m_waitWatch.start(1000);
     }
 
     void start()
@@ -702,6 +722,9 @@ private:
     QFile m_journal;
     QFile m_logFile;
     QTimer m_timer;
+    QTimer m_waitWatch;
+    int m_waitSeen = 0;
+    int m_waitGiveUpAfter = 0;
     qint64 m_deadline = 0;
     qint64 m_sequence = 0;
     bool m_busy = false;
