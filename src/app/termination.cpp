@@ -5,7 +5,9 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -18,7 +20,34 @@ namespace {
 
 std::atomic<bool> g_ending{false};
 
+void EndTheProcess(int signalNumber)
+{
+    static const char text[] = "Program nie zakończył się w wyznaczonym czasie; zamknięto go.\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, sizeof text - 1);
+    ::_exit(128 + signalNumber);
+}
+
+ProgramTermination::LastResort& lastResort()
+{
+    static ProgramTermination::LastResort end = EndTheProcess;
+    return end;
+}
+
+std::chrono::milliseconds& lastResortAfter()
+{
+    static std::chrono::milliseconds after = std::chrono::seconds(ProgramTermination::kEndWithinSeconds);
+    return after;
+}
+
 }  // namespace
+
+ProgramTermination::LastResort ProgramTermination::SetLastResort(LastResort end, std::chrono::milliseconds after)
+{
+    LastResort previous = lastResort();
+    lastResort() = end ? std::move(end) : LastResort(EndTheProcess);
+    lastResortAfter() = after;
+    return previous;
+}
 
 bool ProgramTermination::Ending()
 {
@@ -28,10 +57,37 @@ bool ProgramTermination::Ending()
 ProgramTermination::ProgramTermination(QObject* parent) : QObject(parent)
 {
     connect(&m_signals, &TerminationSignals::requested, this, &ProgramTermination::Request);
+    m_watchdog = std::thread([this] { Watch(); });
+}
+
+// The last resort, on a thread of its own: it counts from the signal itself, which the
+// window thread reads only between its steps; a step of a minute (a long query, a large
+// print) would otherwise keep a logout waiting that long.
+void ProgramTermination::Watch()
+{
+    using Clock = std::chrono::steady_clock;
+    while (m_watching) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int signalNumber =
+            TerminationSignals::FirstSignal() ? TerminationSignals::FirstSignal() : m_requestedSignal.load();
+        Clock::time_point since = Clock::time_point::max();
+        if (TerminationSignals::FirstSignal())
+            since = TerminationSignals::FirstSignalTime();
+        if (const std::int64_t at = m_requestedAt; at != 0)
+            since = std::min(since, Clock::time_point(std::chrono::nanoseconds(at)));
+        if (since == Clock::time_point::max() || Clock::now() - since < lastResortAfter())
+            continue;
+        if (m_watching) {
+            lastResort()(signalNumber ? signalNumber : SIGTERM);
+            return;
+        }
+    }
 }
 
 ProgramTermination::~ProgramTermination()
 {
+    m_watching = false;
+    m_watchdog.join();
     g_ending = false;
     if (Requested()) {
         SetMessagePresenter(m_previousPresenter);
@@ -45,17 +101,10 @@ void ProgramTermination::Request(int signalNumber)
         return;
     m_signal = signalNumber;
     g_ending = true;
-    // The last resort: a call stuck where nothing can break it off (a server that stopped
-    // answering in the middle of a detach) must not keep a logout waiting. Nothing was
-    // committed since the request; the server rolls back what the process held open.
-    std::thread([signalNumber] {
-        std::this_thread::sleep_for(std::chrono::seconds(kEndWithinSeconds));
-        if (g_ending) {
-            static const char text[] = "Program nie zakończył się w wyznaczonym czasie; zamknięto go.\n";
-            [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, sizeof text - 1);
-            ::_exit(128 + signalNumber);
-        }
-    }).detach();
+    // The last resort (Watch) counts from here too: a request that came without a signal.
+    m_requestedSignal = signalNumber;
+    m_requestedAt =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     m_previousPresenter = SetMessagePresenter([](const MessageRequest& request) {
         QTextStream(stderr) << request.title << ": " << request.text << "\n";
         return request.buttons == MessageButtons::Ok;  // a question is answered No

@@ -1,6 +1,11 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
 
 #include "core/msg/messages.h"
 #include "core/sys/termination.h"
@@ -30,9 +35,14 @@ public:
     void Request(int signalNumber);
     // True from a request on while its object lives: a call that would wait for a server is
     // given up at once. Should the close not come through (a call that cannot be broken
-    // off), the process ends by itself kEndWithinSeconds after the request.
+    // off, or a long step that holds the window thread so that the request is not even
+    // read), the process ends by itself kEndWithinSeconds after the signal or the request.
     static bool Ending();
     static constexpr int kEndWithinSeconds = 10;
+    // What that last resort does (by default: a line on standard error and _exit(128 +
+    // signal)) and after how long; for tests. Returns the previous action.
+    using LastResort = std::function<void(int signalNumber)>;
+    static LastResort SetLastResort(LastResort end, std::chrono::milliseconds after);
 
 signals:
     // The windows are closed (or were left); the message loop has been told to end.
@@ -40,8 +50,13 @@ signals:
 
 private:
     void Step();
+    void Watch();
 
     TerminationSignals m_signals;
+    std::atomic<bool> m_watching{true};
+    std::atomic<std::int64_t> m_requestedAt{0};  // steady clock, nanoseconds; 0: no request
+    std::atomic<int> m_requestedSignal{0};
+    std::thread m_watchdog;
     QPointer<QWidget> m_main;
     int m_signal = 0;
     MessagePresenter m_previousPresenter;

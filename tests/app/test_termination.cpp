@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <unistd.h>
 
 #include "../dict/dictfixture.h"
@@ -99,6 +102,34 @@ TEST_F(TerminationTest, TermCancelsTheTypedEntryAndClosesTheWindows)
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM osoby")).toInt(), persons) << "a half-entered person was saved";
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM osoby WHERE o_nazwisko = 'Połowiczny'")).toInt(), 0);
+}
+
+// SIGTERM while a long step holds the window thread (a query or a print of a minute): the
+// loop does not read the signal until the step is over, yet the process still ends within
+// its limit, counted from the signal. The last resort's action is the test's here.
+TEST(LastResortTest, ALongStepAfterTheSignalDoesNotKeepTheProgramPastItsLimit)
+{
+    using namespace std::chrono_literals;
+    std::atomic<int> ended{0};
+    const ProgramTermination::LastResort previous =
+        ProgramTermination::SetLastResort([&ended](int signalNumber) { ended = signalNumber; }, 300ms);
+    {
+        ProgramTermination termination;
+        ::kill(::getpid(), SIGTERM);
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(ended, 0) << "ended before its limit";
+        std::this_thread::sleep_for(900ms);  // the step: no event is processed
+        EXPECT_EQ(ended, SIGTERM) << "the signal waited for the window thread";
+        EXPECT_FALSE(termination.Requested());
+    }
+    // Without a signal nothing ends.
+    ended = 0;
+    {
+        ProgramTermination termination;
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(ended, 0);
+    }
+    ProgramTermination::SetLastResort(previous, std::chrono::seconds(ProgramTermination::kEndWithinSeconds));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <stdexcept>
 #include <thread>
@@ -18,6 +20,7 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_received{0};
+std::atomic<std::int64_t> g_receivedAt{0};  // steady clock, nanoseconds
 std::atomic<int> g_count[65];
 
 void onSignal(int number)
@@ -32,6 +35,12 @@ void onSignal(int number)
         return;
     }
     int expected = 0;
+    if (g_received.load() == 0) {
+        // clock_gettime may be called in a signal handler; the steady clock is CLOCK_MONOTONIC.
+        timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        g_receivedAt = std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
     g_received.compare_exchange_strong(expected, number);
     const unsigned char byte = static_cast<unsigned char>(number);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
@@ -46,6 +55,7 @@ int install()
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("pipe2 failed");
     g_received = 0;
+    g_receivedAt = 0;
     for (auto& c : g_count)
         c = 0;
     struct sigaction action {};
@@ -81,6 +91,16 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
         while (::read(g_pipe[0], &byte, 1) == 1)
             emit requested(byte);
     });
+}
+
+int TerminationSignals::FirstSignal()
+{
+    return g_received;
+}
+
+std::chrono::steady_clock::time_point TerminationSignals::FirstSignalTime()
+{
+    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(g_receivedAt.load()));
 }
 
 TerminationSignals::~TerminationSignals()

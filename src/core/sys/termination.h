@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,11 @@ class TerminationSignals : public QObject {
 public:
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
+
+    // The first signal taken over (0 while none came) and when it came, on the steady clock:
+    // known at once, even while the event loop is held up by a long step.
+    static int FirstSignal();
+    static std::chrono::steady_clock::time_point FirstSignalTime();
 
 signals:
     void requested(int signalNumber);
