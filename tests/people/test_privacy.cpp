@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "core/db/connection.h"
+#include "core/records/currentuser.h"
 #include "core/records/records.h"
 #include "demodata.h"
 #include "people/privacy.h"
@@ -235,6 +236,59 @@ TEST_F(PrivacyTest, TheDataReportListsEveryEntryWithItsRoleAndATableAddedLater)
         << text.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Inspektor ochrony danych:\\s+ks. Jan Nowak, iod@diecezja.pl")).match(text).hasMatch());
     c().execute(QStringLiteral("DROP TABLE proba_rejestru"));
+}
+
+// The margin notes of the person's baptism: each with its date, act, kind and text; a
+// sensitive one's kind and text only for a user allowed to see them.
+TEST_F(PrivacyTest, TheDataReportListsTheMarginNotesAsTheUserMaySeeThem)
+{
+    const int person = newPerson("Adnotowana", "Celina");
+    const int baptism = NewId(QStringLiteral("g_chrzty"));
+    c().execute(QStringLiteral("INSERT INTO chrzty (ch_id, ch_rok, ch_lp, ch_o_id) VALUES (:b, 1990, 77, :p)"),
+                {{QStringLiteral("b"), baptism}, {QStringLiteral("p"), person}});
+    const auto addNote = [&](int kind, const char* date, const char* text) {
+        c().execute(QStringLiteral("INSERT INTO adnotacje (adn_id, adn_ch_id, adn_rad_id, adn_data, adn_tresc, adn_zrodlo) "
+                                   "VALUES (GEN_ID(g_adnotacje, 1), :b, :k, :d, :t, 0)"),
+                    {{QStringLiteral("b"), baptism}, {QStringLiteral("k"), kind}, {QStringLiteral("d"), QString::fromLatin1(date)},
+                     {QStringLiteral("t"), QString::fromUtf8(text)}});
+    };
+    addNote(2, "2015-06-20", "Zawarł małżeństwo w parafii św. Anny.");
+    addNote(3, "2019-02-11", "Stwierdzono nieważność małżeństwa.");  // a sensitive kind
+    struct Case {
+        const char* name;
+        bool administrator;
+        bool sensitiveShown;
+    };
+    for (const Case& k : {Case{"administrator", true, true}, Case{"clerk without the permission", false, false}}) {
+        SCOPED_TRACE(k.name);
+        TrAppUser user;
+        user.Id = k.administrator ? 1 : 987654;
+        user.Login = k.administrator ? QStringLiteral("ADMIN") : QStringLiteral("KANCELARIA");
+        user.Administrator = k.administrator;
+        SetCurrentUser(user);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("dane.pdf"));
+        TprtDaneOsoby print;
+        print.SetKey(person);
+        ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+        const PdfText pdf = ReadPdf(file);
+        ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+        const QString text = pdf.all();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Adnotacje w księgach\\s+20.06.2015 chrzest 1990/77\\s+Małżeństwo: "
+                                                      "Zawarł małżeństwo w parafii św. Anny."))
+                        .match(text)
+                        .hasMatch())
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("11.02.2019 chrzest 1990/77")));
+        EXPECT_EQ(text.contains(QStringLiteral("Stwierdzono")), k.sensitiveShown) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Stwierdzenie nieważności")), k.sensitiveShown);
+        EXPECT_EQ(text.contains(HiddenNoteText()), !k.sensitiveShown);
+    }
+    TrAppUser admin;
+    admin.Id = 1;
+    admin.Login = QStringLiteral("ADMIN");
+    admin.Administrator = true;
+    SetCurrentUser(admin);
 }
 
 }  // namespace
