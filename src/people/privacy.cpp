@@ -306,7 +306,7 @@ QList<int> RestrictedAmong(db::Connection& connection, const QList<int>& persons
 const QString kRestrictedQuestion =
     QStringLiteral("Dane objęte ograniczeniem przetwarzania (art. 14 dekretu). Czy masz zgodę Ordynariusza?");
 
-bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& persons, const QString& what)
+bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& persons, const QString& what, RestrictedUse use)
 {
     if (persons.isEmpty())
         return true;
@@ -314,19 +314,21 @@ bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& person
     if (restricted.isEmpty())
         return true;
     const bool yes = AskYesNo(kRestrictedQuestion);
-    JournalRestrictedAnswer(connection, restricted, what, yes);
+    JournalRestrictedAnswer(connection, restricted, what, yes, use);
     return yes;
 }
 
-void JournalRestrictedAnswer(db::Connection& connection, const QList<int>& persons, const QString& what, bool yes)
+void JournalRestrictedAnswer(db::Connection& connection, const QList<int>& persons, const QString& what, bool yes,
+                             RestrictedUse use)
 {
     // The answer stands in the journal beside each person, whether the print went or not.
     (void)connection;  // JournalRead writes on the program's connection
+    const bool print = use == RestrictedUse::Print;
+    const QString refused = print ? u("zgoda Ordynariusza: nie, nie wydrukowano") : u("zgoda Ordynariusza: nie, nie zapisano");
     for (const int person : persons)
-        JournalRead(JournalOperation::Print, QStringLiteral("osoby"), QString::number(person),
-                    {{QStringLiteral("wydruk"), what},
-                     {QStringLiteral("ograniczenie"),
-                      yes ? QStringLiteral("zgoda Ordynariusza: tak") : QStringLiteral("zgoda Ordynariusza: nie, nie wydrukowano")}});
+        JournalRead(print ? JournalOperation::Print : JournalOperation::Export, QStringLiteral("osoby"), QString::number(person),
+                    {{print ? QStringLiteral("wydruk") : QStringLiteral("lista"), what},
+                     {QStringLiteral("ograniczenie"), yes ? QStringLiteral("zgoda Ordynariusza: tak") : refused}});
 }
 
 }  // namespace olvex::privacy

@@ -72,11 +72,16 @@ QList<int> RestrictedAmong(db::Connection& connection, const QList<int>& persons
 
 // The question before a print, certificate, export or data report naming a restricted person.
 extern const QString kRestrictedQuestion;
+// What the restricted data are wanted for: a print (preview, PDF) or an export of a list.
+enum class RestrictedUse { Print, Export };
 // Asks kRestrictedQuestion when one of the persons is restricted and journals the answer;
 // true when nothing is restricted or the answer is yes.
-bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& persons, const QString& what);
-// The journal's record of the answer (what: the print's or export's name). The change
-// journal's routine for prints and exports is connected here.
-void JournalRestrictedAnswer(db::Connection& connection, const QList<int>& persons, const QString& what, bool yes);
+bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& persons, const QString& what,
+                            RestrictedUse use = RestrictedUse::Print);
+// The journal's record of the answer (what: the print's or the exported list's name), a print
+// or an export row beside each person. The change journal's routine for prints and exports
+// is connected here.
+void JournalRestrictedAnswer(db::Connection& connection, const QList<int>& persons, const QString& what, bool yes,
+                             RestrictedUse use = RestrictedUse::Print);
 
 }  // namespace olvex::privacy

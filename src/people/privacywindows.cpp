@@ -12,6 +12,7 @@
 #include "forms/dblineedit.h"
 #include "forms/dbmemo.h"
 #include "forms/dbradiogroup.h"
+#include "forms/exportcsv.h"
 #include "forms/recordlink.h"
 #include "people/privacy.h"
 #include "printing/printdlg.h"
@@ -196,6 +197,9 @@ void RegisterPrivacyForms()
 {
     SetPrintConsent([](TbcPrint& print, const QList<int>& persons) {
         return privacy::ConsentToUseRestricted(cnMain(), persons, print.objectName());
+    });
+    SetExportConsent([](const QString& what, const QList<int>& persons) {
+        return privacy::ConsentToUseRestricted(cnMain(), persons, what, privacy::RestrictedUse::Export);
     });
     RegisterChildForm(QStringLiteral("TWnioskiOchronyDanych"), [](const QVariant&) -> QWidget* { return new TWnioskiOchronyDanych; });
 }

@@ -2,7 +2,9 @@
 // entries restrict, offerings keep an emptied record, nothing else deletes).
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDate>
+#include <QFileDialog>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,11 +14,14 @@
 #include "core/records/records.h"
 #include "demodata.h"
 #include "people/privacy.h"
+#include "people/peoplewindows.h"
 #include "people/privacywindows.h"
 #include "people/prtdaneosoby.h"
 #include "people/prtosoba.h"
 #include "people/dmosoby.h"
 #include "core/msg/messages.h"
+#include "forms/exportcsv.h"
+#include "forms/testing/modalscript.h"
 #include <functional>
 #include <memory>
 #include "support/qtenvironment.h"
@@ -284,11 +289,7 @@ TEST_F(PrivacyTest, TheDataReportListsTheMarginNotesAsTheUserMaySeeThem)
         EXPECT_EQ(text.contains(QStringLiteral("Stwierdzenie nieważności")), k.sensitiveShown);
         EXPECT_EQ(text.contains(HiddenNoteText()), !k.sensitiveShown);
     }
-    TrAppUser admin;
-    admin.Id = 1;
-    admin.Login = QStringLiteral("ADMIN");
-    admin.Administrator = true;
-    SetCurrentUser(admin);
+    SetCurrentUser({});
 }
 
 }  // namespace
@@ -406,6 +407,70 @@ TEST_F(PrivacyTest, ARestrictedPersonsPrintAsksAndWithoutAYesPrintsNothing)
 
 namespace olvex::test {
 namespace {
+
+// "Eksport do pliku…" of a list naming a restricted person asks first; without a yes no file
+// is chosen or written; the answer is journaled beside the person as an export.
+TEST_F(PrivacyTest, AListNamingARestrictedPersonIsExportedOnlyWithTheOrdinarysConsent)
+{
+    RegisterPrivacyForms();
+    const int restricted = newPerson("Eksportowana", "Regina");
+    c().execute(QStringLiteral("UPDATE osoby SET o_ogr_data = CURRENT_DATE WHERE o_id = :p"), {{QStringLiteral("p"), restricted}});
+    const auto journaled = [&](const char* answer) {
+        return c()
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM dziennik_zmian WHERE dz_tabela = 'osoby' AND dz_klucz = :k "
+                                        "AND dz_operacja = 'eksport' AND dz_wartosci CONTAINING :a"),
+                         {{QStringLiteral("k"), QString::number(restricted)}, {QStringLiteral("a"), QString::fromUtf8(answer)}})
+            .toInt();
+    };
+    struct Case {
+        const char* name;
+        bool restrictedListed;  // the list holds the restricted person
+        bool answer;
+        bool asked;
+        bool written;
+    };
+    const Case cases[] = {
+        {"restricted, no", true, false, true, false},
+        {"restricted, yes", true, true, true, true},
+        {"nobody restricted in the list", false, false, false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (!k.restrictedListed)
+            c().execute(QStringLiteral("UPDATE osoby SET o_ogr_data = NULL WHERE o_ogr_data IS NOT NULL"));
+        QStringList asked;
+        const MessagePresenter previous = SetMessagePresenter([&](const MessageRequest& r) {
+            if (r.text == privacy::kRestrictedQuestion)
+                asked << r.text;
+            return k.answer;
+        });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("osoby.csv"));
+        {
+            ModalScript modal;
+            if (k.written)
+                modal.then([&](QDialog& dialog) {
+                    auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+                    chooser.setDirectory(dir.path());
+                    chooser.selectFile(QStringLiteral("osoby.csv"));
+                    return int(QDialog::Accepted);
+                });
+            TOsoby list;
+            list.show();
+            ASSERT_TRUE(list.DataSet()->isActive());
+            list.Action(QStringLiteral("actEksport"))->trigger();
+            EXPECT_EQ(modal.unexpected(), 0);
+            EXPECT_EQ(modal.pending(), 0);
+        }
+        SetMessagePresenter(previous);
+        EXPECT_EQ(QFile::exists(file), k.written);
+        EXPECT_EQ(asked.size(), k.asked ? 1 : 0);
+    }
+    EXPECT_EQ(journaled("zgoda Ordynariusza: nie, nie zapisano"), 1);
+    EXPECT_EQ(journaled("zgoda Ordynariusza: tak"), 1);
+    SetExportConsent({});
+    SetPrintConsent({});
+}
 
 TEST_F(PrivacyTest, TheSettingsRefuseYearsOutOfRangeAndKeepTheRowInEdit)
 {
