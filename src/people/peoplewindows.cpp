@@ -129,19 +129,10 @@ void TOsoby::UsunDaneOsoby()
         return;
     const int id = ds->value(QStringLiteral("O_ID")).toInt();
     RunGuarded([&] {
-        const privacy::ErasurePlan plan = privacy::PlanErasure(cnMain(), id);
-        if (plan.kind == privacy::ErasurePlan::Kind::Restrict) {
-            privacy::ErasePerson(cnMain(), id, plan);
-            ShowInfo(plan.message());
-            ds->refreshRecord(QStringLiteral("O_ID"));
-            return;
-        }
-        if (!AskYesNo(plan.message()))
-            return;
-        privacy::ErasePerson(cnMain(), id, plan);
-        if (plan.kind == privacy::ErasurePlan::Kind::Delete)
+        const auto done = EraseOnRequest(id);
+        if (done == privacy::ErasurePlan::Kind::Delete)
             ds->refresh();
-        else
+        else if (done)
             ds->refreshRecord(QStringLiteral("O_ID"));
     });
 }

@@ -59,6 +59,7 @@ const QHash<QString, QString>& personLabels()
             {"O_OGR_DATA", "Ograniczenie przetwarzania od"}, {"O_OGR_WOD_ID", "Ograniczenie na wniosek nr"},
             {"O_ZGODA_KONTAKT", "Zgoda na przechowywanie danych kontaktowych"},
             {"O_ZGODA_KONTAKT_DATA", "Data zgody na dane kontaktowe"},
+            {"O_PRZEGLAD_ZACHOWANA", "Zachowana przy przeglądzie kartoteki"},
         };
         QHash<QString, QString> h;
         for (const auto& p : pairs)

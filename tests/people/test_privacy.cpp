@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "core/db/connection.h"
 #include "core/records/currentuser.h"
@@ -470,6 +471,144 @@ TEST_F(PrivacyTest, AListNamingARestrictedPersonIsExportedOnlyWithTheOrdinarysCo
     EXPECT_EQ(journaled("zgoda Ordynariusza: tak"), 1);
     SetExportConsent({});
     SetPrintConsent({});
+}
+
+// The review of the card index on a small fixture: who is proposed as unchanged for the
+// settings' years, as of a day that many years on (every person here was added today), and
+// who has contact data without consent.
+TEST_F(PrivacyTest, TheReviewListsTheRightPersons)
+{
+    using privacy::ReviewList;
+    c().execute(QStringLiteral("CREATE TABLE proba_ksiegi (pk_id INTEGER NOT NULL PRIMARY KEY, "
+                               "pk_o_id INTEGER REFERENCES osoby (o_id))"));
+    const auto person = [&](int parishioner, const char* tel, const char* email, int consent) {
+        const int id = NewId(QStringLiteral("g_osoby"));
+        c().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_a_tel, o_a_email, "
+                                   "o_zgoda_kontakt) VALUES (:id, :w, 'Przeglądana', 'Ida', :t, :e, :z)"),
+                    {{QStringLiteral("id"), id}, {QStringLiteral("w"), parishioner},
+                     {QStringLiteral("t"), tel ? QVariant(QString::fromLatin1(tel)) : QVariant()},
+                     {QStringLiteral("e"), email ? QVariant(QString::fromLatin1(email)) : QVariant()},
+                     {QStringLiteral("z"), consent}});
+        return id;
+    };
+    const auto namedBy = [&](const char* sql, int id) { ASSERT_EQ(c().execute(QString::fromUtf8(sql), {{QStringLiteral("p"), id}}), 1); };
+    const int outsider = person(0, nullptr, nullptr, 0);
+    const int parishioner = person(1, nullptr, nullptr, 0);
+    const int godmother = person(0, nullptr, nullptr, 0);
+    namedBy("UPDATE chrzty SET ch_mch_o_id = :p WHERE ch_id = (SELECT MIN(ch_id) FROM chrzty)", godmother);
+    const int donor = person(0, nullptr, nullptr, 0);
+    namedBy("INSERT INTO ofiary (ofr_id, ofr_dt, ofr_cof_id, ofr_o_id, ofr_wartosc) "
+            "VALUES (GEN_ID(g_ofiary, 1), '2024-05-01', (SELECT MIN(cof_id) FROM cele_ofiar), :p, 50)",
+            donor);
+    const int inLaterTable = person(0, nullptr, nullptr, 0);
+    namedBy("INSERT INTO proba_ksiegi VALUES (1, :p)", inLaterTable);
+    const int requester = person(0, nullptr, nullptr, 0);  // a request does not keep a person
+    namedBy("INSERT INTO wnioski_ochrony_danych (wod_id, wod_data, wod_o_id, wod_rodzaj) "
+            "VALUES (GEN_ID(g_wnioski_ochrony_danych, 1), CURRENT_DATE, :p, 1)",
+            requester);
+    const int phoneNoConsent = person(1, "123 456 789", nullptr, 0);
+    const int phoneConsent = person(0, "123 456 789", nullptr, 1);
+    const int mailNoConsent = person(0, nullptr, "ida@example.pl", 0);
+
+    const QDate today = QDate::currentDate();
+    struct Case {
+        const char* name;
+        ReviewList list;
+        int years;        // of the settings
+        int yearsOn;      // the day reviewed, so many years from today
+        QList<int> listed, notListed;
+    };
+    const QList<int> unreferenced{outsider, requester, phoneConsent, mailNoConsent};
+    const Case cases[] = {
+        {"unchanged, 6 years on", ReviewList::Unchanged, 5, 6, unreferenced,
+         {parishioner, godmother, donor, inLaterTable, phoneNoConsent}},
+        {"unchanged, 4 years on", ReviewList::Unchanged, 5, 4, {}, unreferenced},
+        {"unchanged, 4 years on, 3 years set", ReviewList::Unchanged, 3, 4, unreferenced, {parishioner, godmother}},
+        {"contacts without consent", ReviewList::ContactsWithoutConsent, 5, 0, {phoneNoConsent, mailNoConsent},
+         {phoneConsent, outsider, parishioner}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c().execute(QStringLiteral("UPDATE ustawienia_ochrony_danych SET uod_lat_przegladu = :y"), {{QStringLiteral("y"), k.years}});
+        const QList<int> found = privacy::ReviewPersons(c(), k.list, today.addYears(k.yearsOn));
+        for (const int id : k.listed)
+            EXPECT_TRUE(found.contains(id)) << id;
+        for (const int id : k.notListed)
+            EXPECT_FALSE(found.contains(id)) << id;
+    }
+    c().execute(QStringLiteral("UPDATE ustawienia_ochrony_danych SET uod_lat_przegladu = 5"));
+
+    // Kept: out of both lists for the years; of the contacts list also until the next change.
+    privacy::KeepOnReview(c(), mailNoConsent);
+    const QVariantList kept = c().selectRows(QStringLiteral(
+                                                 "SELECT o.o_przeglad_zachowana, (SELECT MAX(dz_czas) FROM dziennik_zmian "
+                                                 "WHERE dz_tabela = 'osoby' AND dz_klucz = CAST(o.o_id AS VARCHAR(12))) "
+                                                 "FROM osoby o WHERE o.o_id = :p"),
+                                             {{QStringLiteral("p"), mailNoConsent}})
+                                  .value(0);
+    ASSERT_FALSE(kept.value(0).isNull());
+    EXPECT_EQ(kept.value(0), kept.value(1)) << "the keeping is the journal's last change of the person";
+    EXPECT_FALSE(privacy::ReviewPersons(c(), ReviewList::ContactsWithoutConsent).contains(mailNoConsent));
+    EXPECT_FALSE(privacy::ReviewPersons(c(), ReviewList::Unchanged, today.addYears(4)).contains(mailNoConsent));
+    EXPECT_TRUE(privacy::ReviewPersons(c(), ReviewList::ContactsWithoutConsent, today.addYears(6)).contains(mailNoConsent));
+    QThread::msleep(20);  // a change that comes later than the keeping
+    c().execute(QStringLiteral("UPDATE osoby SET o_uwagi = 'nowy adres' WHERE o_id = :p"), {{QStringLiteral("p"), mailNoConsent}});
+    EXPECT_TRUE(privacy::ReviewPersons(c(), ReviewList::ContactsWithoutConsent).contains(mailNoConsent));
+    c().execute(QStringLiteral("DROP TABLE proba_ksiegi"));
+}
+
+// The review window: both views, "Zachowaj" and "Usuń dane osoby…" on the current person,
+// each leaving the person out of the list and in the journal.
+TEST_F(PrivacyTest, TheReviewWindowKeepsOrErasesThePerson)
+{
+    const auto person = [&](const char* first) {
+        const int id = NewId(QStringLiteral("g_osoby"));
+        c().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_a_tel_kom, o_zgoda_kontakt) "
+                                   "VALUES (:id, 0, 'Okienna', :i, '600 100 200', 0)"),
+                    {{QStringLiteral("id"), id}, {QStringLiteral("i"), QString::fromUtf8(first)}});
+        return id;
+    };
+    const int keep = person("Klara");
+    const int erase = person("Ewelina");
+    const auto journal = [&](int id, const char* operation) {
+        return c()
+            .selectValue(QStringLiteral("SELECT COUNT(*) FROM dziennik_zmian WHERE dz_tabela = 'osoby' AND dz_klucz = :k "
+                                        "AND dz_operacja = :o"),
+                         {{QStringLiteral("k"), QString::number(id)}, {QStringLiteral("o"), QString::fromUtf8(operation)}})
+            .toInt();
+    };
+    QStringList asked;
+    const MessagePresenter previous = SetMessagePresenter([&](const MessageRequest& r) {
+        asked << r.text;
+        return true;
+    });
+    TPrzegladKartotekiOsob window;
+    window.show();
+    EXPECT_TRUE(window.actBezZmian->isChecked());
+    EXPECT_EQ(window.List(), privacy::ReviewList::Unchanged);
+    Dataset* ds = window.DataSet();
+    EXPECT_EQ(ds->find(QStringLiteral("O_ID"), keep), -1) << "added today: not unchanged";
+    window.actKontaktyBezZgody->trigger();
+    EXPECT_EQ(window.List(), privacy::ReviewList::ContactsWithoutConsent);
+    EXPECT_TRUE(window.actKontaktyBezZgody->isChecked());
+    EXPECT_FALSE(window.actBezZmian->isChecked());
+    ASSERT_TRUE(ds->locate(QStringLiteral("O_ID"), keep));
+    EXPECT_EQ(ds->text(QStringLiteral("O_KONTAKT")), QStringLiteral("tel. kom."));
+    EXPECT_EQ(ds->text(QStringLiteral("CLC_PARAFIANIN")), PlusMinus(0));
+    const int changesBefore = journal(keep, "zmiana");
+    window.actZachowaj->trigger();
+    EXPECT_EQ(ds->find(QStringLiteral("O_ID"), keep), -1);
+    EXPECT_EQ(journal(keep, "zmiana"), changesBefore + 1);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+
+    ASSERT_TRUE(ds->locate(QStringLiteral("O_ID"), erase));
+    window.actUsunDaneOsoby->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Okienna Ewelina"))) << asked[0].toStdString();
+    EXPECT_TRUE(c().selectRows(QStringLiteral("SELECT 1 FROM osoby WHERE o_id = :p"), {{QStringLiteral("p"), erase}}).isEmpty());
+    EXPECT_EQ(ds->find(QStringLiteral("O_ID"), erase), -1);
+    EXPECT_EQ(journal(erase, "usunięcie"), 1);
+    SetMessagePresenter(previous);
 }
 
 TEST_F(PrivacyTest, TheSettingsRefuseYearsOutOfRangeAndKeepTheRowInEdit)
