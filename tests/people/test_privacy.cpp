@@ -611,6 +611,81 @@ TEST_F(PrivacyTest, TheReviewWindowKeepsOrErasesThePerson)
     SetMessagePresenter(previous);
 }
 
+// Telephone, mobile and e-mail of a person without consent are left out of the persons list,
+// its exports and the person card, until the user asks for them in the list.
+TEST_F(PrivacyTest, ContactDataWithoutConsentIsHiddenInListsExportsAndPrints)
+{
+    const auto person = [&](const char* surname, const char* tel, int consent) {
+        const int id = NewId(QStringLiteral("g_osoby"));
+        c().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1, o_a_tel, o_a_tel_kom, o_a_email, "
+                                   "o_zgoda_kontakt) VALUES (:id, 1, :n, 'Anna', :t, :t, :e, :z)"),
+                    {{QStringLiteral("id"), id}, {QStringLiteral("n"), QString::fromUtf8(surname)},
+                     {QStringLiteral("t"), QString::fromLatin1(tel)},
+                     {QStringLiteral("e"), QStringLiteral("%1@example.pl").arg(id)}, {QStringLiteral("z"), consent}});
+        return id;
+    };
+    const int consenting = person("Zgodna", "111 222 333", 1);
+    const int silent = person("Bezzgodna", "444 555 666", 0);
+    const QString silentMail = QStringLiteral("%1@example.pl").arg(silent);
+    const MessagePresenter previous = SetMessagePresenter([](const MessageRequest&) { return true; });
+
+    TOsoby list;
+    list.show();
+    Dataset* ds = list.DataSet();
+    ASSERT_TRUE(ds->locate(QStringLiteral("O_ID"), consenting));
+    EXPECT_EQ(ds->text(QStringLiteral("CLC_A_TEL")), QStringLiteral("111 222 333"));
+    ASSERT_TRUE(ds->locate(QStringLiteral("O_ID"), silent));
+    for (const char* field : {"CLC_A_TEL", "CLC_A_TEL_KOM", "CLC_A_EMAIL"})
+        EXPECT_TRUE(ds->text(QString::fromLatin1(field)).isEmpty()) << field;
+
+    const auto exported = [&] {
+        QTemporaryDir dir;
+        ModalScript modal;
+        modal.then([&](QDialog& dialog) {
+            auto& chooser = dynamic_cast<QFileDialog&>(dialog);
+            chooser.setDirectory(dir.path());
+            chooser.selectFile(QStringLiteral("osoby.csv"));
+            return int(QDialog::Accepted);
+        });
+        list.Action(QStringLiteral("actEksport"))->trigger();
+        QFile file(dir.filePath(QStringLiteral("osoby.csv")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto printed = [&](bool withoutConsent) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("osoba.pdf"));
+        TprtOsoba card;
+        card.ContactsWithoutConsent = withoutConsent;
+        card.SetKey(silent);
+        EXPECT_EQ(card.ExportPdf(file), TbcPrint::TExportResult::Saved);
+        return ReadPdf(file).all();
+    };
+    struct Case {
+        const char* name;
+        bool withoutConsent;  // "Pokaż dane kontaktowe bez zgody"
+    };
+    for (const Case& k : {Case{"by default", false}, Case{"asked for", true}}) {
+        SCOPED_TRACE(k.name);
+        if (list.actKontaktyBezZgody->isChecked() != k.withoutConsent)
+            list.actKontaktyBezZgody->trigger();
+        ASSERT_TRUE(ds->locate(QStringLiteral("O_ID"), silent));
+        EXPECT_EQ(ds->text(QStringLiteral("CLC_A_TEL")).isEmpty(), !k.withoutConsent);
+        const QString csv = exported();
+        ASSERT_TRUE(csv.contains(QStringLiteral("Bezzgodna")));
+        EXPECT_TRUE(csv.contains(QStringLiteral("111 222 333")));
+        EXPECT_EQ(csv.contains(QStringLiteral("444 555 666")), k.withoutConsent);
+        EXPECT_EQ(csv.contains(silentMail), k.withoutConsent);
+        const QString pdf = printed(k.withoutConsent);
+        ASSERT_TRUE(pdf.contains(QStringLiteral("Bezzgodna")));
+        EXPECT_EQ(pdf.contains(QStringLiteral("444 555 666")), k.withoutConsent);
+        EXPECT_EQ(pdf.contains(silentMail), k.withoutConsent);
+    }
+    // The record itself keeps them: the person window shows them.
+    EXPECT_EQ(c().selectValue(QStringLiteral("SELECT o_a_tel FROM osoby WHERE o_id = :p"), {{QStringLiteral("p"), silent}}).toString(),
+              QStringLiteral("444 555 666"));
+    SetMessagePresenter(previous);
+}
+
 TEST_F(PrivacyTest, TheSettingsRefuseYearsOutOfRangeAndKeepTheRowInEdit)
 {
     TdmfWnioski module;
