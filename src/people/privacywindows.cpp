@@ -252,8 +252,8 @@ constexpr ReviewColumn kReviewColumns[] = {
     {"O_DATA_UR", "Data ur.", 80},
     {"CLC_PARAFIANIN", "Parafianin", 70, false, true},
     {"O_KONTAKT", "Dane kontaktowe", 150},
-    {"O_OSTATNIA_ZMIANA", "Ostatnia zmiana", 120},
-    {"O_PRZEGLAD_ZACHOWANA", "Zachowana", 120},
+    {"O_OSTATNIA_ZMIANA", "Ostatnia zmiana", 135},
+    {"O_PRZEGLAD_ZACHOWANA", "Zachowana", 135},
     {"CLC_OGRANICZENIE", "Ograniczenie", 90, false, true},
     {"O_ID", "Nr sys.", 60},
 };
@@ -335,10 +335,11 @@ void TPrzegladKartotekiOsob::ShowList(privacy::ReviewList list)
 {
     m_list = list;
     std::vector<GridColumn> columns;
+    // A view leaves out the columns not its own (hiding them would keep the other view's layout).
     for (const ReviewColumn& c : kReviewColumns)
-        columns.push_back({QString::fromLatin1(c.field), u(c.title), c.width,
-                           list == privacy::ReviewList::Unchanged ? c.unchanged : c.contacts,
-                           QString::fromLatin1(c.field).startsWith(QLatin1String("CLC_")) ? Qt::AlignCenter : Qt::Alignment()});
+        if (list == privacy::ReviewList::Unchanged ? c.unchanged : c.contacts)
+            columns.push_back({QString::fromLatin1(c.field), u(c.title), c.width, true,
+                               QString::fromLatin1(c.field).startsWith(QLatin1String("CLC_")) ? Qt::AlignCenter : Qt::Alignment()});
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         if (qryPrzeglad->isActive())

@@ -178,7 +178,7 @@ std::vector<DataLine> PersonDataLines(db::Connection& connection, int personId)
     for (const QVariantList& note : connection.selectRows(
              TdmfOsoby::PersonNotesSelect(), {{QStringLiteral("id"), personId}, {QStringLiteral("poufne"), SensitiveNotesParam()}})) {
         const QString date = note[1].isNull() ? QStringLiteral("—") : note[1].toDate().toString(QStringLiteral("dd.MM.yyyy"));
-        lines.push_back({notesGroup, u("%1 chrzest %2").arg(date, note[4].toString()),
+        lines.push_back({notesGroup, u("%1, akt chrztu %2").arg(date, note[4].toString()),
                          QStringLiteral("%1: %2%3").arg(note[2].toString(), note[3].toString(),
                                                         note[5].toInt() == 1 ? u(" [sprostowana]") : QString())});
     }

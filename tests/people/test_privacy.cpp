@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include "support/qtenvironment.h"
+#include "support/screenshot.h"
 #include "../report/pdftext.h"
 #include "support/tempdatabase.h"
 
@@ -277,15 +278,17 @@ TEST_F(PrivacyTest, TheDataReportListsTheMarginNotesAsTheUserMaySeeThem)
         TprtDaneOsoby print;
         print.SetKey(person);
         ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+        if (k.administrator)
+            KeepPrintedFile(file);
         const PdfText pdf = ReadPdf(file);
         ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
         const QString text = pdf.all();
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("Adnotacje w księgach\\s+20.06.2015 chrzest 1990/77\\s+Małżeństwo: "
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Adnotacje w księgach\\s+20.06.2015, akt chrztu 1990/77\\s+Małżeństwo: "
                                                       "Zawarł małżeństwo w parafii św. Anny."))
                         .match(text)
                         .hasMatch())
             << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("11.02.2019 chrzest 1990/77")));
+        EXPECT_TRUE(text.contains(QStringLiteral("11.02.2019, akt chrztu 1990/77")));
         EXPECT_EQ(text.contains(QStringLiteral("Stwierdzono")), k.sensitiveShown) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("Stwierdzenie nieważności")), k.sensitiveShown);
         EXPECT_EQ(text.contains(HiddenNoteText()), !k.sensitiveShown);
@@ -595,6 +598,8 @@ TEST_F(PrivacyTest, TheReviewWindowKeepsOrErasesThePerson)
     ASSERT_TRUE(ds->locate(QStringLiteral("O_ID"), keep));
     EXPECT_EQ(ds->text(QStringLiteral("O_KONTAKT")), QStringLiteral("tel. kom."));
     EXPECT_EQ(ds->text(QStringLiteral("CLC_PARAFIANIN")), PlusMinus(0));
+    window.resize(1000, 460);
+    SaveScreenshot(window, QStringLiteral("przeglad_kartoteki_osob"));
     const int changesBefore = journal(keep, "zmiana");
     window.actZachowaj->trigger();
     EXPECT_EQ(ds->find(QStringLiteral("O_ID"), keep), -1);
