@@ -23,6 +23,9 @@ ALTER TABLE osoby ADD o_ogr_data DATE;
 ALTER TABLE osoby ADD o_ogr_wod_id INTEGER;
 ALTER TABLE osoby ADD o_zgoda_kontakt SMALLINT;
 ALTER TABLE osoby ADD o_zgoda_kontakt_data DATE;
+-- When the review of the card index last kept the person ("Zachowaj"): the review leaves it
+-- out until it is changed again or the review's years have passed.
+ALTER TABLE osoby ADD o_przeglad_zachowana TIMESTAMP;
 ALTER TABLE osoby ADD CONSTRAINT fk_o_ogr_wod FOREIGN KEY (o_ogr_wod_id) REFERENCES wnioski_ochrony_danych (wod_id);
 
 -- The parish's data controller and the diocesan data-protection inspector, as the data

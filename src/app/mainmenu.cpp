@@ -42,6 +42,7 @@ const std::vector<TMenuEntry>& MainMenuEntries()
         {u"&Kartoteki"_s, u"actOsoby"_s, u"O&soby"_s, u""_s, TMenuCommand::OpenChild, u"TOsoby"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Kartoteki"_s, u"actDuplikatyOsob"_s, u"&Duplikaty osób"_s, u""_s, TMenuCommand::OpenChild, u"TDuplikatyOsob"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Kartoteki"_s, u"actWnioskiOchronyDanych"_s, u"&Wnioski o dane osobowe"_s, u""_s, TMenuCommand::OpenChild, u"TWnioskiOchronyDanych"_s, u""_s, TWindowState::Normal, false, false, false},
+        {u"&Kartoteki"_s, u"actPrzegladKartotekiOsob"_s, u"&Przegląd kartoteki osób"_s, u""_s, TMenuCommand::OpenChild, u"TPrzegladKartotekiOsob"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Kartoteki"_s, u"actRodziny"_s, u"&Rodziny"_s, u""_s, TMenuCommand::OpenChild, u"TRodziny"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Kartoteki"_s, u"actTrasyKoledowe"_s, u"&Trasy kolędowe"_s, u""_s, TMenuCommand::OpenChild, u"TTrasyKoledowe"_s, u""_s, TWindowState::Normal, false, false, false},
         {u"&Kartoteki"_s, u"actZawiadomienia"_s, u"&Zawiadomienia"_s, u""_s, TMenuCommand::OpenChild, u"TZawiadomienia"_s, u""_s, TWindowState::Normal, false, false, false},

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <zip.h>
 #include <optional>
 
+#include "core/dataset/dataset.h"
 #include "core/files/outputfile.h"
 #include "core/msg/messages.h"
 #include "core/records/journal.h"
@@ -288,8 +290,50 @@ int ExportGridToCsv(const QTableView& grid, const QString& file)
     return rows;
 }
 
+namespace {
+TExportConsent& exportConsent()
+{
+    static TExportConsent consent;
+    return consent;
+}
+}  // namespace
+
+void SetExportConsent(TExportConsent consent)
+{
+    exportConsent() = std::move(consent);
+}
+
+QList<int> PersonsNamedBy(const Dataset& dataset)
+{
+    QList<int> persons;
+    QList<int> fields;
+    for (int i = 0; i < dataset.fieldCount(); ++i) {
+        const QString name = dataset.field(i).name.toUpper();
+        if (name == QLatin1String("O_ID") || name.endsWith(QLatin1String("_O_ID")))
+            fields << i;
+    }
+    if (fields.isEmpty() || !dataset.isActive())
+        return persons;
+    QSet<int> seen;
+    for (int row = 0; row < dataset.rowCount(); ++row)
+        for (const int f : fields) {
+            const QVariant key = dataset.valueAt(row, f);
+            if (!key.isNull() && !seen.contains(key.toInt())) {
+                seen.insert(key.toInt());
+                persons << key.toInt();
+            }
+        }
+    return persons;
+}
+
 void RunExportCommand(QWidget* window, const QTableView& grid)
 {
+    // A list naming a restricted person leaves only with the answer the consent gives.
+    if (const auto* dataGrid = qobject_cast<const DbGrid*>(&grid); dataGrid && dataGrid->dataset() && exportConsent()) {
+        const QList<int> persons = PersonsNamedBy(*dataGrid->dataset());
+        if (!persons.isEmpty() && !exportConsent()(window->windowTitle(), persons))
+            return;
+    }
     QString name = window->windowTitle().trimmed();
     for (const QChar bad : QStringLiteral("/\\:*?\"<>|"))
         name.replace(bad, QLatin1Char('-'));

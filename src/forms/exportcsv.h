@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 class QAction;
@@ -8,6 +10,8 @@ class QTableView;
 class QWidget;
 
 namespace olvex {
+
+class Dataset;
 
 // A file the export could not write; the message says why, in Polish.
 class ExportError : public std::runtime_error {
@@ -32,7 +36,17 @@ int ExportGridToCsv(const QTableView& grid, const QString& file);
 // files::OutputFile as the CSV is.
 int ExportGridToOds(const QTableView& grid, const QString& file, const QString& sheet = {});
 
-// "Eksport do pliku…" of the list windows: the file chooser (proposing the window's title as
+// The persons the rows of a dataset name: the values of its person keys (O_ID and every
+// *_O_ID field) over all rows, each once.
+QList<int> PersonsNamedBy(const Dataset& dataset);
+
+// Asked before a list whose rows name persons is exported (what: the list's title, persons:
+// PersonsNamedBy its dataset); false: nothing is written. Installed by the subsystem that
+// knows the persons.
+using TExportConsent = std::function<bool(const QString& what, const QList<int>& persons)>;
+void SetExportConsent(TExportConsent consent);
+
+// "Eksport do pliku…" of the list windows: the consent above (when the rows name persons), the file chooser (proposing the window's title as
 // the name), the export, and a message with what was written or why not.
 void RunExportCommand(QWidget* window, const QTableView& grid);
 

@@ -220,6 +220,7 @@ QString KnownColumnLabel(const QString& column)
         {"o_pesel", "PESEL"},
         {"o_plec", "Płeć"},
         {"o_prk_id", "Praktykowanie"},
+        {"o_przeglad_zachowana", "Zachowana przy przeglądzie kartoteki"},
         {"o_przybyl_p_id", "Przybył z parafii"},
         {"o_rodzice_rsl_id", "Ślub rodziców: rodzaj"},
         {"o_rodzice_slub_data", "Ślub rodziców: data"},

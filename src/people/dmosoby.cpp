@@ -153,7 +153,8 @@ namespace {
 // The columns of a person that the list shows or calculates its columns from.
 const char* const kPersonListColumns =
     "o.o_id, o.o_nazwisko, o.o_imie1, o.o_nazwisko_rodowe, o.o_data_ur, o.o_miejsce_ur, o.o_a_miejscowosc, "
-    "o.o_a_mprf_id, o.o_a_ulica, o.o_a_ump_id, o.o_a_woj_id, o.o_pesel, o.o_wyz_id, o.o_w_parafii, o.o_zyje, o.o_ogr_data";
+    "o.o_a_mprf_id, o.o_a_ulica, o.o_a_ump_id, o.o_a_woj_id, o.o_pesel, o.o_wyz_id, o.o_w_parafii, o.o_zyje, o.o_ogr_data, "
+    "o.o_a_tel, o.o_a_tel_kom, o.o_a_email, o.o_zgoda_kontakt";
 // The names from other tables that the list shows (by the alias of kPersonLookups).
 const char* const kPersonListLookups[] = {"woj", "wyz", "o_mprf", "o_ump"};
 
@@ -237,6 +238,14 @@ void TdmfOsoby::configurePersons()
                    [](const Dataset& ds) -> QVariant {
                        return ds.isNull(QStringLiteral("O_OGR_DATA")) ? QString() : QStringLiteral("OGRANICZONE");
                    });
+    // Contact data only with the person's consent, or when the user asked for them.
+    const char* const contacts[][3] = {
+        {"CLC_A_TEL", "O_A_TEL", "Telefon"}, {"CLC_A_TEL_KOM", "O_A_TEL_KOM", "Tel. kom."}, {"CLC_A_EMAIL", "O_A_EMAIL", "E-mail"}};
+    for (const auto& c : contacts) {
+        const QString field = QString::fromLatin1(c[1]);
+        q.addCalcField(QString::fromLatin1(c[0]), FieldType::String, QString::fromUtf8(c[2]), 128,
+                       [this, field](const Dataset& ds) { return ContactShown(ds, field, ContactsWithoutConsent); });
+    }
     q.addCalcField(QStringLiteral("CLC_A_MIEJSCOWOSC"), FieldType::String, QStringLiteral("Miejscowość"), 64,
                    [](const Dataset& ds) {
                        return ds.isNull(QStringLiteral("O_A_MPRF_ID")) ? ds.value(QStringLiteral("O_A_MIEJSCOWOSC"))
@@ -444,6 +453,11 @@ QString TdmfOsoby::PersonNotesSelect()
                "ORDER BY COALESCE(ka.adn_data, a.adn_data) NULLS LAST, COALESCE(ka.adn_id, a.adn_id), a.adn_id")
         .arg(VisibleNoteTextSql(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("k")),
              VisibleKindSql(QStringLiteral("r"), QStringLiteral("k")));
+}
+
+QVariant TdmfOsoby::ContactShown(const Dataset& ds, const QString& field, bool withoutConsent)
+{
+    return withoutConsent || ds.intValue(QStringLiteral("O_ZGODA_KONTAKT")) == 1 ? ds.value(field) : QVariant();
 }
 
 QString TdmfOsoby::PersonNotesText(const QVariant& person)

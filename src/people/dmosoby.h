@@ -26,6 +26,14 @@ public:
     Dataset* qryOsoby;
     Dataset* qryRodziny;
 
+    // The persons list shows the telephone, mobile and e-mail (CLC_A_TEL, CLC_A_TEL_KOM,
+    // CLC_A_EMAIL) only of a person who consented to keeping them (o_zgoda_kontakt), unless
+    // this is set ("Pokaż dane kontaktowe bez zgody"); the person window always shows them.
+    bool ContactsWithoutConsent = false;
+    // A contact field (O_A_TEL, O_A_TEL_KOM, O_A_EMAIL) of the current row as lists, exports
+    // and prints show it: empty without the person's consent unless withoutConsent.
+    static QVariant ContactShown(const Dataset& ds, const QString& field, bool withoutConsent);
+
     // The stored columns of the two tables, in table order (upper case).
     static const QStringList& PersonColumns();
     static const QStringList& FamilyColumns();

@@ -90,6 +90,9 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
                 {QStringLiteral("WYZ_NAZWA"), u("Wyznanie"), 100},
                 {QStringLiteral("CLC_PARAFIANIN"), u("Parafianin"), 70},
                 {QStringLiteral("CLC_ZYJE"), u("Żyje"), 40},
+                {QStringLiteral("CLC_A_TEL"), u("Telefon"), 90},
+                {QStringLiteral("CLC_A_TEL_KOM"), u("Tel. kom."), 90},
+                {QStringLiteral("CLC_A_EMAIL"), u("E-mail"), 130},
                 {QStringLiteral("CLC_OGRANICZENIE"), u("Ograniczenie"), 90},
                 {QStringLiteral("O_ID"), u("Nr sys."), 60}});
     SetDataSet(dmfOsoby->qryOsoby);
@@ -101,8 +104,12 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
                                     if (!ds || !ds->isActive() || ds->isEmpty())
                                         return;
                                     const QVariant id = ds->value(QStringLiteral("O_ID"));
-                                    ShowPrintForm(QStringLiteral("TprtOsoba"),
-                                                  [id](TbcPrintDlg& print) { print.SetKey(id); });
+                                    const bool contacts = dmfOsoby->ContactsWithoutConsent;
+                                    ShowPrintForm(QStringLiteral("TprtOsoba"), [id, contacts](TbcPrintDlg& print) {
+                                        print.SetKey(id);
+                                        if (auto* card = qobject_cast<TprtOsoba*>(&print))
+                                            card->ContactsWithoutConsent = contacts;
+                                    });
                                 });
     AddOwnAction(actWydrukOsoby, true, true);
     actDaneOsoby = MakeAction(QStringLiteral("actDaneOsoby"), u("&Dane osoby (RODO)…"),
@@ -119,6 +126,16 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
                                   u("Usunięcie danych osoby na jej wniosek (albo ograniczenie przetwarzania)"), QString(),
                                   [this] { UsunDaneOsoby(); });
     AddOwnAction(actUsunDaneOsoby, false, true);
+    // Contact data of persons who did not consent stay hidden until the user asks for them.
+    actKontaktyBezZgody = MakeAction(QStringLiteral("actKontaktyBezZgody"), u("Pokaż dane &kontaktowe bez zgody"),
+                                     u("Pokazuje w liście, eksporcie i wydruku telefon i e-mail także osób bez zgody "
+                                       "na przechowywanie danych kontaktowych"),
+                                     QString(), [this] {
+                                         dmfOsoby->ContactsWithoutConsent = actKontaktyBezZgody->isChecked();
+                                         grdMain->viewport()->update();
+                                     });
+    actKontaktyBezZgody->setCheckable(true);
+    AddOwnAction(actKontaktyBezZgody, false, true);
     resize(900, 460);
 }
 
@@ -129,19 +146,10 @@ void TOsoby::UsunDaneOsoby()
         return;
     const int id = ds->value(QStringLiteral("O_ID")).toInt();
     RunGuarded([&] {
-        const privacy::ErasurePlan plan = privacy::PlanErasure(cnMain(), id);
-        if (plan.kind == privacy::ErasurePlan::Kind::Restrict) {
-            privacy::ErasePerson(cnMain(), id, plan);
-            ShowInfo(plan.message());
-            ds->refreshRecord(QStringLiteral("O_ID"));
-            return;
-        }
-        if (!AskYesNo(plan.message()))
-            return;
-        privacy::ErasePerson(cnMain(), id, plan);
-        if (plan.kind == privacy::ErasurePlan::Kind::Delete)
+        const auto done = EraseOnRequest(id);
+        if (done == privacy::ErasurePlan::Kind::Delete)
             ds->refresh();
-        else
+        else if (done)
             ds->refreshRecord(QStringLiteral("O_ID"));
     });
 }

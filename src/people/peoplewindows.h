@@ -35,6 +35,7 @@ public:
     QAction* actWydrukOsoby;  // "&Wydruk informacji o osobie"
     QAction* actDaneOsoby;      // "&Dane osoby (RODO)…": the data report
     QAction* actUsunDaneOsoby;  // "&Usuń dane osoby…": erasure, or restriction
+    QAction* actKontaktyBezZgody;  // "Pokaż dane &kontaktowe bez zgody" (checkable, off)
     // Erases the current person's data after the confirmation naming what goes, or restricts
     // them and says why when a sacramental register names the person.
     void UsunDaneOsoby();

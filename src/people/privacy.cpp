@@ -306,7 +306,7 @@ QList<int> RestrictedAmong(db::Connection& connection, const QList<int>& persons
 const QString kRestrictedQuestion =
     QStringLiteral("Dane objęte ograniczeniem przetwarzania (art. 14 dekretu). Czy masz zgodę Ordynariusza?");
 
-bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& persons, const QString& what)
+bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& persons, const QString& what, RestrictedUse use)
 {
     if (persons.isEmpty())
         return true;
@@ -314,19 +314,83 @@ bool ConsentToUseRestricted(db::Connection& connection, const QList<int>& person
     if (restricted.isEmpty())
         return true;
     const bool yes = AskYesNo(kRestrictedQuestion);
-    JournalRestrictedAnswer(connection, restricted, what, yes);
+    JournalRestrictedAnswer(connection, restricted, what, yes, use);
     return yes;
 }
 
-void JournalRestrictedAnswer(db::Connection& connection, const QList<int>& persons, const QString& what, bool yes)
+void JournalRestrictedAnswer(db::Connection& connection, const QList<int>& persons, const QString& what, bool yes,
+                             RestrictedUse use)
 {
     // The answer stands in the journal beside each person, whether the print went or not.
     (void)connection;  // JournalRead writes on the program's connection
+    const bool print = use == RestrictedUse::Print;
+    const QString refused = print ? u("zgoda Ordynariusza: nie, nie wydrukowano") : u("zgoda Ordynariusza: nie, nie zapisano");
     for (const int person : persons)
-        JournalRead(JournalOperation::Print, QStringLiteral("osoby"), QString::number(person),
-                    {{QStringLiteral("wydruk"), what},
-                     {QStringLiteral("ograniczenie"),
-                      yes ? QStringLiteral("zgoda Ordynariusza: tak") : QStringLiteral("zgoda Ordynariusza: nie, nie wydrukowano")}});
+        JournalRead(print ? JournalOperation::Print : JournalOperation::Export, QStringLiteral("osoby"), QString::number(person),
+                    {{print ? QStringLiteral("wydruk") : QStringLiteral("lista"), what},
+                     {QStringLiteral("ograniczenie"), yes ? QStringLiteral("zgoda Ordynariusza: tak") : refused}});
+}
+
+QString ReviewSelect(db::Connection& connection, ReviewList list)
+{
+    // The last addition or change of the person in the journal (its key is the person's key).
+    const QString lastChange = QStringLiteral(
+        "(SELECT MAX(d.dz_czas) FROM dziennik_zmian d WHERE d.dz_tabela = 'osoby' "
+        "AND d.dz_klucz = CAST(o.o_id AS VARCHAR(12)) AND d.dz_operacja IN ('dodanie', 'zmiana'))");
+    const QString contacts = QStringLiteral(
+        "SUBSTRING((TRIM(TRAILING FROM IIF(COALESCE(TRIM(o.o_a_tel), '') <> '', ', telefon', '')) "
+        "|| TRIM(TRAILING FROM IIF(COALESCE(TRIM(o.o_a_tel_kom), '') <> '', ', tel. kom.', '')) "
+        "|| TRIM(TRAILING FROM IIF(COALESCE(TRIM(o.o_a_email), '') <> '', ', e-mail', ''))) FROM 3)");
+    QStringList where;
+    if (list == ReviewList::Unchanged) {
+        where << QStringLiteral("o.o_w_parafii = 0");
+        // Table and column names come from the system tables, never from typed text.
+        for (const TableReference& ref : ReferencesTo(connection, QStringLiteral("OSOBY")))
+            if (ref.blocksDelete())
+                where << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 r WHERE r.%2 = o.o_id)").arg(ref.table, ref.column);
+    } else {
+        where << QStringLiteral("COALESCE(o.o_zgoda_kontakt, 0) = 0")
+              << QStringLiteral("(COALESCE(TRIM(o.o_a_tel), '') <> '' OR COALESCE(TRIM(o.o_a_tel_kom), '') <> '' "
+                                "OR COALESCE(TRIM(o.o_a_email), '') <> '')");
+    }
+    const QString outer = list == ReviewList::Unchanged
+                              ? QStringLiteral("(p.o_ostatnia_zmiana IS NULL OR p.o_ostatnia_zmiana < :od) "
+                                               "AND (p.o_przeglad_zachowana IS NULL OR p.o_przeglad_zachowana < :od)")
+                              : QStringLiteral("(p.o_przeglad_zachowana IS NULL OR p.o_przeglad_zachowana < :od "
+                                               "OR p.o_ostatnia_zmiana > p.o_przeglad_zachowana)");
+    return QStringLiteral("SELECT * FROM (SELECT o.o_id, o.o_nazwisko, o.o_imie1, o.o_imie2, o.o_data_ur, o.o_w_parafii, "
+                          "o.o_ogr_data, o.o_przeglad_zachowana, %1 AS o_ostatnia_zmiana, CAST(%2 AS VARCHAR(40)) AS o_kontakt "
+                          "FROM osoby o WHERE %3) p WHERE %4 "
+                          "ORDER BY p.o_ostatnia_zmiana NULLS FIRST, p.o_nazwisko, p.o_imie1, p.o_id")
+        .arg(lastChange, contacts, where.join(QStringLiteral(" AND ")), outer);
+}
+
+int ReviewYears(db::Connection& connection)
+{
+    const QVariant years =
+        connection.selectValue(QStringLiteral("SELECT uod_lat_przegladu FROM ustawienia_ochrony_danych WHERE uod_id = 1"));
+    return years.isNull() ? 5 : years.toInt();
+}
+
+QDateTime ReviewCutoff(int years, const QDate& reviewed)
+{
+    return reviewed.addYears(-years).startOfDay();
+}
+
+QList<int> ReviewPersons(db::Connection& connection, ReviewList list, const QDate& reviewed)
+{
+    QList<int> persons;
+    for (const QVariantList& r : connection.selectRows(ReviewSelect(connection, list),
+                                                       {{QStringLiteral("od"), ReviewCutoff(ReviewYears(connection), reviewed)}}))
+        persons << r[0].toInt();
+    return persons;
+}
+
+void KeepOnReview(db::Connection& connection, int personId)
+{
+    // One statement: the journal's row of this change carries the same moment.
+    connection.execute(QStringLiteral("UPDATE osoby SET o_przeglad_zachowana = CURRENT_TIMESTAMP WHERE o_id = :id"),
+                       {{QStringLiteral("id"), personId}});
 }
 
 }  // namespace olvex::privacy

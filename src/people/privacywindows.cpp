@@ -1,6 +1,10 @@
 #include "people/privacywindows.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QFormLayout>
+#include <QMenu>
+#include <QToolBar>
 
 #include "core/dataset/dataset.h"
 #include "core/msg/messages.h"
@@ -8,10 +12,12 @@
 #include "core/records/records.h"
 #include "core/text/persontext.h"
 #include "forms/childforms.h"
+#include "forms/dbgrid.h"
 #include "forms/dbdateedit.h"
 #include "forms/dblineedit.h"
 #include "forms/dbmemo.h"
 #include "forms/dbradiogroup.h"
+#include "forms/exportcsv.h"
 #include "forms/recordlink.h"
 #include "people/privacy.h"
 #include "printing/printdlg.h"
@@ -153,6 +159,10 @@ TWnioskiOchronyDanych::TWnioskiOchronyDanych(QWidget* parent) : TbcDictT2(parent
                                    CancelIfEditing(settings);
                                });
     AddOwnAction(actUstawienia, true, true);
+    actPrzeglad = MakeAction(QStringLiteral("actPrzeglad"), u("&Przegląd kartoteki osób…"),
+                             u("Osoby, których dane parafia może już nie potrzebować: do usunięcia albo zachowania"), {},
+                             [] { OpenChildForm(QStringLiteral("TPrzegladKartotekiOsob"), TWindowState::Normal, MainFormWidget()); });
+    AddOwnAction(actPrzeglad, false, true);
     resize(900, 420);
 }
 
@@ -192,12 +202,202 @@ TWniosekOchronyDanych::TWniosekOchronyDanych(TdmfWnioski* module, QWidget* owner
     resize(560, 380);
 }
 
+// ---------------------------------------------------------------------------------------
+// Erasure and the review of the card index
+
+std::optional<privacy::ErasurePlan::Kind> EraseOnRequest(int personId)
+{
+    const privacy::ErasurePlan plan = privacy::PlanErasure(cnMain(), personId);
+    if (plan.kind == privacy::ErasurePlan::Kind::Restrict) {
+        privacy::ErasePerson(cnMain(), personId, plan);
+        ShowInfo(plan.message());
+        return plan.kind;
+    }
+    if (!AskYesNo(plan.message()))
+        return std::nullopt;
+    privacy::ErasePerson(cnMain(), personId, plan);
+    return plan.kind;
+}
+
+namespace {
+
+// The two views of the review: a checkable command each, one on at a time.
+struct ReviewView {
+    privacy::ReviewList list;
+    const char* name;
+    const char* caption;
+    const char* hint;
+    const char* shortcut;
+};
+constexpr ReviewView kReviewViews[] = {
+    {privacy::ReviewList::Unchanged, "actBezZmian", "Osoby &bez zmian",
+     "Osoby spoza parafii, których nie wymienia żaden wpis, bez zmian od lat podanych w ustawieniach ochrony danych",
+     "Ctrl+1"},
+    {privacy::ReviewList::ContactsWithoutConsent, "actKontaktyBezZgody", "Dane &kontaktowe bez zgody",
+     "Osoby z telefonem lub adresem e-mail bez zgody na przechowywanie danych kontaktowych", "Ctrl+2"},
+};
+
+// The columns of the list; a column may belong to one view only.
+struct ReviewColumn {
+    const char* field;
+    const char* title;
+    int width;
+    bool unchanged = true;  // shown in the view of unchanged persons
+    bool contacts = true;   // shown in the view of contact data without consent
+};
+constexpr ReviewColumn kReviewColumns[] = {
+    {"O_NAZWISKO", "Nazwisko", 130},
+    {"O_IMIE1", "Imię", 90},
+    {"O_IMIE2", "Imię drugie", 80},
+    {"O_DATA_UR", "Data ur.", 80},
+    {"CLC_PARAFIANIN", "Parafianin", 70, false, true},
+    {"O_KONTAKT", "Dane kontaktowe", 150},
+    {"O_OSTATNIA_ZMIANA", "Ostatnia zmiana", 135},
+    {"O_PRZEGLAD_ZACHOWANA", "Zachowana", 135},
+    {"CLC_OGRANICZENIE", "Ograniczenie", 90, false, true},
+    {"O_ID", "Nr sys.", 60},
+};
+
+// The commands on the current person.
+struct ReviewCommand {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    const char* shortcut;
+    void (TPrzegladKartotekiOsob::*run)();
+};
+constexpr ReviewCommand kReviewCommands[] = {
+    {"actUsunDaneOsoby", "&Usuń dane osoby…",
+     "Usunięcie danych osoby (albo ograniczenie przetwarzania, gdy osobę wymieniają księgi parafialne)", "",
+     &TPrzegladKartotekiOsob::UsunDaneOsoby},
+    {"actZachowaj", "&Zachowaj", "Dane osoby zostają; przegląd pominie ją przez lata podane w ustawieniach", "Ctrl+Return",
+     &TPrzegladKartotekiOsob::Zachowaj},
+};
+
+}  // namespace
+
+TPrzegladKartotekiOsob::TPrzegladKartotekiOsob(QWidget* parent)
+    : TbcListWindow(TListKind::Browse, u("&Przegląd"), parent)
+{
+    setObjectName(QStringLiteral("TPrzegladKartotekiOsob"));
+    SetCaption(u("Przegląd kartoteki osób"));
+    qryPrzeglad = new Dataset(&cnMain(), this);
+    qryPrzeglad->setObjectName(QStringLiteral("qryPrzeglad"));
+    qryPrzeglad->setSql(privacy::ReviewSelect(cnMain(), m_list));
+    qryPrzeglad->addCalcField(QStringLiteral("CLC_PARAFIANIN"), FieldType::String, u("Parafianin"), 1,
+                              [](const Dataset& ds) -> QVariant { return PlusMinus(ds.value(QStringLiteral("O_W_PARAFII"))); });
+    qryPrzeglad->addCalcField(QStringLiteral("CLC_OGRANICZENIE"), FieldType::String, u("Ograniczenie"), 12,
+                              [](const Dataset& ds) -> QVariant {
+                                  return ds.isNull(QStringLiteral("O_OGR_DATA")) ? QString() : QStringLiteral("OGRANICZONE");
+                              });
+
+    auto* views = new QActionGroup(this);
+    std::vector<QAction*> viewActions;
+    for (const ReviewView& v : kReviewViews) {
+        const privacy::ReviewList list = v.list;
+        QAction* act = MakeAction(QString::fromLatin1(v.name), u(v.caption), u(v.hint), QString::fromLatin1(v.shortcut),
+                                  [this, list] { ShowList(list); });
+        act->setCheckable(true);
+        views->addAction(act);
+        viewActions.push_back(act);
+    }
+    actBezZmian = viewActions[0];
+    actKontaktyBezZgody = viewActions[1];
+    std::vector<QAction*> commands;
+    for (const ReviewCommand& c : kReviewCommands) {
+        const auto run = c.run;
+        commands.push_back(MakeAction(QString::fromLatin1(c.name), u(c.caption), u(c.hint), QString::fromLatin1(c.shortcut),
+                                      [this, run] { (this->*run)(); }));
+    }
+    actUsunDaneOsoby = commands[0];
+    actZachowaj = commands[1];
+    actDaneOsoby = MakeAction(QStringLiteral("actDaneOsoby"), u("&Dane osoby (RODO)…"),
+                              u("Informacja o danych osobowych: co parafia przechowuje o osobie"), {}, [this] {
+                                  const int id = currentPerson();
+                                  if (id > 0)
+                                      ShowPrintForm(QStringLiteral("TprtDaneOsoby"),
+                                                    [id](TbcPrintDlg& print) { print.SetKey(id); });
+                              });
+    Lay(tlbrMain, {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1, nullptr, actSearch, DataSetRefresh1, nullptr,
+                   actBezZmian, actKontaktyBezZgody, nullptr, actUsunDaneOsoby, actZachowaj, actDaneOsoby});
+    Lay(m_windowMenu, {actBezZmian, actKontaktyBezZgody, nullptr, actUsunDaneOsoby, actZachowaj, nullptr, actDaneOsoby});
+    pmnGrid->addAction(actUsunDaneOsoby);
+    pmnGrid->addAction(actZachowaj);
+    pmnGrid->addAction(actDaneOsoby);
+    grdMainDblClick = [this] { actDaneOsoby->trigger(); };
+    RefreshKeyField = QStringLiteral("O_ID");
+    SetDataSet(qryPrzeglad);
+    resize(1000, 460);
+    ShowList(privacy::ReviewList::Unchanged);
+}
+
+void TPrzegladKartotekiOsob::ShowList(privacy::ReviewList list)
+{
+    m_list = list;
+    std::vector<GridColumn> columns;
+    // A view leaves out the columns not its own (hiding them would keep the other view's layout).
+    for (const ReviewColumn& c : kReviewColumns)
+        if (list == privacy::ReviewList::Unchanged ? c.unchanged : c.contacts)
+            columns.push_back({QString::fromLatin1(c.field), u(c.title), c.width, true,
+                               QString::fromLatin1(c.field).startsWith(QLatin1String("CLC_")) ? Qt::AlignCenter : Qt::Alignment()});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (qryPrzeglad->isActive())
+            qryPrzeglad->close();
+        qryPrzeglad->setSql(privacy::ReviewSelect(cnMain(), list));
+        qryPrzeglad->setParam(QStringLiteral("od"), privacy::ReviewCutoff(privacy::ReviewYears(cnMain())));
+        qryPrzeglad->open();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    SetColumns(std::move(columns));
+    (list == privacy::ReviewList::Unchanged ? actBezZmian : actKontaktyBezZgody)->setChecked(true);
+    UpdateActions();
+}
+
+int TPrzegladKartotekiOsob::currentPerson() const
+{
+    return qryPrzeglad && qryPrzeglad->isActive() && !qryPrzeglad->isEmpty() ? qryPrzeglad->intValue(QStringLiteral("O_ID"))
+                                                                             : 0;
+}
+
+void TPrzegladKartotekiOsob::UsunDaneOsoby()
+{
+    const int id = currentPerson();
+    if (id > 0 && EraseOnRequest(id))
+        qryPrzeglad->refresh();
+}
+
+void TPrzegladKartotekiOsob::Zachowaj()
+{
+    const int id = currentPerson();
+    if (id <= 0)
+        return;
+    privacy::KeepOnReview(cnMain(), id);
+    qryPrzeglad->refresh();
+}
+
+void TPrzegladKartotekiOsob::UpdateActions()
+{
+    TbcListWindow::UpdateActions();
+    const bool rows = currentPerson() > 0;
+    for (QAction* act : {actUsunDaneOsoby, actZachowaj, actDaneOsoby})
+        if (act)
+            act->setEnabled(rows);
+}
+
 void RegisterPrivacyForms()
 {
     SetPrintConsent([](TbcPrint& print, const QList<int>& persons) {
         return privacy::ConsentToUseRestricted(cnMain(), persons, print.objectName());
     });
+    SetExportConsent([](const QString& what, const QList<int>& persons) {
+        return privacy::ConsentToUseRestricted(cnMain(), persons, what, privacy::RestrictedUse::Export);
+    });
     RegisterChildForm(QStringLiteral("TWnioskiOchronyDanych"), [](const QVariant&) -> QWidget* { return new TWnioskiOchronyDanych; });
+    RegisterChildForm(QStringLiteral("TPrzegladKartotekiOsob"), [](const QVariant&) -> QWidget* { return new TPrzegladKartotekiOsob; });
 }
 
 }  // namespace olvex

@@ -5,9 +5,11 @@
 
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
+#include "core/records/currentuser.h"
 #include "core/records/records.h"
 #include "core/records/references.h"
 #include "core/text/persontext.h"
+#include "people/dmosoby.h"
 #include "people/privacy.h"
 
 namespace olvex {
@@ -57,6 +59,7 @@ const QHash<QString, QString>& personLabels()
             {"O_OGR_DATA", "Ograniczenie przetwarzania od"}, {"O_OGR_WOD_ID", "Ograniczenie na wniosek nr"},
             {"O_ZGODA_KONTAKT", "Zgoda na przechowywanie danych kontaktowych"},
             {"O_ZGODA_KONTAKT_DATA", "Data zgody na dane kontaktowe"},
+            {"O_PRZEGLAD_ZACHOWANA", "Zachowana przy przeglądzie kartoteki"},
         };
         QHash<QString, QString> h;
         for (const auto& p : pairs)
@@ -169,6 +172,15 @@ std::vector<DataLine> PersonDataLines(db::Connection& connection, int personId)
                                   ? QStringLiteral("%1/%2").arg(r.year.toString(), r.number.toString())
                                   : u("wpis nr sys. %1").arg(r.key.toString());
         lines.push_back({TableLabel(connection, r.table), entry, RoleLabel(connection, r.table, r.column)});
+    }
+    // The margin notes of the person's entries; a sensitive one's text only for a user allowed it.
+    const QString notesGroup = u("Adnotacje w księgach");
+    for (const QVariantList& note : connection.selectRows(
+             TdmfOsoby::PersonNotesSelect(), {{QStringLiteral("id"), personId}, {QStringLiteral("poufne"), SensitiveNotesParam()}})) {
+        const QString date = note[1].isNull() ? QStringLiteral("—") : note[1].toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        lines.push_back({notesGroup, u("%1, akt chrztu %2").arg(date, note[4].toString()),
+                         QStringLiteral("%1: %2%3").arg(note[2].toString(), note[3].toString(),
+                                                        note[5].toInt() == 1 ? u(" [sprostowana]") : QString())});
     }
     return lines;
 }

@@ -18,7 +18,8 @@ struct DataLine {
 };
 // What the database holds about the person: the record's filled fields with their labels,
 // the family and its members, and every row of any table that names the person (found from
-// the foreign keys) with its year and number and the person's role. Empty for no person.
+// the foreign keys) with its year and number and the person's role, then the margin notes of
+// the person's entries as the user may see them. Empty for no person.
 std::vector<DataLine> PersonDataLines(db::Connection& connection, int personId);
 
 }  // namespace privacy

@@ -22,6 +22,12 @@ TprtOsoba::TprtOsoba()
         qryMain->addCalcField(QString::fromLatin1(f[0]), FieldType::String, {}, 1);
     // the margin notes of the person's baptism entries, a line each, as the user may see them
     qryMain->addCalcField(QStringLiteral("CLC_ADNOTACJE"), FieldType::String, {}, 8000);
+    const char* const contacts[][2] = {{"CLC_A_TEL", "O_A_TEL"}, {"CLC_A_TEL_KOM", "O_A_TEL_KOM"}, {"CLC_A_EMAIL", "O_A_EMAIL"}};
+    for (const auto& c : contacts) {
+        const QString field = QString::fromLatin1(c[1]);
+        qryMain->addCalcField(QString::fromLatin1(c[0]), FieldType::String, {}, 128,
+                              [this, field](const Dataset& ds) { return TdmfOsoby::ContactShown(ds, field, ContactsWithoutConsent); });
+    }
     qryMain->calcFields = [](Dataset& ds) {
         ds.setValue(QStringLiteral("CLC_ADNOTACJE"), TdmfOsoby::PersonNotesText(ds.value(QStringLiteral("O_ID"))));
         for (const auto& f : flags)
