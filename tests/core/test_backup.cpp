@@ -310,6 +310,33 @@ TEST_F(Backups, BackupThatCannotBeWrittenLeavesTheOldOne)
     EXPECT_EQ(sha1OfFile(file), before);
 }
 
+// The engine writing the uncompressed backup runs out of room (the file size limit stands
+// for a full disk): the cause is named and nothing is left in the folder.
+TEST_F(Backups, BackupOntoAFullDiskSaysSo)
+{
+    const QString folder = scratch.filePath(QStringLiteral("pelne"));
+    QDir().mkpath(folder);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    // The backup of even an empty parish is larger; the working database is only read.
+    limited.rlim_cur = 16 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    std::optional<BackupError> failure;
+    try {
+        backup::BackupDatabase(database->params(), QDir(folder).filePath(QStringLiteral("kopia.fbk.gz")));
+    } catch (const BackupError& e) {
+        failure = e;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(failure.has_value()) << "written beyond the limit";
+    EXPECT_EQ(failure->kind(), BackupError::NoSpace) << failure->message().toStdString();
+    EXPECT_TRUE(failure->message().startsWith(QStringLiteral("Brak miejsca na dysku"))) << failure->message().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
 // Another process holding the file (isql, a second copy of the program, a server): the
 // engine's lock failure is not taken for a missing database. Nothing is swapped and no old
 // file is renamed, through the library and through olvex-db.
@@ -403,10 +430,12 @@ TEST_F(Backups, LeftoversOfAnInterruptedBackupAreCleared)
     };
     const QString checkLeft = scratch.filePath(QStringLiteral("resztki.sprawdzanie-0badf00d.fdb"));
     const QString partLeft = scratch.filePath(QStringLiteral("kopie/resztki_2026-01-01_10-00-00.fbk.gz.part"));
+    const QString plainLeft = scratch.filePath(QStringLiteral("kopie/resztki_2026-01-01_10-00-00.fbk.gz.niespakowana.part"));
     const QString held = scratch.filePath(QStringLiteral("resztki.sprawdzanie-12345678.fdb"));
     QDir().mkpath(scratch.filePath(QStringLiteral("kopie")));
     make(checkLeft);
     make(partLeft);
+    make(plainLeft);
     make(held);
     QFile holder(held);
     ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
@@ -415,6 +444,9 @@ TEST_F(Backups, LeftoversOfAnInterruptedBackupAreCleared)
     backup::BackupDatabase(target, scratch.filePath(QStringLiteral("kopie/resztki.fbk.gz")));
     EXPECT_FALSE(QFileInfo::exists(checkLeft));
     EXPECT_FALSE(QFileInfo::exists(partLeft));
+    EXPECT_FALSE(QFileInfo::exists(plainLeft));
+    // The engine's uncompressed file goes once the compressed one is verified.
+    EXPECT_EQ(QDir(scratch.filePath(QStringLiteral("kopie"))).entryList(QDir::Files), QStringList{QStringLiteral("resztki.fbk.gz")});
     EXPECT_TRUE(QFileInfo::exists(held)) << "a check that still runs keeps its file";
     holder.close();
 

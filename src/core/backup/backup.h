@@ -46,7 +46,10 @@ struct BackupReport {
 // Takes a logical backup of the database into file, compressed with gzip. It is written
 // under a temporary name beside file, verified by restoring it into a scratch database
 // beside the database and comparing the rows of every table, and only then renamed to file.
-// A backup that fails is removed and never replaces what file held before.
+// A backup that fails is removed and never replaces what file held before. With the engine
+// in this process (no host) the engine writes an uncompressed backup beside file itself,
+// which is compressed while the check restores it, and the compressed file read back must
+// hold exactly those bytes; through a server the backup streams across the service manager.
 BackupReport BackupDatabase(const db::ConnectionParams& database, const QString& file, const Progress& progress = {});
 
 // A backup restored and verified beside the database it is to replace.
