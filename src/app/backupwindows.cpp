@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressDialog>
@@ -175,9 +176,28 @@ void RunRestoreFromMenu(QWidget* owner)
         cnMain().open(params);  // the working database as it was
         return;
     }
-    ShowInfo(QStringLiteral("Baza danych została odtworzona z kopii:\n%1\n\nPoprzednia baza pozostała jako:\n%2\n\n"
+    // Only the newest previous file stays: each is as large as the database.
+    QString removedNote;
+    const QStringList older = backup::OlderPreviousFiles(kept);
+    if (!older.isEmpty()) {
+        qint64 bytes = 0;
+        QStringList names;
+        for (const QString& path : older) {
+            bytes += QFileInfo(path).size();
+            names << QDir::toNativeSeparators(path);
+        }
+        if (AskYesNo(QStringLiteral("Obok bazy danych pozostały pliki sprzed wcześniejszych odtworzeń (%1, razem %2 MB):\n"
+                                    "%3\n\nNajnowszy z nich, %4, zostaje. Usunąć starsze?")
+                         .arg(older.size())
+                         .arg(QLocale(QLocale::Polish).toString(double(bytes) / 1e6, 'f', 0))
+                         .arg(names.join(QLatin1Char('\n')), QDir::toNativeSeparators(kept)))) {
+            const QStringList removed = backup::RemoveOlderPreviousFiles(kept);
+            removedNote = QStringLiteral("\n\nUsunięto starsze pliki sprzed odtworzenia: %1.").arg(removed.size());
+        }
+    }
+    ShowInfo(QStringLiteral("Baza danych została odtworzona z kopii:\n%1\n\nPoprzednia baza pozostała jako:\n%2%3\n\n"
                             "Program zostanie teraz zamknięty; uruchom go ponownie.")
-                 .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)));
+                 .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept), removedNote));
     if (QWidget* main = MainFormWidget())
         main->close();
     else

@@ -149,19 +149,37 @@ TEST_F(BackupWindows, RestoreFromTheMenuSwapsTheFilesAndEndsTheProgram)
     // A change after the backup, which the restore takes back.
     addUser(QStringLiteral("PO_KOPII"), QStringLiteral("Piotr"), QStringLiteral("Nowy"), QStringLiteral("c"));
 
+    // A file an earlier restore kept: asked about, and removed on Yes.
+    const QString databaseFolder = QFileInfo(database->path()).absolutePath();
+    const QString earlier = databaseFolder + QStringLiteral("/olvex.przed-odtworzeniem.fdb");
+    const QString kept = databaseFolder + QStringLiteral("/olvex.przed-odtworzeniem-2.fdb");
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
     auto main = loggedInMain(QStringLiteral("proboszcz"), QStringLiteral("a"));
     main->action(QStringLiteral("actAppUsers"))->trigger();
     modal.then(pickFile(file, QStringLiteral("dlgOdtworzBaze")));
     messages.answer(true);
+    messages.answer(true);
     main->action(QStringLiteral("actOdtworzBaze"))->trigger();
-    ASSERT_EQ(messages.count(), 2);
+    ASSERT_EQ(messages.count(), 3);
     EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Decyzja"));
+    EXPECT_EQ(messages.requests()[1].title, QStringLiteral("Decyzja"));
+    EXPECT_TRUE(messages.requests()[1].text.startsWith(QStringLiteral("Obok bazy danych pozostały pliki sprzed wcześniejszych odtworzeń (1")))
+        << messages.requests()[1].text.toStdString();
+    EXPECT_TRUE(messages.requests()[1].text.contains(QDir::toNativeSeparators(earlier)));
     EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Baza danych została odtworzona z kopii")))
         << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Poprzednia baza pozostała jako:\n") + QDir::toNativeSeparators(kept)))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Usunięto starsze pliki sprzed odtworzenia: 1.")));
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(main->isVisible()) << "the program ends";
     EXPECT_FALSE(connection().isOpen());
-    EXPECT_TRUE(QFileInfo::exists(QFileInfo(database->path()).absolutePath() + QStringLiteral("/olvex.przed-odtworzeniem.fdb")));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_FALSE(QFileInfo::exists(earlier));
 
     connection().open(database->params());
     EXPECT_EQ(connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM app_users WHERE au_login = 'PO_KOPII'")).toInt(), 0);

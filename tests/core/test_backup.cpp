@@ -519,6 +519,47 @@ TEST(BackupRetention, KeepsTheNewestAndLeavesOtherFilesAlone)
     EXPECT_EQ(left, expected);
 }
 
+// Only the files kept by restores of the same database count as older previous files.
+TEST(PreviousFiles, OlderOnesOfTheSameDatabaseOnly)
+{
+    QTemporaryDir folder;
+    const QStringList names = {
+        QStringLiteral("parafia.przed-odtworzeniem.fdb"),   QStringLiteral("parafia.przed-odtworzeniem-2.fdb"),
+        QStringLiteral("parafia.przed-odtworzeniem-3.fdb"), QStringLiteral("parafia2.przed-odtworzeniem.fdb"),
+        QStringLiteral("parafia.przed-odtworzeniem-x.fdb"), QStringLiteral("parafia.fdb"),
+        QStringLiteral("inna.przed-odtworzeniem.fdb"),
+    };
+    for (const QString& name : names) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* kept;
+        QStringList older;
+    };
+    const Case cases[] = {
+        {"parafia.przed-odtworzeniem-3.fdb", {names[0], names[1]}},
+        {"parafia.przed-odtworzeniem.fdb", {names[1], names[2]}},
+        {"inna.przed-odtworzeniem.fdb", {}},
+        {"parafia.fdb", {}},  // not a kept file
+    };
+    for (const Case& c : cases) {
+        QStringList expected;
+        for (const QString& name : c.older)
+            expected << folder.filePath(name);
+        QStringList older = backup::OlderPreviousFiles(folder.filePath(QLatin1String(c.kept)));
+        older.sort();
+        expected.sort();
+        EXPECT_EQ(older, expected) << c.kept;
+    }
+    // One another program holds open stays.
+    QFile holder(folder.filePath(names[0]));
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(backup::RemoveOlderPreviousFiles(folder.filePath(names[2])), QStringList{folder.filePath(names[1])});
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(names[0])));
+}
+
 // olvex-db backup and restore, as a script or cron runs them.
 TEST(BackupProgram, BackupAndRestoreCommands)
 {
@@ -539,6 +580,22 @@ TEST(BackupProgram, BackupAndRestoreCommands)
     c.open(source);
     EXPECT_EQ(backup::CountRows(c), counts);
     c.close();
+    EXPECT_TRUE(restored.out.contains(QStringLiteral("Poprzednia baza pozostała jako ") + folder.filePath(QStringLiteral("parafia.przed-odtworzeniem.fdb"))))
+        << restored.out.toStdString();
+
+    // A second restore names the older file; a third with --remove-older keeps only its own.
+    const test::ProgramRun second = test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("restore"), file, source.database});
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("Poprzednia baza pozostała jako ") + folder.filePath(QStringLiteral("parafia.przed-odtworzeniem-2.fdb"))))
+        << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("Pozostał starszy plik sprzed odtworzenia: ") + folder.filePath(QStringLiteral("parafia.przed-odtworzeniem.fdb"))))
+        << second.out.toStdString();
+    const test::ProgramRun third = test::runProgram(
+        QStringLiteral("olvex-db"), {QStringLiteral("restore"), file, source.database, QStringLiteral("--remove-older")});
+    ASSERT_EQ(third.exitCode, 0) << third.err.toStdString();
+    EXPECT_TRUE(third.out.contains(QStringLiteral("Usunięto starszy plik sprzed odtworzenia"))) << third.out.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.przed-odtworzeniem*")}, QDir::Files),
+              QStringList{QStringLiteral("parafia.przed-odtworzeniem-3.fdb")});
 
     const test::ProgramRun refused = test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("restore"), source.database, folder.filePath(QStringLiteral("nowa.fdb"))});
     EXPECT_EQ(refused.exitCode, 1);

@@ -752,6 +752,34 @@ QStringList ClearLeftovers(const QString& databasePath)
     return removed;
 }
 
+QStringList OlderPreviousFiles(const QString& kept)
+{
+    static const QRegularExpression ending(QStringLiteral(R"(\.przed-odtworzeniem(-\d+)?\.fdb$)"));
+    const QFileInfo info(kept);
+    const auto match = ending.match(info.fileName());
+    if (kept.isEmpty() || !match.hasMatch())
+        return {};
+    const QString stem = QRegularExpression::escape(info.fileName().left(match.capturedStart()));
+    const QRegularExpression sibling(QLatin1Char('^') + stem + ending.pattern());
+    QStringList older;
+    const QDir dir = info.dir();
+    for (const QString& name : dir.entryList({QStringLiteral("*.przed-odtworzeniem*.fdb")}, QDir::Files)) {
+        const QString path = dir.filePath(name);
+        if (name != info.fileName() && sibling.match(name).hasMatch() && !files::IsHeldElsewhere(path))
+            older << path;
+    }
+    return older;
+}
+
+QStringList RemoveOlderPreviousFiles(const QString& kept)
+{
+    QStringList removed;
+    for (const QString& path : OlderPreviousFiles(kept))
+        if (QFile::remove(path))
+            removed << path;
+    return removed;
+}
+
 void DiscardRestored(const RestoredCopy& copy)
 {
     dropQuietly(copy.params);

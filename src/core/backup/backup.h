@@ -70,6 +70,12 @@ RestoredCopy RestoreBeside(const QString& file, const db::ConnectionParams& targ
 // "<name>.przed-odtworzeniem.fdb", whose path is returned (empty when target did not exist).
 // Nobody may be attached to target; the files must be reachable from this process.
 QString SwapInRestored(const RestoredCopy& copy, const db::ConnectionParams& target);
+// The files an earlier restore kept beside the database ("<name>.przed-odtworzeniem[-N].fdb")
+// other than kept, the newest (as SwapInRestored returned it); a file another program holds
+// open is left out.
+QStringList OlderPreviousFiles(const QString& kept);
+// Removes the files above; returns those removed.
+QStringList RemoveOlderPreviousFiles(const QString& kept);
 // Removes a restored copy that will not be used.
 void DiscardRestored(const RestoredCopy& copy);
 
