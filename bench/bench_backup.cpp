@@ -8,6 +8,9 @@
 //                     "gbak -b -g DB stdout | gzip -6 > F" plus "gbak -c -i PLAIN SCRATCH" (a
 //                     copy of the database, made before the run, since the engine in this
 //                     process holds the original)
+//   CloseAfterDailyBackup  the main window's close at the first close of a day once the
+//                     day's backup ran behind the work (manual time: the close; counter
+//                     behind_s: the backup from its start after the login to "Kopia z dziś")
 //   ExportPersons     "Eksport do pliku…" of the persons list: 100,000 rows to CSV
 // Run with --benchmark_enable_random_interleaving=true to alternate the repetitions of the
 // first and the third; each reports its min and median.
@@ -16,6 +19,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/backupwindows.h"
+#include "app/config.h"
+#include "app/mainwindow.h"
 #include "core/backup/backup.h"
 #include "demoparish.h"
 #include "forms/exportcsv.h"
@@ -73,6 +79,35 @@ void GbakPeer(benchmark::State& state)
     QFile::remove(scratch);
 }
 
+void CloseAfterDailyBackup(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    SetProgramPathForTesting(folder.filePath(QStringLiteral("olvex")));
+    QFile ini(folder.filePath(QStringLiteral("olvex.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(QStringLiteral("[backup]\nfolder=%1\n").arg(folder.filePath(QStringLiteral("kopie"))).toUtf8());
+    ini.close();
+    for (auto _ : state) {
+        QDir(folder.filePath(QStringLiteral("kopie"))).removeRecursively();
+        TMain main;
+        // Not shown: its first activation would run the login.
+        TDailyBackup daily(main);
+        QElapsedTimer behind;
+        behind.start();
+        daily.Start();
+        while (daily.state() == TDailyBackup::State::Running)
+            QTest::qWait(50);
+        state.counters["behind_s"] = double(behind.nsecsElapsed()) / 1e9;
+        if (daily.state() != TDailyBackup::State::Done)
+            state.SkipWithError("the backup did not finish");
+        QElapsedTimer timer;
+        timer.start();
+        main.close();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    SetProgramPathForTesting({});
+}
+
 void RestoreBeside(benchmark::State& state)
 {
     if (g_backup.isEmpty()) {
@@ -114,6 +149,8 @@ BENCHMARK(BackupAndVerify)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
     ->ComputeStatistics("min", minimum);
 BENCHMARK(RestoreBeside)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GbakPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", minimum);
+BENCHMARK(CloseAfterDailyBackup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ComputeStatistics("min", minimum);
 BENCHMARK(ExportPersons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
