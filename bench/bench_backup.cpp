@@ -4,11 +4,24 @@
 //                     left inactive) and the comparison of the rows of every table
 //   RestoreBeside     the full restore of that backup beside the database (indexes built)
 //                     and its check, as "Odtwórz bazę z kopii…" does before the swap
+//   GbakPeer          the same work by the engine's own tools, as the measure of the first:
+//                     "gbak -b -g DB stdout | gzip -6 > F" plus "gbak -c -i PLAIN SCRATCH" (a
+//                     copy of the database, made before the run, since the engine in this
+//                     process holds the original)
+//   CloseAfterDailyBackup  the main window's close at the first close of a day once the
+//                     day's backup ran behind the work (manual time: the close; counter
+//                     behind_s: the backup from its start after the login to "Kopia z dziś")
 //   ExportPersons     "Eksport do pliku…" of the persons list: 100,000 rows to CSV
+// Run with --benchmark_enable_random_interleaving=true to alternate the repetitions of the
+// first and the third; each reports its min and median.
 // Database: $OLVEX_BENCH_PEOPLE_DB or /tmp/olvex-bench-people.fdb (made on first run,
 // which takes a minute or two).
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/backupwindows.h"
+#include "app/config.h"
+#include "app/mainwindow.h"
 #include "core/backup/backup.h"
 #include "demoparish.h"
 #include "forms/exportcsv.h"
@@ -35,6 +48,64 @@ void BackupAndVerify(benchmark::State& state)
         state.counters["persons"] = double(report.counts.value(QStringLiteral("OSOBY")));
         g_backup = report.file;
     }
+}
+
+QTemporaryDir* g_peerFolder = nullptr;
+QString g_peerCopy;   // a copy of the database for the engine's own tools
+QString g_peerPlain;  // its plain backup, restored by the second step
+
+bool runShell(const QString& command)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    return shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+}
+
+void GbakPeer(benchmark::State& state)
+{
+    const QString packed = g_peerFolder->filePath(QStringLiteral("peer.fbk.gz"));
+    const QString scratch = g_peerFolder->filePath(QStringLiteral("peer-scratch.fdb"));
+    for (auto _ : state) {
+        QFile::remove(scratch);
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = runShell(QStringLiteral("gbak -b -g '%1' stdout | gzip -6 > '%2'").arg(g_peerCopy, packed)) &&
+                        runShell(QStringLiteral("gbak -c -i '%1' '%2'").arg(g_peerPlain, scratch));
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!ok)
+            state.SkipWithError("gbak failed");
+        state.counters["MB"] = double(QFileInfo(packed).size()) / 1e6;
+    }
+    QFile::remove(scratch);
+}
+
+void CloseAfterDailyBackup(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    SetProgramPathForTesting(folder.filePath(QStringLiteral("olvex")));
+    QFile ini(folder.filePath(QStringLiteral("olvex.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write(QStringLiteral("[backup]\nfolder=%1\n").arg(folder.filePath(QStringLiteral("kopie"))).toUtf8());
+    ini.close();
+    for (auto _ : state) {
+        QDir(folder.filePath(QStringLiteral("kopie"))).removeRecursively();
+        TMain main;
+        // Not shown: its first activation would run the login.
+        TDailyBackup daily(main);
+        QElapsedTimer behind;
+        behind.start();
+        daily.Start();
+        while (daily.state() == TDailyBackup::State::Running)
+            QTest::qWait(50);
+        state.counters["behind_s"] = double(behind.nsecsElapsed()) / 1e9;
+        if (daily.state() != TDailyBackup::State::Done)
+            state.SkipWithError("the backup did not finish");
+        QElapsedTimer timer;
+        timer.start();
+        main.close();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    SetProgramPathForTesting({});
 }
 
 void RestoreBeside(benchmark::State& state)
@@ -69,14 +140,37 @@ void ExportPersons(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BackupAndVerify)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+double minimum(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+BENCHMARK(BackupAndVerify)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", minimum);
 BENCHMARK(RestoreBeside)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(GbakPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", minimum);
+BENCHMARK(CloseAfterDailyBackup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", minimum);
 BENCHMARK(ExportPersons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
     return RunWindowBenchmarks(
         argc, argv,
-        [] { g_connection = OpenDemoParish("OLVEX_BENCH_PEOPLE_DB", QStringLiteral("/tmp/olvex-bench-people.fdb")); },
-        [] { g_connection.reset(); });
+        [] {
+            g_connection = OpenDemoParish("OLVEX_BENCH_PEOPLE_DB", QStringLiteral("/tmp/olvex-bench-people.fdb"));
+            const QString database = g_connection->params().database;
+            g_connection->close();
+            g_peerFolder = new QTemporaryDir;
+            g_peerCopy = g_peerFolder->filePath(QStringLiteral("peer.fdb"));
+            g_peerPlain = g_peerFolder->filePath(QStringLiteral("peer.fbk"));
+            QFile::copy(database, g_peerCopy);
+            runShell(QStringLiteral("gbak -b -g '%1' '%2'").arg(g_peerCopy, g_peerPlain));
+            g_connection->open(g_connection->params());
+        },
+        [] {
+            g_connection.reset();
+            delete g_peerFolder;
+        });
 }

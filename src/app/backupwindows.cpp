@@ -1,15 +1,29 @@
 #include "backupwindows.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "app/config.h"
+#include "app/mainwindow.h"
+#include "app/termination.h"
 #include "core/backup/backup.h"
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
@@ -175,30 +189,209 @@ void RunRestoreFromMenu(QWidget* owner)
         cnMain().open(params);  // the working database as it was
         return;
     }
-    ShowInfo(QStringLiteral("Baza danych została odtworzona z kopii:\n%1\n\nPoprzednia baza pozostała jako:\n%2\n\n"
+    // Only the newest previous file stays: each is as large as the database.
+    QString removedNote;
+    const QStringList older = backup::OlderPreviousFiles(kept);
+    if (!older.isEmpty()) {
+        qint64 bytes = 0;
+        QStringList names;
+        for (const QString& path : older) {
+            bytes += QFileInfo(path).size();
+            names << QDir::toNativeSeparators(path);
+        }
+        if (AskYesNo(QStringLiteral("Obok bazy danych pozostały pliki sprzed wcześniejszych odtworzeń (%1, razem %2 MB):\n"
+                                    "%3\n\nNajnowszy z nich, %4, zostaje. Usunąć starsze?")
+                         .arg(older.size())
+                         .arg(QLocale(QLocale::Polish).toString(double(bytes) / 1e6, 'f', 0))
+                         .arg(names.join(QLatin1Char('\n')), QDir::toNativeSeparators(kept)))) {
+            const QStringList removed = backup::RemoveOlderPreviousFiles(kept);
+            removedNote = QStringLiteral("\n\nUsunięto starsze pliki sprzed odtworzenia: %1.").arg(removed.size());
+        }
+    }
+    ShowInfo(QStringLiteral("Baza danych została odtworzona z kopii:\n%1\n\nPoprzednia baza pozostała jako:\n%2%3\n\n"
                             "Program zostanie teraz zamknięty; uruchom go ponownie.")
-                 .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)));
+                 .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept), removedNote));
     if (QWidget* main = MainFormWidget())
         main->close();
     else
         QCoreApplication::quit();
 }
 
-void RunAutomaticBackup(QWidget* owner, const QDateTime& now)
+namespace {
+
+// The share of the whole work (0–100) a backup's progress stands for: the backup is the
+// first half, its check the second.
+int percentOf(backup::Phase phase, qint64 done, qint64 total)
 {
-    // After a restore the session is closed: the program ends without a backup.
-    if (!HasMainConnection() || !cnMain().isOpen())
+    const int share = total > 0 ? int(std::min<qint64>(99, done * 100 / total)) : 0;
+    return phase == backup::Phase::Backup ? share / 2 : 50 + share / 2;
+}
+
+// Thrown from the progress callback to stop a postponed backup.
+struct BackupPostponed {};
+
+const QString kPostponedText = QStringLiteral("Kopia zapasowa odłożona do następnego uruchomienia");
+
+}  // namespace
+
+// What the worker thread and the window share.
+struct TDailyBackup::Shared {
+    std::atomic<int> percent{0};
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+    bool postponed = false;  // read after finished
+    QString failure;         // idem
+};
+
+TDailyBackup::TDailyBackup(TMain& main)
+    : m_main(main), m_panel(new QLabel(&main)), m_timer(new QTimer(this))
+{
+    m_panel->setObjectName(QStringLiteral("stbBackupPanel"));
+    m_panel->hide();
+    main.statusBar()->addPermanentWidget(m_panel);
+    m_timer->setInterval(200);
+    connect(m_timer, &QTimer::timeout, this, &TDailyBackup::poll);
+    connect(&main, &TMain::loggedIn, this, [this] { Start(); });
+    main.installEventFilter(this);
+}
+
+TDailyBackup::~TDailyBackup()
+{
+    if (m_worker.joinable()) {
+        m_shared->cancel = true;
+        m_worker.join();
+    }
+}
+
+void TDailyBackup::Start(const QDateTime& now)
+{
+    if (m_state == State::Running || !HasMainConnection() || !cnMain().isOpen())
         return;
     const TrBackupSettings settings = ReadBackupSettings();
     if (!settings.Automatic || backup::HasBackupOfDay(settings.Folder, now.date()))
         return;
-    guarded([&] {
-        ProgressWindow progress(owner);
-        backup::BackupDatabase(cnMain().params(),
-                               QDir(settings.Folder).filePath(backup::BackupFileName(parishName(), now)),
-                               progress.callback());
-        backup::RemoveOldBackups(settings.Folder, settings.Keep);
+    const db::ConnectionParams params = cnMain().params();
+    const QString file = QDir(settings.Folder).filePath(backup::BackupFileName(parishName(), now));
+    m_shared = std::make_shared<Shared>();
+    m_state = State::Running;
+    m_failure.clear();
+    m_failureShown = false;
+    m_taken = now;
+    m_panel->setStyleSheet({});
+    m_panel->setToolTip(QDir::toNativeSeparators(file));
+    m_panel->setText(QStringLiteral("Kopia zapasowa: 0 %…"));
+    m_panel->show();
+    m_worker = std::thread([shared = m_shared, params, file, folder = settings.Folder, keep = settings.Keep] {
+        // The work of the day goes first: this thread and the engine's threads it starts.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+        try {
+            backup::BackupDatabase(params, file, [&](backup::Phase phase, qint64 done, qint64 total) {
+                if (shared->cancel)
+                    throw BackupPostponed();
+                shared->percent = std::max(shared->percent.load(), percentOf(phase, done, total));
+            });
+            backup::RemoveOldBackups(folder, keep);
+        } catch (const BackupPostponed&) {
+            shared->postponed = true;
+        } catch (const backup::BackupError& e) {
+            shared->failure = e.message();
+        } catch (const std::exception& e) {
+            shared->failure = QStringLiteral("Nie wykonano kopii zapasowej bazy danych.\nSzczegóły: ") +
+                              QString::fromLocal8Bit(e.what());
+        }
+        shared->finished = true;
     });
+    m_timer->start();
+}
+
+void TDailyBackup::poll()
+{
+    if (m_state != State::Running)
+        return;
+    if (m_shared->finished) {
+        finish();
+        return;
+    }
+    m_panel->setText(QStringLiteral("Kopia zapasowa: %1 %…").arg(m_shared->percent.load()));
+}
+
+void TDailyBackup::finish()
+{
+    m_timer->stop();
+    if (m_worker.joinable())
+        m_worker.join();
+    if (m_shared->postponed) {
+        m_state = State::Postponed;
+        m_panel->setText(kPostponedText);
+    } else if (!m_shared->failure.isEmpty()) {
+        m_state = State::Failed;
+        m_failure = m_shared->failure;
+        m_panel->setText(QStringLiteral("Kopia zapasowa nie powiodła się"));
+        m_panel->setToolTip(m_failure);
+        m_panel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    } else {
+        m_state = State::Done;
+        m_panel->setText(QStringLiteral("Kopia z dziś: ") + m_taken.toString(QStringLiteral("HH:mm")));
+    }
+}
+
+void TDailyBackup::Postpone()
+{
+    if (m_state != State::Running)
+        return;
+    // One that finished meanwhile is whole and stays.
+    m_shared->cancel = true;
+    finish();
+}
+
+bool TDailyBackup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_main && event->type() == QEvent::Close) {
+        if (m_state == State::Running && !m_shared->finished && !ProgramTermination::Ending())
+            waitAtClose();
+        if (m_state == State::Running)
+            m_shared->finished ? finish() : Postpone();
+        if (m_state == State::Failed && !m_failureShown) {
+            m_failureShown = true;
+            ShowError(m_failure);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The close waits for a backup still running, showing its progress; the user may postpone it.
+void TDailyBackup::waitAtClose()
+{
+    QDialog dialog(&m_main);
+    dialog.setObjectName(QStringLiteral("dlgKopiaPrzyZamknieciu"));
+    dialog.setWindowTitle(QStringLiteral("Kopia zapasowa"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(QStringLiteral("Trwa dzisiejsza kopia zapasowa bazy danych. Program zakończy pracę, "
+                                            "gdy kopia zostanie zapisana i sprawdzona."),
+                             &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* bar = new QProgressBar(&dialog);
+    bar->setObjectName(QStringLiteral("pbKopia"));
+    bar->setRange(0, 100);
+    bar->setValue(m_shared->percent);
+    layout->addWidget(bar);
+    auto* postpone = new QPushButton(QStringLiteral("Odłóż do następnego uruchomienia"), &dialog);
+    postpone->setObjectName(QStringLiteral("btnOdloz"));
+    postpone->setAutoDefault(false);
+    layout->addWidget(postpone, 0, Qt::AlignRight);
+    dialog.setMinimumWidth(420);
+    connect(postpone, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QTimer watch;
+    watch.setInterval(100);
+    connect(&watch, &QTimer::timeout, &dialog, [&] {
+        bar->setValue(m_shared->percent);
+        if (m_shared->finished || ProgramTermination::Ending())
+            dialog.accept();
+    });
+    watch.start();
+    if (ExecModal(dialog) != QDialog::Accepted || ProgramTermination::Ending())
+        Postpone();
 }
 
 void RegisterBackupForms()

@@ -214,15 +214,12 @@ int RunOlvex(int argc, char** argv)
     if (termination.Requested())
         return 0;
     termination.SetMainWindow(&mainWindow);
+    // The day's backup runs behind the work from the login on.
+    TDailyBackup dailyBackup(mainWindow);
     // 8. The message loop; the main window's first activation runs the login.
     mainWindow.show();
     mainWindow.activateWindow();
-    const int result = app.exec();
-    // The day's first close leaves a verified backup behind; not when a signal ends the
-    // program (a logout does not wait for a backup, nor for a server that stopped).
-    if (mainWindow.isLoggedIn() && !termination.Requested())
-        RunAutomaticBackup(nullptr);
-    return result;
+    return app.exec();
 }
 
 }  // namespace olvex

@@ -1,16 +1,22 @@
-// Backups from the menu, the automatic backup at the end of the day's first run, and the
+// Backups from the menu, the day's automatic backup behind the work and at the close, and the
 // restore from the menu, on a real database with real windows.
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <iostream>
 
 #include "app/appusers.h"
 #include "app/backupwindows.h"
 #include "app/config.h"
+#include "app/termination.h"
 #include "appfixture.h"
 #include "core/backup/backup.h"
 #include "forms/childforms.h"
@@ -103,7 +109,9 @@ TEST_F(BackupWindows, BackupAndRestoreAreForAdministratorsOnly)
     EXPECT_EQ(modal.seen().size(), dialogs) << "no file chooser";
 }
 
-TEST_F(BackupWindows, AutomaticBackupOncePerDayKeepsTheNewest)
+// The day's backup after the login, behind the work: its state in the status bar, the
+// newest kept, once a day, and the close does not wait for a finished one.
+TEST_F(BackupWindows, AutomaticBackupRunsBehindTheWorkOncePerDay)
 {
     QDir().mkpath(backups());
     for (const char* old : {"Parafia_2026-12-10_18-00-00.fbk.gz", "Parafia_2026-12-11_18-00-00.fbk.gz",
@@ -111,29 +119,126 @@ TEST_F(BackupWindows, AutomaticBackupOncePerDayKeepsTheNewest)
         QFile f(QDir(backups()).filePath(QLatin1String(old)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const QDateTime evening(QDate(2026, 12, 15), QTime(19, 30, 0));
-    RunAutomaticBackup(nullptr, evening);
-    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    auto main = loggedInMain(QStringLiteral("siostra"), QStringLiteral("b"));
+    TDailyBackup daily(*main);
+    const QDateTime morning(QDate(2026, 12, 15), QTime(9, 12, 0));
+    daily.Start(morning);
+    ASSERT_EQ(daily.state(), TDailyBackup::State::Running);
+    EXPECT_TRUE(daily.panel()->text().startsWith(QStringLiteral("Kopia zapasowa: "))) << daily.panel()->text().toStdString();
+    // The window answers meanwhile: a list opens while the backup runs.
+    main->action(QStringLiteral("actOsoby"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(daily.state() != TDailyBackup::State::Running, 60000);
+    ASSERT_EQ(daily.state(), TDailyBackup::State::Done) << daily.failure().toStdString();
+    EXPECT_EQ(daily.panel()->text(), QStringLiteral("Kopia z dziś: 09:12"));
+    EXPECT_TRUE(daily.panel()->isVisibleTo(main.get()));
     QStringList kept = backup::BackupsIn(backups());
     ASSERT_EQ(kept.size(), 2);
-    EXPECT_TRUE(kept[0].endsWith(QStringLiteral("_2026-12-15_19-30-00.fbk.gz"))) << kept[0].toStdString();
+    EXPECT_TRUE(kept[0].endsWith(QStringLiteral("_2026-12-15_09-12-00.fbk.gz"))) << kept[0].toStdString();
     EXPECT_TRUE(kept[1].endsWith(QStringLiteral("Parafia_2026-12-12_18-00-00.fbk.gz")));
 
-    // The second close of the day takes none.
-    RunAutomaticBackup(nullptr, evening.addSecs(3600));
-    EXPECT_EQ(backup::BackupsIn(backups()), kept);
-    // Switched off, none either.
+    // The second login of the day takes none; switched off, none either.
+    daily.Start(morning.addSecs(3600));
+    EXPECT_EQ(daily.state(), TDailyBackup::State::Done);
     writeIni(QStringLiteral("[backup]\nautomatic=no\nfolder=%1\n").arg(backups()));
-    RunAutomaticBackup(nullptr, evening.addDays(1));
+    daily.Start(morning.addDays(1));
+    EXPECT_EQ(daily.state(), TDailyBackup::State::Done);
     EXPECT_EQ(backup::BackupsIn(backups()), kept);
+
+    // The close neither waits nor asks.
+    const qsizetype dialogs = modal.seen().size();
+    main->close();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(modal.seen().size(), dialogs);
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
 }
 
+// Closing while the backup runs shows its progress; the user postpones it, and nothing of
+// it stays in the folder. Waiting instead, the close ends once the backup is verified.
+TEST_F(BackupWindows, CloseDuringTheBackupShowsItAndMayPostponeIt)
+{
+    for (const bool postpone : {true, false}) {
+        SCOPED_TRACE(postpone ? "postponed" : "waited for");
+        QDir(backups()).removeRecursively();
+        auto main = loggedInMain(QStringLiteral("siostra"), QStringLiteral("b"));
+        TDailyBackup daily(*main);
+        bool shown = false;
+        modal.then([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgKopiaPrzyZamknieciu"));
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Kopia zapasowa"));
+            auto* button = dialog.findChild<QPushButton*>(QStringLiteral("btnOdloz"));
+            EXPECT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QStringLiteral("Odłóż do następnego uruchomienia"));
+            shown = true;
+            if (!postpone)
+                return dialog.exec();
+            dialog.show();
+            QTest::mouseClick(button, Qt::LeftButton);
+            return dialog.result();
+        });
+        daily.Start(QDateTime(QDate(2026, 12, 15), QTime(9, 12, 0)));
+        ASSERT_EQ(daily.state(), TDailyBackup::State::Running);
+        main->close();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(main->isVisible());
+        if (postpone) {
+            EXPECT_EQ(daily.state(), TDailyBackup::State::Postponed);
+            EXPECT_EQ(daily.panel()->text(), QStringLiteral("Kopia zapasowa odłożona do następnego uruchomienia"));
+            EXPECT_EQ(QDir(backups()).entryList(QDir::Files), QStringList()) << "no half file";
+        } else {
+            EXPECT_EQ(daily.state(), TDailyBackup::State::Done) << daily.failure().toStdString();
+            EXPECT_EQ(backup::BackupsIn(backups()).size(), 1);
+        }
+        EXPECT_EQ(QDir(QFileInfo(database->path()).absolutePath()).entryList({QStringLiteral("*.sprawdzanie-*")}, QDir::Files),
+                  QStringList());
+        EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    }
+}
+
+// SIGTERM (a logout) during the backup: the close neither waits nor asks, and no half file stays.
+TEST_F(BackupWindows, SigtermDuringTheBackupLeavesNoHalfFile)
+{
+    QDir(backups()).removeRecursively();
+    auto main = loggedInMain(QStringLiteral("siostra"), QStringLiteral("b"));
+    TDailyBackup daily(*main);
+    ProgramTermination termination;
+    termination.SetMainWindow(main.get());
+    bool finished = false;
+    QObject::connect(&termination, &ProgramTermination::finished, [&] { finished = true; });
+    daily.Start(QDateTime(QDate(2026, 12, 15), QTime(9, 12, 0)));
+    ASSERT_EQ(daily.state(), TDailyBackup::State::Running);
+    const qsizetype dialogs = modal.seen().size();
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    ::kill(::getpid(), SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 8000);
+    std::cout << "[ figure ] SIGTERM during the backup to the windows closed: " << sinceSignal.elapsed() << " ms\n";
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(modal.seen().size(), dialogs) << "nothing asked";
+    EXPECT_EQ(daily.state(), TDailyBackup::State::Postponed);
+    EXPECT_EQ(QDir(backups()).entryList(QDir::Files), QStringList()) << "no half file";
+    EXPECT_EQ(QDir(QFileInfo(database->path()).absolutePath()).entryList({QStringLiteral("*.sprawdzanie-*")}, QDir::Files),
+              QStringList());
+    // The termination told the application's loop to end; a loop of its own lets the next
+    // tests' dialogs run again.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+// A backup that fails says so in the status bar at once and in a message at the close.
 TEST_F(BackupWindows, AutomaticBackupIntoAFolderThatCannotBeWrittenSaysSo)
 {
     QFile blocker(folder.filePath(QStringLiteral("plik")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     writeIni(QStringLiteral("[backup]\nfolder=%1/kopie\n").arg(blocker.fileName()));
-    RunAutomaticBackup(nullptr, QDateTime(QDate(2026, 12, 15), QTime(19, 30, 0)));
+    auto main = loggedInMain(QStringLiteral("siostra"), QStringLiteral("b"));
+    TDailyBackup daily(*main);
+    daily.Start(QDateTime(QDate(2026, 12, 15), QTime(19, 30, 0)));
+    QTRY_VERIFY_WITH_TIMEOUT(daily.state() != TDailyBackup::State::Running, 60000);
+    EXPECT_EQ(daily.state(), TDailyBackup::State::Failed);
+    EXPECT_EQ(daily.panel()->text(), QStringLiteral("Kopia zapasowa nie powiodła się"));
+    EXPECT_TRUE(daily.panel()->toolTip().startsWith(QStringLiteral("Nie można zapisać kopii zapasowej w folderze")));
+    EXPECT_TRUE(messages.empty()) << "no message box during the work";
+    main->close();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("Błąd"));
     EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Nie można zapisać kopii zapasowej w folderze")))
@@ -149,19 +254,37 @@ TEST_F(BackupWindows, RestoreFromTheMenuSwapsTheFilesAndEndsTheProgram)
     // A change after the backup, which the restore takes back.
     addUser(QStringLiteral("PO_KOPII"), QStringLiteral("Piotr"), QStringLiteral("Nowy"), QStringLiteral("c"));
 
+    // A file an earlier restore kept: asked about, and removed on Yes.
+    const QString databaseFolder = QFileInfo(database->path()).absolutePath();
+    const QString earlier = databaseFolder + QStringLiteral("/olvex.przed-odtworzeniem.fdb");
+    const QString kept = databaseFolder + QStringLiteral("/olvex.przed-odtworzeniem-2.fdb");
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
     auto main = loggedInMain(QStringLiteral("proboszcz"), QStringLiteral("a"));
     main->action(QStringLiteral("actAppUsers"))->trigger();
     modal.then(pickFile(file, QStringLiteral("dlgOdtworzBaze")));
     messages.answer(true);
+    messages.answer(true);
     main->action(QStringLiteral("actOdtworzBaze"))->trigger();
-    ASSERT_EQ(messages.count(), 2);
+    ASSERT_EQ(messages.count(), 3);
     EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Decyzja"));
+    EXPECT_EQ(messages.requests()[1].title, QStringLiteral("Decyzja"));
+    EXPECT_TRUE(messages.requests()[1].text.startsWith(QStringLiteral("Obok bazy danych pozostały pliki sprzed wcześniejszych odtworzeń (1")))
+        << messages.requests()[1].text.toStdString();
+    EXPECT_TRUE(messages.requests()[1].text.contains(QDir::toNativeSeparators(earlier)));
     EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Baza danych została odtworzona z kopii")))
         << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Poprzednia baza pozostała jako:\n") + QDir::toNativeSeparators(kept)))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Usunięto starsze pliki sprzed odtworzenia: 1.")));
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(main->isVisible()) << "the program ends";
     EXPECT_FALSE(connection().isOpen());
-    EXPECT_TRUE(QFileInfo::exists(QFileInfo(database->path()).absolutePath() + QStringLiteral("/olvex.przed-odtworzeniem.fdb")));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_FALSE(QFileInfo::exists(earlier));
 
     connection().open(database->params());
     EXPECT_EQ(connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM app_users WHERE au_login = 'PO_KOPII'")).toInt(), 0);

@@ -310,6 +310,33 @@ TEST_F(Backups, BackupThatCannotBeWrittenLeavesTheOldOne)
     EXPECT_EQ(sha1OfFile(file), before);
 }
 
+// The engine writing the uncompressed backup runs out of room (the file size limit stands
+// for a full disk): the cause is named and nothing is left in the folder.
+TEST_F(Backups, BackupOntoAFullDiskSaysSo)
+{
+    const QString folder = scratch.filePath(QStringLiteral("pelne"));
+    QDir().mkpath(folder);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    // The backup of even an empty parish is larger; the working database is only read.
+    limited.rlim_cur = 16 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    std::optional<BackupError> failure;
+    try {
+        backup::BackupDatabase(database->params(), QDir(folder).filePath(QStringLiteral("kopia.fbk.gz")));
+    } catch (const BackupError& e) {
+        failure = e;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(failure.has_value()) << "written beyond the limit";
+    EXPECT_EQ(failure->kind(), BackupError::NoSpace) << failure->message().toStdString();
+    EXPECT_TRUE(failure->message().startsWith(QStringLiteral("Brak miejsca na dysku"))) << failure->message().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+}
+
 // Another process holding the file (isql, a second copy of the program, a server): the
 // engine's lock failure is not taken for a missing database. Nothing is swapped and no old
 // file is renamed, through the library and through olvex-db.
@@ -403,10 +430,12 @@ TEST_F(Backups, LeftoversOfAnInterruptedBackupAreCleared)
     };
     const QString checkLeft = scratch.filePath(QStringLiteral("resztki.sprawdzanie-0badf00d.fdb"));
     const QString partLeft = scratch.filePath(QStringLiteral("kopie/resztki_2026-01-01_10-00-00.fbk.gz.part"));
+    const QString plainLeft = scratch.filePath(QStringLiteral("kopie/resztki_2026-01-01_10-00-00.fbk.gz.niespakowana.part"));
     const QString held = scratch.filePath(QStringLiteral("resztki.sprawdzanie-12345678.fdb"));
     QDir().mkpath(scratch.filePath(QStringLiteral("kopie")));
     make(checkLeft);
     make(partLeft);
+    make(plainLeft);
     make(held);
     QFile holder(held);
     ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
@@ -415,6 +444,9 @@ TEST_F(Backups, LeftoversOfAnInterruptedBackupAreCleared)
     backup::BackupDatabase(target, scratch.filePath(QStringLiteral("kopie/resztki.fbk.gz")));
     EXPECT_FALSE(QFileInfo::exists(checkLeft));
     EXPECT_FALSE(QFileInfo::exists(partLeft));
+    EXPECT_FALSE(QFileInfo::exists(plainLeft));
+    // The engine's uncompressed file goes once the compressed one is verified.
+    EXPECT_EQ(QDir(scratch.filePath(QStringLiteral("kopie"))).entryList(QDir::Files), QStringList{QStringLiteral("resztki.fbk.gz")});
     EXPECT_TRUE(QFileInfo::exists(held)) << "a check that still runs keeps its file";
     holder.close();
 
@@ -487,6 +519,47 @@ TEST(BackupRetention, KeepsTheNewestAndLeavesOtherFilesAlone)
     EXPECT_EQ(left, expected);
 }
 
+// Only the files kept by restores of the same database count as older previous files.
+TEST(PreviousFiles, OlderOnesOfTheSameDatabaseOnly)
+{
+    QTemporaryDir folder;
+    const QStringList names = {
+        QStringLiteral("parafia.przed-odtworzeniem.fdb"),   QStringLiteral("parafia.przed-odtworzeniem-2.fdb"),
+        QStringLiteral("parafia.przed-odtworzeniem-3.fdb"), QStringLiteral("parafia2.przed-odtworzeniem.fdb"),
+        QStringLiteral("parafia.przed-odtworzeniem-x.fdb"), QStringLiteral("parafia.fdb"),
+        QStringLiteral("inna.przed-odtworzeniem.fdb"),
+    };
+    for (const QString& name : names) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* kept;
+        QStringList older;
+    };
+    const Case cases[] = {
+        {"parafia.przed-odtworzeniem-3.fdb", {names[0], names[1]}},
+        {"parafia.przed-odtworzeniem.fdb", {names[1], names[2]}},
+        {"inna.przed-odtworzeniem.fdb", {}},
+        {"parafia.fdb", {}},  // not a kept file
+    };
+    for (const Case& c : cases) {
+        QStringList expected;
+        for (const QString& name : c.older)
+            expected << folder.filePath(name);
+        QStringList older = backup::OlderPreviousFiles(folder.filePath(QLatin1String(c.kept)));
+        older.sort();
+        expected.sort();
+        EXPECT_EQ(older, expected) << c.kept;
+    }
+    // One another program holds open stays.
+    QFile holder(folder.filePath(names[0]));
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(backup::RemoveOlderPreviousFiles(folder.filePath(names[2])), QStringList{folder.filePath(names[1])});
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(names[0])));
+}
+
 // olvex-db backup and restore, as a script or cron runs them.
 TEST(BackupProgram, BackupAndRestoreCommands)
 {
@@ -507,6 +580,22 @@ TEST(BackupProgram, BackupAndRestoreCommands)
     c.open(source);
     EXPECT_EQ(backup::CountRows(c), counts);
     c.close();
+    EXPECT_TRUE(restored.out.contains(QStringLiteral("Poprzednia baza pozostała jako ") + folder.filePath(QStringLiteral("parafia.przed-odtworzeniem.fdb"))))
+        << restored.out.toStdString();
+
+    // A second restore names the older file; a third with --remove-older keeps only its own.
+    const test::ProgramRun second = test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("restore"), file, source.database});
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("Poprzednia baza pozostała jako ") + folder.filePath(QStringLiteral("parafia.przed-odtworzeniem-2.fdb"))))
+        << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("Pozostał starszy plik sprzed odtworzenia: ") + folder.filePath(QStringLiteral("parafia.przed-odtworzeniem.fdb"))))
+        << second.out.toStdString();
+    const test::ProgramRun third = test::runProgram(
+        QStringLiteral("olvex-db"), {QStringLiteral("restore"), file, source.database, QStringLiteral("--remove-older")});
+    ASSERT_EQ(third.exitCode, 0) << third.err.toStdString();
+    EXPECT_TRUE(third.out.contains(QStringLiteral("Usunięto starszy plik sprzed odtworzenia"))) << third.out.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.przed-odtworzeniem*")}, QDir::Files),
+              QStringList{QStringLiteral("parafia.przed-odtworzeniem-3.fdb")});
 
     const test::ProgramRun refused = test::runProgram(QStringLiteral("olvex-db"), {QStringLiteral("restore"), source.database, folder.filePath(QStringLiteral("nowa.fdb"))});
     EXPECT_EQ(refused.exitCode, 1);

@@ -2,7 +2,7 @@
 //   olvex-db create DATABASE [--user U] [--password P] [--admin-password A]
 //   olvex-db demo DATABASE [--scale N] [--templates FOLDER] [--user U] [--password P]
 //   olvex-db backup DATABASE FILE [--user U] [--password P]
-//   olvex-db restore FILE DATABASE [--user U] [--password P]
+//   olvex-db restore FILE DATABASE [--remove-older] [--user U] [--password P]
 //   olvex-db upgrade DATABASE [--backup FILE] [--user U] [--password P]
 //   olvex-db check DATABASE [--user U] [--password P]
 // DATABASE is a file path (embedded) or host[/port]:path on a Firebird server.
@@ -35,7 +35,7 @@ int usage()
                            "  olvex-db create BAZA [--user U] [--password P] [--admin-password A]\n"
                            "  olvex-db demo BAZA [--scale N] [--templates FOLDER] [--user U] [--password P]\n"
                            "  olvex-db backup BAZA PLIK [--user U] [--password P]\n"
-                           "  olvex-db restore PLIK BAZA [--user U] [--password P]\n"
+                           "  olvex-db restore PLIK BAZA [--remove-older] [--user U] [--password P]\n"
                            "  olvex-db upgrade BAZA [--backup PLIK] [--user U] [--password P]\n"
                            "    (najpierw sprawdzona kopia zapasowa: domyślnie obok pliku bazy, na serwerze\n"
                            "    w bieżącym folderze; potem brakujące kroki aktualizacji, każdy osobno)\n"
@@ -79,7 +79,9 @@ void backupCommand(const db::ConnectionParams& database, const QString& file)
 }
 
 // Restores file beside the database, verifies it, then puts it in the database's place.
-void restoreCommand(const QString& file, const db::ConnectionParams& database)
+// Of the files earlier restores kept, only the newest stays when removeOlder is set; else
+// they are named.
+void restoreCommand(const QString& file, const db::ConnectionParams& database, bool removeOlder)
 {
     const backup::RestoredCopy copy = backup::RestoreBeside(file, database);
     QString kept;
@@ -91,8 +93,19 @@ void restoreCommand(const QString& file, const db::ConnectionParams& database)
     }
     QTextStream out(stdout);
     out << "Odtworzono bazę danych " << database.connectionString() << " z kopii " << file << "\n";
-    if (!kept.isEmpty())
-        out << "Poprzednia baza pozostała jako " << kept << "\n";
+    if (kept.isEmpty())
+        return;
+    out << "Poprzednia baza pozostała jako " << QDir::toNativeSeparators(kept) << "\n";
+    if (removeOlder) {
+        for (const QString& removed : backup::RemoveOlderPreviousFiles(kept))
+            out << "Usunięto starszy plik sprzed odtworzenia: " << QDir::toNativeSeparators(removed) << "\n";
+        return;
+    }
+    const QStringList older = backup::OlderPreviousFiles(kept);
+    for (const QString& path : older)
+        out << "Pozostał starszy plik sprzed odtworzenia: " << QDir::toNativeSeparators(path) << "\n";
+    if (!older.isEmpty())
+        out << "Starsze pliki usuwa opcja --remove-older.\n";
 }
 
 // Brings an older database to this program's schema version, after a verified backup.
@@ -202,8 +215,13 @@ int run(int argc, char** argv)
     int scale = 1;
     QString templates;  // the demo's template folder
     QString upgradeBackup;
+    bool removeOlder = false;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
+        if (option == QLatin1String("--remove-older") && command == QLatin1String("restore")) {
+            removeOlder = true;
+            continue;
+        }
         if (args.isEmpty())
             return usage();
         const QString value = args.takeFirst();
@@ -254,7 +272,7 @@ int run(int argc, char** argv)
         } else if (command == QLatin1String("backup")) {
             backupCommand(target, file);
         } else if (command == QLatin1String("restore")) {
-            restoreCommand(file, target);
+            restoreCommand(file, target, removeOlder);
         } else if (command == QLatin1String("upgrade")) {
             upgradeCommand(target, upgradeBackup);
         } else if (command == QLatin1String("check")) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "core/db/dberror.h"
 #include "core/db/services.h"
@@ -310,6 +311,157 @@ void restoreInto(const QString& file, const db::ConnectionParams& params, const 
     }
 }
 
+// The uncompressed backup the engine writes beside the compressed one; never committed, so
+// it goes with its object (and a killed program's is cleared by the next backup).
+const QString kPlainEnding = QStringLiteral(".niespakowana");
+
+// A failure of the engine writing the backup file: the disk and the rights are named.
+[[noreturn]] void failEngineWriting(const QString& file, const db::DbError& e)
+{
+    const int error = e.systemError();
+    const QString text = e.message();
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG || text.contains(QLatin1String("No space left")) ||
+        text.contains(QLatin1String("free disk space exhausted")) || text.contains(QLatin1String("File too large")) ||
+        text.contains(QLatin1String("Disk quota")))
+        failWriting(file, ENOSPC);
+    if (error == EACCES || error == EPERM || error == EROFS || text.contains(QLatin1String("Permission denied")) ||
+        text.contains(QLatin1String("Read-only file system")))
+        failWriting(file, EACCES);
+    throw e;
+}
+
+// Compresses the file at plainPath into writer; returns the CRC-32 and the length of what
+// it read, for the comparison with the compressed file read back.
+std::pair<quint32, qint64> compressFile(const QString& plainPath, GzWriter& writer)
+{
+    const int fd = ::open(QFile::encodeName(plainPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        failWriting(plainPath, errno);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<char> buffer(1 << 20);
+    uLong crc = crc32(0, nullptr, 0);
+    qint64 length = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            failWriting(plainPath, error);
+        }
+        if (got == 0)
+            break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
+        length += got;
+        try {
+            writer.write(buffer.data(), got);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
+    writer.close();
+    return {static_cast<quint32>(crc), length};
+}
+
+// The same for a compressed file: what it holds once uncompressed.
+std::pair<quint32, qint64> uncompressedChecksum(const QString& path)
+{
+    GzReader reader(path);
+    std::vector<char> buffer(1 << 20);
+    uLong crc = crc32(0, nullptr, 0);
+    qint64 length = 0;
+    for (;;) {
+        const qsizetype got = reader.read(buffer.data(), static_cast<qsizetype>(buffer.size()));
+        if (got <= 0)
+            break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
+        length += got;
+    }
+    return {static_cast<quint32>(crc), length};
+}
+
+// The backup by the engine of this process: it writes the plain backup file beside out, the
+// file is compressed into out on another thread while the engine restores it into the
+// scratch database, and the compressed file read back must hold exactly what was restored.
+// afterBackup runs once the engine's backup is done (the second count of rows). Returns the
+// rows of the restored copy.
+TableCounts backupByEngine(const db::ConnectionParams& database, const QString& databasePath, qint64 databaseBytes,
+                           files::OutputFile& out, const db::ConnectionParams& scratchParams,
+                           const Progress& progress, const std::function<void()>& afterBackup)
+{
+    std::optional<files::OutputFile> plain;
+    try {
+        plain.emplace(out.path() + kPlainEnding, files::FileKind::Backup);
+    } catch (const files::FileRefused& e) {
+        failWriting(out.path(), e.systemError() ? e.systemError() : EACCES);
+    }
+    const auto sizeOf = [](const QString& path) { return QFileInfo(path).size(); };
+    try {
+        db::ServiceManager service(database);
+        service.backupToFile(databasePath, plain->partialPath(), [&] {
+            if (progress)
+                progress(Phase::Backup, sizeOf(plain->partialPath()), databaseBytes);
+        });
+    } catch (const db::DbError& e) {
+        failEngineWriting(plain->partialPath(), e);
+    }
+    if (progress)
+        progress(Phase::Backup, databaseBytes, databaseBytes);
+    afterBackup();
+
+    std::pair<quint32, qint64> compressed;
+    std::exception_ptr compressFailure;
+    std::thread compressing([&] {
+        try {
+            GzWriter writer(out);
+            compressed = compressFile(plain->partialPath(), writer);
+        } catch (...) {
+            compressFailure = std::current_exception();
+        }
+    });
+    TableCounts restored;
+    std::exception_ptr checkFailure;
+    try {
+        const QString plainPath = plain->partialPath();
+        const QString& scratch = scratchParams.database;
+        try {
+            db::ServiceManager service(database);
+            service.restoreFromFile(plainPath, scratch, db::ServiceManager::Indexes::Inactive, [&] {
+                if (progress)
+                    progress(Phase::Verify, sizeOf(scratch), databaseBytes);
+            });
+        } catch (const db::DbError& e) {
+            removeDatabase(scratchParams);
+            throw restoreFailure(plainPath, scratch, e);
+        }
+        db::Connection check;
+        check.open(scratchParams);
+        restored = CountRows(check);
+        check.drop();
+    } catch (...) {
+        dropQuietly(scratchParams);
+        checkFailure = std::current_exception();
+    }
+    compressing.join();
+    // A full disk is named before what it caused in the check.
+    if (compressFailure)
+        std::rethrow_exception(compressFailure);
+    if (checkFailure)
+        std::rethrow_exception(checkFailure);
+    if (uncompressedChecksum(out.partialPath()) != compressed)
+        throw BackupError(BackupError::Mismatch,
+                          QStringLiteral("Kopia zapasowa nie przeszła sprawdzenia: spakowany plik %1 różni się od "
+                                         "sprawdzonej kopii. Kopia nie została zapisana; poprzednie kopie "
+                                         "pozostały bez zmian.")
+                              .arg(nativePath(out.path())));
+    if (progress)
+        progress(Phase::Verify, databaseBytes, databaseBytes);
+    return restored;
+}
+
 }  // namespace
 
 BackupError::BackupError(Kind kind, const QString& message)
@@ -348,6 +500,7 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
     if (!QDir().mkpath(target.absolutePath()))
         failWriting(file, EACCES);
     files::RemoveAbandonedPartials(target.absolutePath(), QStringLiteral("*") + kSuffix);
+    files::RemoveAbandonedPartials(target.absolutePath(), QStringLiteral("*") + kPlainEnding);
 
     // The path is checked before the database is touched: a backup is never written over it.
     std::optional<files::OutputFile> out;
@@ -377,38 +530,46 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
     const QString databasePath = described.serverPath.isEmpty() ? database.database : described.serverPath;
     ClearLeftovers(databasePath);
     const TableCounts before = CountRows(source);
-    {
-        GzWriter writer(*out);
-        db::ServiceManager service(database);
-        service.backup(databasePath, [&](const char* data, qsizetype size) {
-            writer.write(data, size);
-            if (progress)
-                progress(Phase::Backup, writer.written(), described.bytes);
-        });
-        writer.close();
-    }
-    const TableCounts after = CountRows(source);
-    source.close();
-
-    // Verification: the backup restored into a scratch database beside the source.
-    BackupReport report;
     const QString scratch =
         beside(databasePath, QStringLiteral(".sprawdzanie-%1.fdb")
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     const db::ConnectionParams scratchParams = withDatabase(database, scratch);
+    TableCounts after;
     TableCounts restored;
-    try {
-        // The check counts rows: the indexes need not be built.
-        restoreInto(out->partialPath(), database, scratch, Phase::Verify, progress,
-                    db::ServiceManager::Indexes::Inactive);
-        db::Connection check;
-        check.open(scratchParams);
-        restored = CountRows(check);
-        check.drop();
-    } catch (...) {
-        dropQuietly(scratchParams);
-        throw;
+    if (database.host.isEmpty()) {
+        // The engine runs in this process: it writes the backup file itself, and the check
+        // restores from that file while it is being compressed.
+        restored = backupByEngine(database, databasePath, described.bytes, *out, scratchParams, progress,
+                                  [&] { after = CountRows(source); });
+        source.close();
+    } else {
+        {
+            GzWriter writer(*out);
+            db::ServiceManager service(database);
+            service.backup(databasePath, [&](const char* data, qsizetype size) {
+                writer.write(data, size);
+                if (progress)
+                    progress(Phase::Backup, writer.written(), described.bytes);
+            });
+            writer.close();
+        }
+        after = CountRows(source);
+        source.close();
+        // Verification: the backup restored into a scratch database beside the source.
+        try {
+            // The check counts rows: the indexes need not be built.
+            restoreInto(out->partialPath(), database, scratch, Phase::Verify, progress,
+                        db::ServiceManager::Indexes::Inactive);
+            db::Connection check;
+            check.open(scratchParams);
+            restored = CountRows(check);
+            check.drop();
+        } catch (...) {
+            dropQuietly(scratchParams);
+            throw;
+        }
     }
+    BackupReport report;
     // Another workstation may write while the backup runs: a table that changed meanwhile
     // must hold a count between the two readings.
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
@@ -588,6 +749,34 @@ QStringList ClearLeftovers(const QString& databasePath)
         if (!files::IsHeldElsewhere(path) && QFile::remove(path))
             removed << path;
     }
+    return removed;
+}
+
+QStringList OlderPreviousFiles(const QString& kept)
+{
+    static const QRegularExpression ending(QStringLiteral(R"(\.przed-odtworzeniem(-\d+)?\.fdb$)"));
+    const QFileInfo info(kept);
+    const auto match = ending.match(info.fileName());
+    if (kept.isEmpty() || !match.hasMatch())
+        return {};
+    const QString stem = QRegularExpression::escape(info.fileName().left(match.capturedStart()));
+    const QRegularExpression sibling(QLatin1Char('^') + stem + ending.pattern());
+    QStringList older;
+    const QDir dir = info.dir();
+    for (const QString& name : dir.entryList({QStringLiteral("*.przed-odtworzeniem*.fdb")}, QDir::Files)) {
+        const QString path = dir.filePath(name);
+        if (name != info.fileName() && sibling.match(name).hasMatch() && !files::IsHeldElsewhere(path))
+            older << path;
+    }
+    return older;
+}
+
+QStringList RemoveOlderPreviousFiles(const QString& kept)
+{
+    QStringList removed;
+    for (const QString& path : OlderPreviousFiles(kept))
+        if (QFile::remove(path))
+            removed << path;
     return removed;
 }
 

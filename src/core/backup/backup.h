@@ -46,7 +46,10 @@ struct BackupReport {
 // Takes a logical backup of the database into file, compressed with gzip. It is written
 // under a temporary name beside file, verified by restoring it into a scratch database
 // beside the database and comparing the rows of every table, and only then renamed to file.
-// A backup that fails is removed and never replaces what file held before.
+// A backup that fails is removed and never replaces what file held before. With the engine
+// in this process (no host) the engine writes an uncompressed backup beside file itself,
+// which is compressed while the check restores it, and the compressed file read back must
+// hold exactly those bytes; through a server the backup streams across the service manager.
 BackupReport BackupDatabase(const db::ConnectionParams& database, const QString& file, const Progress& progress = {});
 
 // A backup restored and verified beside the database it is to replace.
@@ -67,6 +70,12 @@ RestoredCopy RestoreBeside(const QString& file, const db::ConnectionParams& targ
 // "<name>.przed-odtworzeniem.fdb", whose path is returned (empty when target did not exist).
 // Nobody may be attached to target; the files must be reachable from this process.
 QString SwapInRestored(const RestoredCopy& copy, const db::ConnectionParams& target);
+// The files an earlier restore kept beside the database ("<name>.przed-odtworzeniem[-N].fdb")
+// other than kept, the newest (as SwapInRestored returned it); a file another program holds
+// open is left out.
+QStringList OlderPreviousFiles(const QString& kept);
+// Removes the files above; returns those removed.
+QStringList RemoveOlderPreviousFiles(const QString& kept);
 // Removes a restored copy that will not be used.
 void DiscardRestored(const RestoredCopy& copy);
 

@@ -217,6 +217,70 @@ void ServiceManager::backup(const QString& database, const Sink& sink)
     detach();
 }
 
+void ServiceManager::backupToFile(const QString& database, const QString& file, const Waiting& waiting)
+{
+    attach();
+    try {
+        StartBuffer start(isc_action_svc_backup);
+        start.path(isc_spb_dbname, database);
+        start.path(isc_spb_bkp_file, file);
+        start.number(isc_spb_options, isc_spb_bkp_no_garbage_collect);
+        start.start(asService(m_service));
+        finish(waiting);
+    } catch (...) {
+        detach();
+        throw;
+    }
+    detach();
+}
+
+void ServiceManager::restoreFromFile(const QString& file, const QString& database, Indexes indexes,
+                                     const Waiting& waiting)
+{
+    attach();
+    try {
+        StartBuffer start(isc_action_svc_restore);
+        start.path(isc_spb_bkp_file, file);
+        start.path(isc_spb_dbname, database);
+        start.number(isc_spb_options,
+                     isc_spb_res_create | (indexes == Indexes::Inactive ? isc_spb_res_deactivate_idx : 0));
+        start.start(asService(m_service));
+        finish(waiting);
+    } catch (...) {
+        detach();
+        throw;
+    }
+    detach();
+}
+
+void ServiceManager::finish(const Waiting& waiting)
+{
+    // A quiet action prints nothing until its end: each query returns after its timeout.
+    const std::vector<unsigned char> receive = {isc_info_svc_line};
+    std::vector<unsigned char> buffer(kAnswerSize);
+    QStringList printed;
+    for (;;) {
+        Answer answer;
+        try {
+            answer = query(asService(m_service), {}, receive, buffer);
+        } catch (const DbError& e) {
+            QString text = e.message();
+            if (!printed.isEmpty())
+                text = printed.join(QLatin1Char('\n')) + QLatin1Char('\n') + text;
+            DbError told(e.sqlCode(), e.gdsCode(), text);
+            told.setReport(e.codes(), e.arguments());
+            told.setSystemError(e.systemError());
+            throw told;
+        }
+        if (!answer.data.isEmpty())
+            printed << QString::fromUtf8(answer.data).trimmed();
+        else if (!answer.waiting && !answer.truncated)
+            break;
+        if (waiting)
+            waiting();
+    }
+}
+
 void ServiceManager::restore(const Source& source, const QString& database, Indexes indexes)
 {
     attach();

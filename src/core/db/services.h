@@ -34,8 +34,19 @@ public:
     enum class Indexes { Active, Inactive };
     void restore(const Source& source, const QString& database, Indexes indexes = Indexes::Active);
 
+    // The same two with the backup in a file the engine reads or writes itself (the server's
+    // own path): no data crosses the service manager, which moves it only in small pieces.
+    // waiting is called about once a second while the service works; an exception
+    // it throws stops the service.
+    using Waiting = std::function<void()>;
+    void backupToFile(const QString& database, const QString& file, const Waiting& waiting = {});
+    void restoreFromFile(const QString& file, const QString& database, Indexes indexes = Indexes::Active,
+                         const Waiting& waiting = {});
+
 private:
     void attach();
+    // Runs a started action to its end, reading the lines it prints.
+    void finish(const Waiting& waiting);
     void detach();
 
     ConnectionParams m_params;
