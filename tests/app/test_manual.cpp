@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <iostream>
+#include <utility>
 #include <QLineEdit>
 #include <QFile>
 #include <QMdiSubWindow>
@@ -22,6 +23,7 @@
 #include "demodata.h"
 #include "support/programs.h"
 #include "appfixture.h"
+#include "forms/modal.h"
 #include "forms/childforms.h"
 #include "forms/testing/recordingdesktop.h"
 #include "printing/printdlg.h"
@@ -169,7 +171,8 @@ TEST_F(ManualTest, F1WithoutTheManualSaysWhereItWasLookedFor)
 
 // The manual's pictures, from the program's own windows over the demo parish: with
 // OLVEX_SCREENSHOT_DIR set (scripts/manual-screenshots), every window or print whose picture
-// a chapter shows (![…](obrazy/NAME.png)) is saved there as NAME.png. With
+// a chapter shows (![…](obrazy/NAME.png)) is saved there as NAME.png, and its entry window
+// ("Dodaj") as NAME-wpis.png. With
 // OLVEX_WINDOW_DESCRIPTIONS set, the titles, commands, labels and columns of every child
 // window are written into that file, to check a chapter against its window.
 class ManualPicturesTest : public AppTest {
@@ -189,7 +192,7 @@ protected:
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             for (const QString& name :
-                 capturedAll(QString::fromUtf8(file.readAll()), QStringLiteral(R"re(\(obrazy/([A-Za-z0-9]+)\.png\))re")))
+                 capturedAll(QString::fromUtf8(file.readAll()), QStringLiteral(R"re(\(obrazy/([A-Za-z0-9-]+)\.png\))re")))
                 names << name;
         }
         return names;
@@ -252,6 +255,27 @@ TEST_F(ManualPicturesTest, TheManualsPicturesComeFromTheDemoParish)
             continue;
         QTest::qWait(100);
         described << QStringLiteral("== ") + name + QLatin1Char('\n') + describe(window);
+        // The entry window, as "Dodaj" opens it, closed again without saving.
+        const QString entryPicture = name + QStringLiteral("-wpis");
+        QAction* add = nullptr;
+        for (QAction* action : window->findChildren<QAction*>())
+            if (action->text() == QStringLiteral("&Dodaj") && action->isEnabled())
+                add = action;
+        if (add && (!descriptions.isEmpty() || pictured.contains(entryPicture))) {
+            bool first = true;
+            const ModalHandler previous = SetModalHandler([&](QDialog& dialog) {
+                if (std::exchange(first, false)) {
+                    ModalScript::show(dialog);
+                    QTest::qWait(100);
+                    described << QStringLiteral("== ") + name + QStringLiteral(" (okno wpisu)\n") + describe(&dialog);
+                    if (!folder.isEmpty() && pictured.contains(entryPicture))
+                        EXPECT_TRUE(dialog.grab().save(folder + QLatin1Char('/') + entryPicture + QStringLiteral(".png")));
+                }
+                return int(QDialog::Rejected);
+            });
+            add->trigger();
+            SetModalHandler(previous);
+        }
         if (!folder.isEmpty() && pictured.contains(name)) {
             QMdiSubWindow* sub = FindChild(name, main.get());
             ASSERT_NE(sub, nullptr);
