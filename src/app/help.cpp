@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include "app/config.h"
 #include "core/msg/messages.h"
@@ -45,6 +48,29 @@ protected:
     }
 };
 
+// The desktop's opener (xdg-open) reduces a file address to the file's path and so drops the
+// chapter's anchor; a small page of the user's own, which forwards to the chapter, is opened
+// instead. It lies in the user's private runtime folder and is written whole or not at all.
+QString chapterPage(const QString& manual, const QString& topic)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return {};
+    QUrl target = QUrl::fromLocalFile(manual);
+    target.setFragment(topic);
+    const QString address = QString::fromUtf8(target.toEncoded()).toHtmlEscaped();
+    const QString page = folder + QStringLiteral("/olvex-podrecznik.html");
+    QSaveFile file(page);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("<!DOCTYPE html>\n<html lang=\"pl\"><head><meta charset=\"utf-8\">"
+                              "<meta http-equiv=\"refresh\" content=\"0; url=%1\"><title>OLVEX</title></head>"
+                              "<body><p><a href=\"%1\">Podręcznik użytkownika</a></p></body></html>\n")
+                   .arg(address)
+                   .toUtf8());
+    return file.commit() ? page : QString();
+}
+
 }  // namespace
 
 QString HelpFileName()
@@ -81,6 +107,9 @@ void ShowHelp(const QString& topic)
         return;
     }
     // When no program opens it the user is told so, as for a template.
+    const QString forward = topic.isEmpty() ? QString() : chapterPage(path, topic);
+    if (!forward.isEmpty() && OpenLocalFile(forward))
+        return;
     OpenLocalFileOrSay(path, topic);
 }
 

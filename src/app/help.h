@@ -18,7 +18,8 @@ QString HelpFileName();
 // itself; empty when none is known (the manual opens at its table of contents).
 QString HelpTopicOf(const QWidget* widget);
 
-// Opens the manual at the chapter (at its beginning for an empty topic); when the file is
+// Opens the manual at the chapter (at its beginning for an empty topic), through a page in
+// the user's runtime folder that forwards to the chapter's anchor; when the file is
 // missing, the error box "Nie znaleziono pliku pomocy. " with the full path looked for,
 // and nothing else happens.
 void ShowHelp(const QString& topic = {});

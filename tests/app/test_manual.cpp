@@ -78,6 +78,24 @@ protected:
             url.setFragment(anchor);
         return url;
     }
+    // What the browser shows in the end: the address opened, or the chapter the page opened
+    // forwards to (the desktop's opener would drop an anchor).
+    QList<QUrl> shown() const
+    {
+        QList<QUrl> urls;
+        for (const QUrl& url : desktop.opened()) {
+            QFile page(url.toLocalFile());
+            if (url.isLocalFile() && url.toLocalFile() != HelpFileName() && page.open(QIODevice::ReadOnly)) {
+                const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"re(http-equiv="refresh" content="0; url=([^"]+)")re"))
+                                                      .match(QString::fromUtf8(page.readAll()));
+                EXPECT_TRUE(m.hasMatch()) << url.toString().toStdString();
+                urls << QUrl::fromEncoded(m.captured(1).toUtf8());
+            } else {
+                urls << url;
+            }
+        }
+        return urls;
+    }
     // F1 pressed where the focus is in the widget's window.
     static void pressF1In(QWidget* widget)
     {
@@ -117,7 +135,7 @@ TEST_F(ManualTest, F1OpensTheManualAtTheChapterOfTheWindowItIsPressedIn)
 
     // The main window alone: the manual at its beginning.
     pressF1In(main.get());
-    EXPECT_EQ(desktop.opened(), QList<QUrl>{manualAt({})});
+    EXPECT_EQ(shown(), QList<QUrl>{manualAt({})});
 
     // Child windows: their own chapter, wherever the focus is inside them, and the active
     // one's when F1 is pressed in the main window's own controls.
@@ -127,10 +145,10 @@ TEST_F(ManualTest, F1OpensTheManualAtTheChapterOfTheWindowItIsPressedIn)
         QWidget* window = OpenChildForm(QString::fromLatin1(name), TWindowState::Normal, main.get());
         ASSERT_NE(window, nullptr);
         pressF1In(window);
-        EXPECT_EQ(desktop.opened(), QList<QUrl>{manualAt(QString::fromLatin1(name))});
+        EXPECT_EQ(shown(), QList<QUrl>{manualAt(QString::fromLatin1(name))});
         desktop.clear();
         QTest::keyClick(main->menuBar(), Qt::Key_F1);
-        EXPECT_EQ(desktop.opened(), QList<QUrl>{manualAt(QString::fromLatin1(name))});
+        EXPECT_EQ(shown(), QList<QUrl>{manualAt(QString::fromLatin1(name))});
     }
 
     // A modal window run by its name (a picker) and a print window.
@@ -141,7 +159,7 @@ TEST_F(ManualTest, F1OpensTheManualAtTheChapterOfTheWindowItIsPressedIn)
         return int(QDialog::Rejected);
     });
     RunModalForm(QStringLiteral("TOsobyLW"), main.get());
-    EXPECT_EQ(desktop.opened(), QList<QUrl>{manualAt(QStringLiteral("TOsobyLW"))});
+    EXPECT_EQ(shown(), QList<QUrl>{manualAt(QStringLiteral("TOsobyLW"))});
 
     desktop.clear();
     modal.then([&](QDialog& dialog) {
@@ -150,15 +168,24 @@ TEST_F(ManualTest, F1OpensTheManualAtTheChapterOfTheWindowItIsPressedIn)
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(ShowPrintForm(QStringLiteral("TprtKsiegaCmentarna")));
-    EXPECT_EQ(desktop.opened(), QList<QUrl>{manualAt(QStringLiteral("TprtKsiegaCmentarna"))});
+    EXPECT_EQ(shown(), QList<QUrl>{manualAt(QStringLiteral("TprtKsiegaCmentarna"))});
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ManualTest, F1WithoutTheManualSaysWhereItWasLookedFor)
+TEST_F(ManualTest, F1WithoutTheManualOrABrowserSaysSo)
 {
     auto main = loggedInMain(QStringLiteral("admin"), QString());
     QWidget* window = OpenChildForm(QStringLiteral("TOsoby"), TWindowState::Normal, main.get());
+    {
+        // No program opens the page: the user is told, the manual named.
+        RecordingDesktop noBrowser(false);
+        pressF1In(window);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("Nie udało się otworzyć pliku programem skojarzonym z jego typem.\n Plik: ") +
+                                            HelpFileName() + QLatin1Char('.'));
+        messages.clear();
+    }
     ASSERT_TRUE(QFile::remove(HelpFileName()));
     pressF1In(window);
     ASSERT_EQ(messages.count(), 1);
