@@ -65,9 +65,16 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         SetProgramPathForTesting(m_dir.filePath(QStringLiteral("olvex")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(OLVEX_MANUAL_HTML), HelpFileName()));
+        // The forwarding page goes into the test's folder, not the user's runtime folder.
+        m_runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
     }
     void TearDown() override
     {
+        if (m_runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", m_runtime);
         SetProgramPathForTesting(QString());
         AppTest::TearDown();
     }
@@ -86,6 +93,7 @@ protected:
         for (const QUrl& url : desktop.opened()) {
             QFile page(url.toLocalFile());
             if (url.isLocalFile() && url.toLocalFile() != HelpFileName() && page.open(QIODevice::ReadOnly)) {
+                EXPECT_TRUE(url.toLocalFile().startsWith(m_dir.path())) << url.toString().toStdString();
                 const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"re(http-equiv="refresh" content="0; url=([^"]+)")re"))
                                                       .match(QString::fromUtf8(page.readAll()));
                 EXPECT_TRUE(m.hasMatch()) << url.toString().toStdString();
@@ -104,6 +112,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QByteArray m_runtime;
     RecordingDesktop desktop;
 };
 
