@@ -305,7 +305,7 @@ TEST_F(ManualPicturesTest, TheManualsPicturesComeFromTheDemoParish)
                     QTest::qWait(100);
                     described << QStringLiteral("== ") + name + QStringLiteral(" (okno wpisu)\n") + describe(&dialog);
                     if (!folder.isEmpty() && pictured.contains(entryPicture))
-                        EXPECT_TRUE(dialog.grab().save(folder + QLatin1Char('/') + entryPicture + QStringLiteral(".png")));
+                        EXPECT_TRUE(dialog.grab().save(folder + QLatin1Char('/') + entryPicture + QStringLiteral(".png"), "PNG", 0));
                 }
                 return int(QDialog::Rejected);
             });
@@ -315,7 +315,7 @@ TEST_F(ManualPicturesTest, TheManualsPicturesComeFromTheDemoParish)
         if (!folder.isEmpty() && pictured.contains(name)) {
             QMdiSubWindow* sub = FindChild(name, main.get());
             ASSERT_NE(sub, nullptr);
-            EXPECT_TRUE(sub->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+            EXPECT_TRUE(sub->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG", 0));
             ++saved;
         }
         FindChild(name, main.get())->close();
@@ -330,7 +330,7 @@ TEST_F(ManualPicturesTest, TheManualsPicturesComeFromTheDemoParish)
             QTest::qWait(100);
             described << QStringLiteral("== ") + name + QLatin1Char('\n') + describe(&dialog);
             if (!folder.isEmpty() && pictured.contains(name)) {
-                EXPECT_TRUE(dialog.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+                EXPECT_TRUE(dialog.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG", 0));
                 ++saved;
             }
             return int(QDialog::Rejected);
