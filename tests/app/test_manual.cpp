@@ -160,6 +160,18 @@ TEST_F(ManualTest, F1OpensTheManualAtTheChapterOfTheWindowItIsPressedIn)
         EXPECT_EQ(shown(), QList<QUrl>{manualAt(QString::fromLatin1(name))});
     }
 
+    // A window's own F1 command comes first: the yearly statistics show their explanations.
+    desktop.clear();
+    QWidget* statistics = OpenChildForm(QStringLiteral("TStatystykaParafii"), TWindowState::Normal, main.get());
+    ASSERT_NE(statistics, nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    pressF1In(statistics);
+    EXPECT_TRUE(desktop.opened().isEmpty());
+    auto* tabs = statistics->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Objaśnienia"));
+
     // A modal window run by its name (a picker) and a print window.
     desktop.clear();
     modal.then([&](QDialog& dialog) {
