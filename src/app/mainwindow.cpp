@@ -21,6 +21,7 @@
 #include "app/adminmode.h"
 #include "app/appuser.h"
 #include "app/firstlogin.h"
+#include "app/help.h"
 #include "app/login.h"
 #include "app/mainmenu.h"
 #include "app/session.h"
@@ -259,6 +260,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), m_mdi(new TKvInfoArea(this)
 {
     setObjectName(QStringLiteral("TMain"));
     SetMainFormWidget(this);
+    InstallHelpKey();
 
     m_adminMode = ReadAdminMode();
     setWindowTitle(m_adminMode ? kCaption + kAdminSuffix : kCaption);

@@ -16,6 +16,8 @@ namespace {
 struct Registry {
     std::map<QString, ChildFormFactory> children;  // by upper-case name
     std::map<QString, ModalFormRunner> modals;
+    std::map<QString, QString> spelled;  // the name as registered, by upper-case name
+    QStringList runningModals;           // the modal windows being run, innermost last
 };
 
 Registry& registry()
@@ -61,17 +63,33 @@ void applyState(QMdiSubWindow* sub, TWindowState state)
 void RegisterChildForm(const QString& className, ChildFormFactory factory)
 {
     registry().children[key(className)] = std::move(factory);
+    registry().spelled[key(className)] = className;
 }
 
 void RegisterModalForm(const QString& className, ModalFormRunner runner)
 {
     registry().modals[key(className)] = std::move(runner);
+    registry().spelled[key(className)] = className;
 }
 
 void UnregisterForm(const QString& className)
 {
     registry().children.erase(key(className));
     registry().modals.erase(key(className));
+    registry().spelled.erase(key(className));
+}
+
+QStringList RegisteredFormNames()
+{
+    QStringList names;
+    for (const auto& [upper, name] : registry().spelled)
+        names.append(name);
+    return names;
+}
+
+QString RunningModalFormName()
+{
+    return registry().runningModals.isEmpty() ? QString() : registry().runningModals.last();
 }
 
 bool IsChildFormRegistered(const QString& className)
@@ -187,6 +205,10 @@ QVariant RunModalForm(const QString& className, QWidget* owner, const QVariant& 
     const auto found = registry().modals.find(key(className));
     if (found == registry().modals.end())
         return {};
+    registry().runningModals.append(registry().spelled[key(className)]);
+    struct Pop {
+        ~Pop() { registry().runningModals.removeLast(); }
+    } pop;
     return found->second(owner, argument);
 }
 

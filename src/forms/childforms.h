@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <limits>
@@ -43,6 +44,8 @@ void UnregisterForm(const QString& className);
 bool IsFormRegistered(const QString& className);
 bool IsChildFormRegistered(const QString& className);
 bool IsModalFormRegistered(const QString& className);
+// Every registered name, child and modal, spelled as registered.
+QStringList RegisteredFormNames();
 
 // The multi-document area of a main window (the window itself, its central widget or a
 // child of it); null when it has none.
@@ -68,6 +71,8 @@ constexpr int kUnlimitedChildren = std::numeric_limits<int>::max();
 
 // Runs a registered modal window; null when it is not registered or chose nothing.
 QVariant RunModalForm(const QString& className, QWidget* owner, const QVariant& argument = {});
+// The registered name of the modal window being run (the innermost), empty when none is.
+QString RunningModalFormName();
 
 // The program's main window, the owner of its dialogs (null before it exists).
 QWidget* MainFormWidget();

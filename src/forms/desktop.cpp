@@ -69,14 +69,17 @@ bool SendMail(const QString& address)
     return open(MailtoUrl(address));
 }
 
-bool OpenLocalFile(const QString& path)
+bool OpenLocalFile(const QString& path, const QString& fragment)
 {
-    return open(QUrl::fromLocalFile(path));
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
+    return open(url);
 }
 
-bool OpenLocalFileOrSay(const QString& path)
+bool OpenLocalFileOrSay(const QString& path, const QString& fragment)
 {
-    if (OpenLocalFile(path))
+    if (OpenLocalFile(path, fragment))
         return true;
     ShowError(QStringLiteral("Nie udało się otworzyć pliku programem skojarzonym z jego typem.\n Plik: ") + path +
               QStringLiteral("."));

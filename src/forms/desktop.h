@@ -31,9 +31,10 @@ bool SendMail(const QString& address);
 // The mailto address SendMail opens.
 QUrl MailtoUrl(const QString& address);
 
-// Opens a local file with its associated program; false when that failed.
-bool OpenLocalFile(const QString& path);
+// Opens a local file with its associated program, at the place in it the fragment names
+// (an anchor of a page) when one is given; false when that failed.
+bool OpenLocalFile(const QString& path, const QString& fragment = {});
 // OpenLocalFile that tells the user, naming the file, when no program opened it.
-bool OpenLocalFileOrSay(const QString& path);
+bool OpenLocalFileOrSay(const QString& path, const QString& fragment = {});
 
 }  // namespace olvex
