@@ -541,6 +541,13 @@ TEST_F(PrivacyTest, TheReviewListsTheRightPersons)
     }
     c().execute(QStringLiteral("UPDATE ustawienia_ochrony_danych SET uod_lat_przegladu = 5"));
 
+    // A person from before the journal (an upgraded parish): unchanged, proposed at once.
+    c().execute(QStringLiteral("ALTER TRIGGER \"DZ$OSOBY\" INACTIVE"));
+    const int beforeJournal = person(0, nullptr, nullptr, 0);
+    c().execute(QStringLiteral("ALTER TRIGGER \"DZ$OSOBY\" ACTIVE"));
+    EXPECT_TRUE(privacy::ReviewPersons(c(), ReviewList::Unchanged).contains(beforeJournal));
+    EXPECT_FALSE(privacy::ReviewPersons(c(), ReviewList::Unchanged).contains(outsider));
+
     // Kept: out of both lists for the years; of the contacts list also until the next change.
     privacy::KeepOnReview(c(), mailNoConsent);
     const QVariantList kept = c().selectRows(QStringLiteral(
