@@ -610,6 +610,25 @@ TEST(OlvexDbProgram, CreatesWithAdministratorPasswordAndRefusesExistingFiles)
     EXPECT_NE(stored, kEmptyHash);
 }
 
+// "--help" after any command prints the usage and touches no file: it is never taken for
+// the name of a database.
+TEST(OlvexDbProgram, HelpAfterACommandPrintsTheUsage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"demo", "--help"},
+                                         QStringList{"backup", "--help"}, QStringList{"check", "-h"}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const test::ProgramRun run = test::runProgram(QStringLiteral("olvex-db"), arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Użycie:"))) << run.err.toStdString();
+    }
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries));
+}
+
 // The demo parish hangs together: families and their members, baptisms numbered 1..n in
 // each year in the order of their dates and naming the child's own parents, nothing dated after today; a second run
 // adds nothing. The intentions are numbered 1..n in the year they were entered, and no Mass

@@ -193,7 +193,8 @@ int run(int argc, char** argv)
     db::Connection::setDefaultSessionContext(QStringLiteral("OLVEX_LOGIN"), QStringLiteral("olvex-db"));
     db::Connection::setDefaultSessionContext(QStringLiteral("OLVEX_STANOWISKO"), QSysInfo::machineHostName());
     QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--help")) {
+    // "--help" anywhere (olvex-db demo --help) asks for the usage, never names a database.
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         usage();
         return 0;
     }
