@@ -31,6 +31,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -562,6 +563,13 @@ private:
         const int errorsBefore = m_errorsSinceAction;
         QTest::mouseClick(dialog.btnZapisz, Qt::LeftButton);
         if (dialog.result() == QDialog::Accepted && !dialog.isVisible()) {
+            // Every editable text field of the record, typed or not: a picker's copies
+            // replace what an earlier save of the soak put there.
+            for (QWidget* edit : fields) {
+                const QString field = dataAware(edit)->fieldLink().fieldDef()->name;
+                if (std::none_of(values.begin(), values.end(), [&](const auto& v) { return v.first == field; }))
+                    values.emplace_back(field, d->value(field).toString());
+            }
             for (const auto& [field, token] : values) {
                 const auto key = keyOfField(*d, field);
                 // What the record holds now is what the program says it saved.
