@@ -31,6 +31,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -483,6 +484,22 @@ private:
         dialog.show();
         (void)QTest::qWaitForWindowExposed(&dialog);
         Dataset* d = dialog.DataSet();
+        // The links a new entry needs (the child, the deceased...): chosen in their pickers
+        // first, since a choice copies into the entry's own fields (a post office).
+        int picked = 0;
+        if (mode == EntryMode::Add || m_rng.bounded(4) == 0) {
+            for (TRecordLink* link : dialog.findChildren<TRecordLink*>()) {
+                if (!link->isVisible() || !link->btnPick->isVisible() || !link->btnPick->isEnabled())
+                    continue;
+                const QList<DbLineEdit*> shown = link->findChildren<DbLineEdit*>();
+                if (mode == EntryMode::Add && !shown.isEmpty() && !shown.first()->text().isEmpty())
+                    continue;
+                if (link->Pick(0))
+                    ++picked;
+                if (!dialog.isVisible())
+                    return QDialog::Rejected;
+            }
+        }
         QList<QWidget*> fields;
         const QString dialogName = QString::fromLatin1(dialog.metaObject()->className());
         if (!m_described.contains(dialogName)) {
@@ -537,21 +554,6 @@ private:
             typeText(edit, token);
             values.emplace_back(def->name, token);
         }
-        // The links a new entry needs (the child, the deceased...): chosen in their pickers.
-        int picked = 0;
-        if (mode == EntryMode::Add || m_rng.bounded(4) == 0) {
-            for (TRecordLink* link : dialog.findChildren<TRecordLink*>()) {
-                if (!link->isVisible() || !link->btnPick->isVisible() || !link->btnPick->isEnabled())
-                    continue;
-                const QList<DbLineEdit*> shown = link->findChildren<DbLineEdit*>();
-                if (mode == EntryMode::Add && !shown.isEmpty() && !shown.first()->text().isEmpty())
-                    continue;
-                if (link->Pick(0))
-                    ++picked;
-                if (!dialog.isVisible())
-                    return QDialog::Rejected;
-            }
-        }
         m_detail += QStringLiteral(" %1 field(s), %2 link(s)").arg(values.size()).arg(picked);
         if (mode == EntryMode::Cancel || values.empty()) {
             dialog.btnAnuluj->click();
@@ -561,11 +563,23 @@ private:
         const int errorsBefore = m_errorsSinceAction;
         QTest::mouseClick(dialog.btnZapisz, Qt::LeftButton);
         if (dialog.result() == QDialog::Accepted && !dialog.isVisible()) {
+            // Every editable text field of the record, typed or not: a picker's copies
+            // replace what an earlier save of the soak put there.
+            for (QWidget* edit : fields) {
+                const QString field = dataAware(edit)->fieldLink().fieldDef()->name;
+                if (std::none_of(values.begin(), values.end(), [&](const auto& v) { return v.first == field; }))
+                    values.emplace_back(field, d->value(field).toString());
+            }
             for (const auto& [field, token] : values) {
                 const auto key = keyOfField(*d, field);
+                // What the record holds now is what the program says it saved.
+                const QString saved = d->value(field).toString();
+                if (saved != token)
+                    log(QStringLiteral("finding"),
+                        QStringLiteral("%1: typed \"%2\", the saved record holds \"%3\"").arg(field, token, saved));
                 journal(QStringLiteral("save\t%1\t%2\t%3\t%4\t%5")
                             .arg(key ? key->table : QString(), key ? key->column : QString(),
-                                 key ? key->value.toString() : QString(), field, token));
+                                 key ? key->value.toString() : QString(), field, saved));
             }
             m_detail += QStringLiteral(" saved");
             return QDialog::Accepted;
