@@ -163,6 +163,10 @@ void RunRestoreFromMenu(QWidget* owner)
                                  "okna zostaną zamknięte, a program zakończy pracę. Kontynuować?")
                       .arg(QDir::toNativeSeparators(file))))
         return;
+    // The day's backup holds an attachment of its own, which a restore refuses: it is taken
+    // at the next start, on the restored data.
+    if (TDailyBackup* daily = TDailyBackup::Current())
+        daily->Postpone();
     const db::ConnectionParams params = cnMain().params();
     backup::RestoredCopy copy;
     if (!guarded([&] {
@@ -232,6 +236,8 @@ struct BackupPostponed {};
 
 const QString kPostponedText = QStringLiteral("Kopia zapasowa odłożona do następnego uruchomienia");
 
+TDailyBackup* g_current = nullptr;
+
 }  // namespace
 
 // What the worker thread and the window share.
@@ -253,10 +259,18 @@ TDailyBackup::TDailyBackup(TMain& main)
     connect(m_timer, &QTimer::timeout, this, &TDailyBackup::poll);
     connect(&main, &TMain::loggedIn, this, [this] { Start(); });
     main.installEventFilter(this);
+    g_current = this;
+}
+
+TDailyBackup* TDailyBackup::Current()
+{
+    return g_current;
 }
 
 TDailyBackup::~TDailyBackup()
 {
+    if (g_current == this)
+        g_current = nullptr;
     if (m_worker.joinable()) {
         m_shared->cancel = true;
         m_worker.join();

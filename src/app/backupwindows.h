@@ -47,6 +47,8 @@ public:
     void Postpone();
     State state() const { return m_state; }
     QString failure() const { return m_failure; }
+    // The one of this program's main window, null when none.
+    static TDailyBackup* Current();
     QLabel* panel() const { return m_panel; }
 
 protected:

@@ -264,6 +264,10 @@ TEST_F(BackupWindows, RestoreFromTheMenuSwapsTheFilesAndEndsTheProgram)
     }
 
     auto main = loggedInMain(QStringLiteral("proboszcz"), QStringLiteral("a"));
+    // The day's backup still runs: the restore postpones it instead of refusing.
+    TDailyBackup daily(*main);
+    daily.Start(QDateTime(QDate(2026, 12, 15), QTime(9, 12, 0)));
+    ASSERT_EQ(daily.state(), TDailyBackup::State::Running);
     main->action(QStringLiteral("actAppUsers"))->trigger();
     modal.then(pickFile(file, QStringLiteral("dlgOdtworzBaze")));
     messages.answer(true);
@@ -285,6 +289,8 @@ TEST_F(BackupWindows, RestoreFromTheMenuSwapsTheFilesAndEndsTheProgram)
     EXPECT_FALSE(connection().isOpen());
     EXPECT_TRUE(QFileInfo::exists(kept));
     EXPECT_FALSE(QFileInfo::exists(earlier));
+    EXPECT_EQ(daily.state(), TDailyBackup::State::Postponed);
+    EXPECT_EQ(backup::BackupsIn(backups()), QStringList());
 
     connection().open(database->params());
     EXPECT_EQ(connection().selectValue(QStringLiteral("SELECT COUNT(*) FROM app_users WHERE au_login = 'PO_KOPII'")).toInt(), 0);
