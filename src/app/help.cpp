@@ -95,6 +95,12 @@ QString HelpTopicOf(const QWidget* widget)
             if (const QMdiSubWindow* active = area->activeSubWindow())
                 return registeredName(active->widget() ? active->widget()->objectName() : QString());
     }
+    // An entry window made without an owner belongs to the list it was opened from, which
+    // stays the active child window while the entry window is shown.
+    if (qobject_cast<const QDialog*>(window))
+        if (const QMdiArea* area = MdiAreaOf(MainFormWidget()))
+            if (const QMdiSubWindow* active = area->activeSubWindow())
+                return registeredName(active->widget() ? active->widget()->objectName() : QString());
     return {};
 }
 

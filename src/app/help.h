@@ -15,7 +15,8 @@ QString HelpFileName();
 // The chapter of the window the widget is in: the registered name of the nearest window or
 // print around it (an entry dialog counts as part of the window that opened it; a modal
 // window run by name counts as that window); the active child window for the main window
-// itself; empty when none is known (the manual opens at its table of contents).
+// itself, and for an entry window made without an owner; empty when none is known (the
+// manual opens at its table of contents).
 QString HelpTopicOf(const QWidget* widget);
 
 // Opens the manual at the chapter (at its beginning for an empty topic), through a page in

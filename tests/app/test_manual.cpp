@@ -160,6 +160,23 @@ TEST_F(ManualTest, F1OpensTheManualAtTheChapterOfTheWindowItIsPressedIn)
         EXPECT_EQ(shown(), QList<QUrl>{manualAt(QString::fromLatin1(name))});
     }
 
+    // An entry window counts as part of the list that opened it.
+    desktop.clear();
+    QWidget* baptisms = OpenChildForm(QStringLiteral("TKOchrzczonych"), TWindowState::Normal, main.get());
+    QAction* add = nullptr;
+    for (QAction* action : baptisms->findChildren<QAction*>())
+        if (action->text() == QStringLiteral("&Dodaj"))
+            add = action;
+    ASSERT_NE(add, nullptr);
+    modal.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        pressF1In(&dialog);
+        return int(QDialog::Rejected);
+    });
+    add->trigger();
+    EXPECT_EQ(shown(), QList<QUrl>{manualAt(QStringLiteral("TKOchrzczonych"))});
+    messages.clear();
+
     // A window's own F1 command comes first: the yearly statistics show their explanations.
     desktop.clear();
     QWidget* statistics = OpenChildForm(QStringLiteral("TStatystykaParafii"), TWindowState::Normal, main.get());
