@@ -28,7 +28,9 @@ void PrepareDesktopEnvironment()
 
 void InstallDesktopLook()
 {
-    // The office speaks Polish whatever the machine's locale.
+    // The office speaks Polish whatever the machine's locale: the toolkit's own texts, and the
+    // month and day names of its calendars.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     auto* translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qt"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QToolButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -65,6 +67,17 @@ TEST(DesktopLook, QtsOwnTextsArePolish)
     for (const Case& c : cases)
         EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf8(c.polish))
             << c.context << " / " << c.source;
+}
+
+// With no locale set (LANG=C), a date's drop-down calendar names its months and days in Polish.
+TEST(DesktopLook, CalendarsNameMonthsAndDaysInPolish)
+{
+    QCalendarWidget calendar;
+    calendar.setCurrentPage(2027, 3);
+    const auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text().toLower(), QStringLiteral("marzec"));
+    EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("pon."));
 }
 
 TEST(DesktopLook, StandardButtonsAndTheFileChooserSpeakPolish)
