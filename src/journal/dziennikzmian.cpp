@@ -225,11 +225,13 @@ void TDziennikZmian::showChange()
         return;
     const QString table = qryDziennik->value(QStringLiteral("DZ_TABELA")).toString();
     const QString operation = qryDziennik->value(QStringLiteral("DZ_OPERACJA")).toString();
-    lblZmiana->setText(QStringLiteral("%1: %2, klucz %3\n%4, %5 (%6)")
+    // An embedded attachment that named no workstation has none: no empty brackets then.
+    const QString workstation = qryDziennik->value(QStringLiteral("DZ_STANOWISKO")).toString();
+    lblZmiana->setText(QStringLiteral("%1: %2, klucz %3\n%4, %5%6")
                            .arg(operation, TableCaption(table), qryDziennik->value(QStringLiteral("DZ_KLUCZ")).toString(),
                                 qryDziennik->value(QStringLiteral("clc_czas")).toString(),
                                 qryDziennik->value(QStringLiteral("DZ_UZYTKOWNIK")).toString(),
-                                qryDziennik->value(QStringLiteral("DZ_STANOWISKO")).toString()));
+                                workstation.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(workstation)));
     // The values of the selected row only: a list of the whole journal reads no values.
     const QString text = cnMain()
                              .selectValue(QStringLiteral("SELECT dz_wartosci FROM dziennik_zmian WHERE dz_id = :id"),
