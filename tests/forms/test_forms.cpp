@@ -24,6 +24,8 @@
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasetmodel.h"
 #include "core/db/connection.h"
+#include "core/text/decimal.h"
+#include "core/text/formats.h"
 #include "dbcreate.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dbcomboedit.h"
@@ -599,6 +601,12 @@ TEST_F(FormsTest, TypingIsWrittenOnceWhenTheEditEnds)
     people->cancel();
 }
 
+// An amount as the dataset and the database hold it: money("1000.50").
+QVariant money(const char* plain)
+{
+    return QVariant::fromValue(Decimal::fromPlainText(QLatin1String(plain))->withScale(2).value());
+}
+
 TEST_F(FormsTest, EveryTextControlWritesWhenLeft)
 {
     auto* surname = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
@@ -617,7 +625,7 @@ TEST_F(FormsTest, EveryTextControlWritesWhenLeft)
     const Case cases[] = {
         {"os_miejscowosc", locality->lineEdit(), QStringLiteral("Wadowice"), QStringLiteral("Wadowice")},
         {"os_uwagi", note, QStringLiteral("raz, dwa"), QStringLiteral("raz, dwa")},
-        {"os_kwota", amount, QStringLiteral("5000"), 5000.0},
+        {"os_kwota", amount, QStringLiteral("5000"), money("5000.00")},
         {"os_rok", year, QStringLiteral("2025"), 2025},
         {"os_dt_ur", born, QStringLiteral("2020-02-29"), QDate(2020, 2, 29)},
     };
@@ -774,23 +782,30 @@ TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
     };
     const QVariant none;
     const Case cases[] = {
-        {"whole number", amount, QStringLiteral("5000"), 5000.0, false},
-        {"thousands with a space", amount, QStringLiteral("1 000"), 1000.0, false},
-        {"thousands with a no-break space", amount, QStringLiteral("1") + nbsp + QStringLiteral("000"), 1000.0, false},
-        {"Polish form", amount, QStringLiteral("12 345 678,5"), 12345678.5, false},
-        {"plain form", amount, QStringLiteral("1234.56"), 1234.56, false},
-        {"negative", amount, QStringLiteral("-0,5"), -0.5, false},
-        {"trailing zeros do not count as decimals", amount, QStringLiteral("2,500"), 2.5, false},
+        {"whole number", amount, QStringLiteral("5000"), money("5000"), false},
+        {"thousands with a space", amount, QStringLiteral("1 000"), money("1000"), false},
+        {"thousands with a no-break space", amount, QStringLiteral("1") + nbsp + QStringLiteral("000"), money("1000"), false},
+        {"Polish form", amount, QStringLiteral("12 345 678,5"), money("12345678.50"), false},
+        {"grosze", amount, QStringLiteral("1 000,50"), money("1000.50"), false},
+        {"one grosz", amount, QStringLiteral("0,01"), money("0.01"), false},
+        {"plain form", amount, QStringLiteral("1234.56"), money("1234.56"), false},
+        {"negative", amount, QStringLiteral("-0,5"), money("-0.50"), false},
+        {"negative whole", amount, QStringLiteral("-5"), money("-5.00"), false},
+        {"trailing zeros do not count as decimals", amount, QStringLiteral("2,500"), money("2.50"), false},
         {"emptied", amount, QString(), none, false},
         {"three decimals of money", amount, QStringLiteral("12,345"), none, true},
         {"nan", amount, QStringLiteral("nan"), none, true},
         {"inf", amount, QStringLiteral("inf"), none, true},
         {"exponent", amount, QStringLiteral("1e5"), none, true},
         {"too large to be finite", amount, QString(400, u'9'), none, true},
-        {"largest amount kept to the grosz", amount, QStringLiteral("9 999 999 999 999,99"), 9999999999999.99, false},
-        {"amount a double would change in its last grosz", amount, QStringLiteral("90071992547409,93"), none, true},
+        // The whole NUMERIC(18,2) range, exactly: beyond a double's 15 digits too.
+        {"amount a double would change in its last grosz", amount, QStringLiteral("90071992547409,93"),
+         money("90071992547409.93"), false},
+        {"largest amount", amount, QStringLiteral("9 999 999 999 999 999,99"), money("9999999999999999.99"), false},
+        {"smallest amount", amount, QStringLiteral("-9999999999999999,99"), money("-9999999999999999.99"), false},
+        {"one grosz past the largest", amount, QStringLiteral("10 000 000 000 000 000"), none, true},
         {"amount beyond the column", amount, QStringLiteral("99999999999999999999"), none, true},
-        {"leading zeros do not count", amount, QStringLiteral("-000 000 000 000 001,25"), -1.25, false},
+        {"leading zeros do not count", amount, QStringLiteral("-000 000 000 000 001,25"), money("-1.25"), false},
         {"two decimal separators", amount, QStringLiteral("1.000,50"), none, true},
         {"thousands grouped wrongly", amount, QStringLiteral("12 34"), none, true},
         {"letters", amount, QStringLiteral("dużo"), none, true},
@@ -843,17 +858,16 @@ TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
     QTest::keyClick(amount, Qt::Key_Backspace);
     typeText(amount, QStringLiteral("5"));
     other->setFocus();
-    EXPECT_EQ(people->value(QStringLiteral("os_kwota")).toDouble(), 50000.55);
+    EXPECT_EQ(people->value(QStringLiteral("os_kwota")), money("50000.55"));
     EXPECT_EQ(amount->text(), QStringLiteral("50") + nbsp + QStringLiteral("000,55"));
     people->cancel();
 
-    // A tiny negative amount shows as nothing negative, in the edit and in a grid.
+    // A tiny negative amount is not a value of a field kept to the grosz: refused, never
+    // rounded; where one is shown rounded, it shows nothing negative.
     people->edit();
-    people->setValue(QStringLiteral("os_kwota"), -0.001);
-    EXPECT_EQ(amount->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(people->displayText(people->currentRow(), people->fieldIndex(QStringLiteral("os_kwota"))),
-              QStringLiteral("0,00"));
-    amount->setFocus();
+    EXPECT_THROW(people->setValue(QStringLiteral("os_kwota"), -0.001), DatasetError);
+    EXPECT_EQ(formatDecimal(Decimal(-1, 3), QStringLiteral(",0.00")), QStringLiteral("0,00"));
+    people->setValue(QStringLiteral("os_kwota"), QStringLiteral("-0,00"));
     EXPECT_EQ(amount->text(), QStringLiteral("0,00"));
     people->cancel();
 }

@@ -20,7 +20,9 @@ namespace olvex {
 
 class LookupTable;
 
-enum class FieldType { String, SmallInt, Integer, BigInt, Float, Date, Time, DateTime, Memo, Blob, Boolean };
+// Decimal: a number with fixed decimals (NUMERIC, DECIMAL: money), held as an exact Decimal;
+// Float: an approximate one (DOUBLE PRECISION).
+enum class FieldType { String, SmallInt, Integer, BigInt, Float, Decimal, Date, Time, DateTime, Memo, Blob, Boolean };
 
 // A field of a dataset: a column of its select, or a calculated display field (clc_...).
 struct FieldDef {
@@ -32,6 +34,7 @@ struct FieldDef {
     bool calculated = false;
     bool filledByDatabase = false;  // a new row may leave it empty (default value, trigger)
     int size = 0;                   // characters of a string field
+    int scale = 2;                  // decimals a Decimal field keeps: its column's (a calculated one: money's)
     QString displayFormat;          // ",0.00", "0.0", "yyyy-mm-dd", "HH:mm", "dddd"
     QString editFormat;
 
