@@ -432,6 +432,8 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
                 return refuse(outOfRange);
             if (number < low || number > high)
                 return refuse(outOfRange);
+            if (field.hasRange() && (number < field.minimum || number > field.maximum))
+                return refuse(OutOfFieldRangeMessage(field, trimmed));
             *value = field.type == FieldType::BigInt ? QVariant(number) : QVariant(static_cast<int>(number));
             return true;
         }

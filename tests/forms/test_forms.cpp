@@ -913,6 +913,71 @@ TEST_F(FormsTest, SpinEditStepsAndWritesWhenTheEditEnds)
     EXPECT_TRUE(stored(QStringLiteral("os_rok"), 1).isNull());
 }
 
+// A year outside what the registers' dates hold (a field limited to 1..9999), typed into a
+// spin edit, a number edit or a line edit, is refused in Polish naming the field by its
+// label; the text stays and the save is refused until it is mended.
+TEST_F(FormsTest, AYearOutsideItsFieldsRangeIsRefusedNamingTheField)
+{
+    people->fieldDef(QStringLiteral("os_rok")).minimum = kFirstYear;
+    people->fieldDef(QStringLiteral("os_rok")).maximum = kLastYear;
+    auto* label = new QLabel(QStringLiteral("&Rok:"));
+    add(label);
+    auto* spin = add(new DbSpinEdit(people.get(), QStringLiteral("os_rok")));
+    label->setBuddy(spin);
+    auto* number = add(new DbNumEdit(people.get(), QStringLiteral("os_rok")));
+    auto* line = add(new DbLineEdit(people.get(), QStringLiteral("os_rok")));
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    showWindow();
+    RecordingPresenter messages;
+    struct Case {
+        QWidget* edit;
+        const char* typed;
+        QVariant stored;  // null: refused
+    };
+    const Case cases[] = {
+        {spin, "10000", {}}, {spin, "-50", {}}, {spin, "9999", 9999}, {spin, "1", 1},
+        {number, "10000", {}}, {number, "-50", {}}, {number, "0", {}}, {number, "2024", 2024},
+        {line, "10000", {}}, {line, "-50", {}}, {line, "9999", 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit->metaObject()->className()) + " " + c.typed);
+        people->cancel();
+        people->first();
+        messages.clear();
+        c.edit->setFocus();
+        QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        typeText(c.edit, QString::fromLatin1(c.typed));
+        other->setFocus();
+        if (c.stored.isNull()) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Pole „Rok”: liczba %1 jest poza zakresem tego pola. "
+                                                                        "Wpisz liczbę od 1 do 9999.")
+                                                            .arg(QLatin1String(c.typed))))
+                << messages.last().text.toStdString();
+            const QLineEdit* text = qobject_cast<QLineEdit*>(c.edit) ? qobject_cast<QLineEdit*>(c.edit)
+                                                                     : c.edit->findChild<QLineEdit*>();
+            EXPECT_EQ(text->text(), QLatin1String(c.typed)) << "the text stays to be mended";
+            EXPECT_EQ(people->intValue(QStringLiteral("os_rok")), 1990);
+            messages.clear();
+            EXPECT_FALSE(people->post());
+            EXPECT_EQ(people->state(), DatasetState::Edit);
+        } else {
+            EXPECT_EQ(messages.count(), 0) << (messages.count() ? messages.last().text.toStdString() : "");
+            EXPECT_EQ(people->value(QStringLiteral("os_rok")), c.stored);
+        }
+    }
+    people->cancel();
+    // Given by the program (a data module's filter, a picker): refused the same way.
+    people->edit();
+    try {
+        people->setValue(QStringLiteral("os_rok"), 10000);
+        ADD_FAILURE() << "taken";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Pole „Rok”: liczba 10000 jest poza zakresem tego pola. Wpisz liczbę od 1 do 9999."));
+    }
+    people->cancel();
+}
+
 // A date is taken in every form a Polish user types it; anything else, and a day that does
 // not exist, is refused with a message naming the field by its label, the text and the
 // focus stay, and the record cannot be saved until it is mended.

@@ -910,6 +910,8 @@ QVariant Dataset::normalized(int field, const QVariant& value) const
                                                                  : value.toLongLong(&ok);
         if (!ok)
             throw invalid();
+        if (def.hasRange() && (v < def.minimum || v > def.maximum))
+            throw DatasetError(OutOfFieldRangeMessage(def, QString::number(v)));
         return def.type == FieldType::BigInt ? QVariant(v) : QVariant(int(v));
     }
     case FieldType::Float: {
@@ -1105,6 +1107,12 @@ void Dataset::checkRequired() const
         if (m_buffer[f].isNull())
             throw DatasetError(RequiredFieldMessage(def));
     }
+}
+
+QString OutOfFieldRangeMessage(const FieldDef& field, const QString& number)
+{
+    return QStringLiteral("Pole „%1”: liczba %2 jest poza zakresem tego pola. Wpisz liczbę od %3 do %4.")
+        .arg(field.shownName(), number, QString::number(field.minimum), QString::number(field.maximum));
 }
 
 QString RequiredFieldMessage(const FieldDef& field)
