@@ -494,10 +494,14 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
         return refuse(QStringLiteral("„%1” nie jest godziną. Wpisz godzinę jako gg:mm.").arg(trimmed));
     }
     default:
-        // A paste longer than the field stays in the edit for the user to shorten.
-        if (field.isText() && field.size > 0 && text.size() > field.size)
-            return refuse(db::ValueRefused::text(db::ValueRefused::Reason::TooLong, QString::number(text.size()),
-                                                 QString::number(field.size), field.displayName()));
+        // A paste longer than the field stays in the edit for the user to shorten; the
+        // message names the field itself.
+        if (field.isText() && field.size > 0 && text.size() > field.size) {
+            if (why)
+                *why = db::ValueRefused::text(db::ValueRefused::Reason::TooLong, QString::number(text.size()),
+                                              QString::number(field.size), field.shownName());
+            return false;
+        }
         *value = text;
         return true;
     }

@@ -168,10 +168,8 @@ TEST_F(DictWindowTest, APasteLongerThanItsColumnIsKeptWholeAndRefused)
             continue;
         }
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_TRUE(messages.last().text.contains(QStringLiteral("„Nazwisko i imię”"))) << messages.last().text.toStdString();
-        EXPECT_TRUE(messages.last().text.contains(
-            QStringLiteral("jest za długi (długość: %1, najwięcej: 56)").arg(c.length)))
-            << messages.last().text.toStdString();
+        EXPECT_EQ(messages.last().text,
+                  QStringLiteral("Tekst w polu „Nazwisko i imię” jest za długi (długość: %1, najwięcej: 56).").arg(c.length));
         EXPECT_EQ(QApplication::focusWidget(), editor) << "the cell stays in edit";
         EXPECT_EQ(editor->text(), pasted);
         // The save is refused while the cell holds the long text, and the row stays in edit.
