@@ -841,6 +841,8 @@ TEST_F(AccountingTest, TurnoverAndBalances)
         TprtWydAnalitKPiR print(r, module.LiczObroty(c.year, book));
         const QString file = pdfFile("kpir_duze_kwoty.pdf");
         ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+        if (const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR"); !folder.isEmpty())
+            QFile::copy(file, QDir(folder).filePath(QFileInfo(file).fileName()));
         // The entry's amount may run on in its narrow column: compared without the spaces.
         const QString all = ReadPdf(file).all();
         QString missing;
