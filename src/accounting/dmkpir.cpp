@@ -113,7 +113,7 @@ TdmfKPiR::TdmfKPiR(QObject* parent, db::Connection* connection)
                              [](const Dataset& ds) -> QVariant {
                                  return PlusMinus(ds.value(QStringLiteral("BOZ_F_ROK_ZAMKNIETY")));
                              });
-    qryBilanse->addCalcField(QStringLiteral("CLC_SALDO"), FieldType::Float, u("Saldo"), 0, [](const Dataset& ds) -> QVariant {
+    qryBilanse->addCalcField(QStringLiteral("CLC_SALDO"), FieldType::Decimal, u("Saldo"), 0, [](const Dataset& ds) -> QVariant {
         if (ds.isNull(QStringLiteral("BOZ_BO")) || ds.isNull(QStringLiteral("BOZ_BZ")))
             return {};
         return FromGrosze(ToGrosze(ds.value(QStringLiteral("BOZ_BZ"))) - ToGrosze(ds.value(QStringLiteral("BOZ_BO"))));
@@ -151,7 +151,7 @@ TdmfKPiR::TdmfKPiR(QObject* parent, db::Connection* connection)
         qryPiR->fieldDef(QString::fromLatin1(money)).displayFormat = QStringLiteral(",0.00");
     qryPiR->addCalcField(QStringLiteral("CLC_PRZYCHOD_ROZCHOD"), FieldType::String, u("Typ op."), 1,
                          [](const Dataset& ds) -> QVariant { return entryType(ds); });
-    qryPiR->addCalcField(QStringLiteral("CLC_KWOTA"), FieldType::Float, u("Kwota"), 0, [](const Dataset& ds) -> QVariant {
+    qryPiR->addCalcField(QStringLiteral("CLC_KWOTA"), FieldType::Decimal, u("Kwota"), 0, [](const Dataset& ds) -> QVariant {
         const QString type = entryType(ds);
         if (type.isEmpty())
             return {};

@@ -38,7 +38,7 @@ TprtWydAnalitKPiR::TprtWydAnalitKPiR(const TrRokSpr& rokSpr, const TObroty& obro
                                   return QStringLiteral("R");
                               return {};
                           });
-    qryMain->addCalcField(QStringLiteral("CLC_KWOTA"), FieldType::Float, QStringLiteral("Kwota"), 0,
+    qryMain->addCalcField(QStringLiteral("CLC_KWOTA"), FieldType::Decimal, QStringLiteral("Kwota"), 0,
                           [](const Dataset& ds) -> QVariant {
                               if (!ds.isNull(QStringLiteral("PLR_P_ORP_ID")))
                                   return ds.value(QStringLiteral("PLR_P_KWOTA"));

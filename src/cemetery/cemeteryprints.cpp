@@ -5,6 +5,7 @@
 #include "core/db/connection.h"
 #include "core/records/records.h"
 #include "core/text/formats.h"
+#include "core/text/money.h"
 #include "core/text/persontext.h"
 
 namespace olvex {
@@ -87,7 +88,7 @@ QString feesText(const QVariant& graveId)
              {{QStringLiteral("id"), graveId}}))
         lines << u("%1 – %2: %3 zł, wpłacono %4, pokwitowanie nr %5/%6")
                      .arg(r[0].toDate().toString(QStringLiteral("yyyy-MM-dd")), r[1].toDate().toString(QStringLiteral("yyyy-MM-dd")),
-                          formatNumber(r[2].toDouble(), QStringLiteral(",0.00")), r[3].toDate().toString(QStringLiteral("yyyy-MM-dd")), r[4].toString(),
+                          MoneyText(r[2]), r[3].toDate().toString(QStringLiteral("yyyy-MM-dd")), r[4].toString(),
                           r[5].toString());
     return lines.isEmpty() ? u("brak opłat") : lines.join(u'\n');
 }

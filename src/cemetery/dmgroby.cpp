@@ -5,6 +5,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "core/records/registerdecl.h"
+#include "core/text/money.h"
 #include "core/text/persontext.h"
 
 namespace olvex {
@@ -425,7 +426,7 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
         const QDate last = d.value(QStringLiteral("OZG_DO")).toDate();
         if (!first.isValid() || !last.isValid())
             return;  // the required-field check names them
-        if (d.value(QStringLiteral("OZG_KWOTA")).toDouble() < 0) {
+        if (ToGrosze(d.value(QStringLiteral("OZG_KWOTA"))) < 0) {
             ShowError(u("Pole \"Kwota\" nie może być ujemne."));
             throw AbortOperation();
         }
@@ -459,7 +460,7 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
             ShowError(u("Pole \"Lata opłaty\" musi mieć wartość od 1 do 99."));
             throw AbortOperation();
         }
-        if (!d.isNull(QStringLiteral("UCM_KWOTA_OPLATY")) && d.value(QStringLiteral("UCM_KWOTA_OPLATY")).toDouble() < 0) {
+        if (!d.isNull(QStringLiteral("UCM_KWOTA_OPLATY")) && ToGrosze(d.value(QStringLiteral("UCM_KWOTA_OPLATY"))) < 0) {
             ShowError(u("Pole \"Kwota opłaty\" nie może być ujemne."));
             throw AbortOperation();
         }

@@ -90,6 +90,8 @@ TdmfDict::TdmfDict(db::Connection* connection, QObject* parent)
         FieldDef& year = qryLataSpr->fieldDef(QStringLiteral("ROK_ID"));
         year.caption = QStringLiteral("Rok");
         year.required = true;
+        year.minimum = kFirstYear;
+        year.maximum = kLastYear;
         FieldDef& closed = qryLataSpr->fieldDef(QStringLiteral("ROK_F_ZAMKNIETY"));
         closed.caption = QStringLiteral("Zamknięty");
         closed.required = true;

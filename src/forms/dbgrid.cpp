@@ -44,8 +44,10 @@ public:
     }
 };
 
-// In-place editor: a line edit limited to the field's size that writes into the record
-// as the user types (so that a save from a tool bar takes what is in the cell).
+// In-place editor: a line edit that writes into the record as the user types (so that a
+// save from a tool bar takes what is in the cell). It is not limited to the field's size: a
+// longer paste stays whole in the cell, and leaving the cell or saving names the column
+// and the limit until it is shortened.
 class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(DatasetModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
@@ -55,8 +57,7 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->setValidator(new Win1250Validator(editor));
-        if (const FieldDef* def = fieldOf(index); def && def->isText() && def->size > 0)
-            editor->setMaxLength(def->size);
+        Q_UNUSED(index);
         connect(editor, &QLineEdit::textEdited, this, [this, editor] {
             emit const_cast<CellDelegate*>(this)->commitData(editor);
         });

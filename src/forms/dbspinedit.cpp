@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <algorithm>
 #include <climits>
 
 namespace olvex {
@@ -38,7 +40,13 @@ QValidator::State DbSpinEdit::validate(QString& input, int& position) const
 {
     if (input.trimmed().isEmpty())
         return QValidator::Acceptable;
-    return QSpinBox::validate(input, position);
+    const QValidator::State state = QSpinBox::validate(input, position);
+    // A whole number outside the box's limits is typed all the same (nothing typed is
+    // dropped): the end of the edit refuses it with a message.
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[-+]?\\d*\\s*$"));
+    if (state == QValidator::Invalid && wholeNumber.match(input).hasMatch())
+        return QValidator::Intermediate;
+    return state;
 }
 
 int DbSpinEdit::valueFromText(const QString& text) const
@@ -80,12 +88,35 @@ void DbSpinEdit::applyReadOnly(bool readOnly)
 
 bool DbSpinEdit::editedValue(QVariant* value)
 {
-    interpretText();
-    const int number = this->value();
-    if (lineEdit()->text().trimmed().isEmpty() || (number == emptyValue() && m_lowest != INT_MIN))
+    const QString typed = lineEdit()->text().trimmed();
+    bool whole = false;
+    const qlonglong typedNumber = typed.toLongLong(&whole);
+    if (typed.isEmpty()) {
         *value = QVariant();
-    else
-        *value = number;
+        return true;
+    }
+    if (!whole) {  // the box's own text (stepped, or with its prefix)
+        interpretText();
+        const int number = this->value();
+        *value = number == emptyValue() && m_lowest != INT_MIN ? QVariant() : QVariant(number);
+        return true;
+    }
+    // Outside the box's limits, or a field narrower than them (a year): refused as typed,
+    // the text kept to be mended.
+    const FieldDef* def = m_link.fieldDef();
+    FieldDef named = def ? *def : FieldDef{};
+    named.label = m_link.shownName();
+    if (!named.hasRange()) {
+        named.minimum = m_lowest;
+        named.maximum = maximum();
+    }
+    if (typedNumber < std::max<qlonglong>(named.minimum, m_lowest) ||
+        typedNumber > std::min<qlonglong>(named.maximum, maximum())) {
+        m_link.refuseTyped(OutOfFieldRangeMessage(named, typed));
+        return false;
+    }
+    interpretText();
+    *value = static_cast<int>(typedNumber);
     return true;
 }
 

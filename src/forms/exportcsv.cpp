@@ -20,6 +20,7 @@
 #include "core/msg/messages.h"
 #include "core/records/journal.h"
 #include "core/records/records.h"
+#include "core/text/decimal.h"
 #include "forms/dbgrid.h"
 #include "forms/rowhistory.h"
 #include "forms/listactions.h"
@@ -112,6 +113,10 @@ void writeOdsCell(QXmlStreamWriter& xml, const QVariant& value, const QString& s
             type == QMetaType::LongLong || type == QMetaType::Short) {
             xml.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("float"));
             xml.writeAttribute(QStringLiteral("office:value"), QString::number(value.toDouble(), 'g', 17));
+        } else if (value.metaType() == QMetaType::fromType<Decimal>()) {
+            // An amount as its exact digits ("1234.50").
+            xml.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("float"));
+            xml.writeAttribute(QStringLiteral("office:value"), value.value<Decimal>().toPlainText());
         } else if (type == QMetaType::QDate) {
             xml.writeAttribute(QStringLiteral("office:value-type"), QStringLiteral("date"));
             xml.writeAttribute(QStringLiteral("office:date-value"), value.toDate().toString(Qt::ISODate));

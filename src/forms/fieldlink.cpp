@@ -23,6 +23,7 @@
 #include "core/db/dberror.h"
 #include "core/db/win1250.h"
 #include "core/msg/messages.h"
+#include "core/text/decimal.h"
 #include "core/text/formats.h"
 
 namespace olvex {
@@ -338,24 +339,10 @@ QString decimalsText(int decimals)
     return QStringLiteral("Wpisz liczbę z co najwyżej %1 miejscami po przecinku.").arg(decimals);
 }
 
-// An amount with a fixed number of decimals travels as a double between the edit and the
-// database: with at most 15 significant digits every such number comes back to the same
-// digits (money: up to 9 999 999 999 999,99). A longer one is refused as it is typed rather
-// than changed in its last grosz.
-constexpr int kExactDigits = 15;
-
-bool keptExactly(const QString& digits, int decimals)
+// The range a fixed-decimal column holds (NUMERIC(18,2): ±9 999 999 999 999 999,99).
+QString decimalRangeText(int decimals)
 {
-    QString whole = digits.left(digits.indexOf(u'.') < 0 ? digits.size() : digits.indexOf(u'.'));
-    whole.remove(u'-');
-    while (whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    return whole.size() + decimals <= kExactDigits;
-}
-
-QString exactRangeText(int decimals)
-{
-    QString largest = QString(kExactDigits - decimals, u'9');
+    QString largest = QString(Decimal::kMaxDigits - decimals, u'9');
     for (qsizetype at = largest.size() - 3; at > 0; at -= 3)
         largest.insert(at, u' ');
     if (decimals > 0)
@@ -369,6 +356,8 @@ int FieldDecimals(const FieldDef& field)
 {
     if (isInteger(field.type))
         return 0;
+    if (field.type == FieldType::Decimal)
+        return field.scale;
     const qsizetype dot = field.displayFormat.indexOf(u'.');
     if (field.type != FieldType::Float || dot < 0)
         return -1;
@@ -397,6 +386,12 @@ QString FieldEditText(const FieldDef& field, const QVariant& value)
                                      : polish.toString(value.toDouble(), 'g', 15);
         return WithoutNegativeZero(text);
     }
+    case FieldType::Decimal: {
+        const std::optional<Decimal> number = Decimal::fromVariant(value);
+        if (!number)
+            return value.toString();
+        return formatDecimal(number->withScale(field.scale).value_or(*number), QString());  // "1234,50"
+    }
     default:
         return value.toString();
     }
@@ -417,7 +412,7 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
     }
     const QString notANumber =
         QStringLiteral("„%1” nie jest liczbą. Wpisz liczbę, np. 1 234,50 lub 1234.5.").arg(trimmed);
-    if (isInteger(field.type) || field.type == FieldType::Float) {
+    if (isInteger(field.type) || field.type == FieldType::Float || field.type == FieldType::Decimal) {
         QString digits;
         int decimals = 0;
         if (!plainNumber(trimmed, &digits, &decimals))
@@ -437,11 +432,21 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
                 return refuse(outOfRange);
             if (number < low || number > high)
                 return refuse(outOfRange);
+            if (field.hasRange() && (number < field.minimum || number > field.maximum))
+                return refuse(OutOfFieldRangeMessage(field, trimmed));
             *value = field.type == FieldType::BigInt ? QVariant(number) : QVariant(static_cast<int>(number));
             return true;
         }
-        if (allowed >= 0 && !keptExactly(digits, allowed))
-            return refuse(outOfRange + exactRangeText(allowed));
+        if (field.type == FieldType::Decimal) {
+            // Exactly as typed: the digits become the Decimal the database keeps.
+            std::optional<Decimal> number = Decimal::fromPlainText(digits);
+            if (number)
+                number = number->withScale(field.scale);
+            if (!number || number->wholeDigits() > Decimal::kMaxDigits - field.scale)
+                return refuse(outOfRange + decimalRangeText(field.scale));
+            *value = QVariant::fromValue(number->isZero() ? Decimal(0, field.scale) : *number);
+            return true;
+        }
         bool ok = false;
         double number = digits.toDouble(&ok);
         if (!ok || !std::isfinite(number))
@@ -489,10 +494,14 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
         return refuse(QStringLiteral("„%1” nie jest godziną. Wpisz godzinę jako gg:mm.").arg(trimmed));
     }
     default:
-        // A paste longer than the field stays in the edit for the user to shorten.
-        if (field.isText() && field.size > 0 && text.size() > field.size)
-            return refuse(db::ValueRefused::text(db::ValueRefused::Reason::TooLong, QString::number(text.size()),
-                                                 QString::number(field.size), field.displayName()));
+        // A paste longer than the field stays in the edit for the user to shorten; the
+        // message names the field itself.
+        if (field.isText() && field.size > 0 && text.size() > field.size) {
+            if (why)
+                *why = db::ValueRefused::text(db::ValueRefused::Reason::TooLong, QString::number(text.size()),
+                                              QString::number(field.size), field.shownName());
+            return false;
+        }
         *value = text;
         return true;
     }

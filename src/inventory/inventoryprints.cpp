@@ -8,6 +8,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "core/text/formats.h"
+#include "core/text/money.h"
 #include "inventory/dminwentarz.h"
 
 namespace olvex {
@@ -85,16 +86,16 @@ TbcPrintDlg* grunty()
 
 QString AmountOrBlank(const QVariant& amount)
 {
-    if (amount.isNull() || amount.toDouble() == 0)
+    if (amount.isNull() || ToGrosze(amount) == 0)
         return {};
-    return WithoutNegativeZero(formatNumber(amount.toDouble(), QStringLiteral(",0.00")));
+    return MoneyText(amount);
 }
 
 QString AreaText(const QVariant& area, const QString& unit)
 {
     if (area.isNull())
         return {};
-    return (formatNumber(area.toDouble(), QStringLiteral("0.00")) + u' ' + unit.trimmed()).trimmed();
+    return (formatNumberValue(area, QStringLiteral("0.00")) + u' ' + unit.trimmed()).trimmed();
 }
 
 TprtKsInw::TprtKsInw(const QString& caption, const TInventoryRegister& reg, const QString& order,

@@ -10,6 +10,8 @@
 
 #include "core/db/connection.h"
 #include "core/records/records.h"
+#include "core/text/decimal.h"
+#include "core/text/formats.h"
 #include "dict/catalogue.h"
 #include "journal/columnlabels.h"
 
@@ -249,13 +251,9 @@ QString DisplayValue(const QString& table, const QString& column, const QVariant
     if (c.contains(QLatin1String("_f_")) && (text == QLatin1String("0") || text == QLatin1String("1")))
         return text == QLatin1String("1") ? QStringLiteral("tak") : QStringLiteral("nie");
     if (text.contains(QLatin1Char('.')) && (type == 16 || type == 8 || type == 7)) {  // NUMERIC: 1 000,50
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (ok) {
-            QLocale polish(QLocale::Polish);
-            polish.setNumberOptions(QLocale::DefaultNumberOptions);
-            return polish.toString(number, 'f', static_cast<int>(text.size() - text.indexOf(QLatin1Char('.')) - 1));
-        }
+        const qsizetype decimals = text.size() - text.indexOf(QLatin1Char('.')) - 1;
+        if (const std::optional<Decimal> number = Decimal::fromPlainText(text))  // exactly, all 18 digits
+            return formatDecimal(*number, QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')));
     }
     return text;
 }

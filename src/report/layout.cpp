@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/dataset/dataset.h"
+#include "core/text/decimal.h"
 #include "core/text/formats.h"
 #include "report/textmetrics.h"
 
@@ -41,21 +42,39 @@ QString formatValue(const QVariant& value, const QString& format)
     case QMetaType::Float:
         return formatNumber(value.toDouble(), format);
     default:
+        if (value.metaType() == QMetaType::fromType<Decimal>())
+            return formatDecimal(value.value<Decimal>(), format);
         return value.toString();
     }
 }
 
-// A sum kept with Neumaier's compensation: amounts of two decimals are not exact in binary,
-// and a plain running total of many of them drifts off the cent.
-struct CompensatedSum {
+// The sum of a column: exact while its values are exact (amounts, whole numbers), kept with
+// Neumaier's compensation for approximate ones (a double column), which a plain running
+// total would let drift.
+struct ColumnSum {
+    DecimalSum exact;
     double sum = 0, compensation = 0;
-    void add(double value)
+    bool approximate = false;
+    void add(const QVariant& value)
     {
-        const double t = sum + value;
-        compensation += std::abs(sum) >= std::abs(value) ? (sum - t) + value : (value - t) + sum;
+        if (const std::optional<Decimal> number = !approximate && value.typeId() != QMetaType::Double &&
+                                                          value.typeId() != QMetaType::Float
+                                                      ? Decimal::fromVariant(value)
+                                                      : std::nullopt) {
+            exact.add(*number);
+            if (!exact.overflowed())
+                return;
+        }
+        if (!approximate) {
+            approximate = true;
+            sum = exact.overflowed() ? 0 : exact.value().toDouble();
+        }
+        const double v = value.toDouble();
+        const double t = sum + v;
+        compensation += std::abs(sum) >= std::abs(v) ? (sum - t) + v : (v - t) + sum;
         sum = t;
     }
-    double value() const { return sum + compensation; }
+    QVariant value() const { return approximate ? QVariant(sum + compensation) : QVariant::fromValue(exact.value()); }
 };
 
 struct LaidCell {
@@ -129,7 +148,7 @@ private:
         for (auto it = m_sums.begin(); it != m_sums.end(); ++it) {
             const QVariant value = m_data.dataset->valueAt(m_row, m_fields.value(it.key()));
             if (!value.isNull())
-                it->add(value.toDouble());
+                it->add(value);
         }
     }
 
@@ -613,7 +632,7 @@ private:
         m_page = &page;
         m_row = rowCount() > 0 ? 0 : -1;
         m_lineNo = 0;
-        for (CompensatedSum& sum : m_sums)
+        for (ColumnSum& sum : m_sums)
             sum = {};
         startPage();
         placeAll(BandKind::Header);
@@ -668,7 +687,7 @@ private:
     PreparedReport m_out;
     QHash<QString, int> m_fields;
     QHash<QString, QVariant> m_variables;
-    QHash<QString, CompensatedSum> m_sums;  // by field
+    QHash<QString, ColumnSum> m_sums;  // by field
     const TemplatePage* m_page = nullptr;
     int m_row = -1;
     int m_lineNo = 0;

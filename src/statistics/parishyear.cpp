@@ -5,6 +5,7 @@
 
 #include "core/db/connection.h"
 #include "core/db/statement.h"
+#include "core/text/decimal.h"
 #include "core/text/formats.h"
 
 namespace olvex {
@@ -369,7 +370,7 @@ int DefaultStatisticsYear(const QDate& today)
 
 QString FigureText(qint64 value, TStatKind kind, bool signedChange)
 {
-    QString text = kind == TStatKind::Money ? formatNumber(static_cast<double>(value) / 100.0, QStringLiteral(",0.00"))
+    QString text = kind == TStatKind::Money ? formatDecimal(Decimal::fromGrosze(value), QStringLiteral(",0.00"))
                                             : formatNumber(static_cast<double>(value), QStringLiteral(",0"));
     // The thousands separator of the Polish form is a no-break space; prints and exports
     // show an ordinary one.

@@ -174,7 +174,7 @@ protected:
     {
         TrRokSpr r;
         r.Rok = year;
-        r.BO = ToGrosze(QString::fromLatin1(bo).toDouble());
+        r.BO = ToGrosze(QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(bo))));
         r.Zamkniety = closed;
         r.Ksiega = {book, name};
         auto window = std::make_unique<TKPiR1>(r);
@@ -792,6 +792,14 @@ TEST_F(AccountingTest, TurnoverAndBalances)
     addEntry(book, 2009, 3, nullptr, "200.00");
     addEntry(book, 2010, 1, "0.10");
     addEntry(book, 2010, 2, nullptr, "0.10");
+    // Past a double's 15 digits: every grosz of NUMERIC(18,2) counts.
+    addBookYear(book, 2012, "90071992547409.93");
+    addEntry(book, 2012, 1, "9000000000000000.00");
+    addEntry(book, 2012, 2, nullptr, "0.01");
+    // Many single grosze add up exactly.
+    addBookYear(book, 2013, "0.00");
+    for (int i = 1; i <= 300; ++i)
+        addEntry(book, 2013, i, "0.01");
     struct Case {
         const char* name;
         int year;
@@ -802,6 +810,10 @@ TEST_F(AccountingTest, TurnoverAndBalances)
         {"the worked figures", 2009, "1000", {"1 000,00", "750,00", "200,00", "550,00", "1 550,00"}},
         {"a balanced year", 2010, "0", {"0,00", "0,10", "0,10", "0,00", "0,00"}},
         {"no entries", 2011, "5", {"5,00", "0,00", "0,00", "0,00", "5,00"}},
+        {"amounts past a double's digits", 2012, "90071992547409.93",
+         {"90 071 992 547 409,93", "9 000 000 000 000 000,00", "0,01", "8 999 999 999 999 999,99",
+          "9 090 071 992 547 409,92"}},
+        {"three hundred grosze", 2013, "0", {"0,00", "3,00", "0,00", "3,00", "3,00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -820,6 +832,27 @@ TEST_F(AccountingTest, TurnoverAndBalances)
         });
         window->actObrotyISalda->trigger();
         EXPECT_EQ(shown, c.shown);
+        if (c.year != 2012)
+            continue;
+        // The detailed print shows the same figures, to the grosz.
+        TrRokSpr r{c.year, ToGrosze(QVariant::fromValue(*Decimal::fromPlainText(QString::fromLatin1(c.bo)))), 0, false,
+                   {book, QStringLiteral("Księga główna")}};
+        TdmfKPiR module;
+        TprtWydAnalitKPiR print(r, module.LiczObroty(c.year, book));
+        const QString file = pdfFile("kpir_duze_kwoty.pdf");
+        ASSERT_EQ(print.ExportPdf(file), TbcPrint::TExportResult::Saved);
+        if (const QString folder = qEnvironmentVariable("OLVEX_SCREENSHOT_DIR"); !folder.isEmpty())
+            QFile::copy(file, QDir(folder).filePath(QFileInfo(file).fileName()));
+        // The entry's amount may run on in its narrow column: compared without the spaces.
+        const QString all = ReadPdf(file).all();
+        QString missing;
+        QStringList expected{QStringLiteral("9 000 000 000 000 000,00"), QStringLiteral("Bilans otwarcia"),
+                             c.shown[0], QStringLiteral("Suma przychodów"), c.shown[1], QStringLiteral("Suma rozchodów"),
+                             c.shown[2], QStringLiteral("Saldo 1"), c.shown[3], QStringLiteral("Saldo 2"), c.shown[4]};
+        static const QRegularExpression space(QStringLiteral("\\s"));
+        for (QString& e : expected)
+            e.remove(space);
+        EXPECT_TRUE(InOrder(QString(all).remove(space), expected, &missing)) << missing.toStdString() << all.toStdString();
     }
 }
 

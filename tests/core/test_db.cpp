@@ -33,6 +33,7 @@
 #include "core/db/win1250.h"
 #include "core/records/records.h"
 #include "core/schemaversion.h"
+#include "core/text/decimal.h"
 #include "core/text/hashstring.h"
 #include "dbcreate.h"
 #include "support/heldtransaction.h"
@@ -64,6 +65,12 @@ using db::DbError;
 constexpr long kUniqueKeyViolation = 335544665;  // isc_unique_key_violation
 constexpr long kForeignKey = 335544466;          // isc_foreign_key
 
+// An exact number as the layer hands out NUMERIC values: dec("1234.50").
+QVariant dec(const char* plain)
+{
+    return QVariant::fromValue(*Decimal::fromPlainText(QLatin1String(plain)));
+}
+
 const QString kPolish = QStringLiteral("Zażółć gęślą jaźń – ZAŻÓŁĆ GĘŚLĄ JAŹŃ „cytat” €");
 const QString kEmptyHash = QStringLiteral("DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");  // SHA-1 of nothing
 
@@ -84,7 +91,7 @@ protected:
             "CREATE TABLE t_types ("
             "  id INTEGER NOT NULL PRIMARY KEY,"
             "  v_varchar VARCHAR(60), v_char CHAR(8), v_smallint SMALLINT, v_integer INTEGER,"
-            "  v_bigint BIGINT, v_numeric NUMERIC(15,2), v_double DOUBLE PRECISION,"
+            "  v_bigint BIGINT, v_numeric NUMERIC(18,2), v_double DOUBLE PRECISION,"
             "  v_date DATE, v_time TIME, v_timestamp TIMESTAMP, v_memo BLOB SUB_TYPE TEXT)"));
     }
     static void TearDownTestSuite() { database.reset(); }
@@ -123,10 +130,17 @@ TEST_F(DbLayer, ValuesSurviveTheRoundTripThroughParameters)
         {"v_integer", QStringLiteral("42"), 42},  // the server converts text
         {"v_bigint", Q_INT64_C(9223372036854775807), qlonglong(Q_INT64_C(9223372036854775807))},
         {"v_bigint", Q_INT64_C(-9223372036854775807), qlonglong(Q_INT64_C(-9223372036854775807))},
-        {"v_numeric", 0.29, 0.29},  // 0.29 * 100 is 28.999... as a double
-        {"v_numeric", -1.15, -1.15},
-        {"v_numeric", 9999999999999.99, 9999999999999.99},
-        {"v_numeric", QStringLiteral("1234.5"), 1234.5},
+        // NUMERIC comes back as the exact Decimal, to the last grosz of its 18 digits.
+        {"v_numeric", 0.29, dec("0.29")},  // 0.29 * 100 is 28.999... as a double
+        {"v_numeric", -1.15, dec("-1.15")},
+        {"v_numeric", 9999999999999.99, dec("9999999999999.99")},
+        {"v_numeric", QStringLiteral("1234.5"), dec("1234.50")},
+        {"v_numeric", dec("90071992547409.93"), dec("90071992547409.93")},  // a double makes it …409.94
+        {"v_numeric", dec("9999999999999999.99"), dec("9999999999999999.99")},
+        {"v_numeric", dec("-9999999999999999.99"), dec("-9999999999999999.99")},
+        {"v_numeric", dec("0.01"), dec("0.01")},
+        {"v_numeric", dec("-5"), dec("-5.00")},
+        {"v_numeric", dec("12.3"), dec("12.30")},
         {"v_double", 3.141592653589793, 3.141592653589793},
         {"v_double", -1e-300, -1e-300},
         {"v_date", QDate(2024, 2, 29), QDate(2024, 2, 29)},
@@ -226,8 +240,15 @@ TEST_F(DbLayer, ValuesTheColumnCannotHoldAreRefusedBeforeSending)
         {"v_integer", Q_INT64_C(2147483648), Reason::OutOfRange},
         {"v_integer", 2147483647.4, std::nullopt},  // rounds to the largest integer
         {"v_bigint", Q_UINT64_C(9223372036854775808), Reason::OutOfRange},
-        {"v_numeric", 1e17, Reason::OutOfRange},  // NUMERIC(15,2) is stored in 64 bits
+        {"v_numeric", 1e17, Reason::OutOfRange},  // NUMERIC(18,2): 16 digits before the comma
         {"v_numeric", 92233720368547.0, std::nullopt},
+        {"v_numeric", dec("10000000000000000"), Reason::OutOfRange},
+        {"v_numeric", dec("-10000000000000000"), Reason::OutOfRange},
+        {"v_numeric", dec("9999999999999999.99"), std::nullopt},
+        {"v_numeric", dec("0.001"), Reason::TooManyDecimals},  // never rounded by the server
+        {"v_numeric", dec("0.010"), std::nullopt},
+        {"v_integer", dec("12.5"), Reason::TooManyDecimals},
+        {"v_integer", dec("12.0"), std::nullopt},
         {"v_double", std::numeric_limits<double>::infinity(), Reason::NotFinite},
         {"v_double", std::numeric_limits<double>::quiet_NaN(), Reason::NotFinite},
         {"v_double", 1e300, std::nullopt},

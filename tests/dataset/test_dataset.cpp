@@ -20,6 +20,7 @@
 #include "core/db/statement.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "core/text/decimal.h"
 #include "fixture.h"
 
 using namespace olvex;
@@ -679,9 +680,10 @@ TEST_F(DatasetTest, ListOfFewColumnsReadsTheWholeRowByKey)
     EXPECT_TRUE(d.isNull(QStringLiteral("l_dt"))) << "deleted by another workstation";
 }
 
-// An amount given as text to a money field: the Polish form is taken, a number longer than
-// a double keeps to the grosz is refused in Polish instead of being changed.
-TEST_F(DatasetTest, AmountTextBeyondWhatIsKeptExactlyIsRefused)
+// An amount given as text to a money field travels exactly: the Polish form is taken to the
+// grosz over the whole NUMERIC(18,2) range and comes back from the database as typed; what
+// no NUMERIC(18,2) holds, or would lose a decimal, is refused in Polish instead of changed.
+TEST_F(DatasetTest, AmountTextIsStoredExactlyOverTheWholeRange)
 {
     test::TempDatabase other;
     auto& c = other.connection();
@@ -693,21 +695,77 @@ TEST_F(DatasetTest, AmountTextBeyondWhatIsKeptExactlyIsRefused)
     d.open();
     d.fieldDef(QStringLiteral("k_kwota")).displayFormat = QStringLiteral(",0.00");
     d.fieldDef(QStringLiteral("k_kwota")).caption = QStringLiteral("Kwota");
-    d.edit();
-    d.setValue(QStringLiteral("k_kwota"), QStringLiteral("9 999 999 999 999,99"));
-    EXPECT_EQ(d.value(QStringLiteral("k_kwota")).toDouble(), 9999999999999.99);
-    for (const QString& text : {QStringLiteral("90071992547409,93"), QStringLiteral("99999999999999999999")}) {
-        SCOPED_TRACE(text.toStdString());
+    struct Case {
+        QString typed;
+        const char* stored;  // as the database gives it back as text; null: refused
+        QString shown;       // in the grid (thousands by no-break spaces)
+    };
+    const Case cases[] = {
+        {QStringLiteral("1 000,50"), "1000.50", QStringLiteral("1 000,50")},
+        {QStringLiteral("0,01"), "0.01", QStringLiteral("0,01")},
+        {QStringLiteral("-5"), "-5.00", QStringLiteral("-5,00")},
+        {QStringLiteral("90071992547409,93"), "90071992547409.93", QStringLiteral("90 071 992 547 409,93")},  // a double: …409,94
+        {QStringLiteral("9 999 999 999 999 999,99"), "9999999999999999.99", QStringLiteral("9 999 999 999 999 999,99")},
+        {QStringLiteral("-9 999 999 999 999 999,99"), "-9999999999999999.99", QStringLiteral("-9 999 999 999 999 999,99")},
+        {QStringLiteral("99999999999999999999"), nullptr, {}},
+        {QStringLiteral("0,001"), nullptr, {}},
+        {QStringLiteral("12,345"), nullptr, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        d.edit();
         try {
-            d.setValue(QStringLiteral("k_kwota"), text);
-            ADD_FAILURE() << "taken as " << d.value(QStringLiteral("k_kwota")).toString().toStdString();
+            d.setValue(QStringLiteral("k_kwota"), k.typed);
+            if (!k.stored) {
+                ADD_FAILURE() << "taken as " << d.value(QStringLiteral("k_kwota")).toString().toStdString();
+                d.cancel();
+                continue;
+            }
         } catch (const DatasetError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("„%1” nie jest poprawną wartością pola „Kwota”.").arg(text));
+            EXPECT_FALSE(k.stored) << e.message().toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("„%1” nie jest poprawną wartością pola „Kwota”.").arg(k.typed));
+            d.cancel();
+            continue;
         }
+        ASSERT_TRUE(d.post());
+        EXPECT_EQ(c.selectValue(QStringLiteral("SELECT CAST(k_kwota AS VARCHAR(30)) FROM kwoty_proba")).toString(),
+                  QLatin1String(k.stored));
+        d.refresh();
+        EXPECT_EQ(d.value(QStringLiteral("k_kwota")), QVariant::fromValue(*Decimal::fromPlainText(QLatin1String(k.stored))));
+        EXPECT_EQ(d.displayText(0, d.fieldIndex(QStringLiteral("k_kwota"))), QString(k.shown).replace(u' ', QChar(0xA0)));
     }
-    ASSERT_TRUE(d.post());
-    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT CAST(k_kwota AS VARCHAR(30)) FROM kwoty_proba")).toString(),
-              QStringLiteral("9999999999999.99"));
+}
+
+// A sum of many amounts made in the dataset's values stays exact: 10 000 times 0,01 is 100,00,
+// and sorting orders amounts beyond a double's digits by their last grosz.
+TEST_F(DatasetTest, AmountsSumAndSortExactly)
+{
+    test::TempDatabase other;
+    auto& c = other.connection();
+    c.execute(QStringLiteral("CREATE TABLE kwoty_proba (k_id INTEGER NOT NULL PRIMARY KEY, k_kwota NUMERIC(18,2))"));
+    db::Statement(c,
+                  QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 10000) DO BEGIN "
+                                 "INSERT INTO kwoty_proba VALUES (:i, 0.01); i = i + 1; END END"),
+                  db::Statement::Params::None)
+        .execute();
+    c.execute(QStringLiteral("INSERT INTO kwoty_proba VALUES (20001, 90071992547409.93)"));
+    c.execute(QStringLiteral("INSERT INTO kwoty_proba VALUES (20002, 90071992547409.92)"));
+    c.execute(QStringLiteral("INSERT INTO kwoty_proba VALUES (20003, 90071992547409.94)"));
+    Dataset d(&c);
+    d.setSql(QStringLiteral("SELECT k_id, k_kwota FROM kwoty_proba WHERE k_id < 20000"));
+    d.open();
+    DecimalSum sum;
+    for (int row = 0; row < d.rowCount(); ++row)
+        sum.add(d.valueAt(row, 1).value<Decimal>());
+    EXPECT_EQ(sum.value().toPlainText(), QStringLiteral("100.00"));
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT SUM(k_kwota) FROM kwoty_proba WHERE k_id < 20000")),
+              QVariant::fromValue(Decimal(10000, 2)));
+    d.setSql(QStringLiteral("SELECT k_id, k_kwota FROM kwoty_proba WHERE k_id > 20000"));
+    d.open();
+    d.setSortedFields(QStringLiteral("K_KWOTA"));
+    EXPECT_EQ(d.valueAt(0, 0).toInt(), 20002);
+    EXPECT_EQ(d.valueAt(1, 0).toInt(), 20001);
+    EXPECT_EQ(d.valueAt(2, 0).toInt(), 20003);
 }
 
 // A grid painted after its connection is gone: no cell raises, and the loss is told once,
@@ -1028,7 +1086,9 @@ TEST_F(TwoWorkstationsTest, RefusedValuesNameTheFieldAndLoseNothing)
          QStringLiteral("Tekst w polu „Nazwisko” jest za długi (długość: 200, najwięcej: 32).")},
         {"year past a small integer", "O_ROK", 40000,
          QStringLiteral("Liczba 40000 w polu „Rok” jest poza zakresem, który mieści baza danych (od -32768 do 32767).")},
-        {"amount past NUMERIC(18,2)", "O_KWOTA", 1e17, QStringLiteral("Liczba 100000000000000000,00 w polu „Kwota” jest poza zakresem")},
+        {"amount past NUMERIC(18,2)", "O_KWOTA", QVariant::fromValue(Decimal(1000000000000000000LL, 2)),
+         QStringLiteral("Liczba 10000000000000000,00 w polu „Kwota” jest poza zakresem, który mieści baza danych "
+                        "(od -9999999999999999,99 do 9999999999999999,99).")},
         {"a mark that is not a number", "O_OCENA", std::numeric_limits<double>::quiet_NaN(),
          QStringLiteral("Wartość w polu „Ocena” nie jest liczbą.")},
         {"profession deleted elsewhere", "O_ZAW_ID", 2,

@@ -1,6 +1,7 @@
 // The dictionary windows on a real database and real (offscreen) windows: order numbers,
 // the active flag, deleting and saving failures, sorting and searching, pickers with their
 // clear button, the item and record dialogs, and the closing rule of the in-grid lists.
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
 #include <QToolBar>
@@ -125,6 +126,61 @@ TEST_F(DictWindowTest, LettersInTheOrderNumberCellAreRefusedNotDropped)
         window->DataSetCancel1->trigger();
     }
     EXPECT_EQ(count(QStringLiteral("kaplani_parafii")), before);
+}
+
+// A paste longer than its column stays whole in the cell: leaving the cell or saving names
+// the column and the limit, the cell stays in edit and nothing is saved until the text is
+// shortened; a paste that fits is taken as it is.
+TEST_F(DictWindowTest, APasteLongerThanItsColumnIsKeptWholeAndRefused)
+{
+    auto window = openWindow(QStringLiteral("TKaplaniParafii"));
+    Dataset* ds = window->DataSet();
+    const int name = columnOf(*window, QStringLiteral("KAP_NAZWA"));
+    const int before = count(QStringLiteral("kaplani_parafii"));
+    const struct {
+        int length;
+        bool refused;
+    } cases[] = {{10000, true}, {57, true}, {56, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString pasted = QString(c.length - 1, u'ż') + u'!';
+        messages.clear();
+        window->actDodaj->trigger();
+        const QModelIndex index = window->grdMain->model()->index(ds->currentRow(), name);
+        window->grdMain->setFocus();
+        window->grdMain->setCurrentIndex(index);
+        window->grdMain->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QApplication::clipboard()->setText(pasted);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->text(), pasted) << "nothing is cut";
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        if (!c.refused) {
+            EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+            EXPECT_EQ(ds->text(QStringLiteral("KAP_NAZWA")), pasted);
+            window->DataSetPost1->trigger();
+            EXPECT_EQ(ds->state(), DatasetState::Browse);
+            EXPECT_EQ(value(QStringLiteral("SELECT kap_nazwa FROM kaplani_parafii WHERE kap_nazwa LIKE '%!'")).toString(),
+                      pasted);
+            continue;
+        }
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text,
+                  QStringLiteral("Tekst w polu „Nazwisko i imię” jest za długi (długość: %1, najwięcej: 56).").arg(c.length));
+        EXPECT_EQ(QApplication::focusWidget(), editor) << "the cell stays in edit";
+        EXPECT_EQ(editor->text(), pasted);
+        // The save is refused while the cell holds the long text, and the row stays in edit.
+        messages.clear();
+        window->DataSetPost1->trigger();
+        EXPECT_EQ(ds->state(), DatasetState::Insert);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(editor->text(), pasted);
+        window->DataSetCancel1->trigger();
+    }
+    EXPECT_EQ(count(QStringLiteral("kaplani_parafii")), before + 1);
 }
 
 TEST_F(DictWindowTest, StreetsAreNumberedWithinTheirLocality)

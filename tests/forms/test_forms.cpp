@@ -24,6 +24,8 @@
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasetmodel.h"
 #include "core/db/connection.h"
+#include "core/text/decimal.h"
+#include "core/text/formats.h"
 #include "dbcreate.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dbcomboedit.h"
@@ -599,6 +601,12 @@ TEST_F(FormsTest, TypingIsWrittenOnceWhenTheEditEnds)
     people->cancel();
 }
 
+// An amount as the dataset and the database hold it: money("1000.50").
+QVariant money(const char* plain)
+{
+    return QVariant::fromValue(Decimal::fromPlainText(QLatin1String(plain))->withScale(2).value());
+}
+
 TEST_F(FormsTest, EveryTextControlWritesWhenLeft)
 {
     auto* surname = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
@@ -617,7 +625,7 @@ TEST_F(FormsTest, EveryTextControlWritesWhenLeft)
     const Case cases[] = {
         {"os_miejscowosc", locality->lineEdit(), QStringLiteral("Wadowice"), QStringLiteral("Wadowice")},
         {"os_uwagi", note, QStringLiteral("raz, dwa"), QStringLiteral("raz, dwa")},
-        {"os_kwota", amount, QStringLiteral("5000"), 5000.0},
+        {"os_kwota", amount, QStringLiteral("5000"), money("5000.00")},
         {"os_rok", year, QStringLiteral("2025"), 2025},
         {"os_dt_ur", born, QStringLiteral("2020-02-29"), QDate(2020, 2, 29)},
     };
@@ -774,23 +782,30 @@ TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
     };
     const QVariant none;
     const Case cases[] = {
-        {"whole number", amount, QStringLiteral("5000"), 5000.0, false},
-        {"thousands with a space", amount, QStringLiteral("1 000"), 1000.0, false},
-        {"thousands with a no-break space", amount, QStringLiteral("1") + nbsp + QStringLiteral("000"), 1000.0, false},
-        {"Polish form", amount, QStringLiteral("12 345 678,5"), 12345678.5, false},
-        {"plain form", amount, QStringLiteral("1234.56"), 1234.56, false},
-        {"negative", amount, QStringLiteral("-0,5"), -0.5, false},
-        {"trailing zeros do not count as decimals", amount, QStringLiteral("2,500"), 2.5, false},
+        {"whole number", amount, QStringLiteral("5000"), money("5000"), false},
+        {"thousands with a space", amount, QStringLiteral("1 000"), money("1000"), false},
+        {"thousands with a no-break space", amount, QStringLiteral("1") + nbsp + QStringLiteral("000"), money("1000"), false},
+        {"Polish form", amount, QStringLiteral("12 345 678,5"), money("12345678.50"), false},
+        {"grosze", amount, QStringLiteral("1 000,50"), money("1000.50"), false},
+        {"one grosz", amount, QStringLiteral("0,01"), money("0.01"), false},
+        {"plain form", amount, QStringLiteral("1234.56"), money("1234.56"), false},
+        {"negative", amount, QStringLiteral("-0,5"), money("-0.50"), false},
+        {"negative whole", amount, QStringLiteral("-5"), money("-5.00"), false},
+        {"trailing zeros do not count as decimals", amount, QStringLiteral("2,500"), money("2.50"), false},
         {"emptied", amount, QString(), none, false},
         {"three decimals of money", amount, QStringLiteral("12,345"), none, true},
         {"nan", amount, QStringLiteral("nan"), none, true},
         {"inf", amount, QStringLiteral("inf"), none, true},
         {"exponent", amount, QStringLiteral("1e5"), none, true},
         {"too large to be finite", amount, QString(400, u'9'), none, true},
-        {"largest amount kept to the grosz", amount, QStringLiteral("9 999 999 999 999,99"), 9999999999999.99, false},
-        {"amount a double would change in its last grosz", amount, QStringLiteral("90071992547409,93"), none, true},
+        // The whole NUMERIC(18,2) range, exactly: beyond a double's 15 digits too.
+        {"amount a double would change in its last grosz", amount, QStringLiteral("90071992547409,93"),
+         money("90071992547409.93"), false},
+        {"largest amount", amount, QStringLiteral("9 999 999 999 999 999,99"), money("9999999999999999.99"), false},
+        {"smallest amount", amount, QStringLiteral("-9999999999999999,99"), money("-9999999999999999.99"), false},
+        {"one grosz past the largest", amount, QStringLiteral("10 000 000 000 000 000"), none, true},
         {"amount beyond the column", amount, QStringLiteral("99999999999999999999"), none, true},
-        {"leading zeros do not count", amount, QStringLiteral("-000 000 000 000 001,25"), -1.25, false},
+        {"leading zeros do not count", amount, QStringLiteral("-000 000 000 000 001,25"), money("-1.25"), false},
         {"two decimal separators", amount, QStringLiteral("1.000,50"), none, true},
         {"thousands grouped wrongly", amount, QStringLiteral("12 34"), none, true},
         {"letters", amount, QStringLiteral("dużo"), none, true},
@@ -843,17 +858,16 @@ TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
     QTest::keyClick(amount, Qt::Key_Backspace);
     typeText(amount, QStringLiteral("5"));
     other->setFocus();
-    EXPECT_EQ(people->value(QStringLiteral("os_kwota")).toDouble(), 50000.55);
+    EXPECT_EQ(people->value(QStringLiteral("os_kwota")), money("50000.55"));
     EXPECT_EQ(amount->text(), QStringLiteral("50") + nbsp + QStringLiteral("000,55"));
     people->cancel();
 
-    // A tiny negative amount shows as nothing negative, in the edit and in a grid.
+    // A tiny negative amount is not a value of a field kept to the grosz: refused, never
+    // rounded; where one is shown rounded, it shows nothing negative.
     people->edit();
-    people->setValue(QStringLiteral("os_kwota"), -0.001);
-    EXPECT_EQ(amount->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(people->displayText(people->currentRow(), people->fieldIndex(QStringLiteral("os_kwota"))),
-              QStringLiteral("0,00"));
-    amount->setFocus();
+    EXPECT_THROW(people->setValue(QStringLiteral("os_kwota"), -0.001), DatasetError);
+    EXPECT_EQ(formatDecimal(Decimal(-1, 3), QStringLiteral(",0.00")), QStringLiteral("0,00"));
+    people->setValue(QStringLiteral("os_kwota"), QStringLiteral("-0,00"));
     EXPECT_EQ(amount->text(), QStringLiteral("0,00"));
     people->cancel();
 }
@@ -897,6 +911,71 @@ TEST_F(FormsTest, SpinEditStepsAndWritesWhenTheEditEnds)
     EXPECT_EQ(year->text(), QString());
     ASSERT_TRUE(people->post());
     EXPECT_TRUE(stored(QStringLiteral("os_rok"), 1).isNull());
+}
+
+// A year outside what the registers' dates hold (a field limited to 1..9999), typed into a
+// spin edit, a number edit or a line edit, is refused in Polish naming the field by its
+// label; the text stays and the save is refused until it is mended.
+TEST_F(FormsTest, AYearOutsideItsFieldsRangeIsRefusedNamingTheField)
+{
+    people->fieldDef(QStringLiteral("os_rok")).minimum = kFirstYear;
+    people->fieldDef(QStringLiteral("os_rok")).maximum = kLastYear;
+    auto* label = new QLabel(QStringLiteral("&Rok:"));
+    add(label);
+    auto* spin = add(new DbSpinEdit(people.get(), QStringLiteral("os_rok")));
+    label->setBuddy(spin);
+    auto* number = add(new DbNumEdit(people.get(), QStringLiteral("os_rok")));
+    auto* line = add(new DbLineEdit(people.get(), QStringLiteral("os_rok")));
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_nazwisko")));
+    showWindow();
+    RecordingPresenter messages;
+    struct Case {
+        QWidget* edit;
+        const char* typed;
+        QVariant stored;  // null: refused
+    };
+    const Case cases[] = {
+        {spin, "10000", {}}, {spin, "-50", {}}, {spin, "9999", 9999}, {spin, "1", 1},
+        {number, "10000", {}}, {number, "-50", {}}, {number, "0", {}}, {number, "2024", 2024},
+        {line, "10000", {}}, {line, "-50", {}}, {line, "9999", 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit->metaObject()->className()) + " " + c.typed);
+        people->cancel();
+        people->first();
+        messages.clear();
+        c.edit->setFocus();
+        QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        typeText(c.edit, QString::fromLatin1(c.typed));
+        other->setFocus();
+        if (c.stored.isNull()) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Pole „Rok”: liczba %1 jest poza zakresem tego pola. "
+                                                                        "Wpisz liczbę od 1 do 9999.")
+                                                            .arg(QLatin1String(c.typed))))
+                << messages.last().text.toStdString();
+            const QLineEdit* text = qobject_cast<QLineEdit*>(c.edit) ? qobject_cast<QLineEdit*>(c.edit)
+                                                                     : c.edit->findChild<QLineEdit*>();
+            EXPECT_EQ(text->text(), QLatin1String(c.typed)) << "the text stays to be mended";
+            EXPECT_EQ(people->intValue(QStringLiteral("os_rok")), 1990);
+            messages.clear();
+            EXPECT_FALSE(people->post());
+            EXPECT_EQ(people->state(), DatasetState::Edit);
+        } else {
+            EXPECT_EQ(messages.count(), 0) << (messages.count() ? messages.last().text.toStdString() : "");
+            EXPECT_EQ(people->value(QStringLiteral("os_rok")), c.stored);
+        }
+    }
+    people->cancel();
+    // Given by the program (a data module's filter, a picker): refused the same way.
+    people->edit();
+    try {
+        people->setValue(QStringLiteral("os_rok"), 10000);
+        ADD_FAILURE() << "taken";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Pole „Rok”: liczba 10000 jest poza zakresem tego pola. Wpisz liczbę od 1 do 9999."));
+    }
+    people->cancel();
 }
 
 // A date is taken in every form a Polish user types it; anything else, and a day that does

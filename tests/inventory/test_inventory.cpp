@@ -465,9 +465,9 @@ TEST_F(InventoryTest, AmountsAndAreasAreExact)
     const QVariantList sums = row(QStringLiteral("SELECT gru_powierzchnia * 3, gru_wartosc_pocz * 3, gru_wartosc_akt "
                                                  "FROM grunty WHERE gru_id = :id"),
                                   {{QStringLiteral("id"), id}});
-    EXPECT_EQ(sums[0].toString(), QStringLiteral("37.5"));
-    EXPECT_DOUBLE_EQ(sums[1].toDouble(), 0.3);
-    EXPECT_DOUBLE_EQ(sums[2].toDouble(), 1234567.89);
+    EXPECT_EQ(sums[0].toString(), QStringLiteral("37.50"));  // exact decimals, not the nearest double
+    EXPECT_EQ(sums[1].toString(), QStringLiteral("0.30"));
+    EXPECT_EQ(sums[2].toString(), QStringLiteral("1234567.89"));
     EXPECT_EQ(plain(AreaText(12.5, QStringLiteral("ha  "))), QStringLiteral("12,50 ha"));
     EXPECT_EQ(plain(AmountOrBlank(1234.5)), QStringLiteral("1 234,50"));
     EXPECT_EQ(AmountOrBlank(0.0), QString());

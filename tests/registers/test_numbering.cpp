@@ -206,4 +206,38 @@ TEST_F(NumberingTest, TheSecondSaveOfOneNumberIsRefused)
     }
 }
 
+// A year no date of the database holds (10000, -50, 0), given to any register's year
+// field, is refused in Polish naming the field; the entry keeps its year and number. The
+// first and the last year the dates hold are taken.
+TEST_F(NumberingTest, AYearBeyondTheCalendarIsRefusedNamingTheField)
+{
+    for (const Register& r : kRegisters) {
+        auto [owner, q] = r.make();
+        q->open();
+        q->append();
+        const QString year = QString::fromLatin1(r.yearField);
+        q->setValue(year, 2009);
+        const int number = q->intValue(QString::fromLatin1(r.numberField));
+        for (const int wrong : {10000, -50, 0}) {
+            SCOPED_TRACE(std::string(r.name) + ", " + std::to_string(wrong));
+            try {
+                q->setValue(year, wrong);
+                ADD_FAILURE() << "taken";
+            } catch (const DatasetError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Pole „Rok”: liczba %1 jest poza zakresem tego pola. "
+                                                      "Wpisz liczbę od 1 do 9999.")
+                                           .arg(wrong));
+            }
+            EXPECT_EQ(q->intValue(year), 2009);
+            EXPECT_EQ(q->intValue(QString::fromLatin1(r.numberField)), number);
+        }
+        for (const int edge : {1, 9999}) {
+            SCOPED_TRACE(std::string(r.name) + ", " + std::to_string(edge));
+            EXPECT_NO_THROW(q->setValue(year, edge));
+            EXPECT_EQ(q->intValue(year), edge);
+        }
+        q->cancel();
+    }
+}
+
 }  // namespace olvex::test

@@ -25,6 +25,7 @@
 #include "../dataset/fixture.h"
 #include "core/dataset/dataset.h"
 #include "report/textmetrics.h"
+#include "core/text/decimal.h"
 #include "core/text/hashstring.h"
 #include "printing/printdlg.h"
 #include "forms/testing/modalscript.h"
@@ -860,6 +861,7 @@ TEST_F(ReportTest, SumAddsTheRowsPrinted)
         int times;  // each amount is printed so many times
         const char* sum;
         const char* firstRunning;  // the running total after the first row; "" without rows
+        bool exact = false;        // read as NUMERIC(18,2), not as the table's double
     };
     const Case cases[] = {
         {"three offerings", {100.0, 50.50, 20.0}, 1, "170,50", "100,00"},
@@ -867,6 +869,9 @@ TEST_F(ReportTest, SumAddsTheRowsPrinted)
         {"an empty amount counts as nothing", {QVariant(), 12.25}, 1, "12,25", "0,00"},
         {"thousands separated", {1234567.5, 0.5}, 1, "1 234 568,00", "1 234 567,50"},
         {"no rows", {}, 1, "0,00", ""},
+        // Amounts of NUMERIC(18,2) past a double's 15 digits add to the last grosz.
+        {"amounts past a double's digits", {QVariant::fromValue(Decimal(900719925474099393, 2)), 0.01}, 1,
+         "9 007 199 254 740 993,94", "9 007 199 254 740 993,93", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -875,16 +880,20 @@ TEST_F(ReportTest, SumAddsTheRowsPrinted)
         for (const QVariant& amount : c.amounts) {
             // The rows of one amount in one statement: a thousand round trips take long.
             db->connection().execute(
-                QStringLiteral("INSERT INTO t_akty (a_id, a_rok, a_lp, a_kwota) WITH RECURSIVE n (i) AS ("
+                QStringLiteral("INSERT INTO t_akty (a_id, a_rok, a_lp, %4) WITH RECURSIVE n (i) AS ("
                                "SELECT 0 FROM rdb$database UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
                                "SELECT %2 + i, 2024, %2 + i, %3 FROM n")
                     .arg(c.times)
                     .arg(id + 1)
-                    .arg(amount.isNull() ? QStringLiteral("NULL") : QString::number(amount.toDouble(), 'f', 2)));
+                    .arg(amount.isNull()                              ? QStringLiteral("NULL")
+                         : amount.metaType() == QMetaType::fromType<Decimal>() ? amount.toString()
+                                                                              : QString::number(amount.toDouble(), 'f', 2))
+                    .arg(c.exact ? QStringLiteral("a_uwagi") : QStringLiteral("a_kwota")));
             id += c.times;
         }
         Dataset rows(&db->connection());
-        rows.setSql(QStringLiteral("SELECT * FROM t_akty ORDER BY a_lp"));
+        rows.setSql(c.exact ? QStringLiteral("SELECT a_lp, CAST(a_uwagi AS NUMERIC(18,2)) AS a_kwota FROM t_akty ORDER BY a_lp")
+                            : QStringLiteral("SELECT * FROM t_akty ORDER BY a_lp"));
         rows.open();
         const report::PreparedReport prepared = report::PrepareReport(t, {&rows, {}});
         QString all = AllText(prepared);

@@ -16,6 +16,7 @@
 #include "core/db/dberror.h"
 #include "core/db/statement.h"
 #include "core/db/win1250.h"
+#include "core/text/decimal.h"
 #include "core/text/formats.h"
 #include "datasetstore.h"
 #include "lookuptable.h"
@@ -35,6 +36,8 @@ FieldType fieldTypeOf(const db::Column& column)
         return FieldType::BigInt;
     case db::ValueKind::Float:
         return FieldType::Float;
+    case db::ValueKind::Decimal:
+        return FieldType::Decimal;
     case db::ValueKind::Date:
         return FieldType::Date;
     case db::ValueKind::Time:
@@ -63,6 +66,13 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type, const QC
     case FieldType::Float: {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Decimal: {
+        const std::optional<Decimal> x = Decimal::fromVariant(a), y = Decimal::fromVariant(b);
+        if (x && y)
+            return Decimal::compare(*x, *y);
+        const double p = a.toDouble(), q = b.toDouble();
+        return p < q ? -1 : (p > q ? 1 : 0);
     }
     case FieldType::Date:
     case FieldType::DateTime:
@@ -375,6 +385,8 @@ void Dataset::fetchRows(bool fresh)
             def = it->second;
         def.name = name;
         def.type = fieldTypeOf(column);
+        if (def.type == FieldType::Decimal)
+            def.scale = -column.scale;
         if (def.size == 0 && def.type == FieldType::String)
             def.size = static_cast<int>(column.length);
         return def;
@@ -870,24 +882,6 @@ QVariant Dataset::oldValue(const QString& name) const
     return value(field);
 }
 
-namespace {
-
-// A number of a field with fixed decimals (",0.00": money) given as text travels as a double:
-// with more than 15 significant digits its last digits would change, so it is refused.
-bool keptExactly(const QString& number, const FieldDef& def)
-{
-    const qsizetype dot = def.displayFormat.indexOf(u'.');
-    if (dot < 0)
-        return true;
-    const qsizetype decimals = def.displayFormat.size() - dot - 1;
-    QString whole = number.left(number.indexOf(u'.') < 0 ? number.size() : number.indexOf(u'.'));
-    whole.remove(u'-').remove(u'+');
-    while (whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    return whole.size() + decimals <= 15;
-}
-
-}  // namespace
 
 QVariant Dataset::normalized(int field, const QVariant& value) const
 {
@@ -916,6 +910,8 @@ QVariant Dataset::normalized(int field, const QVariant& value) const
                                                                  : value.toLongLong(&ok);
         if (!ok)
             throw invalid();
+        if (def.hasRange() && (v < def.minimum || v > def.maximum))
+            throw DatasetError(OutOfFieldRangeMessage(def, QString::number(v)));
         return def.type == FieldType::BigInt ? QVariant(v) : QVariant(int(v));
     }
     case FieldType::Float: {
@@ -926,7 +922,7 @@ QVariant Dataset::normalized(int field, const QVariant& value) const
             t.remove(QChar(0xA0)).remove(u' ').replace(u',', u'.');
             bool ok = false;
             const double v = t.toDouble(&ok);
-            if (!ok || !std::isfinite(v) || !keptExactly(t, def))
+            if (!ok || !std::isfinite(v))
                 throw invalid();
             return v;
         }
@@ -935,6 +931,25 @@ QVariant Dataset::normalized(int field, const QVariant& value) const
         if (!ok)
             throw invalid();
         return v;
+    }
+    case FieldType::Decimal: {
+        // Kept exactly at the field's decimals: a number that would lose a decimal is refused,
+        // never rounded (one beyond the column's digits is refused by the save, naming the range).
+        std::optional<Decimal> number;
+        if (value.typeId() == QMetaType::QString) {
+            QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            t.remove(QChar(0xA0)).remove(QChar(0x202F)).remove(u' ').replace(u',', u'.');
+            number = Decimal::fromPlainText(t);
+        } else {
+            number = Decimal::fromVariant(value);
+        }
+        if (number)
+            number = number->withScale(def.scale);
+        if (!number)
+            throw invalid();
+        return QVariant::fromValue(*number);
     }
     case FieldType::Date: {
         if (value.typeId() == QMetaType::QDateTime)
@@ -1092,6 +1107,12 @@ void Dataset::checkRequired() const
         if (m_buffer[f].isNull())
             throw DatasetError(RequiredFieldMessage(def));
     }
+}
+
+QString OutOfFieldRangeMessage(const FieldDef& field, const QString& number)
+{
+    return QStringLiteral("Pole „%1”: liczba %2 jest poza zakresem tego pola. Wpisz liczbę od %3 do %4.")
+        .arg(field.shownName(), number, QString::number(field.minimum), QString::number(field.maximum));
 }
 
 QString RequiredFieldMessage(const FieldDef& field)
@@ -1613,7 +1634,7 @@ void Dataset::sortOrder()
             // Rows as read keep dates, times and whole numbers as numbers that order alike.
             const bool raw = !def.calculated && m_recordColumn[static_cast<size_t>(field)] < 0 &&
                              (def.type == FieldType::SmallInt || def.type == FieldType::Integer ||
-                              def.type == FieldType::BigInt || def.type == FieldType::Date ||
+                              def.type == FieldType::BigInt || def.type == FieldType::Decimal || def.type == FieldType::Date ||
                               def.type == FieldType::Time || def.type == FieldType::DateTime);
             const int storeColumn = m_storeColumn[static_cast<size_t>(field)];
             for (const RowId id : m_order) {
@@ -1630,6 +1651,11 @@ void Dataset::sortOrder()
                 case FieldType::Float:
                     key.reals[i] = v.toDouble();
                     break;
+                case FieldType::Decimal: {
+                    const std::optional<Decimal> d = Decimal::fromVariant(v);
+                    key.ints[i] = d ? d->roundedTo(def.scale).units() : 0;
+                    break;
+                }
                 case FieldType::Date:
                     key.ints[i] = v.toDate().toJulianDay();
                     break;

@@ -20,7 +20,9 @@ namespace olvex {
 
 class LookupTable;
 
-enum class FieldType { String, SmallInt, Integer, BigInt, Float, Date, Time, DateTime, Memo, Blob, Boolean };
+// Decimal: a number with fixed decimals (NUMERIC, DECIMAL: money), held as an exact Decimal;
+// Float: an approximate one (DOUBLE PRECISION).
+enum class FieldType { String, SmallInt, Integer, BigInt, Float, Decimal, Date, Time, DateTime, Memo, Blob, Boolean };
 
 // A field of a dataset: a column of its select, or a calculated display field (clc_...).
 struct FieldDef {
@@ -32,6 +34,11 @@ struct FieldDef {
     bool calculated = false;
     bool filledByDatabase = false;  // a new row may leave it empty (default value, trigger)
     int size = 0;                   // characters of a string field
+    int scale = 2;                  // decimals a Decimal field keeps: its column's (a calculated one: money's)
+    // The range of a whole-number field narrower than its type's (a year: 1 to 9999); both
+    // 0: the type's. A value outside is refused naming the field.
+    qint64 minimum = 0, maximum = 0;
+    bool hasRange() const { return minimum != 0 || maximum != 0; }
     QString displayFormat;          // ",0.00", "0.0", "yyyy-mm-dd", "HH:mm", "dddd"
     QString editFormat;
 
@@ -45,6 +52,11 @@ struct FieldDef {
 
 // The refusal of a save that leaves a required field empty: "Pole „Mąż” musi być wypełnione.".
 QString RequiredFieldMessage(const FieldDef& field);
+// The refusal of a number outside a field's range: "Pole „Rok”: liczba 10000 jest poza
+// zakresem tego pola. Wpisz liczbę od 1 do 9999.".
+QString OutOfFieldRangeMessage(const FieldDef& field, const QString& number);
+// The years a date of the database can hold; every year field of a register or a filter keeps to them.
+constexpr int kFirstYear = 1, kLastYear = 9999;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 

@@ -16,6 +16,7 @@ bool isNumeric(FieldType type)
     case FieldType::Integer:
     case FieldType::BigInt:
     case FieldType::Float:
+    case FieldType::Decimal:
         return true;
     default:
         return false;

@@ -12,6 +12,7 @@
 
 #include "core/db/connection.h"
 #include "core/db/win1250.h"
+#include "core/text/decimal.h"
 
 namespace olvex {
 
@@ -132,7 +133,7 @@ DatasetStore::DatasetStore(const std::vector<db::Column>& columns, db::Connectio
         slot.source = c.offset;
         slot.sourceNull = c.nullOffset;
         slot.length = c.length;
-        slot.divisor = c.scale < 0 ? std::pow(10.0, -c.scale) : 1.0;
+        slot.scale = c.scale < 0 ? -c.scale : 0;
         switch (c.type) {
         case SQL_VARYING:
             slot.copy = Copy::Varying;
@@ -353,13 +354,10 @@ QVariant DatasetStore::value(qint64 row, int column) const
         return load<int32_t>(at) != 0;
     case db::ValueKind::BigInteger:
         return qlonglong(load<int64_t>(at));
+    case db::ValueKind::Decimal:
+        return QVariant::fromValue(Decimal(s.copy == Copy::ScaledInt64 ? load<int64_t>(at) : load<int32_t>(at), s.scale));
     case db::ValueKind::Float:
         switch (s.copy) {
-        case Copy::ScaledShort:
-        case Copy::ScaledLong:
-            return load<int32_t>(at) / s.divisor;
-        case Copy::ScaledInt64:
-            return double(load<int64_t>(at)) / s.divisor;
         case Copy::Float:
             return double(load<float>(at));
         default:
@@ -393,6 +391,9 @@ bool DatasetStore::orderKey(qint64 row, int column, qint64* key) const
     case db::ValueKind::BigInteger:
     case db::ValueKind::DateTime:
         *key = load<int64_t>(at);
+        return true;
+    case db::ValueKind::Decimal:
+        *key = s.copy == Copy::ScaledInt64 ? load<int64_t>(at) : load<int32_t>(at);
         return true;
     default:
         return false;

@@ -190,7 +190,7 @@ public:
 
     bool isNull(qint64 row, int column) const;
     QVariant value(qint64 row, int column) const;
-    // A whole-number, date, time or time-stamp cell as the number it is kept as, which orders
+    // A whole-number, fixed-decimal (its units), date, time or time-stamp cell as the number it is kept as, which orders
     // as the value does (a time stamp: milliseconds since Julian day 0); false for null or
     // another kind. Sorting reads this instead of building a QDateTime per row.
     bool orderKey(qint64 row, int column, qint64* key) const;
@@ -213,7 +213,7 @@ private:
         Time,         // milliseconds of the day
         Int64,        // 8 bytes kept
         DateTime,     // milliseconds since Julian day 0
-        ScaledShort,  // NUMERIC/DECIMAL kept as the scaled whole number, read as a double
+        ScaledShort,  // NUMERIC/DECIMAL kept as the scaled whole number, read as a Decimal
         ScaledLong,
         ScaledInt64,
         Float,
@@ -227,7 +227,7 @@ private:
         uint32_t target;      // where the record keeps it (a text: its length)
         uint32_t length;      // declared length of CHAR
         uint32_t textIndex;   // a text's place among the row's texts
-        double divisor;       // of a scaled number
+        int32_t scale;        // decimals of a scaled number
     };
     static bool isText(Copy copy) { return copy <= Copy::FixedBinary; }
     const char* record(qint64 row) const { return m_records.data() + static_cast<size_t>(row) * m_width; }

@@ -62,7 +62,7 @@ private:
 // column cannot hold. The statement names the parameter; the dataset names the field.
 class ValueRefused : public DbError {
 public:
-    enum class Reason { Unencodable, TooLong, OutOfRange, NotFinite };
+    enum class Reason { Unencodable, TooLong, OutOfRange, NotFinite, TooManyDecimals };
     // what: the refused character described, the text's length or the number;
     // limit: the column's length or range.
     ValueRefused(Reason reason, const QString& what, const QString& limit = {}, const QString& parameter = {},
@@ -96,6 +96,9 @@ public:
                 .arg(what, inField, limit);
         case Reason::NotFinite:
             return QStringLiteral("Wartość%1 nie jest liczbą.").arg(inField);
+        case Reason::TooManyDecimals:
+            return QStringLiteral("Liczba %1%2 ma więcej miejsc po przecinku, niż mieści baza danych (najwięcej: %3).")
+                .arg(what, inField, limit);
         }
         return {};
     }

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "connection.h"
+#include "core/text/decimal.h"
 #include "fbapi.h"
 #include "serverwait.h"
 #include "sqlparams.h"
@@ -121,7 +122,8 @@ void checkValue(const QVariant& value, unsigned type, int scale, unsigned length
         }
         return;
     }
-    if (!isNumber(value))
+    const bool exact = value.metaType() == QMetaType::fromType<Decimal>();
+    if (!isNumber(value) && !exact)
         return;
     const bool floating = typeId == QMetaType::Double || typeId == QMetaType::Float;
     if (floating && !std::isfinite(value.toDouble()))
@@ -135,15 +137,23 @@ void checkValue(const QVariant& value, unsigned type, int scale, unsigned length
         max = std::numeric_limits<qint32>::max();
         break;
     case SQL_INT64:
-        max = std::numeric_limits<qint64>::max();
+        // A scaled one is NUMERIC(18,s) at most: 18 digits, whatever 64 bits would hold.
+        max = scale < 0 ? 999999999999999999LL : std::numeric_limits<qint64>::max();
         break;
     default:
         return;
     }
-    const qint64 min = -max - 1;
+    const qint64 min = type == SQL_INT64 && scale < 0 ? -max : -max - 1;
     bool fits;
     QString shown;
-    if (floating || scale < 0) {
+    if (exact) {
+        const Decimal number = value.value<Decimal>();
+        shown = number.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
+        const std::optional<Decimal> stored = number.withScale(std::max(0, -scale));
+        if (!stored && number.scale() > -scale && number.roundedTo(std::max(0, -scale)) != number)
+            throw ValueRefused(Reason::TooManyDecimals, shown, QString::number(std::max(0, -scale)), parameter);
+        fits = stored && stored->units() >= min && stored->units() <= max;
+    } else if (floating || scale < 0) {
         // The server rounds the scaled value to the nearest stored integer.
         const long double scaled = static_cast<long double>(value.toDouble()) * std::pow(10.0L, -scale);
         fits = scaled < static_cast<long double>(max) + 0.5L && scaled >= static_cast<long double>(min) - 0.5L;
@@ -171,9 +181,9 @@ ValueKind valueKind(const Column& column)
         return column.charSet == kCharSetOctets ? ValueKind::Binary : ValueKind::Text;
     case SQL_SHORT:
     case SQL_LONG:
-        return column.scale < 0 ? ValueKind::Float : ValueKind::Integer;
+        return column.scale < 0 ? ValueKind::Decimal : ValueKind::Integer;
     case SQL_INT64:
-        return column.scale < 0 ? ValueKind::Float : ValueKind::BigInteger;
+        return column.scale < 0 ? ValueKind::Decimal : ValueKind::BigInteger;
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
@@ -358,6 +368,14 @@ std::vector<unsigned char> Statement::buildInput(Firebird::ITransaction* transac
             if (original == SQL_BOOLEAN) {
                 continue;
             }
+            if (value.metaType() == QMetaType::fromType<Decimal>()) {
+                // The exact number as the scaled integer it is; the server rescales it.
+                builder->setType(&status, i, SQL_INT64 | 1);
+                builder->setScale(&status, i, -value.value<Decimal>().scale());
+                builder->setSubType(&status, i, 0);
+                builder->setLength(&status, i, 8);
+                continue;
+            }
             unsigned type = 0;
             switch (value.typeId()) {
             case QMetaType::Bool:
@@ -423,7 +441,8 @@ std::vector<unsigned char> Statement::buildInput(Firebird::ITransaction* transac
                 break;
             }
             case SQL_INT64:
-                store<ISC_INT64>(at, value.toLongLong());
+                store<ISC_INT64>(at, value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().units()
+                                                                                          : value.toLongLong());
                 break;
             case SQL_DOUBLE:
                 store<double>(at, value.toDouble());
@@ -518,7 +537,7 @@ QVariant Statement::value(const unsigned char* message, int index)
     if (load<ISC_SHORT>(message + c.nullOffset))
         return {};
     const unsigned char* at = message + c.offset;
-    const double scale = c.scale < 0 ? std::pow(10.0, -c.scale) : 1.0;
+    const auto exact = [&](qint64 units) { return QVariant::fromValue(Decimal(units, -c.scale)); };
     switch (c.type) {
     case SQL_TEXT:
         if (c.charSet == kCharSetOctets)
@@ -531,11 +550,11 @@ QVariant Statement::value(const unsigned char* message, int index)
         return Win1250::decode(reinterpret_cast<const char*>(at + 2), length);
     }
     case SQL_SHORT:
-        return c.scale < 0 ? QVariant(load<ISC_SHORT>(at) / scale) : QVariant(int(load<ISC_SHORT>(at)));
+        return c.scale < 0 ? exact(load<ISC_SHORT>(at)) : QVariant(int(load<ISC_SHORT>(at)));
     case SQL_LONG:
-        return c.scale < 0 ? QVariant(load<ISC_LONG>(at) / scale) : QVariant(int(load<ISC_LONG>(at)));
+        return c.scale < 0 ? exact(load<ISC_LONG>(at)) : QVariant(int(load<ISC_LONG>(at)));
     case SQL_INT64:
-        return c.scale < 0 ? QVariant(double(load<ISC_INT64>(at)) / scale) : QVariant(qlonglong(load<ISC_INT64>(at)));
+        return c.scale < 0 ? exact(load<ISC_INT64>(at)) : QVariant(qlonglong(load<ISC_INT64>(at)));
     case SQL_FLOAT:
         return double(load<float>(at));
     case SQL_DOUBLE:

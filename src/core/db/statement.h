@@ -26,8 +26,9 @@ struct Column {
     unsigned nullOffset = 0;
 };
 
-// Kinds of value the layer hands out, derived from the column's type.
-enum class ValueKind { Text, Integer, BigInteger, Float, Date, Time, DateTime, Memo, Binary, Boolean };
+// Kinds of value the layer hands out, derived from the column's type. Decimal: a scaled
+// integer column (NUMERIC, DECIMAL), handed out as an exact olvex::Decimal.
+enum class ValueKind { Text, Integer, BigInteger, Float, Decimal, Date, Time, DateTime, Memo, Binary, Boolean };
 ValueKind valueKind(const Column& column);
 
 // A prepared statement with named parameters. Each execute or fetch runs in its own

@@ -69,6 +69,12 @@ void InstallRegister(Dataset* query, const TRegisterDecl& decl)
         if (given(l.displayFormat))
             def.displayFormat = name(l.displayFormat);
     }
+    if (given(decl.numbering.yearField)) {
+        // A year the register's dates can hold; the engine would refuse another in English.
+        FieldDef& year = query->fieldDef(name(decl.numbering.yearField));
+        year.minimum = kFirstYear;
+        year.maximum = kLastYear;
+    }
     // The declaration is copied: the handlers outlive the caller's table.
     auto held = std::make_shared<TRegisterDecl>(decl);
     query->afterInsert = [held](Dataset& q) { NewRegisterEntry(q, *held); };

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "core/dataset/dataset.h"
+#include "core/text/decimal.h"
 
 namespace olvex {
 
@@ -82,6 +83,34 @@ QString formatNumber(double value, const QString& format)
     return text;
 }
 
+QString formatDecimal(const Decimal& value, const QString& format)
+{
+    const qsizetype dot = format.indexOf(u'.');
+    const int decimals = format.isEmpty() ? value.scale() : dot < 0 ? 0 : static_cast<int>(format.size() - dot - 1);
+    QString text = value.roundedTo(decimals).toPlainText();
+    const qsizetype point = text.indexOf(u'.');
+    if (point >= 0)
+        text[point] = polish().decimalPoint().at(0);
+    text = WithoutNegativeZero(text);
+    if (!format.contains(u','))
+        return text;
+    const qsizetype digitsEnd = point >= 0 ? text.indexOf(polish().decimalPoint()) : text.size();
+    const qsizetype digitsBegin = text.startsWith(u'-') ? 1 : 0;
+    for (qsizetype at = digitsEnd - 3; at > digitsBegin; at -= 3)
+        text.insert(at, polish().groupSeparator());
+    return text;
+}
+
+QString formatNumberValue(const QVariant& value, const QString& format)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (const std::optional<Decimal> number =
+            value.typeId() == QMetaType::Double ? std::nullopt : Decimal::fromVariant(value))
+        return formatDecimal(*number, format);
+    return formatNumber(value.toDouble(), format);
+}
+
 QString formatDateTime(const QDateTime& value, const QString& format)
 {
     return polish().toString(value, qtDateFormat(format));
@@ -96,7 +125,11 @@ QString formatFieldValue(const QVariant& value, const FieldDef& field)
 {
     if (value.isNull() || !value.isValid())
         return {};
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return formatDecimal(value.value<Decimal>(), field.displayFormat);
     switch (field.type) {
+    case FieldType::Decimal:
+        return formatNumberValue(value, field.displayFormat);
     case FieldType::Float:
         return formatNumber(value.toDouble(), field.displayFormat);
     case FieldType::SmallInt:

@@ -5,11 +5,17 @@
 namespace olvex {
 
 struct FieldDef;
+class Decimal;
 
 // Display formats as the data modules write them: ",0.00" (two decimals, thousands
 // separated), "0.0", "yyyy-mm-dd", "HH:mm", "dddd" (name of the day).
 // A value that rounds to zero is shown without a sign ("0,00", never "-0,00").
 QString formatNumber(double value, const QString& format);
+// The same for an exact number with fixed decimals (rounded half away from zero to the
+// format's decimals; an empty format shows its own decimals, not grouped).
+QString formatDecimal(const Decimal& value, const QString& format);
+// A number held in a QVariant (a Decimal exactly, any other number as a double); empty for null.
+QString formatNumberValue(const QVariant& value, const QString& format);
 // A formatted number without the sign of a negative value that rounds to zero.
 QString WithoutNegativeZero(const QString& text);
 QString formatDateTime(const QDateTime& value, const QString& format);
