@@ -442,7 +442,8 @@ TableCounts backupByEngine(const db::ConnectionParams& database, const QString& 
         restored = CountRows(check);
         check.drop();
     } catch (...) {
-        dropQuietly(scratchParams);
+        // A check broken off may still hold its file in the engine: the file goes all the same.
+        removeDatabase(scratchParams);
         checkFailure = std::current_exception();
     }
     compressing.join();
@@ -539,9 +540,14 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
     if (database.host.isEmpty()) {
         // The engine runs in this process: it writes the backup file itself, and the check
         // restores from that file while it is being compressed.
-        restored = backupByEngine(database, databasePath, described.bytes, *out, scratchParams, progress,
-                                  [&] { after = CountRows(source); });
+        // No attachment of this program stays open while the engine works: one cancelled by
+        // a signal (olvex-db) during the engine's backup made its detach spin.
         source.close();
+        restored = backupByEngine(database, databasePath, described.bytes, *out, scratchParams, progress, [&] {
+            db::Connection again;
+            again.open(database);
+            after = CountRows(again);
+        });
     } else {
         {
             GzWriter writer(*out);

@@ -260,6 +260,9 @@ void ServiceManager::finish(const Waiting& waiting)
     std::vector<unsigned char> buffer(kAnswerSize);
     QStringList printed;
     for (;;) {
+        // A signal's request (olvex-db) stops the service too: its detach breaks the action off.
+        if (Interrupted())
+            throw DbError(-901, isc_cancelled, QStringLiteral("Przerwano."));
         Answer answer;
         try {
             answer = query(asService(m_service), {}, receive, buffer);
