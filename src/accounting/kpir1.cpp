@@ -12,7 +12,7 @@
 #include "core/text/money.h"
 #include "accounting/prtwydanalitkpir.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dblookupcombo.h"
 #include "forms/modal.h"
 
@@ -166,9 +166,10 @@ TKPiRPozycja::TKPiRPozycja(int kind, QWidget* owner) : TbcKsiegaPozycja(owner), 
         {"edtKwota", "Kwota:", income ? "PLR_P_KWOTA" : "PLR_R_KWOTA", K::Number, "", 2, 3},
         {"edtTresc", "Treść operacji:", "PLR_TRESC", K::Edit, "", 3, 1, 4},
         {"cbxOgolny", income ? "Ogólny rodzaj przychodu:" : "Ogólny rodzaj:", income ? "PLR_P_ORP_ID" : "PLR_R_ORR_ID",
-         K::Lookup, "", 4, 1, 4},
+         K::Lookup, "", 4, 1, 4, false, income ? &Lists::OgolneRodzajePrzychodow : &Lists::OgolneRodzajeRozchodow},
         {"cbxSzczegolowy", income ? "Szczegółowy rodzaj przychodu:" : "Szczegółowy rodzaj:",
-         income ? "PLR_P_SRP_ID" : "PLR_R_SRR_ID", K::Lookup, "", 5, 1, 4},
+         income ? "PLR_P_SRP_ID" : "PLR_R_SRR_ID", K::Lookup, "", 5, 1, 4, false,
+         income ? &Lists::SzczegRodzajePrzychodow : &Lists::SzczegRodzajeRozchodow},
         {"edtNotatka", "Notatka:", "PLR_UWAGI", K::Memo, "", 7, 1, 4},
     });
     FieldGrid()->addWidget(new QLabel(u("zł"), pnlClient), 2, 4, Qt::AlignLeft | Qt::AlignVCenter);
@@ -199,21 +200,6 @@ void TKPiRPozycja::BindToDataSet(QObject* module, Dataset* dataset)
         kpir->RodzajPozycji = m_kind;
     pckPodmiot->Bind(dataset);
     pckPodmiot->ShowFields({{QStringLiteral("CLC_PODMIOT_GOSP_LONG"), 1}});
-    struct Kinds {
-        const char* query;
-        const char* order;
-        const char* key;
-        const char* text;
-    };
-    const Kinds general = m_kind == 1 ? Kinds{"qryOgRodzPrzych", "orp_lp", "ORP_ID", "ORP_NAZWA"}
-                                      : Kinds{"qryOgRodzRozch", "orr_lp", "ORR_ID", "ORR_NAZWA"};
-    const Kinds detailed = m_kind == 1 ? Kinds{"qrySzRodzPrzych", "srp_lp", "SRP_ID", "SRP_NAZWA"}
-                                       : Kinds{"qrySzRodzRozch", "srr_lp", "SRR_ID", "SRR_NAZWA"};
-    for (const auto& [combo, k] : {std::pair{"cbxOgolny", general}, std::pair{"cbxSzczegolowy", detailed}}) {
-        Dataset* list = DictModule().Query(QString::fromLatin1(k.query));
-        OpenActiveOnly(list, QString::fromLatin1(k.order));
-        Field<DbLookupCombo>(combo)->setLookup(list, QString::fromLatin1(k.key), QString::fromLatin1(k.text));
-    }
 }
 
 void TKPiRPozycja::SetViewOnly()

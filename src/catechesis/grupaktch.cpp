@@ -20,7 +20,7 @@
 #include "core/dataset/dataset.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/childforms.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dbcomboedit.h"
@@ -67,13 +67,6 @@ const TKtchKindSpec kConfirmation{
     "TprtGrpKtchBieListaUczestnikow",
     "TprtGrpKtchBieOcenyFrekw",
 };
-
-// The names of the parish's active priests, offered (not imposed) as a leader.
-QStringList activePriests()
-{
-    return FillActiveNames(QStringLiteral("kaplani_parafii"), QStringLiteral("kap_nazwa"), QStringLiteral("kap_lp"),
-                           QStringLiteral("kap_f_aktualny"));
-}
 
 // Runs a record dialog over the current record of a dataset (a new one when insert), and
 // afterwards reads the list again and finds the record by its key.
@@ -188,14 +181,13 @@ TbcGkPoz::TbcGkPoz(Dataset* groups, QWidget* owner) : TbcDictItem(owner)
     using K = TFieldKind;
     AddFields({
         {"edtNazwa", "Nazwa:", "GK_NAZWA", K::Edit, "", 0, 1, 3},
-        {"cbxProwadzacy", "Prowadzący:", "GK_PROWADZACY", K::Combo, "", 1, 1, 3},
+        {"cbxProwadzacy", "Prowadzący:", "GK_PROWADZACY", K::Combo, "", 1, 1, 3, false, nullptr, Lists::PriestNames},
         {"chkAktywna", "Grupa aktywna", "GK_F_AKTYWNA", K::Check, "", 2, 1},
         {"edtDataZal", "Data założenia:", "GK_DT_ZAL", K::Date, "", 3, 1},
         {"edtDataRozw", "Data rozwiązania:", "GK_DT_ROZW", K::Date, "", 3, 3},
         {"edtNotatka", "Notatka:", "GK_NOTATKA", K::Memo, "", 4, 1, 3},
     });
     cbxProwadzacy = Field<DbComboEdit>("cbxProwadzacy");
-    cbxProwadzacy->setItems(activePriests());
     BindToDataSet(nullptr, groups);
     resize(560, 320);
 }
@@ -415,21 +407,14 @@ TLekcja::TLekcja(QWidget* owner) : TbcDbDialogT1(owner)
         {"edtData", "Data:", "LEK_DT_ROZP", K::Date, "Data lekcji", 0, 1},
         {"edtCzasRozp", "Czas rozp.:", "LEK_DT_ROZP", K::Time, "Godzina rozpoczęcia lekcji", 1, 1},
         {"edtCzasZak", "Czas zak.:", "LEK_DT_ZAK", K::Time, "Godzina zakończenia lekcji", 1, 3},
-        {"cbxSala", "Sala katechetyczna:", "LEK_LKTCH_ID", K::Lookup, "Sala, w której odbywa się lekcja", 2, 1, 3},
+        {"cbxSala", "Sala katechetyczna:", "LEK_LKTCH_ID", K::Lookup, "Sala, w której odbywa się lekcja", 2, 1, 3, false,
+         &Lists::LokaleKatechetyczne},
         {"edtTemat", "Temat", "LEK_TEMAT", K::Edit, "Temat lekcji", 3, 1, 3},
-        {"cbxProwadzacy", "Prowadzący:", "LEK_NAUCZYCIEL", K::Combo, "Prowadzący lekcję", 4, 1, 3},
+        {"cbxProwadzacy", "Prowadzący:", "LEK_NAUCZYCIEL", K::Combo, "Prowadzący lekcję", 4, 1, 3, false, nullptr,
+         Lists::PriestNames},
         {"chkPrzeprowadzono", "Lekcję przeprowadzono", "LEK_F_PRZEPROWADZONO", K::Check, "", 5, 1, 3},
     });
-    Field<DbComboEdit>("cbxProwadzacy")->setItems(activePriests());
     resize(520, 260);
-}
-
-void TLekcja::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcDbDialogT1::BindToDataSet(module, dataset);
-    Dataset* rooms = DictModule().Query(QStringLiteral("qryLokaleKtch"));
-    OpenActiveOnly(rooms, QStringLiteral("lktch_lp"));
-    Field<DbLookupCombo>("cbxSala")->setLookup(rooms, QStringLiteral("LKTCH_ID"), QStringLiteral("LKTCH_NAZWA"));
 }
 
 TUczestnikKtch::TUczestnikKtch(QWidget* owner) : TbcDbDialogT1(owner)
@@ -441,7 +426,8 @@ TUczestnikKtch::TUczestnikKtch(QWidget* owner) : TbcDbDialogT1(owner)
         {"edtUczestnik", "Uczestnik:", "CLC_UCZESTNIK", K::Edit, "", 0, 1, 3, true},
         {"edtDataUr", "Data i miejsce urodzenia:", "O_DATA_UR", K::Date, "", 1, 1, 1, true},
         {"edtMiejsceUr", "", "O_MIEJSCE_UR", K::Edit, "", 1, 2, 2, true},
-        {"cbxOcena", "Ocena końcowa:", "UOGK_OWN_ID", K::Lookup, "Ocena końcowa uczestnika", 2, 1},
+        {"cbxOcena", "Ocena końcowa:", "UOGK_OWN_ID", K::Lookup, "Ocena końcowa uczestnika", 2, 1, 1, false,
+         &Lists::OcenyWynikowNauczania},
         {"edtFrekwencja", "Frekwencja:", "UOGK_FREKWENCJA_PROC", K::Edit, "Frekwencja uczestnika w procentach", 3, 1},
         {"edtNotatka", "Notatka:", "UOGK_NOTATKA", K::Memo, "", 4, 1, 4},
     });
@@ -470,14 +456,6 @@ TUczestnikKtch::TUczestnikKtch(QWidget* owner) : TbcDbDialogT1(owner)
     connect(btnSrednia, &QPushButton::clicked, this, [this] { RunGuarded([this] { WyliczSrednia(); }); });
     connect(btnFrekwencja, &QPushButton::clicked, this, [this] { RunGuarded([this] { WyliczFrekwencje(); }); });
     resize(620, 300);
-}
-
-void TUczestnikKtch::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcDbDialogT1::BindToDataSet(module, dataset);
-    Dataset* grades = DictModule().Query(QStringLiteral("qryOcenyWynNaucz"));
-    OpenActiveOnly(grades, QStringLiteral("own_lp"));
-    Field<DbLookupCombo>("cbxOcena")->setLookup(grades, QStringLiteral("OWN_ID"), QStringLiteral("OWN_OCENA_SLO"));
 }
 
 void TUczestnikKtch::WybierzOsobe()
@@ -527,19 +505,11 @@ TOcena::TOcena(QWidget* owner) : TbcDbDialogT1(owner)
     setWindowTitle(u("Ocena"));
     using K = TFieldKind;
     AddFields({
-        {"cbxOcena", "Ocena:", "OUL_OWN_ID", K::Lookup, "Ocena słownie", 0, 1},
+        {"cbxOcena", "Ocena:", "OUL_OWN_ID", K::Lookup, "Ocena słownie", 0, 1, 1, false, &Lists::OcenyWynikowNauczania},
         {"edtOcenaLicz", "", "OWN_OCENA_LICZ", K::Edit, "Ocena liczbowo", 0, 2, 1, true},
         {"edtOpis", "Opis:", "OUL_OPIS", K::Edit, "Za co wystawiono ocenę", 1, 1, 2},
     });
     resize(420, 140);
-}
-
-void TOcena::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcDbDialogT1::BindToDataSet(module, dataset);
-    Dataset* grades = DictModule().Query(QStringLiteral("qryOcenyWynNaucz"));
-    OpenActiveOnly(grades, QStringLiteral("own_lp"));
-    Field<DbLookupCombo>("cbxOcena")->setLookup(grades, QStringLiteral("OWN_ID"), QStringLiteral("OWN_OCENA_SLO"));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/records/records.h"
 #include "core/records/registerdecl.h"
 #include "core/text/persontext.h"
+#include "dict/lookuplists.h"
 #include "forms/dbcomboedit.h"
 #include "printing/printdlg.h"
 
@@ -147,9 +148,6 @@ TKatechezyPSlub::TKatechezyPSlub(QWidget* parent) : TbcKsiega(parent)
     SetSortFields(QStringLiteral("CLC_UCZESTNICZKA_I"),
                   {QStringLiteral("A_O_NAZWISKO"), QStringLiteral("A_O_IMIE1"), QStringLiteral("A_O_IMIE2")});
     SetRegister(dmfKtchPS, dmfKtchPS->qryKtch);
-    YearField = QStringLiteral("ktps_rok");
-    NumberField = QStringLiteral("ktps_lp");
-    KeyField = QStringLiteral("ktps_id");
     AddCenteredField(QStringLiteral("clc_f_ukonczono"));
     actDodajExecute = [this] { OpenEntryForInsert(new TKatechezyPSlubPos); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKatechezyPSlubPos); };
@@ -176,7 +174,7 @@ TKatechezyPSlubPos::TKatechezyPSlubPos(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtDataPocz", "Data rozpoczęcia:", "KTPS_DT_POCZATKU", K::Date, "Data rozpoczęcia nauk", 3, 1},
         {"edtDataKonca", "Data zakończenia:", "KTPS_DT_KONCA", K::Date, "Data zakończenia nauk", 3, 3},
         {"chkUkonczono", "Zakończono", "KTPS_F_UKONCZONO", K::Check, "Nauki zakończono", 3, 6},
-        {"cbxProwadzacy", "Prowadzący:", "KTPS_PROWADZACY", K::Combo, "Prowadzący katechezę", 4, 1, 3},
+        {"cbxProwadzacy", "Prowadzący:", "KTPS_PROWADZACY", K::Combo, "Prowadzący katechezę", 4, 1, 3, false, nullptr, Lists::PriestNames},
         {"edtNotatka", "Notatka:", "KTPS_UWAGI", K::Memo, "", 5, 1, 6},
     });
     // The picker and clear buttons right of each name, before its maiden name.
@@ -188,12 +186,5 @@ TKatechezyPSlubPos::TKatechezyPSlubPos(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(860, 360);
 }
 
-void TKatechezyPSlubPos::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    Field<DbComboEdit>("cbxProwadzacy")
-        ->setItems(FillActiveNames(QStringLiteral("kaplani_parafii"), QStringLiteral("kap_nazwa"),
-                                   QStringLiteral("kap_lp"), QStringLiteral("kap_f_aktualny")));
-}
 
 }  // namespace olvex

@@ -20,7 +20,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "core/text/persontext.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbgrid.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbradiogroup.h"
@@ -80,7 +80,6 @@ TGroby::TGroby(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("GRB_OPLACONY_DO"), {}, 85},
                 {QStringLiteral("GRB_ID"), {}, 64}});
     SetRegister(dmfGroby, dmfGroby->qryGroby);
-    KeyField = QStringLiteral("grb_id");
     // A grave's place orders by cemetery, quarter, row and number together.
     SetSortFields(QStringLiteral("MPZ_OKRESLENIE"),
                   {QStringLiteral("MPZ_OKRESLENIE"), QStringLiteral("GRB_KWATERA"), QStringLiteral("GRB_RZAD"),
@@ -238,11 +237,11 @@ TGrob::TGrob(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(u("Grób"));
     using K = TFieldKind;
     AddFields({
-        {"cbxCmentarz", "Cmentarz:", "GRB_MPZ_ID", K::Lookup, "Cmentarz, na którym jest grób", 0, 1, 3},
+        {"cbxCmentarz", "Cmentarz:", "GRB_MPZ_ID", K::Lookup, "Cmentarz, na którym jest grób", 0, 1, 3, false, &Lists::MiejscaSpoczynku},
         {"edtKwatera", "Kwatera:", "GRB_KWATERA", K::Edit, "Kwatera cmentarza", 1, 1},
         {"edtRzad", "Rząd:", "GRB_RZAD", K::Edit, "Rząd w kwaterze", 1, 3},
         {"edtNumer", "Numer:", "GRB_NUMER", K::Edit, "Numer grobu w rzędzie", 1, 5},
-        {"cbxRodzaj", "Rodzaj:", "GRB_RGB_ID", K::Lookup, "Rodzaj grobu", 2, 1},
+        {"cbxRodzaj", "Rodzaj:", "GRB_RGB_ID", K::Lookup, "Rodzaj grobu", 2, 1, 1, false, &Lists::RodzajeGrobow},
         {"edtMiejsc", "Miejsc:", "GRB_MIEJSC", K::Edit, "Liczba miejsc w grobie", 2, 3},
         {"edtPochowanych", "Pochowanych:", "GRB_POCHOWANYCH", K::Edit, "Liczba pochowanych (bez ekshumowanych)", 2, 5, 1,
          true},
@@ -326,12 +325,6 @@ void TGrob::BindToDataSet(QObject* module, Dataset* dataset)
 {
     TbcKsiegaPozycja::BindToDataSet(module, dataset);  // the holders' links too
     rgrStan->setDataField(dataset, QStringLiteral("GRB_STAN"));
-    Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaSpoczZm"));
-    OpenActiveOnly(miejsca, QStringLiteral("mpz_lp"));
-    Field<DbLookupCombo>("cbxCmentarz")->setLookup(miejsca, QStringLiteral("MPZ_ID"), QStringLiteral("MPZ_OKRESLENIE"));
-    Dataset* rodzaje = DictModule().Query(QStringLiteral("qryRodzajeGrobow"));
-    OpenActiveOnly(rodzaje, QStringLiteral("rgb_lp"));
-    Field<DbLookupCombo>("cbxRodzaj")->setLookup(rodzaje, QStringLiteral("RGB_ID"), QStringLiteral("RGB_NAZWA"));
     if (TdmfGroby* m = this->module()) {
         tabOplaty->SetDataSet(m->qryOplaty);
         tabPochowani->SetDataSet(m->qryPochowani);

@@ -91,7 +91,13 @@ TbcRecordDialog::TbcRecordDialog(QWidget* owner) : QDialog(owner)
     connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHistoriaZmian, &QPushButton::clicked, this, [this] { RunGuarded([this] { ShowRowHistory(this, m_dataset); }); });
     // Whether the entry has a history to show is known when the window shows (a new entry has none).
-    auto* whenShown = new TShowWatch(this, [this] { btnHistoriaZmian->setVisible(CanShowRowHistory(m_dataset)); });
+    // The texts of the Combo fields are read then too.
+    auto* whenShown = new TShowWatch(this, [this] {
+        btnHistoriaZmian->setVisible(CanShowRowHistory(m_dataset));
+        for (const Declared& f : m_fields)
+            if (f.names)
+                FillNames(f);
+    });
     installEventFilter(whenShown);
 }
 
@@ -126,6 +132,8 @@ void TbcRecordDialog::BindToDataSet(QObject* context, Dataset* dataset)
     m_context = context;
     m_dataset = dataset;
     for (const Declared& f : m_fields) {
+        if (f.lookup)
+            BindLookup(f);
         if (f.control)
             f.control->setDataField(dataset, f.field);
         else if (auto* pair = qobject_cast<DbDateTimeEdit*>(f.widget))
@@ -133,6 +141,40 @@ void TbcRecordDialog::BindToDataSet(QObject* context, Dataset* dataset)
     }
     for (TRecordLink* link : m_links)
         link->Bind(dataset);
+}
+
+void TbcRecordDialog::BindLookup(const Declared& f)
+{
+    const TLookupList& l = *f.lookup;
+    const QString query = QString::fromLatin1(l.query);
+    Dataset* list = nullptr;
+    if (l.source) {
+        // A shared dictionary: opened once, by whichever window needs it first.
+        list = l.source(query);
+        if (!list)
+            return;
+        if (l.activeOnly)
+            OpenActiveOnly(list, QString::fromLatin1(l.order));
+        else
+            OpenIfClosed(list);
+    } else {
+        // The module's own list, read again for this window.
+        list = m_context ? m_context->findChild<Dataset*>(query) : nullptr;
+        if (!list)
+            return;
+        CloseIfActive(list);
+        if (l.activeOnly)
+            SetActiveFilter(list, 1);
+        list->open();
+        if (*l.order)
+            list->setSortedFields(QString::fromLatin1(l.order));
+    }
+    static_cast<DbLookupCombo*>(f.widget)->setLookup(list, QString::fromLatin1(l.key), QString::fromLatin1(l.text));
+}
+
+void TbcRecordDialog::FillNames(const Declared& f)
+{
+    RunGuarded([this, &f] { static_cast<DbComboEdit*>(f.widget)->setItems(f.names(m_dataset)); });
 }
 
 QGridLayout* TbcRecordDialog::FieldGrid()
@@ -182,7 +224,14 @@ void TbcRecordDialog::AddFields(std::initializer_list<TEntryField> fields, QGrid
         else if (!caption.isEmpty())
             grid->addWidget(new QLabel(caption, pnlClient), f.row, f.column - 1, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(widget, f.row, f.column, 1, f.span);
-        m_fields.push_back({widget, control, QString::fromLatin1(f.field)});
+        Q_ASSERT(!f.lookup || f.kind == TFieldKind::Lookup);
+        Q_ASSERT(!f.names || f.kind == TFieldKind::Combo);
+        m_fields.push_back({widget, control, QString::fromLatin1(f.field), f.lookup, f.names});
+        if (f.names) {
+            const size_t index = m_fields.size() - 1;
+            connect(static_cast<DbComboEdit*>(widget), &DbComboEdit::popupAboutToShow, this,
+                    [this, index] { FillNames(m_fields[index]); });
+        }
     }
 }
 

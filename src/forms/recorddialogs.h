@@ -33,9 +33,27 @@ enum class TFieldKind {
     Time,    // the hour of a time stamp (HH:mm); the day stays (beside a Date of the same field)
 };
 
+// The rows a Lookup field offers: a list of keys and texts, bound with the window. Lists of
+// the dictionaries are shared by every window and opened once; a list of the window's own
+// module is read anew each time the window is bound.
+struct TLookupList {
+    // Finds the list: the dictionaries' query of that name (DictionaryList, src/dict), or
+    // when null the dataset of that object name in the window's module.
+    Dataset* (*source)(const QString& query) = nullptr;
+    const char* query = "";   // "qryKaplaniParafii"
+    const char* key = "";     // the field stored: "KAP_ID"
+    const char* text = "";    // the field shown: "KAP_NAZWA"
+    const char* order = "";   // the rows' order: "kap_lp"
+    bool activeOnly = true;   // active entries only (the f_aktualny parameters); false: all
+};
+
+// The texts a Combo field offers, read when the window shows and again each time the list
+// drops down (another window may have added one meanwhile). record: the window's dataset.
+using TNameList = QStringList (*)(Dataset* record);
+
 // One field of an entry window, declared once: the control is created, named, bound to its
 // field when the window is bound to its dataset, and laid out in the window's grid with its
-// label in the column before it.
+// label in the column before it. A Lookup field names its list, a Combo field its texts.
 struct TEntryField {
     const char* name;     // the control's object name: "edtRok"
     const char* caption;  // the label, "Rok:"; empty: none
@@ -46,6 +64,8 @@ struct TEntryField {
     int column;  // of the control; the label is in the column before
     int span = 1;
     bool displayOnly = false;  // read-only, in the tool-tip colours
+    const TLookupList* lookup = nullptr;  // Lookup: the rows offered
+    TNameList names = nullptr;            // Combo: the texts offered
 };
 
 // The link of an entry window to a record of another list, declared once: the picker and
@@ -74,8 +94,8 @@ public:
     // "Zamknij" (which drops anything typed) and every declared field gets the read-only look.
     virtual void SetViewOnly();
     // Stores the caller's data module (for the descendant's own queries), makes the dataset
-    // the dialog's and binds the declared fields. Descendants bind their drop-down lists here
-    // (active entries, in order-number order), calling the base first.
+    // the dialog's and binds the declared fields with their lists. A descendant with
+    // behaviour of its own (a panel following the entry) adds it here, calling the base first.
     virtual void BindToDataSet(QObject* context, Dataset* dataset);
     // dsMain alone, for dialogs that bind their controls themselves.
     void SetDataSet(Dataset* dataset) { m_dataset = dataset; }
@@ -116,7 +136,11 @@ private:
         QWidget* widget;
         DataAware* control;  // null for a control that binds several (DbDateTimeEdit)
         QString field;
+        const TLookupList* lookup;
+        TNameList names;
     };
+    void BindLookup(const Declared& declared);
+    void FillNames(const Declared& declared);
     std::vector<Declared> m_fields;
     std::vector<TRecordLink*> m_links;
 };

@@ -5,7 +5,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbradiogroup.h"
 #include "intentions/massplan.h"
@@ -97,7 +97,7 @@ TGodzinaMszy::TGodzinaMszy(Dataset* hours, QWidget* owner) : TbcDictItem(owner)
     setWindowTitle(QStringLiteral("Godzina Mszy"));
     using K = TFieldKind;
     AddFields({
-        {"cbxKosciol", "Kościół:", "GM_KP_ID", K::Lookup, "Kościół; pusty: kościół parafialny", 0, 1, 3},
+        {"cbxKosciol", "Kościół:", "GM_KP_ID", K::Lookup, "Kościół; pusty: kościół parafialny", 0, 1, 3, false, &Lists::KosciolyParafii},
         {"edtGodzina", "Godzina:", "GM_GODZINA", K::Edit, "Godzina Mszy, np. 18:30", 2, 1},
         {"edtOd", "Od dnia:", "GM_OD", K::Date, "Pierwszy dzień, od którego godzina obowiązuje; pusty: od zawsze", 3, 1},
         {"edtDo", "Do dnia:", "GM_DO", K::Date, "Ostatni dzień, w którym godzina obowiązuje; pusty: bez końca", 3, 3},
@@ -113,12 +113,5 @@ TGodzinaMszy::TGodzinaMszy(Dataset* hours, QWidget* owner) : TbcDictItem(owner)
     resize(520, 320);
 }
 
-void TGodzinaMszy::BindToDataSet(QObject* context, Dataset* dataset)
-{
-    TbcDictItem::BindToDataSet(context, dataset);
-    Dataset* koscioly = DictModule().Query(QStringLiteral("qryKosciolyParafii"));
-    OpenActiveOnly(koscioly, QStringLiteral("kp_lp"));
-    Field<DbLookupCombo>("cbxKosciol")->setLookup(koscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
-}
 
 }  // namespace olvex

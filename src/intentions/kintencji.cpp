@@ -8,7 +8,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbdateedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
@@ -42,9 +42,6 @@ TKIntencji::TKIntencji(QWidget* parent) : TbcKsiega(parent)
     SetSortFields(QStringLiteral("CLC_DATA_ODPR_T"), {QStringLiteral("INT_DT_ODPRAWIENIA")});
     SetSortFields(QStringLiteral("CLC_DATA_ODPR_D"), {QStringLiteral("INT_DT_ODPRAWIENIA")});
     SetRegister(dmfKIntencji, dmfKIntencji->qryIntencje);
-    YearField = QStringLiteral("int_rok");
-    NumberField = QStringLiteral("int_lp");
-    KeyField = QStringLiteral("int_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKIntencjiPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKIntencjiPoz); };
     const auto print = [this](const char* action, const char* caption, const char* window) {
@@ -87,15 +84,15 @@ TKIntencjiPoz::TKIntencjiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
          "Godzina i minuta, w której będzie odprawiane nabożeństwo", 1, 2},
         {"edtTresc", "Treść intencji:", "INT_TRESC", K::Memo, "Treść intencji", 2, 1, 8},
         {"cbxPlanKap", "Odprawi wg planu:", "INT_ODPR_PLAN_KAP_ID", K::Lookup,
-         "Ksiądz, który wg planu odprawi nabożeństwo w intecji", 1, 4},
+         "Ksiądz, który wg planu odprawi nabożeństwo w intecji", 1, 4, 1, false, &Lists::KaplaniParafii},
         {"cbxFaktKap", "Odprawił faktycznie:", "INT_ODPR_FAKT_KAP_ID", K::Lookup,
-         "Ksiądz, który faktycznie odprawił nabożeństwo w intecji", 1, 6},
+         "Ksiądz, który faktycznie odprawił nabożeństwo w intecji", 1, 6, 1, false, &Lists::KaplaniParafii},
         {"edtGoscinnie", "Odprawił gościnnie:", "INT_ODPR_GOSCINNIE", K::Edit,
          "Ksiądz nie będący w Parafii, który odprawił nabożeństwo w intencji", 1, 8},
         {"edtZamawiajacy", "Zamówił:", "CLC_ZAM1", K::Edit, "Osoba, która zamówiła nabożeństwo w intencji", 3, 1, 3,
          true},
         {"edtOfiara", "Ofiara:", "INT_OFIARA", K::Number, "Ofiara ", 3, 6},
-        {"cbxKosciol", "Kościół:", "INT_KP_ID", K::Lookup, "Kościół, w którym będzie odprawiane nabożeństwo", 4, 1, 3},
+        {"cbxKosciol", "Kościół:", "INT_KP_ID", K::Lookup, "Kościół, w którym będzie odprawiane nabożeństwo", 4, 1, 3, false, &Lists::KosciolyParafii},
         {"chkZbiorowa", "Zbiorowa", "INT_F_ZBIOROWA", K::Check,
          "Intencja zbiorowa: kilka intencji w jednej Mszy, za wiedzą zamawiających", 4, 4},
         {"chkProPopulo", "Za parafian", "INT_F_PRO_POPULO", K::Check,
@@ -147,18 +144,6 @@ TKIntencjiPoz::TKIntencjiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(1100, 420);
 }
 
-void TKIntencjiPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    // Both priest lists show the active priests of the parish, in their order.
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    for (const char* combo : {"cbxPlanKap", "cbxFaktKap"})
-        Field<DbLookupCombo>(combo)->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-    Dataset* koscioly = DictModule().Query(QStringLiteral("qryKosciolyParafii"));
-    OpenActiveOnly(koscioly, QStringLiteral("kp_lp"));
-    Field<DbLookupCombo>("cbxKosciol")->setLookup(koscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
-}
 
 QVariantMap TKIntencjiPoz::SeriesValues() const
 {

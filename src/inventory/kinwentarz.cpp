@@ -2,14 +2,12 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QToolButton>
 
 #include "core/dataset/dataset.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
-#include "dict/places.h"
+#include "dict/lookuplists.h"
 #include "forms/dbcomboedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbspinedit.h"
@@ -30,15 +28,6 @@ GridColumn col(const char* field, int width, const char* title = "")
     return {QString::fromLatin1(field), u(title), width};
 }
 
-// A look-up drop-down over the active entries of a dictionary of the dictionaries' module.
-void bindList(TbcRecordDialog& entry, const char* combo, const char* query, const char* order, const char* key,
-              const char* text)
-{
-    Dataset* list = DictModule().Query(QString::fromLatin1(query));
-    OpenActiveOnly(list, QString::fromLatin1(order));
-    entry.Field<DbLookupCombo>(combo)->setLookup(list, QString::fromLatin1(key), QString::fromLatin1(text));
-}
-
 void unit(TbcRecordDialog& entry, const char* text, int row, int column)
 {
     entry.FieldGrid()->addWidget(new QLabel(u(text), entry.pnlClient), row, column, Qt::AlignLeft | Qt::AlignVCenter);
@@ -55,8 +44,7 @@ void yearLimits(TbcRecordDialog& entry)
 const std::vector<TInventoryBook>& InventoryBooks()
 {
     static const std::vector<TInventoryBook> books{
-        {"TKWyposazenie", "Księga Inwentarzowa - Wyposażenie", "&Wyposażenie", &TdmfInwentarz::qryWps, "wps_rok",
-         "wps_lp", "wps_id",
+        {"TKWyposazenie", "Księga Inwentarzowa - Wyposażenie", "&Wyposażenie", &TdmfInwentarz::qryWps,
          {col("WPS_ROK", 40), col("WPS_LP", 40), col("WPS_DT_WPISU", 80), col("TPW_NAZWA", 150), col("GTW_NAZWA", 110),
           col("WPS_MODEL", 110), col("WPS_OZNACZENIE", 110), col("WPS_NAZWA_WLASNA", 120),
           col("WPS_LOKALIZACJA", 130), col("WPS_DT_EKSPLOAT", 80), col("STN_OKRESLENIE", 90), col("WPS_DT_NABYCIA", 80),
@@ -67,7 +55,6 @@ const std::vector<TInventoryBook>& InventoryBooks()
          [] { return new TKWyposazeniePoz; },
          "actPrtKsInwWyposazenie", "Księga Inwentarzowa - Wyposażenie", "TprtKsInwWyposazenie"},
         {"TKObiektBud", "Księga Inwentarzowa - Obiekty Budowlane", "Obiekty &budowlane", &TdmfInwentarz::qryObBud,
-         "bud_rok", "bud_lp", "bud_id",
          {col("BUD_ROK", 40), col("BUD_LP", 40), col("BUD_DT_WPISU", 80), col("FOB_NAZWA", 120),
           col("FWN_NAZWA", 120), col("BUD_NAZWA", 200, "Nazwa obiektu"), col("BUD_MIEJSCOWOSC", 120),
           col("BUD_ROK_ODDANIA", 60), col("STN_OKRESLENIE", 90), col("CLC_F_ZABYTEK", 55),
@@ -75,8 +62,7 @@ const std::vector<TInventoryBook>& InventoryBooks()
          {"CLC_F_ZABYTEK"},
          [] { return new TKObiektBudPoz; },
          "actPrtKsInwObBud", "Księga Inwentarzowa - Obiekty Budowlane", "TprtKsInwObBud"},
-        {"TKGrunty", "Księga Inwentarzowa - Grunty", "&Grunty", &TdmfInwentarz::qryGrunty, "gru_rok", "gru_lp",
-         "gru_id",
+        {"TKGrunty", "Księga Inwentarzowa - Grunty", "&Grunty", &TdmfInwentarz::qryGrunty,
          {col("GRU_ROK", 40), col("GRU_LP", 40), col("GRU_DT_WPISU", 80), col("RGR_NAZWA", 140), col("FWN_NAZWA", 120),
           col("GRU_NAZWA", 140), col("GRU_MIEJSCOWOSC", 120), col("GRU_POWIERZCHNIA", 90), col("JMP_SKROT", 40),
           col("GRU_WARTOSC_AKT", 100), col("GRU_WARTOSC_POCZ", 100), col("GRU_ID", 50)},
@@ -95,9 +81,6 @@ TKInwentarz::TKInwentarz(const TInventoryBook& book, QWidget* parent) : TbcKsieg
     dmfInwentarz = new TdmfInwentarz(this);
     SetColumns(book.columns);
     SetRegister(dmfInwentarz, dmfInwentarz->*book.query);
-    YearField = QString::fromLatin1(book.yearField);
-    NumberField = QString::fromLatin1(book.numberField);
-    KeyField = QString::fromLatin1(book.keyField);
     for (const char* field : book.centered)
         AddCenteredField(QString::fromLatin1(field));
     actDodajExecute = [this, make = book.entry] { OpenEntryForInsert(make()); };
@@ -135,7 +118,7 @@ TKWyposazeniePoz::TKWyposazeniePoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtDtNabycia", "Data nabycia.:", "WPS_DT_NABYCIA", K::Date, "Data nabycia", 5, 1},
         {"edtNrDokNab", "Nr dok. nabycia.:", "WPS_NR_DOK_NAB", K::Edit, "Numer dokumentu nabycia", 5, 3},
         {"edtDtProdukcji", "Data produkcji:", "WPS_DT_PRODUKCJI", K::Date, "Data produkcji", 5, 6},
-        {"cbxStan", "Stan obiektu:", "WPS_STN_ID", K::Lookup, "Stan obiektu", 6, 1},
+        {"cbxStan", "Stan obiektu:", "WPS_STN_ID", K::Lookup, "Stan obiektu", 6, 1, 1, false, &Lists::StanyObiektow},
         {"chkZlikwidowany", "Zlikwidowany", "WPS_F_ZLIKWIDOWANY", K::Check, "Egzemplarz zlikwidowany", 6, 3},
         {"edtPrzyczLikw", "Przyczyna likwidacji:", "WPS_PRZYCZ_LIKW", K::Edit, "Przyczyna likwidacji", 6, 6},
         {"chkZabytek", "Zabytek", "WPS_F_ZABYTEK", K::Check, "Egzemplarz jest zabytkiem", 7, 1},
@@ -172,12 +155,6 @@ TKWyposazeniePoz::TKWyposazeniePoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(960, 480);
 }
 
-void TKWyposazeniePoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    bindList(*this, "cbxStan", "qryStanyObiektow", "stn_lp", "STN_ID", "STN_OKRESLENIE");
-}
-
 // ---------------------------------------------------------------------------------------
 
 TKObiektBudPoz::TKObiektBudPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
@@ -190,14 +167,14 @@ TKObiektBudPoz::TKObiektBudPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtLp", "Nr:", "BUD_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 6, 1, true},
         {"edtRok", "Rok:", "BUD_ROK", K::Spin, "Rok zapisu w księdze", 1, 6},
         {"edtData", "Data wpisu:", "BUD_DT_WPISU", K::Date, "Data wpisu do księgi", 2, 6},
-        {"cbxFormaWladania", "Forma władania:", "BUD_FWN_ID", K::Lookup, "Forma władania", 1, 1},
-        {"cbxFunkcja", "Funkcja:", "BUD_FOB_ID", K::Lookup, "Funkcja obiektu budowlanego", 2, 1},
+        {"cbxFormaWladania", "Forma władania:", "BUD_FWN_ID", K::Lookup, "Forma władania", 1, 1, 1, false, &Lists::FormyWladania},
+        {"cbxFunkcja", "Funkcja:", "BUD_FOB_ID", K::Lookup, "Funkcja obiektu budowlanego", 2, 1, 1, false, &Lists::FunkcjeObiektow},
         {"edtWartoscAkt", "Wartość aktualna:", "BUD_WARTOSC_AKT", K::Number, "Wartość aktualna", 3, 1},
         {"edtWartoscPocz", "Wartość początkowa:", "BUD_WATOSC_POCZ", K::Number, "Wartość początkowa", 4, 1},
-        {"cbxStan", "Stan obiektu:", "BUD_STN_ID", K::Lookup, "Stan obiektu", 3, 4},
+        {"cbxStan", "Stan obiektu:", "BUD_STN_ID", K::Lookup, "Stan obiektu", 3, 4, 1, false, &Lists::StanyObiektow},
         {"edtRokOddania", "Rok otw.:", "BUD_ROK_ODDANIA", K::Edit, "Rok oddania do użytku", 4, 4},
         {"chkZabytek", "Zabytek", "BUD_F_ZABYTEK", K::Check, "Obiekt jest zabytkiem", 3, 6},
-        {"cbxMiejscowosc", "Miejscowość:", "BUD_MIEJSCOWOSC", K::Combo, "Miejscowość", 5, 1, 4},
+        {"cbxMiejscowosc", "Miejscowość:", "BUD_MIEJSCOWOSC", K::Combo, "Miejscowość", 5, 1, 4, false, nullptr, Lists::LocalityNames},
         {"edtOpis", "Opis:", "BUD_OPIS", K::Memo, "Opis", 6, 1, 6},
         {"edtNotatka", "Notatka:", "BUD_UWAGI", K::Memo, "Notatka", 7, 1, 6},
     });
@@ -213,21 +190,6 @@ TKObiektBudPoz::TKObiektBudPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(820, 440);
 }
 
-void TKObiektBudPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    bindList(*this, "cbxFormaWladania", "qryFormyWladGru", "fwn_lp", "FWN_ID", "FWN_NAZWA");
-    bindList(*this, "cbxFunkcja", "qryFnObBud", "fob_lp", "FOB_ID", "FOB_NAZWA");
-    bindList(*this, "cbxStan", "qryStanyObiektow", "stn_lp", "STN_ID", "STN_OKRESLENIE");
-}
-
-void TKObiektBudPoz::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous())
-        RunGuarded([this] { Field<DbComboEdit>("cbxMiejscowosc")->setItems(LocalityNames()); });
-    TbcKsiegaPozycja::showEvent(event);
-}
-
 // ---------------------------------------------------------------------------------------
 
 TKGruntyPoz::TKGruntyPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
@@ -240,13 +202,13 @@ TKGruntyPoz::TKGruntyPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtRok", "Rok:", "GRU_ROK", K::Spin, "Rok zapisu w księdze", 0, 3},
         {"edtLp", "Nr:", "GRU_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 6, 1, true},
         {"edtNazwa", "Nazwa:", "GRU_NAZWA", K::Edit, "Nazwa działki", 1, 1, 3},
-        {"cbxRodzaj", "Rodzaj gruntu:", "GRU_RGR_ID", K::Lookup, "Rodzaj gruntu", 2, 1, 3},
-        {"cbxFormaWladania", "Forma władania:", "GRU_FWN_ID", K::Lookup, "Forma władania", 2, 6},
+        {"cbxRodzaj", "Rodzaj gruntu:", "GRU_RGR_ID", K::Lookup, "Rodzaj gruntu", 2, 1, 3, false, &Lists::RodzajeGruntow},
+        {"cbxFormaWladania", "Forma władania:", "GRU_FWN_ID", K::Lookup, "Forma władania", 2, 6, 1, false, &Lists::FormyWladania},
         {"edtPowierzchnia", "Powierzchnia:", "GRU_POWIERZCHNIA", K::Number, "Powierzchnia", 3, 1},
-        {"cbxJm", "J.m.:", "GRU_JMP_ID", K::Lookup, "Jednostka miary powierzchni", 3, 3},
+        {"cbxJm", "J.m.:", "GRU_JMP_ID", K::Lookup, "Jednostka miary powierzchni", 3, 3, 1, false, &Lists::JednostkiPowierzchni},
         {"edtWartoscPocz", "Wartość początkowa:", "GRU_WARTOSC_POCZ", K::Number, "Wartość początkowa", 4, 1},
         {"edtWartoscAkt", "Wartość aktualna:", "GRU_WARTOSC_AKT", K::Number, "Wartość aktualna", 4, 6},
-        {"cbxMiejscowosc", "Miejscowość:", "GRU_MIEJSCOWOSC", K::Combo, "Miejscowość", 5, 1, 3},
+        {"cbxMiejscowosc", "Miejscowość:", "GRU_MIEJSCOWOSC", K::Combo, "Miejscowość", 5, 1, 3, false, nullptr, Lists::LocalityNames},
         {"edtNrDzialki", "Nr działki:", "GRU_NR_DZIALKI", K::Edit, "Numer działki", 5, 6},
         {"edtNrKsWieczystej", "Nr księgi wieczystej:", "GRU_NR_KS_WIECZYSTEJ", K::Edit, "Numer księgi wieczystej", 6,
          1, 3},
@@ -258,22 +220,10 @@ TKGruntyPoz::TKGruntyPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     unit(*this, "zł:", 4, 2);
     unit(*this, "zł:", 4, 7);
     yearLimits(*this);
-    // The parish's localities are read again each time the list drops down.
-    auto* miejscowosc = Field<DbComboEdit>("cbxMiejscowosc");
-    connect(miejscowosc, &DbComboEdit::popupAboutToShow, this,
-            [miejscowosc] { RunGuarded([miejscowosc] { miejscowosc->setItems(LocalityNames()); }); });
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 1);
     FieldGrid()->setColumnStretch(6, 2);
     resize(860, 460);
-}
-
-void TKGruntyPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    bindList(*this, "cbxRodzaj", "qryRodzajeGruntow", "rgr_lp", "RGR_ID", "RGR_NAZWA");
-    bindList(*this, "cbxFormaWladania", "qryFormyWladGru", "fwn_lp", "FWN_ID", "FWN_NAZWA");
-    bindList(*this, "cbxJm", "qryJednMiaPow", "jmp_lp", "JMP_ID", "JMP_SKROT");
 }
 
 }  // namespace olvex

@@ -7,7 +7,7 @@
 #include "core/records/records.h"
 #include "core/records/registerdecl.h"
 #include "core/text/persontext.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/childforms.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
@@ -109,7 +109,6 @@ TKOfiarodawcow::TKOfiarodawcow(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("OFR_WARTOSC"), {}, 100},
                 {QStringLiteral("OFR_ID"), {}, 50}});
     SetRegister(dmfKOfiarodawcow, dmfKOfiarodawcow->qryOfiary);
-    KeyField = QStringLiteral("ofr_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKOfiarodawcowPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKOfiarodawcowPoz); };
     actPrtListaOfiar = AddPrintAction(QStringLiteral("actPrtListaOfiar"), u("Ofiary w zadanym okresie"),
@@ -126,7 +125,7 @@ TKOfiarodawcowPoz::TKOfiarodawcowPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     using K = TFieldKind;
     AddFields({
         {"edtData", "Data ofiary:", "OFR_DT", K::Date, "Data ofiary", 0, 1},
-        {"cbxCel", "Cel:", "OFR_COF_ID", K::Lookup, "Cel ofiary", 1, 1, 2},
+        {"cbxCel", "Cel:", "OFR_COF_ID", K::Lookup, "Cel ofiary", 1, 1, 2, false, &Lists::CeleOfiar},
         {"memOfiarodawca", "Ofiarodawca:", "CLC_OFIARODAWCA", K::Memo, "Ofiarodawca", 2, 1, 2, true},
         {"edtMiejscowosc", "Miejscowość ofiarodawcy:", "CLC_MIEJSCOWOSC", K::Edit, "Miejscowość ofiarodawcy", 3, 1, 2,
          true},
@@ -162,9 +161,6 @@ void TKOfiarodawcowPoz::BindToDataSet(QObject* module, Dataset* dataset)
 {
     TbcKsiegaPozycja::BindToDataSet(module, dataset);
     lnkOfiarodawca->Bind(dataset);
-    Dataset* purposes = DictModule().Query(QStringLiteral("qryCeleOfiar"));
-    OpenActiveOnly(purposes, QStringLiteral("cof_lp"));
-    Field<DbLookupCombo>("cbxCel")->setLookup(purposes, QStringLiteral("COF_ID"), QStringLiteral("COF_OKRESLENIE"));
 }
 
 // ---------------------------------------------------------------------------------------

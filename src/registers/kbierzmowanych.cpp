@@ -4,7 +4,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbcomboedit.h"
 #include "forms/dbmemo.h"
 #include "printing/printdlg.h"
@@ -28,9 +28,6 @@ TKBierzmowanych::TKBierzmowanych(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("CLC_SWIADEK_I"), {}, 132},
                 {QStringLiteral("BIE_ID"), {}, 51}});
     SetRegister(dmfKBierzmowanych, dmfKBierzmowanych->qryBie);
-    YearField = QStringLiteral("bie_rok");
-    NumberField = QStringLiteral("bie_lp");
-    KeyField = QStringLiteral("bie_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKBierzmowanychPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKBierzmowanychPoz); };
     actSkrWykAktow = AddPrintAction(QStringLiteral("actSkrWykAktow"), QStringLiteral("&Skrócony wykaz aktów"),
@@ -57,7 +54,7 @@ TKBierzmowanychPoz::TKBierzmowanychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtDtWpisu", "Data wpisu:", "BIE_DT_WPISU", K::Date, "Data wpisu do księgi ", 0, 5},
         {"edtDt", "Data i miejsce bierzmowania:", "BIE_DT", K::Date, "Data bierzmowania", 1, 1},
         {"edtMiejsce", "", "BIE_MIEJSCE", K::Edit, "Miejsce bierzmowania", 1, 2, 2},
-        {"cbxSzafarz", "Szafarz:", "BIE_SZAFARZ", K::Combo, "Szafarz bierzmowania", 1, 5, 2},
+        {"cbxSzafarz", "Szafarz:", "BIE_SZAFARZ", K::Combo, "Szafarz bierzmowania", 1, 5, 2, false, nullptr, Lists::PriestNames},
         {"edtBierzmowany", "Bierzmowany:", "CLC_BIERZMOWANY", K::Edit, "", 2, 1, 2, true},
         {"edtImie", "Imię z bierzmowania:", "BIE_IMIE", K::Edit, "Imię przyjęte na bierzmowaniu", 2, 5, 2},
         {"edtDataUr", "Data i miejsce urodzenia:", "B_O_DATA_UR", K::Edit, "Data urodzenia bierzmowanego", 3, 1, 1,
@@ -104,25 +101,6 @@ TKBierzmowanychPoz::TKBierzmowanychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(960, 400);
 }
 
-void TKBierzmowanychPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    m_kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    OpenActiveOnly(m_kaplani, QStringLiteral("kap_lp"));
-}
-
-void TKBierzmowanychPoz::showEvent(QShowEvent* event)
-{
-    TbcKsiegaPozycja::showEvent(event);
-    // The priests' names are offered; any other minister may be typed.
-    QStringList names;
-    if (m_kaplani && m_kaplani->isActive()) {
-        const int name = m_kaplani->fieldIndex(QStringLiteral("KAP_NAZWA"));
-        for (int row = 0; row < m_kaplani->rowCount(); ++row)
-            names << m_kaplani->valueAt(row, name).toString();
-    }
-    Field<DbComboEdit>("cbxSzafarz")->setItems(names);
-}
 
 void TKBierzmowanychPoz::done(int result)
 {

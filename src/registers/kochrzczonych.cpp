@@ -6,7 +6,7 @@
 #include "core/dataset/dataset.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
 #include "registers/certificateprints.h"
@@ -35,9 +35,6 @@ TKOchrzczonych::TKOchrzczonych(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("ADN_ILE"), {}, 36},
                 {QStringLiteral("CH_ID"), {}, 48}});
     SetRegister(dmfKOchrzczonych, dmfKOchrzczonych->qryChrzty);
-    YearField = QStringLiteral("ch_rok");
-    NumberField = QStringLiteral("ch_lp");
-    KeyField = QStringLiteral("ch_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKOchrzczonychPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKOchrzczonychPoz); };
     actSkrWykazAktow = AddPrintAction(QStringLiteral("actSkrWykazAktow"), QStringLiteral("&Skrócony wykaz aktów"),
@@ -78,8 +75,8 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtRok", "Rok:", "CH_ROK", K::Edit, "Rok zapisu w księdze", 0, 1},
         {"edtLp", "Nr:", "CH_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 3, 1, true},
         {"edtData", "Data chrztu:", "CH_DATA", K::Date, "", 0, 5},
-        {"cbxKaplan", "Szafarz chrztu:", "CH_KAP_ID", K::Lookup, "Szafarz chrztu", 1, 1, 3},
-        {"cbxMiejsce", "Miejsce chrztu:", "CH_MCH_ID", K::Lookup, "Miejsce chrztu", 1, 5, 2},
+        {"cbxKaplan", "Szafarz chrztu:", "CH_KAP_ID", K::Lookup, "Szafarz chrztu", 1, 1, 3, false, &Lists::KaplaniParafii},
+        {"cbxMiejsce", "Miejsce chrztu:", "CH_MCH_ID", K::Lookup, "Miejsce chrztu", 1, 5, 2, false, &Lists::MiejscaChrztu},
         {"edtNazwisko", "Nazwisko:", "OS_O_NAZWISKO", K::Edit, "Nazwisko ochrzczonego/ochrzczonej", 2, 1, 1, true},
         {"edtImie1", "Imię pierwsze:", "OS_O_IMIE1", K::Edit, "Pierwsze imię ochrzczonego/ochrzczonej", 2, 3, 1, true},
         {"edtImie2", "Imię drugie:", "OS_O_IMIE2", K::Edit, "Dugie imię ochrzczonego/ochrzczonej", 2, 5, 1, true},
@@ -136,12 +133,6 @@ void TKOchrzczonychPoz::BindToDataSet(QObject* module, Dataset* dataset)
         if (state != DatasetState::Edit)
             followEntry();
     });
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaChrztu"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    OpenActiveOnly(miejsca, QStringLiteral("mch_lp"));
-    Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-    Field<DbLookupCombo>("cbxMiejsce")->setLookup(miejsca, QStringLiteral("MCH_ID"), QStringLiteral("MCH_OKRESLENIE"));
 }
 
 }  // namespace olvex

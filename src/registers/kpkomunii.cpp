@@ -4,7 +4,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
@@ -32,9 +32,6 @@ TKPKomunii::TKPKomunii(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("CLC_F_PRZYG"), {}, 77},
                 {QStringLiteral("PKM_ID"), {}}});
     SetRegister(dmfKPKomunii, dmfKPKomunii->qryKPK);
-    YearField = QStringLiteral("pkm_rok");
-    NumberField = QStringLiteral("pkm_lp");
-    KeyField = QStringLiteral("pkm_id");
     for (const char* field : {"clc_f_metryka", "clc_f_przyg", "clc_f_przyjal", "clc_f_parafianin", "pkm_klasa"})
         AddCenteredField(QString::fromLatin1(field));
     actDodajExecute = [this] { OpenEntryForInsert(new TKPKomuniiPoz); };
@@ -73,7 +70,7 @@ TKPKomuniiPoz::TKPKomuniiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
          1},
         {"edtDt", "Data I K.:", "PKM_DT", K::Date, "Data przyjęcia pierwszej komunii", 1, 3},
         {"cbxKaplan", "Komunii udzielił:", "PKM_KAP_ID", K::Lookup, "Kapłan, który udzilił Pierwszej Komunii świętej",
-         1, 5, 2},
+         1, 5, 2, false, &Lists::KaplaniParafii},
         {"edtDziecko", "Dziecko:", "CLC_KOMUNISTA", K::Edit, "Dziecko pierwszo komunijne", 2, 1, 3, true},
         {"chkParafianin", "Prafianin", "O_W_PARAFII", K::Check, "Dziecko żyje w naszej prafii", 2, 6},
         {"edtDataUr", "Data i miejsce urodzenia:", "O_DATA_UR", K::Edit, "Data urodzenia dziecka", 3, 1, 1, true},
@@ -83,7 +80,7 @@ TKPKomuniiPoz::TKPKomuniiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtParafiaChrztu", "Miejscowość parafii chrztu:", "PCH_P_MIEJSCOWOSC", K::Edit,
          "Miejscowość parafii chrztu  dziecka", 4, 5, 2, true},
         {"edtWezwanie", "Wezwanie:", "PCH_P_WEZWANIE", K::Memo, "Wezwanie parafii chrztu  dziecka", 5, 1, 6, true},
-        {"cbxSzkola", "Szkoła:", "PKM_SZK_ID", K::Lookup, "Szkoła, do której uczęszcza dziecko", 6, 1, 3},
+        {"cbxSzkola", "Szkoła:", "PKM_SZK_ID", K::Lookup, "Szkoła, do której uczęszcza dziecko", 6, 1, 3, false, &Lists::Szkoly},
         {"edtKlasa", "Klasa:", "PKM_KLASA", K::Edit, "", 6, 5},
         {"chkMetryka", "Dostarczono metrykę chrztu", "PKM_F_METRYKA_CHR", K::Check,
          "Czy dziecko dostarczyło metrykę chrztu, jeśli prafia chrztu jest inna niż nasza", 7, 1, 3},
@@ -120,12 +117,6 @@ TKPKomuniiPoz::TKPKomuniiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
 void TKPKomuniiPoz::BindToDataSet(QObject* module, Dataset* dataset)
 {
     TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    Dataset* szkoly = DictModule().Query(QStringLiteral("qrySzkoly"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    OpenActiveOnly(szkoly, QStringLiteral("szk_lp"));
-    Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-    Field<DbLookupCombo>("cbxSzkola")->setLookup(szkoly, QStringLiteral("SZK_ID"), QStringLiteral("SZK_NAZWA"));
     if (dataset) {
         connect(dataset, &Dataset::fieldValueChanged, this, [this] { dsMainDataChange(); });
         connect(dataset, &Dataset::currentChanged, this, [this] { dsMainDataChange(); });

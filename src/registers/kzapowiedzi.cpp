@@ -28,9 +28,6 @@ TKZapowiedzi::TKZapowiedzi(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("CLC_F_OGLOSZONO"), {}},
                 {QStringLiteral("ZAP_ID"), {}, 58}});
     SetRegister(dmfKZapowiedzi, dmfKZapowiedzi->qryZap);
-    YearField = QStringLiteral("zap_rok");
-    NumberField = QStringLiteral("zap_lp");
-    KeyField = QStringLiteral("zap_id");
     AddCenteredField(QStringLiteral("clc_f_ogloszono"));
     actDodajExecute = [this] { OpenEntryForInsert(new TKZapowiedziPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKZapowiedziPoz); };

@@ -4,7 +4,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
 #include "registers/certificateprints.h"
@@ -32,9 +32,6 @@ TKZaslubionych::TKZaslubionych(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("clc_notem_wystaw"), {}, 55},
                 {QStringLiteral("SLB_ID"), {}, 51}});
     SetRegister(dmfKZaslubionych, dmfKZaslubionych->qrySluby);
-    YearField = QStringLiteral("slb_rok");
-    NumberField = QStringLiteral("slb_lp");
-    KeyField = QStringLiteral("slb_id");
     for (const char* field : {"clc_lic_wystaw", "clc_prot_wystaw", "clc_notem_wystaw"})
         AddCenteredField(QString::fromLatin1(field));
     actDodajExecute = [this] { OpenEntryForInsert(new TKZaslubionychPoz); };
@@ -80,8 +77,8 @@ TKZaslubionychPoz::TKZaslubionychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtRok", "Rok:", "SLB_ROK", K::Edit, "Rok zapisu w księdze", 0, 1},
         {"edtLp", "Nr:", "SLB_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 3, 1, true},
         {"edtData", "Data ślubu:", "SLB_DATA", K::Date, "Data ślubu", 0, 5},
-        {"cbxKaplan", "Pobłogosławił:", "SLB_KAP_ID", K::Lookup, "Pobłogosławił ", 1, 1, 3},
-        {"cbxKosciol", "Kościół:", "SLB_KP_ID", K::Lookup, "Kościół, gdzie odbył się ślub", 1, 5, 2},
+        {"cbxKaplan", "Pobłogosławił:", "SLB_KAP_ID", K::Lookup, "Pobłogosławił ", 1, 1, 3, false, &Lists::KaplaniParafii},
+        {"cbxKosciol", "Kościół:", "SLB_KP_ID", K::Lookup, "Kościół, gdzie odbył się ślub", 1, 5, 2, false, &Lists::KosciolyParafii},
         {"edtMaz", "Mąż:", "clc_maz", K::Edit, "Mąż", 2, 1, 2, true},
         {"edtZona", "Żona:", "clc_zona", K::Edit, "Żona", 2, 5, 1, true},
         {"edtSwiadek1", "Świadek pierwszy:", "clc_swiadek1", K::Edit, "Świadek pierwszy", 3, 1, 2, true},
@@ -111,16 +108,6 @@ TKZaslubionychPoz::TKZaslubionychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(960, 400);
 }
 
-void TKZaslubionychPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    Dataset* koscioly = DictModule().Query(QStringLiteral("qryKosciolyParafii"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    OpenActiveOnly(koscioly, QStringLiteral("kp_lp"));
-    Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-    Field<DbLookupCombo>("cbxKosciol")->setLookup(koscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
-}
 
 void TKZaslubionychPoz::done(int result)
 {

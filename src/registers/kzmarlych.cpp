@@ -7,7 +7,7 @@
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
 #include "forms/childforms.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbdatetimeedit.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
@@ -30,9 +30,6 @@ TKZmarlych::TKZmarlych(QWidget* parent) : TbcKsiega(parent)
                 {QStringLiteral("MPZ_OKRESLENIE"), {}, 203},
                 {QStringLiteral("ZGN_ID"), {}, 47}});
     SetRegister(dmfKZmarlych, dmfKZmarlych->qryZgony);
-    YearField = QStringLiteral("zgn_rok");
-    NumberField = QStringLiteral("zgn_lp");
-    KeyField = QStringLiteral("zgn_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKZmarlychPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKZmarlychPoz); };
     actSkrWykAktow = AddPrintAction(QStringLiteral("actSkrWykAktow"), QStringLiteral("&Skrócony wyciąg z Księgi Zmarłych"),
@@ -91,8 +88,8 @@ TKZmarlychPoz::TKZmarlychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
         {"edtUsc", "USC:", "USC_NAZWA", K::Edit, "Urząd Stanu Cywilnego, gdzie wystawiono akt zgonu", 4, 1, 3, true},
         {"dtpkrPogrzeb", "Data i czas pogrzebu:", "ZGN_POGRZEB_DT", K::DateTime, "Data pogrzebu", 5, 1},
         {"cbxMiejsceSpocz", "Miejsce spoczynku:", "ZGN_POGRZEB_MPZ_ID", K::Lookup, "Miejsce spoczynku zmarłego", 5, 3,
-         2},
-        {"cbxKaplan", "Szafarz:", "ZGN_KAP_ID", K::Lookup, "Szafarz", 6, 1},
+         2, false, &Lists::MiejscaSpoczynku},
+        {"cbxKaplan", "Szafarz:", "ZGN_KAP_ID", K::Lookup, "Szafarz", 6, 1, 1, false, &Lists::KaplaniParafii},
         {"edtUwagi", "Notatka:", "ZGN_UWAGI", K::Memo, "Notatka ", 7, 1, 4},
     });
     // Choosing the deceased copies the names only: the certificate is typed here.
@@ -116,16 +113,5 @@ TKZmarlychPoz::TKZmarlychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(820, 400);
 }
 
-void TKZmarlychPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaSpoczZm"));
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    OpenActiveOnly(miejsca, QStringLiteral("mpz_lp"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    Field<DbLookupCombo>("cbxMiejsceSpocz")
-        ->setLookup(miejsca, QStringLiteral("MPZ_ID"), QStringLiteral("MPZ_OKRESLENIE"));
-    Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-}
 
 }  // namespace olvex

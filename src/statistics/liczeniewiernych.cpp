@@ -24,6 +24,11 @@ namespace olvex {
 
 namespace {
 
+// The parish's churches for a Mass counted: the count module's own list (on the count's
+// connection; active churches by its select), read again for each Mass.
+const TLookupList kChurchesOfTheCount{
+    .query = "qryKoscioly", .key = "KP_ID", .text = "KP_NAZWA", .order = "KP_LP", .activeOnly = false};
+
 // The totals of a day over its Masses, read with the day.
 const char* kDaysSelect =
     "SELECT d.lw_id, d.lw_dt, d.lw_zobowiazani, d.lw_uwagi,\n"
@@ -159,6 +164,7 @@ TdmfLiczenieWiernych::TdmfLiczenieWiernych(QObject* owner) : QObject(owner)
     qryMLW->deleteError = [](Dataset&, const std::exception&) { return DeleteErrorMessage(QStringLiteral("Mszy")); };
 
     qryKoscioly = new Dataset(connection, this);
+    qryKoscioly->setObjectName(QStringLiteral("qryKoscioly"));
     qryKoscioly->setSql(QStringLiteral("SELECT kp_id, kp_nazwa, kp_lp FROM koscioly_parafii WHERE kp_f_aktualny = 1"));
 }
 
@@ -356,7 +362,8 @@ TLiczenieWiernychMsza::TLiczenieWiernychMsza(QWidget* owner) : TbcDbDialogT1(own
     setWindowTitle(QStringLiteral("Msza"));
     using K = TFieldKind;
     AddFields({
-        {"cbxKosciol", "Kościół:", "MLW_KP_ID", K::Lookup, "Kościół parafii, w którym odprawiono mszę", 0, 1, 3},
+        {"cbxKosciol", "Kościół:", "MLW_KP_ID", K::Lookup, "Kościół parafii, w którym odprawiono mszę", 0, 1, 3, false,
+         &kChurchesOfTheCount},
         {"edtGodzina", "Godzina:", "MLW_GODZINA", K::Edit, "Godzina mszy, np. 7:30", 1, 1},
         {"edtObecniM", "Obecni mężczyźni:", "MLW_OBECNI_M", K::Edit, "", 2, 1},
         {"edtObecniK", "Obecne kobiety:", "MLW_OBECNI_K", K::Edit, "", 2, 3},
@@ -366,16 +373,5 @@ TLiczenieWiernychMsza::TLiczenieWiernychMsza(QWidget* owner) : TbcDbDialogT1(own
     resize(520, 200);
 }
 
-void TLiczenieWiernychMsza::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcDbDialogT1::BindToDataSet(module, dataset);
-    auto* dmf = qobject_cast<TdmfLiczenieWiernych*>(module);
-    if (!dmf)
-        return;
-    CloseIfActive(dmf->qryKoscioly);
-    dmf->qryKoscioly->open();
-    dmf->qryKoscioly->setSortedFields(QStringLiteral("KP_LP"));
-    Field<DbLookupCombo>("cbxKosciol")->setLookup(dmf->qryKoscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
-}
 
 }  // namespace olvex
