@@ -24,6 +24,12 @@ QStringList PriestNames(Dataset*)
                            QStringLiteral("kap_f_aktualny"));
 }
 
+QStringList ReligionNames(Dataset*)
+{
+    return FillActiveNames(QStringLiteral("wyznania"), QStringLiteral("wyz_nazwa"), QStringLiteral("wyz_lp"),
+                           QStringLiteral("wyz_f_aktualny"));
+}
+
 }  // namespace Lists
 
 }  // namespace olvex

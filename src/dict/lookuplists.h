@@ -39,11 +39,31 @@ inline constexpr TLookupList OgolneRodzajePrzychodow = list("qryOgRodzPrzych", "
 inline constexpr TLookupList OgolneRodzajeRozchodow = list("qryOgRodzRozch", "ORR_ID", "ORR_NAZWA", "orr_lp");
 inline constexpr TLookupList SzczegRodzajePrzychodow = list("qrySzRodzPrzych", "SRP_ID", "SRP_NAZWA", "srp_lp");
 inline constexpr TLookupList SzczegRodzajeRozchodow = list("qrySzRodzRozch", "SRR_ID", "SRR_NAZWA", "srr_lp");
+// A person's and a family's dictionaries.
+inline constexpr TLookupList Obywatelstwa = list("qryObywatelstwa", "OBW_ID", "OBW_NAZWA", "obw_lp");
+inline constexpr TLookupList TypyDokTozsamosci = list("qryTypyDokTozsam", "TDT_ID", "TDT_NAZWA", "tdt_lp");
+inline constexpr TLookupList Panstwa = list("qryPanstwa", "PNSTW_ID", "PNSTW_NAZWA", "pnstw_lp");
+inline constexpr TLookupList Wojewodztwa = list("qryWojewodztwa", "WOJ_ID", "WOJ_NAZWA", "woj_lp");
+inline constexpr TLookupList Wyznania = list("qryWyznania", "WYZ_ID", "WYZ_NAZWA", "wyz_lp");
+inline constexpr TLookupList StanyCywilne = list("qryStanyCywilne", "STC_ID", "STC_NAZWA", "stc_lp");
+inline constexpr TLookupList Zaangazowania = list("qryZaangazowania", "ZWP_ID", "ZWP_OKRESLENIE", "zwp_lp");
+inline constexpr TLookupList Praktykowania = list("qryPraktykowania", "PRK_ID", "PRK_OKRESLENIE", "prk_lp");
+inline constexpr TLookupList Zawody = list("qryZawody", "ZAW_ID", "ZAW_NAZWA", "zaw_lp");
+inline constexpr TLookupList Wyksztalcenia = list("qryWyksztalcenia", "WYK_ID", "WYK_OKRESLENIE", "wyk_lp");
+inline constexpr TLookupList StatusyOsob = list("qryStatusyOsob", "STO_ID", "STO_NAZWA", "sto_lp");
+inline constexpr TLookupList RoleWRodzinie = list("qryRoleOsobWRodz", "ROWR_ID", "ROWR_NAZWA", "rowr_lp");
+inline constexpr TLookupList RodzajeSlubow = list("qryRodzajeSlubow", "RSL_ID", "RSL_NAZWA", "rsl_lp");
+inline constexpr TLookupList PrzyczynyZgonow = list("qryPrzyczynyZgonow", "PZGN_ID", "PZGN_OKRESLENIE", "pzgn_lp");
+inline constexpr TLookupList StatusyRodzin = list("qryStatusyRodzin", "STR_ID", "STR_NAZWA", "str_lp");
+inline constexpr TLookupList StopyZyciowe = list("qryStopyZycioweRodzin", "SZR_ID", "SZR_NAZWA", "szr_lp");
+inline constexpr TLookupList MiejscowosciParafii = list("qryMiejscParaf", "MPRF_ID", "MPRF_NAZWA", "mprf_lp");
 
 // Free-text drop-downs (Combo fields): the parish's active localities, and the active
 // priests' names (any other name may be typed).
 QStringList LocalityNames(Dataset* record);
 QStringList PriestNames(Dataset* record);
+// The active religions' names (a parent's religion).
+QStringList ReligionNames(Dataset* record);
 
 }  // namespace Lists
 
