@@ -95,7 +95,7 @@ private:
 
 // The entry window of a register: a modal dialog over the current record of the list's
 // dataset with "&Zapisz" and "&Anuluj" (the record dialog base); the register declares its
-// fields as a table (AddFields) and binds its look-up lists in BindToDataSet.
+// fields, with the lists its drop-downs offer, as a table (AddFields).
 class TbcKsiegaPozycja : public TbcRecordDialog {
     Q_OBJECT
 public:

@@ -121,13 +121,15 @@ TOrganizacje::TOrganizacje(QWidget* parent, bool activeOnly) : TbcDictT2(parent)
     ActiveFlagField = QStringLiteral("org_f_aktualny");
     KeyField = QStringLiteral("org_id");
     ActiveFilter = activeOnly ? afActive : afAll;
-    std::vector<GridColumn> columns{{QStringLiteral("ORG_NAZWA"), u("Nazwa"), 220},
-                                    {QStringLiteral("ORG_SKROT"), u("Skrót"), 100},
-                                    {QStringLiteral("ORG_NIP"), u("NIP"), 90},
-                                    {QStringLiteral("ORG_A_MIEJSCOWOSC"), u("Miejscowość"), 120},
-                                    {QStringLiteral("ORG_A_TEL"), u("Telefon"), 90},
-                                    {QStringLiteral("CLC_F_AKTUALNY"), u("Aktualna"), 60, !activeOnly},
-                                    {QStringLiteral("ORG_ID"), u("Nr sys."), 60}};
+    std::vector<GridColumn> columns{{.field = QStringLiteral("ORG_NAZWA"), .title = u("Nazwa"), .width = 220},
+                                    {.field = QStringLiteral("ORG_SKROT"), .title = u("Skrót"), .width = 100},
+                                    {.field = QStringLiteral("ORG_NIP"), .title = u("NIP"), .width = 90},
+                                    {.field = QStringLiteral("ORG_A_MIEJSCOWOSC"), .title = u("Miejscowość"),
+                                     .width = 120},
+                                    {.field = QStringLiteral("ORG_A_TEL"), .title = u("Telefon"), .width = 90},
+                                    {.field = QStringLiteral("CLC_F_AKTUALNY"), .title = u("Aktualna"), .width = 60,
+                                     .visible = !activeOnly},
+                                    {.field = QStringLiteral("ORG_ID"), .title = u("Nr sys."), .width = 60}};
     // The other columns are in the grid but hidden.
     for (const QString& column : TdmfOrg::Columns()) {
         const bool shown = std::any_of(columns.begin(), columns.end(),

@@ -62,20 +62,20 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
     ActiveFilter = afUntouched;
     CenteredFields = QStringList{QStringLiteral("CLC_ZYJE"), QStringLiteral("CLC_PARAFIANIN")};
     SetActiveToggleAllowed(false);
-    SetColumns({{QStringLiteral("O_NAZWISKO"), u("Nazwisko"), 120},
-                {QStringLiteral("O_IMIE1"), u("Imię"), 90},
-                {QStringLiteral("O_NAZWISKO_RODOWE"), u("Nazwisko rodowe"), 110},
-                {QStringLiteral("O_DATA_UR"), u("Data ur."), 80},
-                {QStringLiteral("O_MIEJSCE_UR"), u("Miejsce ur."), 100},
-                {QStringLiteral("CLC_A_MIEJSCOWOSC"), u("Miejscowość"), 110},
-                {QStringLiteral("CLC_A_ULICA"), u("Ulica"), 110},
-                {QStringLiteral("WOJ_NAZWA"), u("Województwo"), 100},
-                {QStringLiteral("O_PESEL"), u("PESEL"), 100},
-                {QStringLiteral("WYZ_NAZWA"), u("Wyznanie"), 100},
-                {QStringLiteral("CLC_PARAFIANIN"), u("Parafianin"), 70},
-                {QStringLiteral("CLC_ZYJE"), u("Żyje"), 40},
-                {QStringLiteral("CLC_OGRANICZENIE"), u("Ograniczenie"), 90},
-                {QStringLiteral("O_ID"), u("Nr sys."), 60}});
+    SetColumns({{.field = QStringLiteral("O_NAZWISKO"), .title = u("Nazwisko"), .width = 120},
+                {.field = QStringLiteral("O_IMIE1"), .title = u("Imię"), .width = 90},
+                {.field = QStringLiteral("O_NAZWISKO_RODOWE"), .title = u("Nazwisko rodowe"), .width = 110},
+                {.field = QStringLiteral("O_DATA_UR"), .title = u("Data ur."), .width = 80},
+                {.field = QStringLiteral("O_MIEJSCE_UR"), .title = u("Miejsce ur."), .width = 100},
+                {.field = QStringLiteral("CLC_A_MIEJSCOWOSC"), .title = u("Miejscowość"), .width = 110},
+                {.field = QStringLiteral("CLC_A_ULICA"), .title = u("Ulica"), .width = 110},
+                {.field = QStringLiteral("WOJ_NAZWA"), .title = u("Województwo"), .width = 100},
+                {.field = QStringLiteral("O_PESEL"), .title = u("PESEL"), .width = 100},
+                {.field = QStringLiteral("WYZ_NAZWA"), .title = u("Wyznanie"), .width = 100},
+                {.field = QStringLiteral("CLC_PARAFIANIN"), .title = u("Parafianin"), .width = 70},
+                {.field = QStringLiteral("CLC_ZYJE"), .title = u("Żyje"), .width = 40},
+                {.field = QStringLiteral("CLC_OGRANICZENIE"), .title = u("Ograniczenie"), .width = 90},
+                {.field = QStringLiteral("O_ID"), .title = u("Nr sys."), .width = 60}});
     SetDataSet(dmfOsoby->qryOsoby);
     RelocateAfterDialog = true;
     ItemDialog = [this](QWidget* owner) -> QDialog* { return new TOsoba(dmfOsoby, owner); };
@@ -141,13 +141,14 @@ TRodziny::TRodziny(QWidget* parent, bool activeOnly) : TbcDictT2(parent)
     CenteredFields = QStringList{QStringLiteral("CLC_F_ARCHIWUM")};
     SetActiveToggleAllowed(false);
     actUstawAktywny->setVisible(false);
-    SetColumns({{QStringLiteral("R_NAZWISKO"), u("Nazwisko"), 140},
-                {QStringLiteral("MPRF_NAZWA"), u("Miejscowość"), 120},
-                {QStringLiteral("UMP_NAZWA"), u("Ulica"), 120},
-                {QStringLiteral("R_A_NR_DOMU"), u("Nr domu"), 60},
-                {QStringLiteral("R_A_NR_LOKALU"), u("Nr lokalu"), 60},
-                {QStringLiteral("CLC_F_ARCHIWUM"), u("W parafii"), 60, !activeOnly},
-                {QStringLiteral("R_ID"), u("Nr sys."), 60}});
+    SetColumns({{.field = QStringLiteral("R_NAZWISKO"), .title = u("Nazwisko"), .width = 140},
+                {.field = QStringLiteral("MPRF_NAZWA"), .title = u("Miejscowość"), .width = 120},
+                {.field = QStringLiteral("UMP_NAZWA"), .title = u("Ulica"), .width = 120},
+                {.field = QStringLiteral("R_A_NR_DOMU"), .title = u("Nr domu"), .width = 60},
+                {.field = QStringLiteral("R_A_NR_LOKALU"), .title = u("Nr lokalu"), .width = 60},
+                {.field = QStringLiteral("CLC_F_ARCHIWUM"), .title = u("W parafii"), .width = 60,
+                 .visible = !activeOnly},
+                {.field = QStringLiteral("R_ID"), .title = u("Nr sys."), .width = 60}});
     SetDataSet(dmfOsoby->qryRodziny);
     RelocateAfterDialog = true;
     ItemDialog = [this](QWidget* owner) -> QDialog* { return new TRodzina(dmfOsoby, owner); };
@@ -517,11 +518,12 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     grdAdnotacje = new DbGrid(this);
     grdAdnotacje->setObjectName(QStringLiteral("grdAdnotacje"));
     grdAdnotacje->setRowSelect(true);
-    grdAdnotacje->setDataset(qryAdnotacje, {{QStringLiteral("ADN_DATA"), u("Data"), 80},
-                                            {QStringLiteral("RAD_NAZWA"), u("Rodzaj"), 120},
-                                            {QStringLiteral("ADN_TRESC"), u("Treść"), 300},
-                                            {QStringLiteral("ADN_AKT"), u("Akt chrztu"), 70},
-                                            {QStringLiteral("ADN_STAN"), u("Uwagi"), 80}});
+    grdAdnotacje->setDataset(qryAdnotacje, {{.field = QStringLiteral("ADN_DATA"), .title = u("Data"), .width = 80},
+                                            {.field = QStringLiteral("RAD_NAZWA"), .title = u("Rodzaj"), .width = 120},
+                                            {.field = QStringLiteral("ADN_TRESC"), .title = u("Treść"), .width = 300},
+                                            {.field = QStringLiteral("ADN_AKT"), .title = u("Akt chrztu"),
+                                             .width = 70},
+                                            {.field = QStringLiteral("ADN_STAN"), .title = u("Uwagi"), .width = 80}});
     pgcMain->addTab(grdAdnotacje, u("Adnotacje"));
     BindToDataSet(module, ds);
     resize(620, 600);
