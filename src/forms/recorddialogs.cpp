@@ -220,7 +220,8 @@ void TbcRecordDialog::AddBoxes(std::initializer_list<TEntryBox> boxes)
             QTabWidget* tabs = Tabs(b.in);
             Q_ASSERT_X(tabs, "TbcRecordDialog", "a tab stands in a declared tab control");
             box = new QWidget(tabs);
-            new QGridLayout(box);
+            // The fields stand at the top of a tab however tall the window.
+            (new QGridLayout(box))->setAlignment(Qt::AlignTop);
             tabs->addTab(box, caption);
         } else {
             QWidget* owner = BoxWidget(b.in);

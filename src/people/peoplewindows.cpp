@@ -181,13 +181,14 @@ namespace {
 
 // A parish chosen through the parish picker: its key, and its locality and dedication shown.
 TEntryLink parishLink(const char* name, const char* keyField, const char* localityField, const char* dedicationField,
-                      const char* hint, int row, const char* box, TKeep keep = {}, const char* clearHint = "")
+                      const char* hint, int row, const char* box, TKeep keep = {}, const char* clearHint = "",
+                      const char* caption = "Parafia:")
 {
     const QString locality = QString::fromLatin1(localityField);
     const QString dedication = QString::fromLatin1(dedicationField);
     return {.name = name, .kind = &LinkKinds::Parish, .linkField = keyField,
             .copies = {{QStringLiteral("P_MIEJSCOWOSC"), locality}, {QStringLiteral("P_WEZWANIE"), dedication}},
-            .row = row, .column = 1, .shown = {{locality, 2}, {dedication, 3}}, .caption = "Parafia:", .span = 3,
+            .row = row, .column = 1, .shown = {{locality, 2}, {dedication, 3}}, .caption = caption, .span = 3,
             .pickHint = hint, .clearHint = clearHint, .box = box, .keep = keep};
 }
 
@@ -374,9 +375,9 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
          .shown = {{QStringLiteral("MPR_NAZWA"), 1}}, .caption = "Miejsce pracy:", .span = 3,
          .box = "pgCharakterystyka", .keep = pckMiejscePracy},
         parishLink("pckAktParafia", "O_AKT_P_ID", "AKT_P_MIEJSCOWOSC", "AKT_P_WEZWANIE", "Wybierz parafię", 9,
-                   "pgCharakterystyka", pckAktParafia),
+                   "pgCharakterystyka", pckAktParafia, "", "Jest w parafii:"),
         parishLink("pckPrzybylParafia", "O_PRZYBYL_P_ID", "PRZYBYL_P_MIEJSCOWOSC", "PRZYBYL_P_WEZWANIE",
-                   "Wybierz parafię", 10, "pgCharakterystyka", pckPrzybylParafia),
+                   "Wybierz parafię", 10, "pgCharakterystyka", pckPrzybylParafia, "", "Przybył z parafii:"),
     });
     AddFields({{.name = "rgrPlec", .caption = "Płeć", .field = "O_PLEC", .kind = K::Radio, .row = 11, .column = 0,
                 .span = 4, .box = "pgCharakterystyka", .keep = rgrPlec,
@@ -625,7 +626,7 @@ TRodzina::TRodzina(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_mo
          .keep = edtTelefon},
         {.name = "edtTelKom", .caption = "Tel. kom.:", .field = "R_A_TEL_KOM", .kind = K::Edit, .row = 10, .span = 3,
          .keep = edtTelKom},
-        {.name = "edtEmail", .caption = "Email:", .field = "R_A_EMAIL", .kind = K::Edit, .row = 11, .span = 2,
+        {.name = "edtEmail", .caption = "Email:", .field = "R_A_EMAIL", .kind = K::Edit, .row = 11, .span = 3,
          .keep = edtEmail,
          .button = mailButton("Uruchom klienta poczty elektronicznej, aby napisać korespndencję do rodziny ")},
         {.name = "cbxWojewodztwo", .caption = "Woj.:", .field = "R_A_WOJ_ID", .kind = K::Lookup, .row = 12,
