@@ -12,7 +12,7 @@
 #include "core/text/money.h"
 #include "accounting/prtwydanalitkpir.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dblookupcombo.h"
 #include "forms/modal.h"
 
@@ -34,18 +34,18 @@ TKPiR1::TKPiR1(const TrRokSpr& rokSpr, QWidget* parent) : TbcKsiega(parent), Rok
     dmfKPiR->Rok = rokSpr.Rok;
     dmfKPiR->qryPiR->setParam(QStringLiteral("kpir_id"), rokSpr.Ksiega.Id);
     dmfKPiR->qryPiR->setParam(QStringLiteral("rok_id"), rokSpr.Rok);
-    SetColumns({{QStringLiteral("PLR_ROK_ID"), u("Rok"), 40},
-                {QStringLiteral("PLR_LP"), u("Nr"), 50},
-                {QStringLiteral("PLR_DT_OG"), u("Data operacji"), 85},
-                {QStringLiteral("CLC_PRZYCHOD_ROZCHOD"), u("Typ op."), 50},
-                {QStringLiteral("CLC_KWOTA"), u("Kwota"), 95},
-                {QStringLiteral("PLR_TRESC"), u("Treści"), 220},
-                {QStringLiteral("CLC_OG_RODZ_PLR"), u("Rodzaj ogólny"), 130},
-                {QStringLiteral("PLR_NR_DOWODU"), u("Nr dowodu"), 80},
-                {QStringLiteral("CLC_SZ_RODZ_PLR"), u("Rodzaj szczegółowy"), 150},
-                {QStringLiteral("CLC_PODMIOT_GOSP"), u("Podmiot gosp."), 150},
-                {QStringLiteral("PLR_ID"), u("Nr sys."), 55},
-                {QStringLiteral("PLR_DT"), u("Data zapisu"), 85, false}});
+    SetColumns({{.field = QStringLiteral("PLR_ROK_ID"), .title = u("Rok"), .width = 40},
+                {.field = QStringLiteral("PLR_LP"), .title = u("Nr"), .width = 50},
+                {.field = QStringLiteral("PLR_DT_OG"), .title = u("Data operacji"), .width = 85},
+                {.field = QStringLiteral("CLC_PRZYCHOD_ROZCHOD"), .title = u("Typ op."), .width = 50},
+                {.field = QStringLiteral("CLC_KWOTA"), .title = u("Kwota"), .width = 95},
+                {.field = QStringLiteral("PLR_TRESC"), .title = u("Treści"), .width = 220},
+                {.field = QStringLiteral("CLC_OG_RODZ_PLR"), .title = u("Rodzaj ogólny"), .width = 130},
+                {.field = QStringLiteral("PLR_NR_DOWODU"), .title = u("Nr dowodu"), .width = 80},
+                {.field = QStringLiteral("CLC_SZ_RODZ_PLR"), .title = u("Rodzaj szczegółowy"), .width = 150},
+                {.field = QStringLiteral("CLC_PODMIOT_GOSP"), .title = u("Podmiot gosp."), .width = 150},
+                {.field = QStringLiteral("PLR_ID"), .title = u("Nr sys."), .width = 55},
+                {.field = QStringLiteral("PLR_DT"), .title = u("Data zapisu"), .width = 85, .visible = false}});
     AddCenteredField(QStringLiteral("CLC_PRZYCHOD_ROZCHOD"));
     // Amounts and the kinds order by what they show: the amount of either column.
     SetRegister(dmfKPiR, dmfKPiR->qryPiR);
@@ -158,18 +158,22 @@ TKPiRPozycja::TKPiRPozycja(int kind, QWidget* owner) : TbcKsiegaPozycja(owner), 
     setWindowTitle(income ? u("Przychód") : u("Rozchód"));
     using K = TFieldKind;
     AddFields({
-        {"edtRok", "Rok:", "PLR_ROK_ID", K::Edit, "", 0, 1, 1, true},
-        {"edtLp", "Nr:", "PLR_LP", K::Edit, "", 0, 3, 1, true},
-        {"edtDataWpisu", "Data wpisu:", "PLR_DT", K::Date, "", 1, 1},
-        {"edtDataOperacji", "Data operacji:", "PLR_DT_OG", K::Date, "", 1, 3},
-        {"edtNrDowodu", "Nr dowodu:", "PLR_NR_DOWODU", K::Edit, "", 2, 1},
-        {"edtKwota", "Kwota:", income ? "PLR_P_KWOTA" : "PLR_R_KWOTA", K::Number, "", 2, 3},
-        {"edtTresc", "Treść operacji:", "PLR_TRESC", K::Edit, "", 3, 1, 4},
-        {"cbxOgolny", income ? "Ogólny rodzaj przychodu:" : "Ogólny rodzaj:", income ? "PLR_P_ORP_ID" : "PLR_R_ORR_ID",
-         K::Lookup, "", 4, 1, 4},
-        {"cbxSzczegolowy", income ? "Szczegółowy rodzaj przychodu:" : "Szczegółowy rodzaj:",
-         income ? "PLR_P_SRP_ID" : "PLR_R_SRR_ID", K::Lookup, "", 5, 1, 4},
-        {"edtNotatka", "Notatka:", "PLR_UWAGI", K::Memo, "", 7, 1, 4},
+        {.name = "edtRok", .caption = "Rok:", .field = "PLR_ROK_ID", .kind = K::Edit, .displayOnly = true},
+        {.name = "edtLp", .caption = "Nr:", .field = "PLR_LP", .kind = K::Edit, .column = 3, .displayOnly = true},
+        {.name = "edtDataWpisu", .caption = "Data wpisu:", .field = "PLR_DT", .kind = K::Date, .row = 1},
+        {.name = "edtDataOperacji", .caption = "Data operacji:", .field = "PLR_DT_OG", .kind = K::Date, .row = 1,
+         .column = 3},
+        {.name = "edtNrDowodu", .caption = "Nr dowodu:", .field = "PLR_NR_DOWODU", .kind = K::Edit, .row = 2},
+        {.name = "edtKwota", .caption = "Kwota:", .field = income ? "PLR_P_KWOTA" : "PLR_R_KWOTA", .kind = K::Number,
+         .row = 2, .column = 3},
+        {.name = "edtTresc", .caption = "Treść operacji:", .field = "PLR_TRESC", .kind = K::Edit, .row = 3, .span = 4},
+        {.name = "cbxOgolny", .caption = income ? "Ogólny rodzaj przychodu:" : "Ogólny rodzaj:",
+         .field = income ? "PLR_P_ORP_ID" : "PLR_R_ORR_ID", .kind = K::Lookup, .row = 4, .span = 4,
+         .lookup = income ? &Lists::OgolneRodzajePrzychodow : &Lists::OgolneRodzajeRozchodow},
+        {.name = "cbxSzczegolowy", .caption = income ? "Szczegółowy rodzaj przychodu:" : "Szczegółowy rodzaj:",
+         .field = income ? "PLR_P_SRP_ID" : "PLR_R_SRR_ID", .kind = K::Lookup, .row = 5, .span = 4,
+         .lookup = income ? &Lists::SzczegRodzajePrzychodow : &Lists::SzczegRodzajeRozchodow},
+        {.name = "edtNotatka", .caption = "Notatka:", .field = "PLR_UWAGI", .kind = K::Memo, .row = 7, .span = 4},
     });
     FieldGrid()->addWidget(new QLabel(u("zł"), pnlClient), 2, 4, Qt::AlignLeft | Qt::AlignVCenter);
     // The counterparty: an organisation or a person, at most one of them.
@@ -199,21 +203,6 @@ void TKPiRPozycja::BindToDataSet(QObject* module, Dataset* dataset)
         kpir->RodzajPozycji = m_kind;
     pckPodmiot->Bind(dataset);
     pckPodmiot->ShowFields({{QStringLiteral("CLC_PODMIOT_GOSP_LONG"), 1}});
-    struct Kinds {
-        const char* query;
-        const char* order;
-        const char* key;
-        const char* text;
-    };
-    const Kinds general = m_kind == 1 ? Kinds{"qryOgRodzPrzych", "orp_lp", "ORP_ID", "ORP_NAZWA"}
-                                      : Kinds{"qryOgRodzRozch", "orr_lp", "ORR_ID", "ORR_NAZWA"};
-    const Kinds detailed = m_kind == 1 ? Kinds{"qrySzRodzPrzych", "srp_lp", "SRP_ID", "SRP_NAZWA"}
-                                       : Kinds{"qrySzRodzRozch", "srr_lp", "SRR_ID", "SRR_NAZWA"};
-    for (const auto& [combo, k] : {std::pair{"cbxOgolny", general}, std::pair{"cbxSzczegolowy", detailed}}) {
-        Dataset* list = DictModule().Query(QString::fromLatin1(k.query));
-        OpenActiveOnly(list, QString::fromLatin1(k.order));
-        Field<DbLookupCombo>(combo)->setLookup(list, QString::fromLatin1(k.key), QString::fromLatin1(k.text));
-    }
 }
 
 void TKPiRPozycja::SetViewOnly()

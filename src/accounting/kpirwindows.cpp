@@ -86,12 +86,12 @@ TKsiegiWLatach::TKsiegiWLatach(QWidget* parent) : TbcDictT2(parent)
     CenteredFields = QStringList{QStringLiteral("CLC_F_ZAMKNIETY")};
     SetActiveToggleAllowed(false);
     actUstawAktywny->setVisible(false);
-    SetColumns({{QStringLiteral("CLC_F_ZAMKNIETY"), u("Zamknięty"), 70},
-                {QStringLiteral("BOZ_ROK_ID"), u("Rok"), 50},
-                {QStringLiteral("KPIR_NAZWA"), u("Nazwa"), 220},
-                {QStringLiteral("BOZ_BO"), u("Bilans otwarcia"), 110},
-                {QStringLiteral("BOZ_BZ"), u("Bilans zamknięcia"), 110},
-                {QStringLiteral("CLC_SALDO"), u("Saldo"), 110}});
+    SetColumns({{.field = QStringLiteral("CLC_F_ZAMKNIETY"), .title = u("Zamknięty"), .width = 70},
+                {.field = QStringLiteral("BOZ_ROK_ID"), .title = u("Rok"), .width = 50},
+                {.field = QStringLiteral("KPIR_NAZWA"), .title = u("Nazwa"), .width = 220},
+                {.field = QStringLiteral("BOZ_BO"), .title = u("Bilans otwarcia"), .width = 110},
+                {.field = QStringLiteral("BOZ_BZ"), .title = u("Bilans zamknięcia"), .width = 110},
+                {.field = QStringLiteral("CLC_SALDO"), .title = u("Saldo"), .width = 110}});
     SetDataSet(dmfKPiR->qryBilanse);
     RelocateAfterDialog = true;
     ItemDialog = [this](QWidget* owner) -> QDialog* { return new TKPiRwRoku(dmfKPiR, owner); };

@@ -149,15 +149,15 @@ TAppUsers::TAppUsers(QWidget* parent)
 
     grdMain->setRowSelect(true);
     SetColumns({
-        {QStringLiteral("AU_LOGIN"), {}, 110},
-        {QStringLiteral("AU_FIRST_NAME"), {}, 110},
-        {QStringLiteral("AU_LAST_NAME"), {}, 160},
-        {QStringLiteral("AU_BUSINESS_ROLE"), QStringLiteral("Funkcja"), 160},
-        {QStringLiteral("CLC_ACTIVE"), {}, 70},
-        {QStringLiteral("CLC_ADMINISTRATOR"), {}, 90},
-        {QStringLiteral("CLC_F_JEST_PW"), {}, 75},
-        {QStringLiteral("AU_NOTE"), {}, 220},
-        {QStringLiteral("AU_ID"), {}, 60},
+        {.field = QStringLiteral("AU_LOGIN"), .width = 110},
+        {.field = QStringLiteral("AU_FIRST_NAME"), .width = 110},
+        {.field = QStringLiteral("AU_LAST_NAME"), .width = 160},
+        {.field = QStringLiteral("AU_BUSINESS_ROLE"), .title = QStringLiteral("Funkcja"), .width = 160},
+        {.field = QStringLiteral("CLC_ACTIVE"), .width = 70},
+        {.field = QStringLiteral("CLC_ADMINISTRATOR"), .width = 90},
+        {.field = QStringLiteral("CLC_F_JEST_PW"), .width = 75},
+        {.field = QStringLiteral("AU_NOTE"), .width = 220},
+        {.field = QStringLiteral("AU_ID"), .width = 60},
     });
     SetDataSet(m_dm->qryAU);
     m_dm->qryAU->open();

@@ -17,13 +17,13 @@ enum class TMenuCommand {
 // One item of the main menu. The main window builds its menus, actions and their
 // enabling from this table; an item whose window is not registered is shown disabled.
 struct TMenuEntry {
-    QString path;      // captions of the menus above it, joined by '|'; empty: no menu item
-    QString action;    // object name of the action
-    QString caption;
-    QString shortcut;  // portable key text ("Ctrl+X"), empty for none
+    QString path = {};      // captions of the menus above it, joined by '|'; empty: no menu item
+    QString action = {};    // object name of the action
+    QString caption = {};
+    QString shortcut = {};  // portable key text ("Ctrl+X"), empty for none
     TMenuCommand command = TMenuCommand::Builtin;
-    QString target;    // window class opened (or registered modal name)
-    QString picker;    // PickThenOpen: the picker run first
+    QString target = {};    // window class opened (or registered modal name)
+    QString picker = {};    // PickThenOpen: the picker run first
     TWindowState state = TWindowState::Normal;
     bool hidden = false;             // present but never shown
     bool adminModeOnly = false;      // visible and enabled only in administrator mode

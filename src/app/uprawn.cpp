@@ -166,9 +166,9 @@ TUprawnUzytkow::TUprawnUzytkow(int userId, const QString& firstName, const QStri
 
     m_dm->Open(userId);
     list->SetColumns({
-        {QStringLiteral("CLC_MA_UPRAWN"), QStringLiteral("Włączone"), 70},
-        {QStringLiteral("UF_NAZWA"), QStringLiteral("Nazwa"), 340},
-        {QStringLiteral("UF_NR"), QStringLiteral("Nr upr."), 70},
+        {.field = QStringLiteral("CLC_MA_UPRAWN"), .title = QStringLiteral("Włączone"), .width = 70},
+        {.field = QStringLiteral("UF_NAZWA"), .title = QStringLiteral("Nazwa"), .width = 340},
+        {.field = QStringLiteral("UF_NR"), .title = QStringLiteral("Nr upr."), .width = 70},
     });
     list->SetDataSet(m_dm->qryUprawn);
     GridCenterTitles(grdMain);

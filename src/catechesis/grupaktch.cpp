@@ -20,7 +20,7 @@
 #include "core/dataset/dataset.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/childforms.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dbcomboedit.h"
@@ -67,13 +67,6 @@ const TKtchKindSpec kConfirmation{
     "TprtGrpKtchBieListaUczestnikow",
     "TprtGrpKtchBieOcenyFrekw",
 };
-
-// The names of the parish's active priests, offered (not imposed) as a leader.
-QStringList activePriests()
-{
-    return FillActiveNames(QStringLiteral("kaplani_parafii"), QStringLiteral("kap_nazwa"), QStringLiteral("kap_lp"),
-                           QStringLiteral("kap_f_aktualny"));
-}
 
 // Runs a record dialog over the current record of a dataset (a new one when insert), and
 // afterwards reads the list again and finds the record by its key.
@@ -131,13 +124,14 @@ TbcGkList::TbcGkList(int kind, QWidget* parent) : TbcDictT2(parent)
     ActiveFilter = afUntouched;
     CenteredFields = QStringList{QStringLiteral("CLC_F_AKTYWNA")};
     RelocateAfterDialog = true;
-    SetColumns({{QStringLiteral("CLC_F_AKTYWNA"), u("Aktywna"), 60, true, Qt::AlignCenter},
-                {QStringLiteral("CLC_ROK_ZAL"), u("Rok zał."), 60},
-                {QStringLiteral("GK_NAZWA"), u("Nazwa"), 200},
-                {QStringLiteral("GK_PROWADZACY"), u("Prowadzący"), 160},
-                {QStringLiteral("GK_DT_ZAL"), u("Data założenia"), 100},
-                {QStringLiteral("GK_DT_ROZW"), u("Data rozwiązania"), 110},
-                {QStringLiteral("GK_ID"), u("Nr sys."), 60}});
+    SetColumns({{.field = QStringLiteral("CLC_F_AKTYWNA"), .title = u("Aktywna"), .width = 60,
+                 .alignment = Qt::AlignCenter},
+                {.field = QStringLiteral("CLC_ROK_ZAL"), .title = u("Rok zał."), .width = 60},
+                {.field = QStringLiteral("GK_NAZWA"), .title = u("Nazwa"), .width = 200},
+                {.field = QStringLiteral("GK_PROWADZACY"), .title = u("Prowadzący"), .width = 160},
+                {.field = QStringLiteral("GK_DT_ZAL"), .title = u("Data założenia"), .width = 100},
+                {.field = QStringLiteral("GK_DT_ROZW"), .title = u("Data rozwiązania"), .width = 110},
+                {.field = QStringLiteral("GK_ID"), .title = u("Nr sys."), .width = 60}});
     SetDataSet(dmfKtch->qryGk);
     ItemDialog = [this](QWidget* owner) -> QDialog* { return new TbcGkPoz(DataSet(), owner); };
     actAUUsun->setText(QStringLiteral("&Delete"));
@@ -187,15 +181,16 @@ TbcGkPoz::TbcGkPoz(Dataset* groups, QWidget* owner) : TbcDictItem(owner)
     btnAnuluj->setText(u("&Zrezygnuj"));
     using K = TFieldKind;
     AddFields({
-        {"edtNazwa", "Nazwa:", "GK_NAZWA", K::Edit, "", 0, 1, 3},
-        {"cbxProwadzacy", "Prowadzący:", "GK_PROWADZACY", K::Combo, "", 1, 1, 3},
-        {"chkAktywna", "Grupa aktywna", "GK_F_AKTYWNA", K::Check, "", 2, 1},
-        {"edtDataZal", "Data założenia:", "GK_DT_ZAL", K::Date, "", 3, 1},
-        {"edtDataRozw", "Data rozwiązania:", "GK_DT_ROZW", K::Date, "", 3, 3},
-        {"edtNotatka", "Notatka:", "GK_NOTATKA", K::Memo, "", 4, 1, 3},
+        {.name = "edtNazwa", .caption = "Nazwa:", .field = "GK_NAZWA", .kind = K::Edit, .span = 3},
+        {.name = "cbxProwadzacy", .caption = "Prowadzący:", .field = "GK_PROWADZACY", .kind = K::Combo, .row = 1,
+         .span = 3, .names = Lists::PriestNames},
+        {.name = "chkAktywna", .caption = "Grupa aktywna", .field = "GK_F_AKTYWNA", .kind = K::Check, .row = 2},
+        {.name = "edtDataZal", .caption = "Data założenia:", .field = "GK_DT_ZAL", .kind = K::Date, .row = 3},
+        {.name = "edtDataRozw", .caption = "Data rozwiązania:", .field = "GK_DT_ROZW", .kind = K::Date, .row = 3,
+         .column = 3},
+        {.name = "edtNotatka", .caption = "Notatka:", .field = "GK_NOTATKA", .kind = K::Memo, .row = 4, .span = 3},
     });
     cbxProwadzacy = Field<DbComboEdit>("cbxProwadzacy");
-    cbxProwadzacy->setItems(activePriests());
     BindToDataSet(nullptr, groups);
     resize(560, 320);
 }
@@ -256,11 +251,12 @@ TbcGrupaKtch::TbcGrupaKtch(const TKtchKindSpec& spec, int groupId, QWidget* pare
     // "Uczestnicy"
     tabUczestnicy = new TKtchTab(u("&Uczestnicy"), pgcMain);
     tabUczestnicy->setObjectName(QStringLiteral("tabUczestnicy"));
-    tabUczestnicy->SetColumns({{QStringLiteral("CLC_UCZESTNIK_I"), u("Uczestnik"), 220},
-                               {QStringLiteral("O_DATA_UR"), u("Data ur."), 90},
-                               {QStringLiteral("O_MIEJSCE_UR"), u("Miejsce ur."), 150},
-                               {QStringLiteral("OWN_OCENA_SLO"), u("Ocena końcowa"), 120},
-                               {QStringLiteral("UOGK_FREKWENCJA_PROC"), u("Frekwencja [%]"), 100}});
+    tabUczestnicy->SetColumns({{.field = QStringLiteral("CLC_UCZESTNIK_I"), .title = u("Uczestnik"), .width = 220},
+                               {.field = QStringLiteral("O_DATA_UR"), .title = u("Data ur."), .width = 90},
+                               {.field = QStringLiteral("O_MIEJSCE_UR"), .title = u("Miejsce ur."), .width = 150},
+                               {.field = QStringLiteral("OWN_OCENA_SLO"), .title = u("Ocena końcowa"), .width = 120},
+                               {.field = QStringLiteral("UOGK_FREKWENCJA_PROC"), .title = u("Frekwencja [%]"),
+                                .width = 100}});
     tabUczestnicy->SetDataSet(dmfGrKtch1->qryUczest);
     tabUczestnicy->RefreshKeyField = QStringLiteral("UOGK_ID");
     tabUczestnicy->actDodajExecute = [this] { DodajUczestnika(); };
@@ -287,14 +283,17 @@ TbcGrupaKtch::TbcGrupaKtch(const TKtchKindSpec& spec, int groupId, QWidget* pare
     // "Lekcje"
     tabLekcje = new TKtchTab(u("&Lekcje"), pgcMain);
     tabLekcje->setObjectName(QStringLiteral("tabLekcje"));
-    tabLekcje->SetColumns({{QStringLiteral("LEK_DT_ROZP"), u("Data"), 90},
-                           {QStringLiteral("CLC_CZAS_ROZP"), u("Czas rozp."), 70, true, Qt::AlignCenter},
-                           {QStringLiteral("CLC_CZAS_ZAK"), u("Czas zak."), 70, true, Qt::AlignCenter},
-                           {QStringLiteral("LEK_TEMAT"), u("Temat"), 260},
-                           {QStringLiteral("LEK_NAUCZYCIEL"), u("Prowadzący"), 150},
-                           {QStringLiteral("LKTCH_NAZWA"), u("Sala katechetyczna"), 140},
-                           {QStringLiteral("CLC_F_PRZEPROW"), u("Przeprowadzono"), 100, true, Qt::AlignCenter},
-                           {QStringLiteral("LEK_ID"), u("Nr sys."), 60}});
+    tabLekcje->SetColumns({{.field = QStringLiteral("LEK_DT_ROZP"), .title = u("Data"), .width = 90},
+                           {.field = QStringLiteral("CLC_CZAS_ROZP"), .title = u("Czas rozp."), .width = 70,
+                            .alignment = Qt::AlignCenter},
+                           {.field = QStringLiteral("CLC_CZAS_ZAK"), .title = u("Czas zak."), .width = 70,
+                            .alignment = Qt::AlignCenter},
+                           {.field = QStringLiteral("LEK_TEMAT"), .title = u("Temat"), .width = 260},
+                           {.field = QStringLiteral("LEK_NAUCZYCIEL"), .title = u("Prowadzący"), .width = 150},
+                           {.field = QStringLiteral("LKTCH_NAZWA"), .title = u("Sala katechetyczna"), .width = 140},
+                           {.field = QStringLiteral("CLC_F_PRZEPROW"), .title = u("Przeprowadzono"), .width = 100,
+                            .alignment = Qt::AlignCenter},
+                           {.field = QStringLiteral("LEK_ID"), .title = u("Nr sys."), .width = 60}});
     tabLekcje->SetDataSet(dmfGrKtch1->qryLekcje);
     tabLekcje->RefreshKeyField = QStringLiteral("LEK_ID");
     tabLekcje->actSearch->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
@@ -412,24 +411,21 @@ TLekcja::TLekcja(QWidget* owner) : TbcDbDialogT1(owner)
     setWindowTitle(u("Lekcja"));
     using K = TFieldKind;
     AddFields({
-        {"edtData", "Data:", "LEK_DT_ROZP", K::Date, "Data lekcji", 0, 1},
-        {"edtCzasRozp", "Czas rozp.:", "LEK_DT_ROZP", K::Time, "Godzina rozpoczęcia lekcji", 1, 1},
-        {"edtCzasZak", "Czas zak.:", "LEK_DT_ZAK", K::Time, "Godzina zakończenia lekcji", 1, 3},
-        {"cbxSala", "Sala katechetyczna:", "LEK_LKTCH_ID", K::Lookup, "Sala, w której odbywa się lekcja", 2, 1, 3},
-        {"edtTemat", "Temat", "LEK_TEMAT", K::Edit, "Temat lekcji", 3, 1, 3},
-        {"cbxProwadzacy", "Prowadzący:", "LEK_NAUCZYCIEL", K::Combo, "Prowadzący lekcję", 4, 1, 3},
-        {"chkPrzeprowadzono", "Lekcję przeprowadzono", "LEK_F_PRZEPROWADZONO", K::Check, "", 5, 1, 3},
+        {.name = "edtData", .caption = "Data:", .field = "LEK_DT_ROZP", .kind = K::Date, .hint = "Data lekcji"},
+        {.name = "edtCzasRozp", .caption = "Czas rozp.:", .field = "LEK_DT_ROZP", .kind = K::Time,
+         .hint = "Godzina rozpoczęcia lekcji", .row = 1},
+        {.name = "edtCzasZak", .caption = "Czas zak.:", .field = "LEK_DT_ZAK", .kind = K::Time,
+         .hint = "Godzina zakończenia lekcji", .row = 1, .column = 3},
+        {.name = "cbxSala", .caption = "Sala katechetyczna:", .field = "LEK_LKTCH_ID", .kind = K::Lookup,
+         .hint = "Sala, w której odbywa się lekcja", .row = 2, .span = 3, .lookup = &Lists::LokaleKatechetyczne},
+        {.name = "edtTemat", .caption = "Temat", .field = "LEK_TEMAT", .kind = K::Edit, .hint = "Temat lekcji",
+         .row = 3, .span = 3},
+        {.name = "cbxProwadzacy", .caption = "Prowadzący:", .field = "LEK_NAUCZYCIEL", .kind = K::Combo,
+         .hint = "Prowadzący lekcję", .row = 4, .span = 3, .names = Lists::PriestNames},
+        {.name = "chkPrzeprowadzono", .caption = "Lekcję przeprowadzono", .field = "LEK_F_PRZEPROWADZONO",
+         .kind = K::Check, .row = 5, .span = 3},
     });
-    Field<DbComboEdit>("cbxProwadzacy")->setItems(activePriests());
     resize(520, 260);
-}
-
-void TLekcja::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcDbDialogT1::BindToDataSet(module, dataset);
-    Dataset* rooms = DictModule().Query(QStringLiteral("qryLokaleKtch"));
-    OpenActiveOnly(rooms, QStringLiteral("lktch_lp"));
-    Field<DbLookupCombo>("cbxSala")->setLookup(rooms, QStringLiteral("LKTCH_ID"), QStringLiteral("LKTCH_NAZWA"));
 }
 
 TUczestnikKtch::TUczestnikKtch(QWidget* owner) : TbcDbDialogT1(owner)
@@ -438,12 +434,17 @@ TUczestnikKtch::TUczestnikKtch(QWidget* owner) : TbcDbDialogT1(owner)
     setWindowTitle(u("Uczestnik katechezy"));
     using K = TFieldKind;
     AddFields({
-        {"edtUczestnik", "Uczestnik:", "CLC_UCZESTNIK", K::Edit, "", 0, 1, 3, true},
-        {"edtDataUr", "Data i miejsce urodzenia:", "O_DATA_UR", K::Date, "", 1, 1, 1, true},
-        {"edtMiejsceUr", "", "O_MIEJSCE_UR", K::Edit, "", 1, 2, 2, true},
-        {"cbxOcena", "Ocena końcowa:", "UOGK_OWN_ID", K::Lookup, "Ocena końcowa uczestnika", 2, 1},
-        {"edtFrekwencja", "Frekwencja:", "UOGK_FREKWENCJA_PROC", K::Edit, "Frekwencja uczestnika w procentach", 3, 1},
-        {"edtNotatka", "Notatka:", "UOGK_NOTATKA", K::Memo, "", 4, 1, 4},
+        {.name = "edtUczestnik", .caption = "Uczestnik:", .field = "CLC_UCZESTNIK", .kind = K::Edit, .span = 3,
+         .displayOnly = true},
+        {.name = "edtDataUr", .caption = "Data i miejsce urodzenia:", .field = "O_DATA_UR", .kind = K::Date, .row = 1,
+         .displayOnly = true},
+        {.name = "edtMiejsceUr", .caption = "", .field = "O_MIEJSCE_UR", .kind = K::Edit, .row = 1, .column = 2,
+         .span = 2, .displayOnly = true},
+        {.name = "cbxOcena", .caption = "Ocena końcowa:", .field = "UOGK_OWN_ID", .kind = K::Lookup,
+         .hint = "Ocena końcowa uczestnika", .row = 2, .lookup = &Lists::OcenyWynikowNauczania},
+        {.name = "edtFrekwencja", .caption = "Frekwencja:", .field = "UOGK_FREKWENCJA_PROC", .kind = K::Edit,
+         .hint = "Frekwencja uczestnika w procentach", .row = 3},
+        {.name = "edtNotatka", .caption = "Notatka:", .field = "UOGK_NOTATKA", .kind = K::Memo, .row = 4, .span = 4},
     });
     QGridLayout* grid = FieldGrid();
     btnUczestnik = new QPushButton(QStringLiteral("..."), pnlClient);
@@ -470,14 +471,6 @@ TUczestnikKtch::TUczestnikKtch(QWidget* owner) : TbcDbDialogT1(owner)
     connect(btnSrednia, &QPushButton::clicked, this, [this] { RunGuarded([this] { WyliczSrednia(); }); });
     connect(btnFrekwencja, &QPushButton::clicked, this, [this] { RunGuarded([this] { WyliczFrekwencje(); }); });
     resize(620, 300);
-}
-
-void TUczestnikKtch::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcDbDialogT1::BindToDataSet(module, dataset);
-    Dataset* grades = DictModule().Query(QStringLiteral("qryOcenyWynNaucz"));
-    OpenActiveOnly(grades, QStringLiteral("own_lp"));
-    Field<DbLookupCombo>("cbxOcena")->setLookup(grades, QStringLiteral("OWN_ID"), QStringLiteral("OWN_OCENA_SLO"));
 }
 
 void TUczestnikKtch::WybierzOsobe()
@@ -527,19 +520,14 @@ TOcena::TOcena(QWidget* owner) : TbcDbDialogT1(owner)
     setWindowTitle(u("Ocena"));
     using K = TFieldKind;
     AddFields({
-        {"cbxOcena", "Ocena:", "OUL_OWN_ID", K::Lookup, "Ocena słownie", 0, 1},
-        {"edtOcenaLicz", "", "OWN_OCENA_LICZ", K::Edit, "Ocena liczbowo", 0, 2, 1, true},
-        {"edtOpis", "Opis:", "OUL_OPIS", K::Edit, "Za co wystawiono ocenę", 1, 1, 2},
+        {.name = "cbxOcena", .caption = "Ocena:", .field = "OUL_OWN_ID", .kind = K::Lookup, .hint = "Ocena słownie",
+         .lookup = &Lists::OcenyWynikowNauczania},
+        {.name = "edtOcenaLicz", .caption = "", .field = "OWN_OCENA_LICZ", .kind = K::Edit, .hint = "Ocena liczbowo",
+         .column = 2, .displayOnly = true},
+        {.name = "edtOpis", .caption = "Opis:", .field = "OUL_OPIS", .kind = K::Edit, .hint = "Za co wystawiono ocenę",
+         .row = 1, .span = 2},
     });
     resize(420, 140);
-}
-
-void TOcena::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcDbDialogT1::BindToDataSet(module, dataset);
-    Dataset* grades = DictModule().Query(QStringLiteral("qryOcenyWynNaucz"));
-    OpenActiveOnly(grades, QStringLiteral("own_lp"));
-    Field<DbLookupCombo>("cbxOcena")->setLookup(grades, QStringLiteral("OWN_ID"), QStringLiteral("OWN_OCENA_SLO"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -552,8 +540,9 @@ TListaObecnosci::TListaObecnosci(TdmfGrKtch1* module, QWidget* owner) : QDialog(
 
     lstObecnosci = new TbcListWindow(TListKind::Browse, u("Lista obecności"), this);
     lstObecnosci->setObjectName(QStringLiteral("lstObecnosci"));
-    lstObecnosci->SetColumns({{QStringLiteral("CLC_UCZESTNIK_I"), u("Uczestnik"), 240},
-                              {QStringLiteral("CLC_F_OBECNY"), u("Obecny"), 60, true, Qt::AlignCenter}});
+    lstObecnosci->SetColumns({{.field = QStringLiteral("CLC_UCZESTNIK_I"), .title = u("Uczestnik"), .width = 240},
+                              {.field = QStringLiteral("CLC_F_OBECNY"), .title = u("Obecny"), .width = 60,
+                               .alignment = Qt::AlignCenter}});
     lstObecnosci->grdMain->setRowSelect(true);
     lstObecnosci->SetDataSet(module->qryLstObec);
     lstObecnosci->DataSetRefresh1->setShortcut({});  // Ctrl+O marks presence here
@@ -570,9 +559,9 @@ TListaObecnosci::TListaObecnosci(TdmfGrKtch1* module, QWidget* owner) : QDialog(
 
     lstOceny = new TbcListWindow(TListKind::Edit, u("Oceny"), this);
     lstOceny->setObjectName(QStringLiteral("lstOceny"));
-    lstOceny->SetColumns({{QStringLiteral("OWN_OCENA_SLO"), u("Ocena słownie"), 105},
-                          {QStringLiteral("OWN_OCENA_LICZ"), u("Ocena liczbowo"), 95},
-                          {QStringLiteral("OUL_OPIS"), u("Opis"), 150}});
+    lstOceny->SetColumns({{.field = QStringLiteral("OWN_OCENA_SLO"), .title = u("Ocena słownie"), .width = 105},
+                          {.field = QStringLiteral("OWN_OCENA_LICZ"), .title = u("Ocena liczbowo"), .width = 95},
+                          {.field = QStringLiteral("OUL_OPIS"), .title = u("Opis"), .width = 150}});
     lstOceny->grdMain->setRowSelect(true);
     lstOceny->SetDataSet(module->qryOceny);
     lstOceny->actDodaj->setText(u("Dodaj"));

@@ -122,7 +122,6 @@ class TLekcja : public TbcDbDialogT1 {
     Q_OBJECT
 public:
     explicit TLekcja(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
 };
 
 // "Uczestnik katechezy": the participant (chosen through the person picker), the final
@@ -131,7 +130,6 @@ class TUczestnikKtch : public TbcDbDialogT1 {
     Q_OBJECT
 public:
     explicit TUczestnikKtch(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
 
     QPushButton* btnUczestnik;
     QPushButton* btnSrednia;
@@ -148,7 +146,6 @@ class TOcena : public TbcDbDialogT1 {
     Q_OBJECT
 public:
     explicit TOcena(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
 };
 
 // "Lista obecności oraz oceny ": the attendance list of the current lesson (completed with

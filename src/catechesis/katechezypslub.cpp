@@ -7,6 +7,7 @@
 #include "core/records/records.h"
 #include "core/records/registerdecl.h"
 #include "core/text/persontext.h"
+#include "dict/lookuplists.h"
 #include "forms/dbcomboedit.h"
 #include "printing/printdlg.h"
 
@@ -131,25 +132,22 @@ TKatechezyPSlub::TKatechezyPSlub(QWidget* parent) : TbcKsiega(parent)
     SetCaption(QStringLiteral("Katechezy Przedślubne"));
     SetMenuCaption(QStringLiteral("&Katechezy przedślubne"));
     dmfKtchPS = new TdmfKtchPS(this);
-    SetColumns({{QStringLiteral("KTPS_ROK"), {}, 45},
-                {QStringLiteral("KTPS_LP"), {}, 40},
-                {QStringLiteral("CLC_UCZESTNIK_I"), QStringLiteral("Uczestnik"), 160},
-                {QStringLiteral("Y_O_NAZWISKO_RODOWE"), {}, 110},
-                {QStringLiteral("CLC_UCZESTNICZKA_I"), QStringLiteral("Uczestniczka"), 160},
-                {QStringLiteral("A_O_NAZWISKO_RODOWE"), {}, 110},
-                {QStringLiteral("KTPS_PROWADZACY"), {}, 130},
-                {QStringLiteral("KTPS_DT_POCZATKU"), QStringLiteral("Data rozp."), 80},
-                {QStringLiteral("KTPS_DT_KONCA"), QStringLiteral("Data zak."), 80},
-                {QStringLiteral("CLC_F_UKONCZONO"), QStringLiteral("Ukończono"), 70},
-                {QStringLiteral("KTPS_ID"), {}, 55}});
+    SetColumns({{.field = QStringLiteral("KTPS_ROK"), .width = 45},
+                {.field = QStringLiteral("KTPS_LP"), .width = 40},
+                {.field = QStringLiteral("CLC_UCZESTNIK_I"), .title = QStringLiteral("Uczestnik"), .width = 160},
+                {.field = QStringLiteral("Y_O_NAZWISKO_RODOWE"), .width = 110},
+                {.field = QStringLiteral("CLC_UCZESTNICZKA_I"), .title = QStringLiteral("Uczestniczka"), .width = 160},
+                {.field = QStringLiteral("A_O_NAZWISKO_RODOWE"), .width = 110},
+                {.field = QStringLiteral("KTPS_PROWADZACY"), .width = 130},
+                {.field = QStringLiteral("KTPS_DT_POCZATKU"), .title = QStringLiteral("Data rozp."), .width = 80},
+                {.field = QStringLiteral("KTPS_DT_KONCA"), .title = QStringLiteral("Data zak."), .width = 80},
+                {.field = QStringLiteral("CLC_F_UKONCZONO"), .title = QStringLiteral("Ukończono"), .width = 70},
+                {.field = QStringLiteral("KTPS_ID"), .width = 55}});
     SetSortFields(QStringLiteral("CLC_UCZESTNIK_I"),
                   {QStringLiteral("Y_O_NAZWISKO"), QStringLiteral("Y_O_IMIE1"), QStringLiteral("Y_O_IMIE2")});
     SetSortFields(QStringLiteral("CLC_UCZESTNICZKA_I"),
                   {QStringLiteral("A_O_NAZWISKO"), QStringLiteral("A_O_IMIE1"), QStringLiteral("A_O_IMIE2")});
     SetRegister(dmfKtchPS, dmfKtchPS->qryKtch);
-    YearField = QStringLiteral("ktps_rok");
-    NumberField = QStringLiteral("ktps_lp");
-    KeyField = QStringLiteral("ktps_id");
     AddCenteredField(QStringLiteral("clc_f_ukonczono"));
     actDodajExecute = [this] { OpenEntryForInsert(new TKatechezyPSlubPos); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKatechezyPSlubPos); };
@@ -166,34 +164,39 @@ TKatechezyPSlubPos::TKatechezyPSlubPos(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(QStringLiteral("Katecheza przedślubna"));
     using K = TFieldKind;
     AddFields({
-        {"edtLp", "Nr:", "KTPS_LP", K::Edit, "Nr kolejny zapisu w ramach roku", 0, 1, 1, true},
-        {"edtRok", "Rok:", "KTPS_ROK", K::Spin, "Rok zapisu", 0, 3},
-        {"edtData", "Data wpisu:", "KTPS_DT", K::Date, "Data wpisu", 0, 6},
-        {"edtUczestnik", "Uczestnik:", "CLC_UCZESTNIK", K::Edit, "", 1, 1, 3, true},
-        {"edtRodoweY", "Nazwsko rodowe:", "Y_O_NAZWISKO_RODOWE", K::Edit, "", 1, 6, 1, true},
-        {"edtUczestniczka", "Uczestniczka:", "CLC_UCZESTNICZKA", K::Edit, "", 2, 1, 3, true},
-        {"edtRodoweA", "Nazwsko rodowe:", "A_O_NAZWISKO_RODOWE", K::Edit, "", 2, 6, 1, true},
-        {"edtDataPocz", "Data rozpoczęcia:", "KTPS_DT_POCZATKU", K::Date, "Data rozpoczęcia nauk", 3, 1},
-        {"edtDataKonca", "Data zakończenia:", "KTPS_DT_KONCA", K::Date, "Data zakończenia nauk", 3, 3},
-        {"chkUkonczono", "Zakończono", "KTPS_F_UKONCZONO", K::Check, "Nauki zakończono", 3, 6},
-        {"cbxProwadzacy", "Prowadzący:", "KTPS_PROWADZACY", K::Combo, "Prowadzący katechezę", 4, 1, 3},
-        {"edtNotatka", "Notatka:", "KTPS_UWAGI", K::Memo, "", 5, 1, 6},
+        {.name = "edtLp", .caption = "Nr:", .field = "KTPS_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w ramach roku", .displayOnly = true},
+        {.name = "edtRok", .caption = "Rok:", .field = "KTPS_ROK", .kind = K::Spin, .hint = "Rok zapisu", .column = 3},
+        {.name = "edtData", .caption = "Data wpisu:", .field = "KTPS_DT", .kind = K::Date, .hint = "Data wpisu",
+         .column = 6},
+        {.name = "edtUczestnik", .caption = "Uczestnik:", .field = "CLC_UCZESTNIK", .kind = K::Edit, .row = 1,
+         .span = 3, .displayOnly = true},
+        {.name = "edtRodoweY", .caption = "Nazwsko rodowe:", .field = "Y_O_NAZWISKO_RODOWE", .kind = K::Edit, .row = 1,
+         .column = 6, .displayOnly = true},
+        {.name = "edtUczestniczka", .caption = "Uczestniczka:", .field = "CLC_UCZESTNICZKA", .kind = K::Edit, .row = 2,
+         .span = 3, .displayOnly = true},
+        {.name = "edtRodoweA", .caption = "Nazwsko rodowe:", .field = "A_O_NAZWISKO_RODOWE", .kind = K::Edit, .row = 2,
+         .column = 6, .displayOnly = true},
+        {.name = "edtDataPocz", .caption = "Data rozpoczęcia:", .field = "KTPS_DT_POCZATKU", .kind = K::Date,
+         .hint = "Data rozpoczęcia nauk", .row = 3},
+        {.name = "edtDataKonca", .caption = "Data zakończenia:", .field = "KTPS_DT_KONCA", .kind = K::Date,
+         .hint = "Data zakończenia nauk", .row = 3, .column = 3},
+        {.name = "chkUkonczono", .caption = "Zakończono", .field = "KTPS_F_UKONCZONO", .kind = K::Check,
+         .hint = "Nauki zakończono", .row = 3, .column = 6},
+        {.name = "cbxProwadzacy", .caption = "Prowadzący:", .field = "KTPS_PROWADZACY", .kind = K::Combo,
+         .hint = "Prowadzący katechezę", .row = 4, .span = 3, .names = Lists::PriestNames},
+        {.name = "edtNotatka", .caption = "Notatka:", .field = "KTPS_UWAGI", .kind = K::Memo, .row = 5, .span = 6},
     });
     // The picker and clear buttons right of each name, before its maiden name.
-    AddLinks({{"btnUczestnik", &LinkKinds::Person, "KTPS_ONY_O_ID", party("Y"), 1, 4},
-              {"btnUczestniczka", &LinkKinds::Person, "KTPS_ONA_O_ID", party("A"), 2, 4}});
+    AddLinks({{.name = "btnUczestnik", .kind = &LinkKinds::Person, .linkField = "KTPS_ONY_O_ID", .copies = party("Y"),
+               .row = 1, .column = 4},
+              {.name = "btnUczestniczka", .kind = &LinkKinds::Person, .linkField = "KTPS_ONA_O_ID",
+               .copies = party("A"), .row = 2, .column = 4}});
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 2);
     FieldGrid()->setColumnStretch(6, 2);
     resize(860, 360);
 }
 
-void TKatechezyPSlubPos::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    Field<DbComboEdit>("cbxProwadzacy")
-        ->setItems(FillActiveNames(QStringLiteral("kaplani_parafii"), QStringLiteral("kap_nazwa"),
-                                   QStringLiteral("kap_lp"), QStringLiteral("kap_f_aktualny")));
-}
 
 }  // namespace olvex

@@ -33,7 +33,6 @@ class TKatechezyPSlubPos : public TbcKsiegaPozycja {
     Q_OBJECT
 public:
     explicit TKatechezyPSlubPos(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
 };
 
 }  // namespace olvex

@@ -20,7 +20,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "core/text/persontext.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbgrid.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbradiogroup.h"
@@ -68,19 +68,18 @@ TGroby::TGroby(QWidget* parent) : TbcKsiega(parent)
     SetCaption(u("Groby"));
     SetMenuCaption(u("&Groby"));
     dmfGroby = new TdmfGroby(this);
-    SetColumns({{QStringLiteral("MPZ_OKRESLENIE"), {}, 150},
-                {QStringLiteral("GRB_KWATERA"), {}, 60},
-                {QStringLiteral("GRB_RZAD"), {}, 45},
-                {QStringLiteral("GRB_NUMER"), {}, 50},
-                {QStringLiteral("RGB_NAZWA"), {}, 90},
-                {QStringLiteral("CLC_STAN"), {}, 95},
-                {QStringLiteral("GRB_MIEJSC"), {}, 50},
-                {QStringLiteral("GRB_POCHOWANYCH"), {}, 96},
-                {QStringLiteral("CLC_DYSPONENT"), {}, 180},
-                {QStringLiteral("GRB_OPLACONY_DO"), {}, 85},
-                {QStringLiteral("GRB_ID"), {}, 64}});
+    SetColumns({{.field = QStringLiteral("MPZ_OKRESLENIE"), .width = 150},
+                {.field = QStringLiteral("GRB_KWATERA"), .width = 60},
+                {.field = QStringLiteral("GRB_RZAD"), .width = 45},
+                {.field = QStringLiteral("GRB_NUMER"), .width = 50},
+                {.field = QStringLiteral("RGB_NAZWA"), .width = 90},
+                {.field = QStringLiteral("CLC_STAN"), .width = 95},
+                {.field = QStringLiteral("GRB_MIEJSC"), .width = 50},
+                {.field = QStringLiteral("GRB_POCHOWANYCH"), .width = 96},
+                {.field = QStringLiteral("CLC_DYSPONENT"), .width = 180},
+                {.field = QStringLiteral("GRB_OPLACONY_DO"), .width = 85},
+                {.field = QStringLiteral("GRB_ID"), .width = 64}});
     SetRegister(dmfGroby, dmfGroby->qryGroby);
-    KeyField = QStringLiteral("grb_id");
     // A grave's place orders by cemetery, quarter, row and number together.
     SetSortFields(QStringLiteral("MPZ_OKRESLENIE"),
                   {QStringLiteral("MPZ_OKRESLENIE"), QStringLiteral("GRB_KWATERA"), QStringLiteral("GRB_RZAD"),
@@ -238,23 +237,37 @@ TGrob::TGrob(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(u("Grób"));
     using K = TFieldKind;
     AddFields({
-        {"cbxCmentarz", "Cmentarz:", "GRB_MPZ_ID", K::Lookup, "Cmentarz, na którym jest grób", 0, 1, 3},
-        {"edtKwatera", "Kwatera:", "GRB_KWATERA", K::Edit, "Kwatera cmentarza", 1, 1},
-        {"edtRzad", "Rząd:", "GRB_RZAD", K::Edit, "Rząd w kwaterze", 1, 3},
-        {"edtNumer", "Numer:", "GRB_NUMER", K::Edit, "Numer grobu w rzędzie", 1, 5},
-        {"cbxRodzaj", "Rodzaj:", "GRB_RGB_ID", K::Lookup, "Rodzaj grobu", 2, 1},
-        {"edtMiejsc", "Miejsc:", "GRB_MIEJSC", K::Edit, "Liczba miejsc w grobie", 2, 3},
-        {"edtPochowanych", "Pochowanych:", "GRB_POCHOWANYCH", K::Edit, "Liczba pochowanych (bez ekshumowanych)", 2, 5, 1,
-         true},
-        {"edtDysponent", "Dysponent:", "CLC_DYSPONENT", K::Edit, "Dysponent grobu", 3, 1, 3, true},
-        {"edtDysponent2", "Drugi dysponent:", "CLC_DYSPONENT2", K::Edit, "Drugi dysponent grobu", 4, 1, 3, true},
-        {"edtOplaconyDo", "Opłacony do:", "GRB_OPLACONY_DO", K::Edit, "Ostatni dzień opłaconego okresu", 3, 7, 1, true},
-        {"edtPlanX", "Kolumna na planie:", "GRB_PLAN_X", K::Edit, "Kolumna na planie kwatery (bez niej: numer)", 5, 1},
-        {"edtPlanY", "Wiersz na planie:", "GRB_PLAN_Y", K::Edit, "Wiersz na planie kwatery (bez niego: rząd)", 5, 3},
-        {"edtUwagi", "Notatka:", "GRB_UWAGI", K::Memo, "Notatka", 6, 1, 7},
+        {.name = "cbxCmentarz", .caption = "Cmentarz:", .field = "GRB_MPZ_ID", .kind = K::Lookup,
+         .hint = "Cmentarz, na którym jest grób", .span = 3, .lookup = &Lists::MiejscaSpoczynku},
+        {.name = "edtKwatera", .caption = "Kwatera:", .field = "GRB_KWATERA", .kind = K::Edit,
+         .hint = "Kwatera cmentarza", .row = 1},
+        {.name = "edtRzad", .caption = "Rząd:", .field = "GRB_RZAD", .kind = K::Edit, .hint = "Rząd w kwaterze",
+         .row = 1, .column = 3},
+        {.name = "edtNumer", .caption = "Numer:", .field = "GRB_NUMER", .kind = K::Edit,
+         .hint = "Numer grobu w rzędzie", .row = 1, .column = 5},
+        {.name = "cbxRodzaj", .caption = "Rodzaj:", .field = "GRB_RGB_ID", .kind = K::Lookup, .hint = "Rodzaj grobu",
+         .row = 2, .lookup = &Lists::RodzajeGrobow},
+        {.name = "edtMiejsc", .caption = "Miejsc:", .field = "GRB_MIEJSC", .kind = K::Edit,
+         .hint = "Liczba miejsc w grobie", .row = 2, .column = 3},
+        {.name = "edtPochowanych", .caption = "Pochowanych:", .field = "GRB_POCHOWANYCH", .kind = K::Edit,
+         .hint = "Liczba pochowanych (bez ekshumowanych)", .row = 2, .column = 5, .displayOnly = true},
+        {.name = "edtDysponent", .caption = "Dysponent:", .field = "CLC_DYSPONENT", .kind = K::Edit,
+         .hint = "Dysponent grobu", .row = 3, .span = 3, .displayOnly = true},
+        {.name = "edtDysponent2", .caption = "Drugi dysponent:", .field = "CLC_DYSPONENT2", .kind = K::Edit,
+         .hint = "Drugi dysponent grobu", .row = 4, .span = 3, .displayOnly = true},
+        {.name = "edtOplaconyDo", .caption = "Opłacony do:", .field = "GRB_OPLACONY_DO", .kind = K::Edit,
+         .hint = "Ostatni dzień opłaconego okresu", .row = 3, .column = 7, .displayOnly = true},
+        {.name = "edtPlanX", .caption = "Kolumna na planie:", .field = "GRB_PLAN_X", .kind = K::Edit,
+         .hint = "Kolumna na planie kwatery (bez niej: numer)", .row = 5},
+        {.name = "edtPlanY", .caption = "Wiersz na planie:", .field = "GRB_PLAN_Y", .kind = K::Edit,
+         .hint = "Wiersz na planie kwatery (bez niego: rząd)", .row = 5, .column = 3},
+        {.name = "edtUwagi", .caption = "Notatka:", .field = "GRB_UWAGI", .kind = K::Memo, .hint = "Notatka", .row = 6,
+         .span = 7},
     });
-    AddLinks({{"btnDysponent", &kHolder, "GRB_DYSP_O_ID", personCopies("DYSP_"), 3, 4},
-              {"btnDysponent2", &kHolder, "GRB_DYSP2_O_ID", personCopies("DYSP2_"), 4, 4}});
+    AddLinks({{.name = "btnDysponent", .kind = &kHolder, .linkField = "GRB_DYSP_O_ID", .copies = personCopies("DYSP_"),
+               .row = 3, .column = 4},
+              {.name = "btnDysponent2", .kind = &kHolder, .linkField = "GRB_DYSP2_O_ID",
+               .copies = personCopies("DYSP2_"), .row = 4, .column = 4}});
     lnkDysponent = Field<TRecordLink>("btnDysponent");
     lnkDysponent2 = Field<TRecordLink>("btnDysponent2");
     rgrStan = new DbRadioGroup(pnlClient);
@@ -272,14 +285,14 @@ TGrob::TGrob(QWidget* owner) : TbcKsiegaPozycja(owner)
     pgcSzczegoly->setObjectName(QStringLiteral("pgcSzczegoly"));
     tabOplaty = new TGrobTab(u("&Opłaty"), pgcSzczegoly);
     tabOplaty->setObjectName(QStringLiteral("tabOplaty"));
-    tabOplaty->SetColumns({{QStringLiteral("OZG_OD"), {}, 85},
-                           {QStringLiteral("OZG_DO"), {}, 85},
-                           {QStringLiteral("OZG_KWOTA"), {}, 90},
-                           {QStringLiteral("OZG_DT_WPLATY"), {}, 85},
-                           {QStringLiteral("OZG_NR"), u("Nr"), 40},
-                           {QStringLiteral("OZG_ROK"), {}, 45},
-                           {QStringLiteral("CLC_WPLACAJACY"), {}, 180},
-                           {QStringLiteral("OZG_UWAGI"), {}, 160}});
+    tabOplaty->SetColumns({{.field = QStringLiteral("OZG_OD"), .width = 85},
+                           {.field = QStringLiteral("OZG_DO"), .width = 85},
+                           {.field = QStringLiteral("OZG_KWOTA"), .width = 90},
+                           {.field = QStringLiteral("OZG_DT_WPLATY"), .width = 85},
+                           {.field = QStringLiteral("OZG_NR"), .title = u("Nr"), .width = 40},
+                           {.field = QStringLiteral("OZG_ROK"), .width = 45},
+                           {.field = QStringLiteral("CLC_WPLACAJACY"), .width = 180},
+                           {.field = QStringLiteral("OZG_UWAGI"), .width = 160}});
     tabOplaty->RefreshKeyField = QStringLiteral("OZG_ID");
     tabOplaty->actDodajExecute = [this] { DodajOplate(); };
     tabOplaty->actPoprawExecute = [this] { PoprawOplate(); };
@@ -296,13 +309,13 @@ TGrob::TGrob(QWidget* owner) : TbcKsiegaPozycja(owner)
     pgcSzczegoly->addTab(tabOplaty, u("Opłaty"));
     tabPochowani = new TGrobTab(u("&Pochowani"), pgcSzczegoly);
     tabPochowani->setObjectName(QStringLiteral("tabPochowani"));
-    tabPochowani->SetColumns({{QStringLiteral("CLC_POCHOWANY"), {}, 200},
-                              {QStringLiteral("PCH_DT_ZGONU"), {}, 85},
-                              {QStringLiteral("PCH_DT_POCHOWANIA"), {}, 95},
-                              {QStringLiteral("PCH_DT_EKSHUMACJI"), {}, 95},
-                              {QStringLiteral("PCH_PRZENIESIONY_DO"), {}, 150},
-                              {QStringLiteral("ZGN_ROK"), u("Rok w księdze"), 80},
-                              {QStringLiteral("ZGN_LP"), u("Nr w księdze"), 80}});
+    tabPochowani->SetColumns({{.field = QStringLiteral("CLC_POCHOWANY"), .width = 200},
+                              {.field = QStringLiteral("PCH_DT_ZGONU"), .width = 85},
+                              {.field = QStringLiteral("PCH_DT_POCHOWANIA"), .width = 95},
+                              {.field = QStringLiteral("PCH_DT_EKSHUMACJI"), .width = 95},
+                              {.field = QStringLiteral("PCH_PRZENIESIONY_DO"), .width = 150},
+                              {.field = QStringLiteral("ZGN_ROK"), .title = u("Rok w księdze"), .width = 80},
+                              {.field = QStringLiteral("ZGN_LP"), .title = u("Nr w księdze"), .width = 80}});
     tabPochowani->RefreshKeyField = QStringLiteral("PCH_ID");
     tabPochowani->actDodajExecute = [this] { DodajPochowanego(); };
     tabPochowani->actPoprawExecute = [this] { PoprawPochowanego(); };
@@ -326,12 +339,6 @@ void TGrob::BindToDataSet(QObject* module, Dataset* dataset)
 {
     TbcKsiegaPozycja::BindToDataSet(module, dataset);  // the holders' links too
     rgrStan->setDataField(dataset, QStringLiteral("GRB_STAN"));
-    Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaSpoczZm"));
-    OpenActiveOnly(miejsca, QStringLiteral("mpz_lp"));
-    Field<DbLookupCombo>("cbxCmentarz")->setLookup(miejsca, QStringLiteral("MPZ_ID"), QStringLiteral("MPZ_OKRESLENIE"));
-    Dataset* rodzaje = DictModule().Query(QStringLiteral("qryRodzajeGrobow"));
-    OpenActiveOnly(rodzaje, QStringLiteral("rgb_lp"));
-    Field<DbLookupCombo>("cbxRodzaj")->setLookup(rodzaje, QStringLiteral("RGB_ID"), QStringLiteral("RGB_NAZWA"));
     if (TdmfGroby* m = this->module()) {
         tabOplaty->SetDataSet(m->qryOplaty);
         tabPochowani->SetDataSet(m->qryPochowani);
@@ -418,16 +425,25 @@ TOplataZaGrob::TOplataZaGrob(QWidget* owner) : TbcDbDialogT1(owner)
     SetButtonHints();
     using K = TFieldKind;
     AddFields({
-        {"edtOd", "Opłacony od:", "OZG_OD", K::Date, "Pierwszy dzień opłaconego okresu", 0, 1},
-        {"edtDo", "Opłacony do:", "OZG_DO", K::Date, "Ostatni dzień opłaconego okresu", 0, 3},
-        {"edtKwota", "Kwota:", "OZG_KWOTA", K::Number, "Kwota opłaty", 1, 1},
-        {"edtDtWplaty", "Data wpłaty:", "OZG_DT_WPLATY", K::Date, "Dzień wniesienia opłaty", 2, 1},
-        {"edtNr", "Nr pokwitowania:", "OZG_NR", K::Edit, "Numer pokwitowania w roku wpłaty", 2, 3, 1, true},
-        {"edtRok", "Rok:", "OZG_ROK", K::Edit, "Rok wpłaty", 2, 5, 1, true},
-        {"edtWplacajacy", "Wpłacający:", "CLC_WPLACAJACY", K::Edit, "Osoba wnosząca opłatę", 3, 1, 3, true},
-        {"edtUwagi", "Notatka:", "OZG_UWAGI", K::Edit, "Notatka", 4, 1, 5},
+        {.name = "edtOd", .caption = "Opłacony od:", .field = "OZG_OD", .kind = K::Date,
+         .hint = "Pierwszy dzień opłaconego okresu"},
+        {.name = "edtDo", .caption = "Opłacony do:", .field = "OZG_DO", .kind = K::Date,
+         .hint = "Ostatni dzień opłaconego okresu", .column = 3},
+        {.name = "edtKwota", .caption = "Kwota:", .field = "OZG_KWOTA", .kind = K::Number, .hint = "Kwota opłaty",
+         .row = 1},
+        {.name = "edtDtWplaty", .caption = "Data wpłaty:", .field = "OZG_DT_WPLATY", .kind = K::Date,
+         .hint = "Dzień wniesienia opłaty", .row = 2},
+        {.name = "edtNr", .caption = "Nr pokwitowania:", .field = "OZG_NR", .kind = K::Edit,
+         .hint = "Numer pokwitowania w roku wpłaty", .row = 2, .column = 3, .displayOnly = true},
+        {.name = "edtRok", .caption = "Rok:", .field = "OZG_ROK", .kind = K::Edit, .hint = "Rok wpłaty", .row = 2,
+         .column = 5, .displayOnly = true},
+        {.name = "edtWplacajacy", .caption = "Wpłacający:", .field = "CLC_WPLACAJACY", .kind = K::Edit,
+         .hint = "Osoba wnosząca opłatę", .row = 3, .span = 3, .displayOnly = true},
+        {.name = "edtUwagi", .caption = "Notatka:", .field = "OZG_UWAGI", .kind = K::Edit, .hint = "Notatka", .row = 4,
+         .span = 5},
     });
-    AddLinks({{"btnWplacajacy", &kPayer, "OZG_WPLACAJACY_O_ID", personCopies("O_"), 3, 4}});
+    AddLinks({{.name = "btnWplacajacy", .kind = &kPayer, .linkField = "OZG_WPLACAJACY_O_ID",
+               .copies = personCopies("O_"), .row = 3, .column = 4}});
     lnkWplacajacy = Field<TRecordLink>("btnWplacajacy");
     FieldGrid()->addWidget(new QLabel(u("zł"), pnlClient), 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
     FieldGrid()->setColumnStretch(1, 1);
@@ -442,16 +458,26 @@ TPochowany::TPochowany(QWidget* owner) : TbcDbDialogT1(owner)
     SetButtonHints();
     using K = TFieldKind;
     AddFields({
-        {"edtZKsiegi", "Z Księgi Zmarłych:", "CLC_POCHOWANY", K::Edit, "Zmarły wpisany do Księgi Zmarłych", 0, 1, 3, true},
-        {"edtNazwisko", "Nazwisko:", "PCH_NAZWISKO", K::Edit, "Nazwisko pochowanego (spoza Księgi Zmarłych)", 1, 1},
-        {"edtImiona", "Imiona:", "PCH_IMIONA", K::Edit, "Imiona pochowanego", 1, 3},
-        {"edtDtUr", "Data urodzenia:", "PCH_DT_UR", K::Date, "Data urodzenia", 2, 1},
-        {"edtDtZgonu", "Data zgonu:", "PCH_DT_ZGONU", K::Date, "Data zgonu", 2, 3},
-        {"edtDtPochowania", "Data pochowania:", "PCH_DT_POCHOWANIA", K::Date, "Data pochowania", 3, 1},
-        {"edtDtEkshumacji", "Data ekshumacji:", "PCH_DT_EKSHUMACJI", K::Date, "Data ekshumacji", 4, 1},
-        {"edtDtPrzeniesienia", "Data przeniesienia:", "PCH_DT_PRZENIESIENIA", K::Date, "Data przeniesienia szczątków", 4, 3},
-        {"edtPrzeniesionyDo", "Przeniesiony do:", "PCH_PRZENIESIONY_DO", K::Edit, "Dokąd przeniesiono szczątki", 5, 1, 3},
-        {"edtUwagi", "Notatka:", "PCH_UWAGI", K::Edit, "Notatka", 6, 1, 3},
+        {.name = "edtZKsiegi", .caption = "Z Księgi Zmarłych:", .field = "CLC_POCHOWANY", .kind = K::Edit,
+         .hint = "Zmarły wpisany do Księgi Zmarłych", .span = 3, .displayOnly = true},
+        {.name = "edtNazwisko", .caption = "Nazwisko:", .field = "PCH_NAZWISKO", .kind = K::Edit,
+         .hint = "Nazwisko pochowanego (spoza Księgi Zmarłych)", .row = 1},
+        {.name = "edtImiona", .caption = "Imiona:", .field = "PCH_IMIONA", .kind = K::Edit,
+         .hint = "Imiona pochowanego", .row = 1, .column = 3},
+        {.name = "edtDtUr", .caption = "Data urodzenia:", .field = "PCH_DT_UR", .kind = K::Date,
+         .hint = "Data urodzenia", .row = 2},
+        {.name = "edtDtZgonu", .caption = "Data zgonu:", .field = "PCH_DT_ZGONU", .kind = K::Date, .hint = "Data zgonu",
+         .row = 2, .column = 3},
+        {.name = "edtDtPochowania", .caption = "Data pochowania:", .field = "PCH_DT_POCHOWANIA", .kind = K::Date,
+         .hint = "Data pochowania", .row = 3},
+        {.name = "edtDtEkshumacji", .caption = "Data ekshumacji:", .field = "PCH_DT_EKSHUMACJI", .kind = K::Date,
+         .hint = "Data ekshumacji", .row = 4},
+        {.name = "edtDtPrzeniesienia", .caption = "Data przeniesienia:", .field = "PCH_DT_PRZENIESIENIA",
+         .kind = K::Date, .hint = "Data przeniesienia szczątków", .row = 4, .column = 3},
+        {.name = "edtPrzeniesionyDo", .caption = "Przeniesiony do:", .field = "PCH_PRZENIESIONY_DO", .kind = K::Edit,
+         .hint = "Dokąd przeniesiono szczątki", .row = 5, .span = 3},
+        {.name = "edtUwagi", .caption = "Notatka:", .field = "PCH_UWAGI", .kind = K::Edit, .hint = "Notatka", .row = 6,
+         .span = 3},
     });
     FieldGrid()->setColumnStretch(1, 1);
     FieldGrid()->setColumnStretch(3, 1);
@@ -465,8 +491,10 @@ TUstawieniaCmentarza::TUstawieniaCmentarza(QWidget* owner) : TbcDbDialogT1(owner
     SetButtonHints();
     using K = TFieldKind;
     AddFields({
-        {"edtLata", "Lata opłaty:", "UCM_LAT_OPLATY", K::Edit, "Na ile lat wnosi się opłatę za grób", 0, 1},
-        {"edtKwota", "Kwota opłaty:", "UCM_KWOTA_OPLATY", K::Number, "Kwota proponowana przy nowej opłacie", 1, 1},
+        {.name = "edtLata", .caption = "Lata opłaty:", .field = "UCM_LAT_OPLATY", .kind = K::Edit,
+         .hint = "Na ile lat wnosi się opłatę za grób"},
+        {.name = "edtKwota", .caption = "Kwota opłaty:", .field = "UCM_KWOTA_OPLATY", .kind = K::Number,
+         .hint = "Kwota proponowana przy nowej opłacie", .row = 1},
     });
     FieldGrid()->addWidget(new QLabel(u("zł"), pnlClient), 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
     resize(360, 140);
@@ -500,14 +528,14 @@ TGrobZgonu::TGrobZgonu(int deathId, QWidget* owner) : QDialog(owner), m_deathId(
     layout->addWidget(header);
     lstGroby = new TbcListWindow(TListKind::Browse, u("&Groby"), this);
     lstGroby->setObjectName(QStringLiteral("lstGroby"));
-    lstGroby->SetColumns({{QStringLiteral("GRB_KWATERA"), {}, 60},
-                          {QStringLiteral("GRB_RZAD"), {}, 45},
-                          {QStringLiteral("GRB_NUMER"), {}, 50},
-                          {QStringLiteral("RGB_NAZWA"), {}, 90},
-                          {QStringLiteral("CLC_STAN"), {}, 95},
-                          {QStringLiteral("GRB_MIEJSC"), {}, 50},
-                          {QStringLiteral("GRB_POCHOWANYCH"), {}, 96},
-                          {QStringLiteral("CLC_DYSPONENT"), {}, 180}});
+    lstGroby->SetColumns({{.field = QStringLiteral("GRB_KWATERA"), .width = 60},
+                          {.field = QStringLiteral("GRB_RZAD"), .width = 45},
+                          {.field = QStringLiteral("GRB_NUMER"), .width = 50},
+                          {.field = QStringLiteral("RGB_NAZWA"), .width = 90},
+                          {.field = QStringLiteral("CLC_STAN"), .width = 95},
+                          {.field = QStringLiteral("GRB_MIEJSC"), .width = 50},
+                          {.field = QStringLiteral("GRB_POCHOWANYCH"), .width = 96},
+                          {.field = QStringLiteral("CLC_DYSPONENT"), .width = 180}});
     lstGroby->grdMain->setRowSelect(true);
     TbcListWindow::Lay(lstGroby->tlbrMain, {lstGroby->actSearch, nullptr, lstGroby->DataSetRefresh1});
     chkWolneMiejsce = new QCheckBox(u("&Tylko groby z wolnym miejscem"), this);

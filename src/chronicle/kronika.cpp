@@ -53,8 +53,8 @@ TKronika::TKronika(QWidget* parent) : TbcDictT2(parent)
     dmfKronika = new TdmfKronika(this);
     SetCaption(QStringLiteral("Kronika Parafii"));
     SetMenuCaption(QStringLiteral("&Kronika parafii"));
-    SetColumns({{QStringLiteral("WP_DT"), {}, 90}, {QStringLiteral("WP_TYTUL"), {}, 360},
-                {QStringLiteral("WP_ID"), {}, 60}});
+    SetColumns({{.field = QStringLiteral("WP_DT"), .width = 90}, {.field = QStringLiteral("WP_TYTUL"), .width = 360},
+                {.field = QStringLiteral("WP_ID"), .width = 60}});
     SetDataSet(dmfKronika->qryWP);
     KeyField = QStringLiteral("wp_id");
     ActiveFilter = afUntouched;

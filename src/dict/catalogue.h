@@ -49,27 +49,27 @@ enum class TDictWindowKind {
 };
 
 struct TDictEntry {
-    QString window;       // registered window name ("TZawody")
-    QString group;        // the menu group under "&Ustawienia" › "&Słowniki" ("Człowiek")
-    QString menuItem;     // the main menu's item ("&Zawody"); empty when the window is opened from another
-    QString caption;      // the window's caption
-    QString menuCaption;  // the window's own menu; empty: "&" and the caption
-    QString table;
-    QString prefix;
-    QString dataset;      // the module's dataset ("qryZawody")
-    TDictColumn name;     // the entry's text; an empty name: the table has none
-    std::vector<TDictColumn> others;
+    QString window = {};       // registered window name ("TZawody")
+    QString group = {};        // the menu group under "&Ustawienia" › "&Słowniki" ("Człowiek")
+    QString menuItem = {};     // the main menu's item ("&Zawody"); empty when the window is opened from another
+    QString caption = {};      // the window's caption
+    QString menuCaption = {};  // the window's own menu; empty: "&" and the caption
+    QString table = {};
+    QString prefix = {};
+    QString dataset = {};      // the module's dataset ("qryZawody")
+    TDictColumn name = {};     // the entry's text; an empty name: the table has none
+    std::vector<TDictColumn> others = {};
     bool hasLp = true;    // the table has an order number
     bool lpVisible = true;
-    QString activeWord;   // "Aktualny", "Aktualna" or "Aktualne", by the entry word's gender
-    QString genitive;     // the entity in a refused delete
-    QString nominative;   // the entity in a duplicate key on save
+    QString activeWord = {};   // "Aktualny", "Aktualna" or "Aktualne", by the entry word's gender
+    QString genitive = {};     // the entity in a refused delete
+    QString nominative = {};   // the entity in a duplicate key on save
     QString markField = QStringLiteral("clc_f_aktualny");
-    std::vector<std::pair<QString, QVariant>> defaults;  // further values of a new entry (column without prefix)
+    std::vector<std::pair<QString, QVariant>> defaults = {};  // further values of a new entry (column without prefix)
     TDictWindowKind kind = TDictWindowKind::InGrid;
-    QString masterWindow;  // a dictionary under another: the master's window
-    QString linkColumn;    // and the column (without prefix) holding the master's key
-    QString leadColumn;    // a column of others (without prefix) the grid shows before the name
+    QString masterWindow = {};  // a dictionary under another: the master's window
+    QString linkColumn = {};    // and the column (without prefix) holding the master's key
+    QString leadColumn = {};    // a column of others (without prefix) the grid shows before the name
 
     QString column(const QString& name) const { return prefix + QLatin1Char('_') + name; }
     QString keyField() const { return column(QStringLiteral("id")); }

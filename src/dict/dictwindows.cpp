@@ -104,11 +104,11 @@ TbcPicker* CreateDictPicker(const QString& name, QWidget* owner)
         types->SetCaption(QStringLiteral("Typy wyposażenia"));
         types->SetMenuCaption(QStringLiteral("&Typy wyposażenia"));
         types->KeyField = entry.keyField();
-        types->SetColumns({{QStringLiteral("TPW_NAZWA"), QStringLiteral("Typ"), 260},
-                           {QStringLiteral("TPW_KOD"), QStringLiteral("Kod typu"), 160},
-                           {QStringLiteral("GTW_NAZWA"), QStringLiteral("Grupa"), 160},
-                           {QStringLiteral("TPW_ID"), QStringLiteral("Nr sys."), 60},
-                           {QStringLiteral("GTW_ID"), QStringLiteral("Nr sys. grupy"), 90}});
+        types->SetColumns({{.field = QStringLiteral("TPW_NAZWA"), .title = QStringLiteral("Typ"), .width = 260},
+                           {.field = QStringLiteral("TPW_KOD"), .title = QStringLiteral("Kod typu"), .width = 160},
+                           {.field = QStringLiteral("GTW_NAZWA"), .title = QStringLiteral("Grupa"), .width = 160},
+                           {.field = QStringLiteral("TPW_ID"), .title = QStringLiteral("Nr sys."), .width = 60},
+                           {.field = QStringLiteral("GTW_ID"), .title = QStringLiteral("Nr sys. grupy"), .width = 90}});
         types->SetDataSet(ds);
         types->resize(760, 400);
         list = types;

@@ -46,8 +46,10 @@ bool FocusFirstField(QWidget& window)
     // Where the fields will stand once the window is shown.
     if (window.layout())
         window.layout()->activate();
+    // In tab order, so that fields not laid out yet (on a tab never shown) come in that order.
     std::vector<std::pair<QPoint, QWidget*>> fields;
-    for (QWidget* widget : window.findChildren<QWidget*>()) {
+    for (QWidget* widget = window.nextInFocusChain(); widget && widget != &window;
+         widget = widget->nextInFocusChain()) {
         if (widget->window() != &window || !widget->isVisibleTo(&window) || !takesTyping(widget))
             continue;
         // The line edit inside an editable combo is the combo's.

@@ -13,6 +13,7 @@
 
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "core/records/registerdecl.h"
 #include "forms/dbgrid.h"
 #include "forms/exportcsv.h"
 #include "forms/listactions.h"
@@ -68,6 +69,12 @@ void TbcKsiega::SetRegister(QObject* module, Dataset* query)
 {
     m_module = module;
     SetDataSet(query);
+    // The year, number and key fields are those the register was declared with.
+    if (const TRegisterNumbering* numbering = InstalledNumbering(query)) {
+        YearField = QString::fromLatin1(numbering->yearField);
+        NumberField = QString::fromLatin1(numbering->numberField);
+        KeyField = QString::fromLatin1(numbering->keyField);
+    }
 }
 
 void TbcKsiega::AddCenteredField(const QString& field)

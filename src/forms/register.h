@@ -39,11 +39,13 @@ class TbcKsiega : public TbcListWindow {
 public:
     explicit TbcKsiega(QWidget* parent = nullptr);
 
-    // The register's data module (owned by this window) and its main query.
+    // The register's data module (owned by this window) and its main query; the year,
+    // number and key fields become those of the query's register (InstallRegister).
     void SetRegister(QObject* module, Dataset* query);
     QObject* RegisterModule() const { return m_module; }
 
-    // Settings, set before the window is shown; names compared without regard to case.
+    // Settings, set before the window is shown; names compared without regard to case. A
+    // window over a query that is no installed register sets the three itself.
     QString YearField;
     QString NumberField;
     QString KeyField;
@@ -93,7 +95,7 @@ private:
 
 // The entry window of a register: a modal dialog over the current record of the list's
 // dataset with "&Zapisz" and "&Anuluj" (the record dialog base); the register declares its
-// fields as a table (AddFields) and binds its look-up lists in BindToDataSet.
+// fields, with the lists its drop-downs offer, as a table (AddFields).
 class TbcKsiegaPozycja : public TbcRecordDialog {
     Q_OBJECT
 public:

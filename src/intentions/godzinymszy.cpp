@@ -5,7 +5,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbradiogroup.h"
 #include "intentions/massplan.h"
@@ -72,12 +72,12 @@ TGodzinyMszy::TGodzinyMszy(QWidget* parent) : TbcDictT2(parent)
     dmfGodzinyMszy = new TdmfGodzinyMszy(this);
     SetCaption(QStringLiteral("Godziny Mszy"));
     SetMenuCaption(QStringLiteral("&Godziny Mszy"));
-    SetColumns({{QStringLiteral("CLC_DNI"), {}, 130},
-                {QStringLiteral("GM_GODZINA"), {}, 60},
-                {QStringLiteral("CLC_KOSCIOL"), {}, 200},
-                {QStringLiteral("GM_OD"), {}, 90},
-                {QStringLiteral("GM_DO"), {}, 90},
-                {QStringLiteral("GM_ID"), {}, 60}});
+    SetColumns({{.field = QStringLiteral("CLC_DNI"), .width = 130},
+                {.field = QStringLiteral("GM_GODZINA"), .width = 60},
+                {.field = QStringLiteral("CLC_KOSCIOL"), .width = 200},
+                {.field = QStringLiteral("GM_OD"), .width = 90},
+                {.field = QStringLiteral("GM_DO"), .width = 90},
+                {.field = QStringLiteral("GM_ID"), .width = 60}});
     SetDataSet(dmfGodzinyMszy->qryGodzinyMszy);
     KeyField = QStringLiteral("gm_id");
     ActiveFilter = afUntouched;
@@ -97,10 +97,14 @@ TGodzinaMszy::TGodzinaMszy(Dataset* hours, QWidget* owner) : TbcDictItem(owner)
     setWindowTitle(QStringLiteral("Godzina Mszy"));
     using K = TFieldKind;
     AddFields({
-        {"cbxKosciol", "Kościół:", "GM_KP_ID", K::Lookup, "Kościół; pusty: kościół parafialny", 0, 1, 3},
-        {"edtGodzina", "Godzina:", "GM_GODZINA", K::Edit, "Godzina Mszy, np. 18:30", 2, 1},
-        {"edtOd", "Od dnia:", "GM_OD", K::Date, "Pierwszy dzień, od którego godzina obowiązuje; pusty: od zawsze", 3, 1},
-        {"edtDo", "Do dnia:", "GM_DO", K::Date, "Ostatni dzień, w którym godzina obowiązuje; pusty: bez końca", 3, 3},
+        {.name = "cbxKosciol", .caption = "Kościół:", .field = "GM_KP_ID", .kind = K::Lookup,
+         .hint = "Kościół; pusty: kościół parafialny", .span = 3, .lookup = &Lists::KosciolyParafii},
+        {.name = "edtGodzina", .caption = "Godzina:", .field = "GM_GODZINA", .kind = K::Edit,
+         .hint = "Godzina Mszy, np. 18:30", .row = 2},
+        {.name = "edtOd", .caption = "Od dnia:", .field = "GM_OD", .kind = K::Date,
+         .hint = "Pierwszy dzień, od którego godzina obowiązuje; pusty: od zawsze", .row = 3},
+        {.name = "edtDo", .caption = "Do dnia:", .field = "GM_DO", .kind = K::Date,
+         .hint = "Ostatni dzień, w którym godzina obowiązuje; pusty: bez końca", .row = 3, .column = 3},
     });
     grpDzien = new DbRadioGroup(QStringLiteral("Dni"), hours, QStringLiteral("GM_DZIEN"), pnlClient);
     grpDzien->setObjectName(QStringLiteral("grpDzien"));
@@ -113,12 +117,5 @@ TGodzinaMszy::TGodzinaMszy(Dataset* hours, QWidget* owner) : TbcDictItem(owner)
     resize(520, 320);
 }
 
-void TGodzinaMszy::BindToDataSet(QObject* context, Dataset* dataset)
-{
-    TbcDictItem::BindToDataSet(context, dataset);
-    Dataset* koscioly = DictModule().Query(QStringLiteral("qryKosciolyParafii"));
-    OpenActiveOnly(koscioly, QStringLiteral("kp_lp"));
-    Field<DbLookupCombo>("cbxKosciol")->setLookup(koscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
-}
 
 }  // namespace olvex

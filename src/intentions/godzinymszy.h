@@ -32,7 +32,6 @@ class TGodzinaMszy : public TbcDictItem {
     Q_OBJECT
 public:
     TGodzinaMszy(Dataset* hours, QWidget* owner = nullptr);
-    void BindToDataSet(QObject* context, Dataset* dataset) override;
     DbRadioGroup* grpDzien;
 };
 

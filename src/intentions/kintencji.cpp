@@ -8,7 +8,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbdateedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
@@ -25,16 +25,16 @@ TKIntencji::TKIntencji(QWidget* parent) : TbcKsiega(parent)
     SetCaption(QStringLiteral("Księga Intencji"));
     SetMenuCaption(QStringLiteral("&Księga Intencji"));
     dmfKIntencji = new TdmfKIntencji(this);
-    SetColumns({{QStringLiteral("INT_ROK"), {}, 40},
-                {QStringLiteral("INT_LP"), {}, 40},
-                {QStringLiteral("INT_DT_ODPRAWIENIA"), {}, 80},  // a whole date in this font
-                {QStringLiteral("CLC_DATA_ODPR_T"), {}, 53},
-                {QStringLiteral("CLC_DATA_ODPR_D"), {}, 65},
-                {QStringLiteral("CLC_ZAMAWIAJACY"), {}, 130},
-                {QStringLiteral("P_KAP_NAZWA"), QStringLiteral("Odprawi planowo"), 130},
-                {QStringLiteral("CLC_ODPRAWIL"), {}, 130},
-                {QStringLiteral("INT_OFIARA")},
-                {QStringLiteral("INT_ID"), {}, 46}});
+    SetColumns({{.field = QStringLiteral("INT_ROK"), .width = 40},
+                {.field = QStringLiteral("INT_LP"), .width = 40},
+                {.field = QStringLiteral("INT_DT_ODPRAWIENIA"), .width = 80},  // a whole date in this font
+                {.field = QStringLiteral("CLC_DATA_ODPR_T"), .width = 53},
+                {.field = QStringLiteral("CLC_DATA_ODPR_D"), .width = 65},
+                {.field = QStringLiteral("CLC_ZAMAWIAJACY"), .width = 130},
+                {.field = QStringLiteral("P_KAP_NAZWA"), .title = QStringLiteral("Odprawi planowo"), .width = 130},
+                {.field = QStringLiteral("CLC_ODPRAWIL"), .width = 130},
+                {.field = QStringLiteral("INT_OFIARA")},
+                {.field = QStringLiteral("INT_ID"), .width = 46}});
     // The orderer is ordered by the stored names (surname, first names), the hour and the
     // weekday by the Mass's day and hour: a list of 200,000 composes nothing to sort.
     SetSortFields(QStringLiteral("CLC_ZAMAWIAJACY"),
@@ -42,9 +42,6 @@ TKIntencji::TKIntencji(QWidget* parent) : TbcKsiega(parent)
     SetSortFields(QStringLiteral("CLC_DATA_ODPR_T"), {QStringLiteral("INT_DT_ODPRAWIENIA")});
     SetSortFields(QStringLiteral("CLC_DATA_ODPR_D"), {QStringLiteral("INT_DT_ODPRAWIENIA")});
     SetRegister(dmfKIntencji, dmfKIntencji->qryIntencje);
-    YearField = QStringLiteral("int_rok");
-    NumberField = QStringLiteral("int_lp");
-    KeyField = QStringLiteral("int_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKIntencjiPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKIntencjiPoz); };
     const auto print = [this](const char* action, const char* caption, const char* window) {
@@ -78,36 +75,48 @@ TKIntencjiPoz::TKIntencjiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     // Columns of the grid: a label before each control; the Mass's hour stands right of its
     // day without a label of its own.
     AddFields({
-        {"edtRok", "Rok:", "INT_ROK", K::Spin, "Rok zapisu w księdze", 0, 1, 2},
-        {"edtLp", "Nr:", "INT_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 4, 1, true},
-        {"edtData", "Data wpisu:", "INT_DT", K::Date, "Data wpisu do księgi ", 0, 6},
-        {"edtDataOdpr", "Data i czas nabożeństa:", "INT_DT_ODPRAWIENIA", K::Date,
-         "Data odprawienia nabożeństwa w intencji", 1, 1},
-        {"edtCzasOdpr", "", "INT_DT_ODPRAWIENIA", K::Time,
-         "Godzina i minuta, w której będzie odprawiane nabożeństwo", 1, 2},
-        {"edtTresc", "Treść intencji:", "INT_TRESC", K::Memo, "Treść intencji", 2, 1, 8},
-        {"cbxPlanKap", "Odprawi wg planu:", "INT_ODPR_PLAN_KAP_ID", K::Lookup,
-         "Ksiądz, który wg planu odprawi nabożeństwo w intecji", 1, 4},
-        {"cbxFaktKap", "Odprawił faktycznie:", "INT_ODPR_FAKT_KAP_ID", K::Lookup,
-         "Ksiądz, który faktycznie odprawił nabożeństwo w intecji", 1, 6},
-        {"edtGoscinnie", "Odprawił gościnnie:", "INT_ODPR_GOSCINNIE", K::Edit,
-         "Ksiądz nie będący w Parafii, który odprawił nabożeństwo w intencji", 1, 8},
-        {"edtZamawiajacy", "Zamówił:", "CLC_ZAM1", K::Edit, "Osoba, która zamówiła nabożeństwo w intencji", 3, 1, 3,
-         true},
-        {"edtOfiara", "Ofiara:", "INT_OFIARA", K::Number, "Ofiara ", 3, 6},
-        {"cbxKosciol", "Kościół:", "INT_KP_ID", K::Lookup, "Kościół, w którym będzie odprawiane nabożeństwo", 4, 1, 3},
-        {"chkZbiorowa", "Zbiorowa", "INT_F_ZBIOROWA", K::Check,
-         "Intencja zbiorowa: kilka intencji w jednej Mszy, za wiedzą zamawiających", 4, 4},
-        {"chkProPopulo", "Za parafian", "INT_F_PRO_POPULO", K::Check,
-         "Msza za parafian (pro populo), w niedziele i święta nakazane", 4, 6},
-        {"edtSeria", "Seria:", "CLC_SERIA", K::Edit, "Intencja jednej z serii (Msze gregoriańskie, co tydzień...)", 4, 8,
-         1, true},
-        {"edtPrzekKomu", "Przekazana komu:", "INT_PRZEK_KOMU", K::Edit,
-         "Kapłan lub parafia, którym przekazano intencję do odprawienia", 5, 1, 3},
-        {"edtPrzekDt", "Data przekazania:", "INT_PRZEK_DT", K::Date, "Data przekazania intencji", 5, 6},
-        {"chkPrzekPotw", "Potwierdzona", "INT_PRZEK_F_POTW", K::Check,
-         "Przyjęcie przekazanej intencji zostało potwierdzone", 5, 8},
-        {"edtNotatka", "Notatka:", "INT_NOTATKA", K::Memo, "Notatka", 6, 1, 8},
+        {.name = "edtRok", .caption = "Rok:", .field = "INT_ROK", .kind = K::Spin, .hint = "Rok zapisu w księdze",
+         .span = 2},
+        {.name = "edtLp", .caption = "Nr:", .field = "INT_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 4, .displayOnly = true},
+        {.name = "edtData", .caption = "Data wpisu:", .field = "INT_DT", .kind = K::Date,
+         .hint = "Data wpisu do księgi ", .column = 6},
+        {.name = "edtDataOdpr", .caption = "Data i czas nabożeństa:", .field = "INT_DT_ODPRAWIENIA", .kind = K::Date,
+         .hint = "Data odprawienia nabożeństwa w intencji", .row = 1},
+        {.name = "edtCzasOdpr", .caption = "", .field = "INT_DT_ODPRAWIENIA", .kind = K::Time,
+         .hint = "Godzina i minuta, w której będzie odprawiane nabożeństwo", .row = 1, .column = 2},
+        {.name = "edtTresc", .caption = "Treść intencji:", .field = "INT_TRESC", .kind = K::Memo,
+         .hint = "Treść intencji", .row = 2, .span = 8},
+        {.name = "cbxPlanKap", .caption = "Odprawi wg planu:", .field = "INT_ODPR_PLAN_KAP_ID", .kind = K::Lookup,
+         .hint = "Ksiądz, który wg planu odprawi nabożeństwo w intecji", .row = 1, .column = 4,
+         .lookup = &Lists::KaplaniParafii},
+        {.name = "cbxFaktKap", .caption = "Odprawił faktycznie:", .field = "INT_ODPR_FAKT_KAP_ID", .kind = K::Lookup,
+         .hint = "Ksiądz, który faktycznie odprawił nabożeństwo w intecji", .row = 1, .column = 6,
+         .lookup = &Lists::KaplaniParafii},
+        {.name = "edtGoscinnie", .caption = "Odprawił gościnnie:", .field = "INT_ODPR_GOSCINNIE", .kind = K::Edit,
+         .hint = "Ksiądz nie będący w Parafii, który odprawił nabożeństwo w intencji", .row = 1, .column = 8},
+        {.name = "edtZamawiajacy", .caption = "Zamówił:", .field = "CLC_ZAM1", .kind = K::Edit,
+         .hint = "Osoba, która zamówiła nabożeństwo w intencji", .row = 3, .span = 3, .displayOnly = true},
+        {.name = "edtOfiara", .caption = "Ofiara:", .field = "INT_OFIARA", .kind = K::Number, .hint = "Ofiara ",
+         .row = 3, .column = 6},
+        {.name = "cbxKosciol", .caption = "Kościół:", .field = "INT_KP_ID", .kind = K::Lookup,
+         .hint = "Kościół, w którym będzie odprawiane nabożeństwo", .row = 4, .span = 3,
+         .lookup = &Lists::KosciolyParafii},
+        {.name = "chkZbiorowa", .caption = "Zbiorowa", .field = "INT_F_ZBIOROWA", .kind = K::Check,
+         .hint = "Intencja zbiorowa: kilka intencji w jednej Mszy, za wiedzą zamawiających", .row = 4, .column = 4},
+        {.name = "chkProPopulo", .caption = "Za parafian", .field = "INT_F_PRO_POPULO", .kind = K::Check,
+         .hint = "Msza za parafian (pro populo), w niedziele i święta nakazane", .row = 4, .column = 6},
+        {.name = "edtSeria", .caption = "Seria:", .field = "CLC_SERIA", .kind = K::Edit,
+         .hint = "Intencja jednej z serii (Msze gregoriańskie, co tydzień...)", .row = 4, .column = 8,
+         .displayOnly = true},
+        {.name = "edtPrzekKomu", .caption = "Przekazana komu:", .field = "INT_PRZEK_KOMU", .kind = K::Edit,
+         .hint = "Kapłan lub parafia, którym przekazano intencję do odprawienia", .row = 5, .span = 3},
+        {.name = "edtPrzekDt", .caption = "Data przekazania:", .field = "INT_PRZEK_DT", .kind = K::Date,
+         .hint = "Data przekazania intencji", .row = 5, .column = 6},
+        {.name = "chkPrzekPotw", .caption = "Potwierdzona", .field = "INT_PRZEK_F_POTW", .kind = K::Check,
+         .hint = "Przyjęcie przekazanej intencji zostało potwierdzone", .row = 5, .column = 8},
+        {.name = "edtNotatka", .caption = "Notatka:", .field = "INT_NOTATKA", .kind = K::Memo, .hint = "Notatka",
+         .row = 6, .span = 8},
     });
     btnSeria = new QPushButton(QStringLiteral("Seria…"), pnlClient);
     btnSeria->setObjectName(QStringLiteral("btnSeria"));
@@ -115,11 +124,11 @@ TKIntencjiPoz::TKIntencjiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
                                         "soboty) albo przesunięcie lub odwołanie serii, do której należy"));
     FieldGrid()->addWidget(btnSeria, 3, 8);
     connect(btnSeria, &QPushButton::clicked, this, [this] { OpenSeries(); });
-    AddLinks({{"btnZamawiajacy", &LinkKinds::Person, "INT_ZAM_O_ID",
-               {{QStringLiteral("O_NAZWISKO"), QStringLiteral("O_NAZWISKO")},
-                {QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE1")},
-                {QStringLiteral("O_IMIE2"), QStringLiteral("O_IMIE2")}},
-               3, 4}});
+    AddLinks({{.name = "btnZamawiajacy", .kind = &LinkKinds::Person, .linkField = "INT_ZAM_O_ID",
+               .copies = {{QStringLiteral("O_NAZWISKO"), QStringLiteral("O_NAZWISKO")},
+                          {QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE1")},
+                          {QStringLiteral("O_IMIE2"), QStringLiteral("O_IMIE2")}},
+               .row = 3, .column = 4}});
     FieldGrid()->addWidget(new QLabel(QStringLiteral("zł"), pnlClient), 3, 7, Qt::AlignLeft | Qt::AlignVCenter);
     Field<DbDateEdit>("edtDataOdpr")->calendar()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     Field<QWidget>("edtCzasOdpr")->setMaximumWidth(Field<QWidget>("edtCzasOdpr")->fontMetrics().horizontalAdvance(
@@ -147,18 +156,6 @@ TKIntencjiPoz::TKIntencjiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(1100, 420);
 }
 
-void TKIntencjiPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    // Both priest lists show the active priests of the parish, in their order.
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    for (const char* combo : {"cbxPlanKap", "cbxFaktKap"})
-        Field<DbLookupCombo>(combo)->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-    Dataset* koscioly = DictModule().Query(QStringLiteral("qryKosciolyParafii"));
-    OpenActiveOnly(koscioly, QStringLiteral("kp_lp"));
-    Field<DbLookupCombo>("cbxKosciol")->setLookup(koscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
-}
 
 QVariantMap TKIntencjiPoz::SeriesValues() const
 {

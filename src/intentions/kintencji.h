@@ -32,7 +32,6 @@ class TKIntencjiPoz : public TbcKsiegaPozycja {
     Q_OBJECT
 public:
     explicit TKIntencjiPoz(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
 
     QPushButton* btnSeria;
     // "Seria…": a new series of this new intention, or the series it belongs to moved or

@@ -2,14 +2,12 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QToolButton>
 
 #include "core/dataset/dataset.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
-#include "dict/places.h"
+#include "dict/lookuplists.h"
 #include "forms/dbcomboedit.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbspinedit.h"
@@ -30,15 +28,6 @@ GridColumn col(const char* field, int width, const char* title = "")
     return {QString::fromLatin1(field), u(title), width};
 }
 
-// A look-up drop-down over the active entries of a dictionary of the dictionaries' module.
-void bindList(TbcRecordDialog& entry, const char* combo, const char* query, const char* order, const char* key,
-              const char* text)
-{
-    Dataset* list = DictModule().Query(QString::fromLatin1(query));
-    OpenActiveOnly(list, QString::fromLatin1(order));
-    entry.Field<DbLookupCombo>(combo)->setLookup(list, QString::fromLatin1(key), QString::fromLatin1(text));
-}
-
 void unit(TbcRecordDialog& entry, const char* text, int row, int column)
 {
     entry.FieldGrid()->addWidget(new QLabel(u(text), entry.pnlClient), row, column, Qt::AlignLeft | Qt::AlignVCenter);
@@ -55,8 +44,7 @@ void yearLimits(TbcRecordDialog& entry)
 const std::vector<TInventoryBook>& InventoryBooks()
 {
     static const std::vector<TInventoryBook> books{
-        {"TKWyposazenie", "Księga Inwentarzowa - Wyposażenie", "&Wyposażenie", &TdmfInwentarz::qryWps, "wps_rok",
-         "wps_lp", "wps_id",
+        {"TKWyposazenie", "Księga Inwentarzowa - Wyposażenie", "&Wyposażenie", &TdmfInwentarz::qryWps,
          {col("WPS_ROK", 40), col("WPS_LP", 40), col("WPS_DT_WPISU", 80), col("TPW_NAZWA", 150), col("GTW_NAZWA", 110),
           col("WPS_MODEL", 110), col("WPS_OZNACZENIE", 110), col("WPS_NAZWA_WLASNA", 120),
           col("WPS_LOKALIZACJA", 130), col("WPS_DT_EKSPLOAT", 80), col("STN_OKRESLENIE", 90), col("WPS_DT_NABYCIA", 80),
@@ -67,7 +55,6 @@ const std::vector<TInventoryBook>& InventoryBooks()
          [] { return new TKWyposazeniePoz; },
          "actPrtKsInwWyposazenie", "Księga Inwentarzowa - Wyposażenie", "TprtKsInwWyposazenie"},
         {"TKObiektBud", "Księga Inwentarzowa - Obiekty Budowlane", "Obiekty &budowlane", &TdmfInwentarz::qryObBud,
-         "bud_rok", "bud_lp", "bud_id",
          {col("BUD_ROK", 40), col("BUD_LP", 40), col("BUD_DT_WPISU", 80), col("FOB_NAZWA", 120),
           col("FWN_NAZWA", 120), col("BUD_NAZWA", 200, "Nazwa obiektu"), col("BUD_MIEJSCOWOSC", 120),
           col("BUD_ROK_ODDANIA", 60), col("STN_OKRESLENIE", 90), col("CLC_F_ZABYTEK", 55),
@@ -75,8 +62,7 @@ const std::vector<TInventoryBook>& InventoryBooks()
          {"CLC_F_ZABYTEK"},
          [] { return new TKObiektBudPoz; },
          "actPrtKsInwObBud", "Księga Inwentarzowa - Obiekty Budowlane", "TprtKsInwObBud"},
-        {"TKGrunty", "Księga Inwentarzowa - Grunty", "&Grunty", &TdmfInwentarz::qryGrunty, "gru_rok", "gru_lp",
-         "gru_id",
+        {"TKGrunty", "Księga Inwentarzowa - Grunty", "&Grunty", &TdmfInwentarz::qryGrunty,
          {col("GRU_ROK", 40), col("GRU_LP", 40), col("GRU_DT_WPISU", 80), col("RGR_NAZWA", 140), col("FWN_NAZWA", 120),
           col("GRU_NAZWA", 140), col("GRU_MIEJSCOWOSC", 120), col("GRU_POWIERZCHNIA", 90), col("JMP_SKROT", 40),
           col("GRU_WARTOSC_AKT", 100), col("GRU_WARTOSC_POCZ", 100), col("GRU_ID", 50)},
@@ -95,9 +81,6 @@ TKInwentarz::TKInwentarz(const TInventoryBook& book, QWidget* parent) : TbcKsieg
     dmfInwentarz = new TdmfInwentarz(this);
     SetColumns(book.columns);
     SetRegister(dmfInwentarz, dmfInwentarz->*book.query);
-    YearField = QString::fromLatin1(book.yearField);
-    NumberField = QString::fromLatin1(book.numberField);
-    KeyField = QString::fromLatin1(book.keyField);
     for (const char* field : book.centered)
         AddCenteredField(QString::fromLatin1(field));
     actDodajExecute = [this, make = book.entry] { OpenEntryForInsert(make()); };
@@ -116,38 +99,58 @@ TKWyposazeniePoz::TKWyposazeniePoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     using K = TFieldKind;
     // Four columns of label and control; the fourth, sixth... hold the buttons and units.
     AddFields({
-        {"edtData", "Data wpisu:", "WPS_DT_WPISU", K::Date, "Data wpisu do księgi", 0, 1},
-        {"edtRok", "Rok:", "WPS_ROK", K::Spin, "Rok zapisu w księdze", 0, 3},
-        {"edtLp", "Nr:", "WPS_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 6, 1, true},
-        {"edtTyp", "Typ wyposażenia:", "TPW_NAZWA", K::Edit, "Typ wyposażenia", 1, 1, 3, true},
-        {"edtGrupa", "Grupa:", "GTW_NAZWA", K::Edit, "Grupa typu wyposażenia", 1, 6, 1, true},
-        {"edtModel", "Model:", "WPS_MODEL", K::Edit, "Model", 2, 1},
-        {"edtOznaczenie", "Oznaczenie:", "WPS_OZNACZENIE", K::Edit, "Oznaczenie egzemplarza wyposażenia", 2, 3, 1,
-         true},
-        {"edtNazwaWlasna", "Nazwa własna:", "WPS_NAZWA_WLASNA", K::Edit, "Nazwa własna egzemplarza", 2, 6},
-        {"edtNrSeryjny", "Numer seryjny:", "WPS_NR_SERYJNY", K::Edit, "Numer seryjny nadany przez producenta", 3, 1},
-        {"edtLiczebnosc", "Liczebność zestawu:", "WPS_LICZEBNOSC_ZEST", K::Edit, "Liczba sztuk w zestawie", 3, 3},
-        {"edtLokalizacja", "Lokalizacja:", "WPS_LOKALIZACJA", K::Edit, "Miejsce, w którym znajduje się egzemplarz",
-         3, 6},
-        {"edtDtEksploat", "Data ekspl.:", "WPS_DT_EKSPLOAT", K::Date, "Data oddania do eksploatacji", 4, 1},
-        {"edtWartoscPocz", "Wartość początkowa:", "WPS_WARTOSC_POCZ", K::Number, "Wartość początkowa", 4, 3},
-        {"edtWartoscAkt", "Wartość aktualna:", "WPS_WARTOSC_AKT", K::Number, "Wartość aktualna", 4, 6},
-        {"edtDtNabycia", "Data nabycia.:", "WPS_DT_NABYCIA", K::Date, "Data nabycia", 5, 1},
-        {"edtNrDokNab", "Nr dok. nabycia.:", "WPS_NR_DOK_NAB", K::Edit, "Numer dokumentu nabycia", 5, 3},
-        {"edtDtProdukcji", "Data produkcji:", "WPS_DT_PRODUKCJI", K::Date, "Data produkcji", 5, 6},
-        {"cbxStan", "Stan obiektu:", "WPS_STN_ID", K::Lookup, "Stan obiektu", 6, 1},
-        {"chkZlikwidowany", "Zlikwidowany", "WPS_F_ZLIKWIDOWANY", K::Check, "Egzemplarz zlikwidowany", 6, 3},
-        {"edtPrzyczLikw", "Przyczyna likwidacji:", "WPS_PRZYCZ_LIKW", K::Edit, "Przyczyna likwidacji", 6, 6},
-        {"chkZabytek", "Zabytek", "WPS_F_ZABYTEK", K::Check, "Egzemplarz jest zabytkiem", 7, 1},
-        {"edtOpis", "Opis:", "WPS_OPIS", K::Memo, "Opis", 8, 1, 7},
-        {"edtNotatka", "Notatka:", "WPS_UWAGI", K::Memo, "Notatka", 9, 1, 7},
+        {.name = "edtData", .caption = "Data wpisu:", .field = "WPS_DT_WPISU", .kind = K::Date,
+         .hint = "Data wpisu do księgi"},
+        {.name = "edtRok", .caption = "Rok:", .field = "WPS_ROK", .kind = K::Spin, .hint = "Rok zapisu w księdze",
+         .column = 3},
+        {.name = "edtLp", .caption = "Nr:", .field = "WPS_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 6, .displayOnly = true},
+        {.name = "edtTyp", .caption = "Typ wyposażenia:", .field = "TPW_NAZWA", .kind = K::Edit,
+         .hint = "Typ wyposażenia", .row = 1, .span = 3, .displayOnly = true},
+        {.name = "edtGrupa", .caption = "Grupa:", .field = "GTW_NAZWA", .kind = K::Edit,
+         .hint = "Grupa typu wyposażenia", .row = 1, .column = 6, .displayOnly = true},
+        {.name = "edtModel", .caption = "Model:", .field = "WPS_MODEL", .kind = K::Edit, .hint = "Model", .row = 2},
+        {.name = "edtOznaczenie", .caption = "Oznaczenie:", .field = "WPS_OZNACZENIE", .kind = K::Edit,
+         .hint = "Oznaczenie egzemplarza wyposażenia", .row = 2, .column = 3, .displayOnly = true},
+        {.name = "edtNazwaWlasna", .caption = "Nazwa własna:", .field = "WPS_NAZWA_WLASNA", .kind = K::Edit,
+         .hint = "Nazwa własna egzemplarza", .row = 2, .column = 6},
+        {.name = "edtNrSeryjny", .caption = "Numer seryjny:", .field = "WPS_NR_SERYJNY", .kind = K::Edit,
+         .hint = "Numer seryjny nadany przez producenta", .row = 3},
+        {.name = "edtLiczebnosc", .caption = "Liczebność zestawu:", .field = "WPS_LICZEBNOSC_ZEST", .kind = K::Edit,
+         .hint = "Liczba sztuk w zestawie", .row = 3, .column = 3},
+        {.name = "edtLokalizacja", .caption = "Lokalizacja:", .field = "WPS_LOKALIZACJA", .kind = K::Edit,
+         .hint = "Miejsce, w którym znajduje się egzemplarz", .row = 3, .column = 6},
+        {.name = "edtDtEksploat", .caption = "Data ekspl.:", .field = "WPS_DT_EKSPLOAT", .kind = K::Date,
+         .hint = "Data oddania do eksploatacji", .row = 4},
+        {.name = "edtWartoscPocz", .caption = "Wartość początkowa:", .field = "WPS_WARTOSC_POCZ", .kind = K::Number,
+         .hint = "Wartość początkowa", .row = 4, .column = 3},
+        {.name = "edtWartoscAkt", .caption = "Wartość aktualna:", .field = "WPS_WARTOSC_AKT", .kind = K::Number,
+         .hint = "Wartość aktualna", .row = 4, .column = 6},
+        {.name = "edtDtNabycia", .caption = "Data nabycia.:", .field = "WPS_DT_NABYCIA", .kind = K::Date,
+         .hint = "Data nabycia", .row = 5},
+        {.name = "edtNrDokNab", .caption = "Nr dok. nabycia.:", .field = "WPS_NR_DOK_NAB", .kind = K::Edit,
+         .hint = "Numer dokumentu nabycia", .row = 5, .column = 3},
+        {.name = "edtDtProdukcji", .caption = "Data produkcji:", .field = "WPS_DT_PRODUKCJI", .kind = K::Date,
+         .hint = "Data produkcji", .row = 5, .column = 6},
+        {.name = "cbxStan", .caption = "Stan obiektu:", .field = "WPS_STN_ID", .kind = K::Lookup,
+         .hint = "Stan obiektu", .row = 6, .lookup = &Lists::StanyObiektow},
+        {.name = "chkZlikwidowany", .caption = "Zlikwidowany", .field = "WPS_F_ZLIKWIDOWANY", .kind = K::Check,
+         .hint = "Egzemplarz zlikwidowany", .row = 6, .column = 3},
+        {.name = "edtPrzyczLikw", .caption = "Przyczyna likwidacji:", .field = "WPS_PRZYCZ_LIKW", .kind = K::Edit,
+         .hint = "Przyczyna likwidacji", .row = 6, .column = 6},
+        {.name = "chkZabytek", .caption = "Zabytek", .field = "WPS_F_ZABYTEK", .kind = K::Check,
+         .hint = "Egzemplarz jest zabytkiem", .row = 7},
+        {.name = "edtOpis", .caption = "Opis:", .field = "WPS_OPIS", .kind = K::Memo, .hint = "Opis", .row = 8,
+         .span = 7},
+        {.name = "edtNotatka", .caption = "Notatka:", .field = "WPS_UWAGI", .kind = K::Memo, .hint = "Notatka",
+         .row = 9, .span = 7},
     });
     // The type's code comes with the type (the data module reads it): clearing the type
     // leaves the code, and so the marking.
-    AddLinks({{"btnTyp", &LinkKinds::EquipmentType, "WPS_TPW_ID",
-               {{QStringLiteral("TPW_NAZWA"), QStringLiteral("TPW_NAZWA")},
-                {QStringLiteral("GTW_NAZWA"), QStringLiteral("GTW_NAZWA")}},
-               1, 4}});
+    AddLinks({{.name = "btnTyp", .kind = &LinkKinds::EquipmentType, .linkField = "WPS_TPW_ID",
+               .copies = {{QStringLiteral("TPW_NAZWA"), QStringLiteral("TPW_NAZWA")},
+                          {QStringLiteral("GTW_NAZWA"), QStringLiteral("GTW_NAZWA")}},
+               .row = 1, .column = 4}});
     btnOznaczenie = new QToolButton(pnlClient);
     btnOznaczenie->setObjectName(QStringLiteral("btnOznaczenie"));
     btnOznaczenie->setText(QStringLiteral("..."));
@@ -172,12 +175,6 @@ TKWyposazeniePoz::TKWyposazeniePoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(960, 480);
 }
 
-void TKWyposazeniePoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    bindList(*this, "cbxStan", "qryStanyObiektow", "stn_lp", "STN_ID", "STN_OKRESLENIE");
-}
-
 // ---------------------------------------------------------------------------------------
 
 TKObiektBudPoz::TKObiektBudPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
@@ -186,20 +183,34 @@ TKObiektBudPoz::TKObiektBudPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(u("Pozycja księgi inwentarzowej - OBIEKTY BUDOWLANE"));
     using K = TFieldKind;
     AddFields({
-        {"edtNazwa", "Nazwa:", "BUD_NAZWA", K::Edit, "Nazwa obiektu budowlanego", 0, 1, 4},
-        {"edtLp", "Nr:", "BUD_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 6, 1, true},
-        {"edtRok", "Rok:", "BUD_ROK", K::Spin, "Rok zapisu w księdze", 1, 6},
-        {"edtData", "Data wpisu:", "BUD_DT_WPISU", K::Date, "Data wpisu do księgi", 2, 6},
-        {"cbxFormaWladania", "Forma władania:", "BUD_FWN_ID", K::Lookup, "Forma władania", 1, 1},
-        {"cbxFunkcja", "Funkcja:", "BUD_FOB_ID", K::Lookup, "Funkcja obiektu budowlanego", 2, 1},
-        {"edtWartoscAkt", "Wartość aktualna:", "BUD_WARTOSC_AKT", K::Number, "Wartość aktualna", 3, 1},
-        {"edtWartoscPocz", "Wartość początkowa:", "BUD_WATOSC_POCZ", K::Number, "Wartość początkowa", 4, 1},
-        {"cbxStan", "Stan obiektu:", "BUD_STN_ID", K::Lookup, "Stan obiektu", 3, 4},
-        {"edtRokOddania", "Rok otw.:", "BUD_ROK_ODDANIA", K::Edit, "Rok oddania do użytku", 4, 4},
-        {"chkZabytek", "Zabytek", "BUD_F_ZABYTEK", K::Check, "Obiekt jest zabytkiem", 3, 6},
-        {"cbxMiejscowosc", "Miejscowość:", "BUD_MIEJSCOWOSC", K::Combo, "Miejscowość", 5, 1, 4},
-        {"edtOpis", "Opis:", "BUD_OPIS", K::Memo, "Opis", 6, 1, 6},
-        {"edtNotatka", "Notatka:", "BUD_UWAGI", K::Memo, "Notatka", 7, 1, 6},
+        {.name = "edtNazwa", .caption = "Nazwa:", .field = "BUD_NAZWA", .kind = K::Edit,
+         .hint = "Nazwa obiektu budowlanego", .span = 4},
+        {.name = "edtLp", .caption = "Nr:", .field = "BUD_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 6, .displayOnly = true},
+        {.name = "edtRok", .caption = "Rok:", .field = "BUD_ROK", .kind = K::Spin, .hint = "Rok zapisu w księdze",
+         .row = 1, .column = 6},
+        {.name = "edtData", .caption = "Data wpisu:", .field = "BUD_DT_WPISU", .kind = K::Date,
+         .hint = "Data wpisu do księgi", .row = 2, .column = 6},
+        {.name = "cbxFormaWladania", .caption = "Forma władania:", .field = "BUD_FWN_ID", .kind = K::Lookup,
+         .hint = "Forma władania", .row = 1, .lookup = &Lists::FormyWladania},
+        {.name = "cbxFunkcja", .caption = "Funkcja:", .field = "BUD_FOB_ID", .kind = K::Lookup,
+         .hint = "Funkcja obiektu budowlanego", .row = 2, .lookup = &Lists::FunkcjeObiektow},
+        {.name = "edtWartoscAkt", .caption = "Wartość aktualna:", .field = "BUD_WARTOSC_AKT", .kind = K::Number,
+         .hint = "Wartość aktualna", .row = 3},
+        {.name = "edtWartoscPocz", .caption = "Wartość początkowa:", .field = "BUD_WATOSC_POCZ", .kind = K::Number,
+         .hint = "Wartość początkowa", .row = 4},
+        {.name = "cbxStan", .caption = "Stan obiektu:", .field = "BUD_STN_ID", .kind = K::Lookup,
+         .hint = "Stan obiektu", .row = 3, .column = 4, .lookup = &Lists::StanyObiektow},
+        {.name = "edtRokOddania", .caption = "Rok otw.:", .field = "BUD_ROK_ODDANIA", .kind = K::Edit,
+         .hint = "Rok oddania do użytku", .row = 4, .column = 4},
+        {.name = "chkZabytek", .caption = "Zabytek", .field = "BUD_F_ZABYTEK", .kind = K::Check,
+         .hint = "Obiekt jest zabytkiem", .row = 3, .column = 6},
+        {.name = "cbxMiejscowosc", .caption = "Miejscowość:", .field = "BUD_MIEJSCOWOSC", .kind = K::Combo,
+         .hint = "Miejscowość", .row = 5, .span = 4, .names = Lists::LocalityNames},
+        {.name = "edtOpis", .caption = "Opis:", .field = "BUD_OPIS", .kind = K::Memo, .hint = "Opis", .row = 6,
+         .span = 6},
+        {.name = "edtNotatka", .caption = "Notatka:", .field = "BUD_UWAGI", .kind = K::Memo, .hint = "Notatka",
+         .row = 7, .span = 6},
     });
     unit(*this, "zł", 3, 2);
     unit(*this, "zł", 4, 2);
@@ -213,21 +224,6 @@ TKObiektBudPoz::TKObiektBudPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(820, 440);
 }
 
-void TKObiektBudPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    bindList(*this, "cbxFormaWladania", "qryFormyWladGru", "fwn_lp", "FWN_ID", "FWN_NAZWA");
-    bindList(*this, "cbxFunkcja", "qryFnObBud", "fob_lp", "FOB_ID", "FOB_NAZWA");
-    bindList(*this, "cbxStan", "qryStanyObiektow", "stn_lp", "STN_ID", "STN_OKRESLENIE");
-}
-
-void TKObiektBudPoz::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous())
-        RunGuarded([this] { Field<DbComboEdit>("cbxMiejscowosc")->setItems(LocalityNames()); });
-    TbcKsiegaPozycja::showEvent(event);
-}
-
 // ---------------------------------------------------------------------------------------
 
 TKGruntyPoz::TKGruntyPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
@@ -236,44 +232,46 @@ TKGruntyPoz::TKGruntyPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(u("Pozycja księgi inwentarzowej - GRUNTY"));
     using K = TFieldKind;
     AddFields({
-        {"edtData", "Data wpisu:", "GRU_DT_WPISU", K::Date, "Data wpisu do księgi", 0, 1},
-        {"edtRok", "Rok:", "GRU_ROK", K::Spin, "Rok zapisu w księdze", 0, 3},
-        {"edtLp", "Nr:", "GRU_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 6, 1, true},
-        {"edtNazwa", "Nazwa:", "GRU_NAZWA", K::Edit, "Nazwa działki", 1, 1, 3},
-        {"cbxRodzaj", "Rodzaj gruntu:", "GRU_RGR_ID", K::Lookup, "Rodzaj gruntu", 2, 1, 3},
-        {"cbxFormaWladania", "Forma władania:", "GRU_FWN_ID", K::Lookup, "Forma władania", 2, 6},
-        {"edtPowierzchnia", "Powierzchnia:", "GRU_POWIERZCHNIA", K::Number, "Powierzchnia", 3, 1},
-        {"cbxJm", "J.m.:", "GRU_JMP_ID", K::Lookup, "Jednostka miary powierzchni", 3, 3},
-        {"edtWartoscPocz", "Wartość początkowa:", "GRU_WARTOSC_POCZ", K::Number, "Wartość początkowa", 4, 1},
-        {"edtWartoscAkt", "Wartość aktualna:", "GRU_WARTOSC_AKT", K::Number, "Wartość aktualna", 4, 6},
-        {"cbxMiejscowosc", "Miejscowość:", "GRU_MIEJSCOWOSC", K::Combo, "Miejscowość", 5, 1, 3},
-        {"edtNrDzialki", "Nr działki:", "GRU_NR_DZIALKI", K::Edit, "Numer działki", 5, 6},
-        {"edtNrKsWieczystej", "Nr księgi wieczystej:", "GRU_NR_KS_WIECZYSTEJ", K::Edit, "Numer księgi wieczystej", 6,
-         1, 3},
-        {"edtSadRejestrowy", "Sąd rejestrowy:", "GRU_SAD_REJESTROWY", K::Edit, "Sąd prowadzący księgę wieczystą", 6,
-         6},
-        {"edtOpis", "Opis:", "GRU_OPIS", K::Memo, "Opis", 7, 1, 7},
-        {"edtNotatka", "Notatka:", "GRU_UWAGI", K::Memo, "Notatka", 8, 1, 7},
+        {.name = "edtData", .caption = "Data wpisu:", .field = "GRU_DT_WPISU", .kind = K::Date,
+         .hint = "Data wpisu do księgi"},
+        {.name = "edtRok", .caption = "Rok:", .field = "GRU_ROK", .kind = K::Spin, .hint = "Rok zapisu w księdze",
+         .column = 3},
+        {.name = "edtLp", .caption = "Nr:", .field = "GRU_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 6, .displayOnly = true},
+        {.name = "edtNazwa", .caption = "Nazwa:", .field = "GRU_NAZWA", .kind = K::Edit, .hint = "Nazwa działki",
+         .row = 1, .span = 3},
+        {.name = "cbxRodzaj", .caption = "Rodzaj gruntu:", .field = "GRU_RGR_ID", .kind = K::Lookup,
+         .hint = "Rodzaj gruntu", .row = 2, .span = 3, .lookup = &Lists::RodzajeGruntow},
+        {.name = "cbxFormaWladania", .caption = "Forma władania:", .field = "GRU_FWN_ID", .kind = K::Lookup,
+         .hint = "Forma władania", .row = 2, .column = 6, .lookup = &Lists::FormyWladania},
+        {.name = "edtPowierzchnia", .caption = "Powierzchnia:", .field = "GRU_POWIERZCHNIA", .kind = K::Number,
+         .hint = "Powierzchnia", .row = 3},
+        {.name = "cbxJm", .caption = "J.m.:", .field = "GRU_JMP_ID", .kind = K::Lookup,
+         .hint = "Jednostka miary powierzchni", .row = 3, .column = 3, .lookup = &Lists::JednostkiPowierzchni},
+        {.name = "edtWartoscPocz", .caption = "Wartość początkowa:", .field = "GRU_WARTOSC_POCZ", .kind = K::Number,
+         .hint = "Wartość początkowa", .row = 4},
+        {.name = "edtWartoscAkt", .caption = "Wartość aktualna:", .field = "GRU_WARTOSC_AKT", .kind = K::Number,
+         .hint = "Wartość aktualna", .row = 4, .column = 6},
+        {.name = "cbxMiejscowosc", .caption = "Miejscowość:", .field = "GRU_MIEJSCOWOSC", .kind = K::Combo,
+         .hint = "Miejscowość", .row = 5, .span = 3, .names = Lists::LocalityNames},
+        {.name = "edtNrDzialki", .caption = "Nr działki:", .field = "GRU_NR_DZIALKI", .kind = K::Edit,
+         .hint = "Numer działki", .row = 5, .column = 6},
+        {.name = "edtNrKsWieczystej", .caption = "Nr księgi wieczystej:", .field = "GRU_NR_KS_WIECZYSTEJ",
+         .kind = K::Edit, .hint = "Numer księgi wieczystej", .row = 6, .span = 3},
+        {.name = "edtSadRejestrowy", .caption = "Sąd rejestrowy:", .field = "GRU_SAD_REJESTROWY", .kind = K::Edit,
+         .hint = "Sąd prowadzący księgę wieczystą", .row = 6, .column = 6},
+        {.name = "edtOpis", .caption = "Opis:", .field = "GRU_OPIS", .kind = K::Memo, .hint = "Opis", .row = 7,
+         .span = 7},
+        {.name = "edtNotatka", .caption = "Notatka:", .field = "GRU_UWAGI", .kind = K::Memo, .hint = "Notatka",
+         .row = 8, .span = 7},
     });
     unit(*this, "zł:", 4, 2);
     unit(*this, "zł:", 4, 7);
     yearLimits(*this);
-    // The parish's localities are read again each time the list drops down.
-    auto* miejscowosc = Field<DbComboEdit>("cbxMiejscowosc");
-    connect(miejscowosc, &DbComboEdit::popupAboutToShow, this,
-            [miejscowosc] { RunGuarded([miejscowosc] { miejscowosc->setItems(LocalityNames()); }); });
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 1);
     FieldGrid()->setColumnStretch(6, 2);
     resize(860, 460);
-}
-
-void TKGruntyPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    bindList(*this, "cbxRodzaj", "qryRodzajeGruntow", "rgr_lp", "RGR_ID", "RGR_NAZWA");
-    bindList(*this, "cbxFormaWladania", "qryFormyWladGru", "fwn_lp", "FWN_ID", "FWN_NAZWA");
-    bindList(*this, "cbxJm", "qryJednMiaPow", "jmp_lp", "JMP_ID", "JMP_SKROT");
 }
 
 }  // namespace olvex

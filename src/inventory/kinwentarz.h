@@ -13,10 +13,7 @@ struct TInventoryBook {
     const char* window;       // "TKWyposazenie"
     const char* caption;      // "Księga Inwentarzowa - Wyposażenie"
     const char* menuCaption;  // "&Wyposażenie"
-    Dataset* TdmfInwentarz::*query;
-    const char* yearField;
-    const char* numberField;
-    const char* keyField;
+    Dataset* TdmfInwentarz::*query;  // its year, number and key: those of its register
     std::vector<GridColumn> columns;
     std::vector<const char*> centered;
     std::function<TbcKsiegaPozycja*()> entry;
@@ -43,7 +40,6 @@ class TKWyposazeniePoz : public TbcKsiegaPozycja {
     Q_OBJECT
 public:
     explicit TKWyposazeniePoz(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
     QToolButton* btnOznaczenie;
 };
 
@@ -52,10 +48,6 @@ class TKObiektBudPoz : public TbcKsiegaPozycja {
     Q_OBJECT
 public:
     explicit TKObiektBudPoz(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 // "Pozycja księgi inwentarzowej - GRUNTY".
@@ -63,7 +55,6 @@ class TKGruntyPoz : public TbcKsiegaPozycja {
     Q_OBJECT
 public:
     explicit TKGruntyPoz(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
 };
 
 }  // namespace olvex

@@ -7,7 +7,7 @@
 #include "core/records/records.h"
 #include "core/records/registerdecl.h"
 #include "core/text/persontext.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/childforms.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
@@ -102,14 +102,13 @@ TKOfiarodawcow::TKOfiarodawcow(QWidget* parent) : TbcKsiega(parent)
     SetCaption(u("Księga Ofiarodawców"));
     SetMenuCaption(u("&Księga Ofiarodawców"));
     dmfKOfiarodawcow = new TdmfKOfiarodawcow(this);
-    SetColumns({{QStringLiteral("OFR_DT"), {}, 80},
-                {QStringLiteral("CLC_OFIARODAWCA"), {}, 220},
-                {QStringLiteral("CLC_MIEJSCOWOSC"), {}, 140},
-                {QStringLiteral("COF_OKRESLENIE"), {}, 160},
-                {QStringLiteral("OFR_WARTOSC"), {}, 100},
-                {QStringLiteral("OFR_ID"), {}, 50}});
+    SetColumns({{.field = QStringLiteral("OFR_DT"), .width = 80},
+                {.field = QStringLiteral("CLC_OFIARODAWCA"), .width = 220},
+                {.field = QStringLiteral("CLC_MIEJSCOWOSC"), .width = 140},
+                {.field = QStringLiteral("COF_OKRESLENIE"), .width = 160},
+                {.field = QStringLiteral("OFR_WARTOSC"), .width = 100},
+                {.field = QStringLiteral("OFR_ID"), .width = 50}});
     SetRegister(dmfKOfiarodawcow, dmfKOfiarodawcow->qryOfiary);
-    KeyField = QStringLiteral("ofr_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKOfiarodawcowPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKOfiarodawcowPoz); };
     actPrtListaOfiar = AddPrintAction(QStringLiteral("actPrtListaOfiar"), u("Ofiary w zadanym okresie"),
@@ -125,13 +124,17 @@ TKOfiarodawcowPoz::TKOfiarodawcowPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(u("Pozycja księgi ofiarodawców"));
     using K = TFieldKind;
     AddFields({
-        {"edtData", "Data ofiary:", "OFR_DT", K::Date, "Data ofiary", 0, 1},
-        {"cbxCel", "Cel:", "OFR_COF_ID", K::Lookup, "Cel ofiary", 1, 1, 2},
-        {"memOfiarodawca", "Ofiarodawca:", "CLC_OFIARODAWCA", K::Memo, "Ofiarodawca", 2, 1, 2, true},
-        {"edtMiejscowosc", "Miejscowość ofiarodawcy:", "CLC_MIEJSCOWOSC", K::Edit, "Miejscowość ofiarodawcy", 3, 1, 2,
-         true},
-        {"edtWartosc", "Wartość:", "OFR_WARTOSC", K::Number, "Wartość ofiary", 4, 1},
-        {"memNotatka", "Notatka:", "OFR_UWAGI", K::Memo, "Notatka", 5, 1, 3},
+        {.name = "edtData", .caption = "Data ofiary:", .field = "OFR_DT", .kind = K::Date, .hint = "Data ofiary"},
+        {.name = "cbxCel", .caption = "Cel:", .field = "OFR_COF_ID", .kind = K::Lookup, .hint = "Cel ofiary", .row = 1,
+         .span = 2, .lookup = &Lists::CeleOfiar},
+        {.name = "memOfiarodawca", .caption = "Ofiarodawca:", .field = "CLC_OFIARODAWCA", .kind = K::Memo,
+         .hint = "Ofiarodawca", .row = 2, .span = 2, .displayOnly = true},
+        {.name = "edtMiejscowosc", .caption = "Miejscowość ofiarodawcy:", .field = "CLC_MIEJSCOWOSC", .kind = K::Edit,
+         .hint = "Miejscowość ofiarodawcy", .row = 3, .span = 2, .displayOnly = true},
+        {.name = "edtWartosc", .caption = "Wartość:", .field = "OFR_WARTOSC", .kind = K::Number,
+         .hint = "Wartość ofiary", .row = 4},
+        {.name = "memNotatka", .caption = "Notatka:", .field = "OFR_UWAGI", .kind = K::Memo, .hint = "Notatka",
+         .row = 5, .span = 3},
     });
     FieldGrid()->addWidget(new QLabel(QStringLiteral("zł"), pnlClient), 4, 2, Qt::AlignLeft | Qt::AlignVCenter);
     // One link of three kinds: a choice of any kind empties what another kind had set.
@@ -162,9 +165,6 @@ void TKOfiarodawcowPoz::BindToDataSet(QObject* module, Dataset* dataset)
 {
     TbcKsiegaPozycja::BindToDataSet(module, dataset);
     lnkOfiarodawca->Bind(dataset);
-    Dataset* purposes = DictModule().Query(QStringLiteral("qryCeleOfiar"));
-    OpenActiveOnly(purposes, QStringLiteral("cof_lp"));
-    Field<DbLookupCombo>("cbxCel")->setLookup(purposes, QStringLiteral("COF_ID"), QStringLiteral("COF_OKRESLENIE"));
 }
 
 // ---------------------------------------------------------------------------------------

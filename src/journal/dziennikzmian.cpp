@@ -130,12 +130,14 @@ TDziennikZmian::TDziennikZmian(const QVariant& argument, QWidget* parent)
     qryDziennik->addCalcField(QStringLiteral("clc_tabela"), FieldType::String, QStringLiteral("Rejestr lub tabela"), 64,
                               [](const Dataset& d) { return QVariant(TableCaption(d.value(QStringLiteral("DZ_TABELA")).toString())); });
     // A row's history names its table and key in the caption, not in every line.
-    SetColumns({{QStringLiteral("clc_czas"), QStringLiteral("Czas"), 150},
-                {QStringLiteral("DZ_UZYTKOWNIK"), QStringLiteral("Użytkownik"), 90},
-                {QStringLiteral("DZ_STANOWISKO"), QStringLiteral("Stanowisko"), 90},
-                {QStringLiteral("clc_tabela"), QStringLiteral("Rejestr lub tabela"), 170, !IsHistory()},
-                {QStringLiteral("DZ_KLUCZ"), QStringLiteral("Klucz"), 60, !IsHistory()},
-                {QStringLiteral("DZ_OPERACJA"), QStringLiteral("Operacja"), 80}});
+    SetColumns({{.field = QStringLiteral("clc_czas"), .title = QStringLiteral("Czas"), .width = 150},
+                {.field = QStringLiteral("DZ_UZYTKOWNIK"), .title = QStringLiteral("Użytkownik"), .width = 90},
+                {.field = QStringLiteral("DZ_STANOWISKO"), .title = QStringLiteral("Stanowisko"), .width = 90},
+                {.field = QStringLiteral("clc_tabela"), .title = QStringLiteral("Rejestr lub tabela"), .width = 170,
+                 .visible = !IsHistory()},
+                {.field = QStringLiteral("DZ_KLUCZ"), .title = QStringLiteral("Klucz"), .width = 60,
+                 .visible = !IsHistory()},
+                {.field = QStringLiteral("DZ_OPERACJA"), .title = QStringLiteral("Operacja"), .width = 80}});
     SetDataSet(qryDziennik);
     RefreshKeyField = QStringLiteral("DZ_ID");
     connect(qryDziennik, &Dataset::currentChanged, this, [this] { RunGuarded([this] { showChange(); }); });

@@ -89,16 +89,16 @@ TDuplikatyOsob::TDuplikatyOsob(QWidget* parent) : TbcListWindow(TListKind::Brows
         "b.o_pesel AS clc_pesel2 "
         "FROM kandydaci_duplikatow k JOIN osoby a ON a.o_id = k.kdp_o_id1 JOIN osoby b ON b.o_id = k.kdp_o_id2 "
         "ORDER BY k.kdp_wynik DESC, k.kdp_o_id1, k.kdp_o_id2"));
-    SetColumns({{QStringLiteral("KDP_WYNIK"), u("Pewność"), 60},
-                {QStringLiteral("CLC_OSOBA1"), u("Osoba"), 150},
-                {QStringLiteral("CLC_DATA_UR1"), u("Data ur."), 80},
-                {QStringLiteral("CLC_PESEL1"), u("PESEL"), 95},
-                {QStringLiteral("KDP_O_ID1"), u("Nr sys."), 60},
-                {QStringLiteral("CLC_OSOBA2"), u("Druga osoba"), 150},
-                {QStringLiteral("CLC_DATA_UR2"), u("Data ur."), 80},
-                {QStringLiteral("CLC_PESEL2"), u("PESEL"), 95},
-                {QStringLiteral("KDP_O_ID2"), u("Nr sys."), 60},
-                {QStringLiteral("KDP_POWODY"), u("Powody"), 420}});
+    SetColumns({{.field = QStringLiteral("KDP_WYNIK"), .title = u("Pewność"), .width = 60},
+                {.field = QStringLiteral("CLC_OSOBA1"), .title = u("Osoba"), .width = 150},
+                {.field = QStringLiteral("CLC_DATA_UR1"), .title = u("Data ur."), .width = 80},
+                {.field = QStringLiteral("CLC_PESEL1"), .title = u("PESEL"), .width = 95},
+                {.field = QStringLiteral("KDP_O_ID1"), .title = u("Nr sys."), .width = 60},
+                {.field = QStringLiteral("CLC_OSOBA2"), .title = u("Druga osoba"), .width = 150},
+                {.field = QStringLiteral("CLC_DATA_UR2"), .title = u("Data ur."), .width = 80},
+                {.field = QStringLiteral("CLC_PESEL2"), .title = u("PESEL"), .width = 95},
+                {.field = QStringLiteral("KDP_O_ID2"), .title = u("Nr sys."), .width = 60},
+                {.field = QStringLiteral("KDP_POWODY"), .title = u("Powody"), .width = 420}});
     actSzukajDuplikatow = MakeAction(QStringLiteral("actSzukajDuplikatow"), u("Szukaj &duplikatów"),
                                      u("Przeszukuje kartotekę osób od nowa"), QStringLiteral("F5"), [this] { Search(); });
     actScal = MakeAction(QStringLiteral("actScal"), u("&Porównaj i scal…"), u("Porównuje dwie osoby i scala je w jedną"),
@@ -182,12 +182,12 @@ TScaleniaOsob::TScaleniaOsob(QWidget* parent) : TbcListWindow(TListKind::Browse,
         "SELECT s.sco_id, s.sco_czas, s.sco_kto, s.sco_o_id, s.sco_scalona_o_id, s.sco_cofniete, "
         "TRIM(o.o_nazwisko || ' ' || COALESCE(o.o_imie1, '')) AS clc_pozostala "
         "FROM scalenia_osob s LEFT JOIN osoby o ON o.o_id = s.sco_o_id ORDER BY s.sco_czas DESC, s.sco_id DESC"));
-    SetColumns({{QStringLiteral("SCO_CZAS"), u("Kiedy"), 130},
-                {QStringLiteral("SCO_KTO"), u("Kto"), 90},
-                {QStringLiteral("CLC_POZOSTALA"), u("Pozostała osoba"), 170},
-                {QStringLiteral("SCO_O_ID"), u("Nr sys."), 60},
-                {QStringLiteral("SCO_SCALONA_O_ID"), u("Nr scalonej osoby"), 110},
-                {QStringLiteral("SCO_COFNIETE"), u("Cofnięte"), 130}});
+    SetColumns({{.field = QStringLiteral("SCO_CZAS"), .title = u("Kiedy"), .width = 130},
+                {.field = QStringLiteral("SCO_KTO"), .title = u("Kto"), .width = 90},
+                {.field = QStringLiteral("CLC_POZOSTALA"), .title = u("Pozostała osoba"), .width = 170},
+                {.field = QStringLiteral("SCO_O_ID"), .title = u("Nr sys."), .width = 60},
+                {.field = QStringLiteral("SCO_SCALONA_O_ID"), .title = u("Nr scalonej osoby"), .width = 110},
+                {.field = QStringLiteral("SCO_COFNIETE"), .title = u("Cofnięte"), .width = 130}});
     actCofnijScalenie = MakeAction(QStringLiteral("actCofnijScalenie"), u("&Cofnij scalenie"),
                                    u("Przywraca scaloną osobę i jej wpisy"), QString(), [this] {
                                        const int id = qryScalenia->value(QStringLiteral("SCO_ID")).toInt();

@@ -121,13 +121,15 @@ TOrganizacje::TOrganizacje(QWidget* parent, bool activeOnly) : TbcDictT2(parent)
     ActiveFlagField = QStringLiteral("org_f_aktualny");
     KeyField = QStringLiteral("org_id");
     ActiveFilter = activeOnly ? afActive : afAll;
-    std::vector<GridColumn> columns{{QStringLiteral("ORG_NAZWA"), u("Nazwa"), 220},
-                                    {QStringLiteral("ORG_SKROT"), u("Skrót"), 100},
-                                    {QStringLiteral("ORG_NIP"), u("NIP"), 90},
-                                    {QStringLiteral("ORG_A_MIEJSCOWOSC"), u("Miejscowość"), 120},
-                                    {QStringLiteral("ORG_A_TEL"), u("Telefon"), 90},
-                                    {QStringLiteral("CLC_F_AKTUALNY"), u("Aktualna"), 60, !activeOnly},
-                                    {QStringLiteral("ORG_ID"), u("Nr sys."), 60}};
+    std::vector<GridColumn> columns{{.field = QStringLiteral("ORG_NAZWA"), .title = u("Nazwa"), .width = 220},
+                                    {.field = QStringLiteral("ORG_SKROT"), .title = u("Skrót"), .width = 100},
+                                    {.field = QStringLiteral("ORG_NIP"), .title = u("NIP"), .width = 90},
+                                    {.field = QStringLiteral("ORG_A_MIEJSCOWOSC"), .title = u("Miejscowość"),
+                                     .width = 120},
+                                    {.field = QStringLiteral("ORG_A_TEL"), .title = u("Telefon"), .width = 90},
+                                    {.field = QStringLiteral("CLC_F_AKTUALNY"), .title = u("Aktualna"), .width = 60,
+                                     .visible = !activeOnly},
+                                    {.field = QStringLiteral("ORG_ID"), .title = u("Nr sys."), .width = 60}};
     // The other columns are in the grid but hidden.
     for (const QString& column : TdmfOrg::Columns()) {
         const bool shown = std::any_of(columns.begin(), columns.end(),
@@ -157,115 +159,81 @@ TOrganizacja::TOrganizacja(TdmfOrg* module, QWidget* owner) : TbcDictItem(owner)
 {
     setObjectName(QStringLiteral("TOrganizacja"));
     setWindowTitle(QStringLiteral("Organizacja"));
-    Dataset* ds = module->qryOrg;
-    SetDataSet(ds);
-    OpenIfClosed(module->qryWojewodztwa);
-    OpenIfClosed(module->qryPanstwa);
-
-    auto line = [&](const char* name, const char* field, const char* hint = "") {
-        auto* e = new DbLineEdit(ds, QString::fromLatin1(field), pnlClient);
-        e->setObjectName(QString::fromLatin1(name));
-        if (*hint)
-            e->setToolTip(u(hint));
-        return e;
-    };
-    auto button = [&](const char* name, const char* text, const char* hint) {
-        auto* b = new QToolButton(pnlClient);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(u(text));
-        b->setToolTip(u(hint));
-        return b;
-    };
-    auto combo = [&](const char* name, const char* field, Dataset* list, const char* key, const char* text) {
-        auto* c = new DbLookupCombo(pnlClient);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setLookup(list, QString::fromLatin1(key), QString::fromLatin1(text));
-        c->setDataField(ds, QString::fromLatin1(field));
-        return c;
-    };
-    auto withButton = [](QWidget* edit, QWidget* b) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(edit, 1);
-        row->addWidget(b);
-        return row;
-    };
-
-    edtNazwa = line("edtNazwa", "ORG_NAZWA", "Nazwa organizacji");
-    edtSkrot = line("edtSkrot", "ORG_SKROT", "Skrót nazwy organizacji");
-    edtNip = line("edtNip", "ORG_NIP", "Numer Identyfikacji Podatkowej");
-    edtBankNazwa = line("edtBankNazwa", "ORG_BANK_NAZWA");
-    edtBankRachunek = line("edtBankRachunek", "ORG_BANK_RACHUNEK");
-    edtMiejscowosc = line("edtMiejscowosc", "ORG_A_MIEJSCOWOSC");
-    edtUlica = line("edtUlica", "ORG_A_ULICA");
-    edtNrDomu = line("edtNrDomu", "ORG_A_NR_DOMU");
-    edtNrLokalu = line("edtNrLokalu", "ORG_A_NR_LOKALU");
-    edtPoczta = line("edtPoczta", "ORG_A_POCZTA");
+    using K = TFieldKind;
+    // The module's own lists of active states and countries.
+    static const TLookupList states{.query = "qryWojewodztwa", .key = "WOJ_ID", .text = "WOJ_NAZWA", .activeOnly = false};
+    static const TLookupList countries{
+        .query = "qryPanstwa", .key = "PNSTW_ID", .text = "PNSTW_NAZWA", .activeOnly = false};
+    const TFieldButton mail{.name = "btnEmail", .text = "@",
+                            .hint = "Uruchom klienta poczty elektronicznej, aby napisać korespndencję do organizacji ",
+                            .run = SendMail};
+    // Labels in column 0, the fields in 1 to 3 (a button beside one in 3).
+    AddBoxes({{.name = "grpOdk", .caption = "Osoba do kontaktów", .kind = TBoxKind::Group, .row = 15, .columnSpan = 4}});
+    AddFields({
+        {.name = "edtNazwa", .caption = "Nazwa:", .field = "ORG_NAZWA", .kind = K::Edit, .hint = "Nazwa organizacji",
+         .row = 0, .column = 1, .span = 3, .keep = edtNazwa},
+        {.name = "edtSkrot", .caption = "Skrót:", .field = "ORG_SKROT", .kind = K::Edit,
+         .hint = "Skrót nazwy organizacji", .row = 1, .column = 1, .span = 3, .keep = edtSkrot},
+        {.name = "edtNip", .caption = "NIP:", .field = "ORG_NIP", .kind = K::Edit,
+         .hint = "Numer Identyfikacji Podatkowej", .row = 2, .column = 1, .span = 3, .keep = edtNip},
+        {.name = "edtBankNazwa", .caption = "Nazwa banku:", .field = "ORG_BANK_NAZWA", .kind = K::Edit,
+         .row = 3, .column = 1, .span = 3, .keep = edtBankNazwa},
+        {.name = "edtBankRachunek", .caption = "Rach. bank.:", .field = "ORG_BANK_RACHUNEK", .kind = K::Edit,
+         .hint = "", .row = 4, .column = 1, .span = 3, .keep = edtBankRachunek},
+        {.name = "edtMiejscowosc", .caption = "Miejscowość:", .field = "ORG_A_MIEJSCOWOSC", .kind = K::Edit,
+         .hint = "", .row = 5, .column = 1, .span = 3, .keep = edtMiejscowosc},
+        {.name = "edtUlica", .caption = "Ulica:", .field = "ORG_A_ULICA", .kind = K::Edit, .row = 6,
+         .column = 1, .span = 3, .keep = edtUlica},
+        {.name = "edtNrDomu", .caption = "Nr domu:", .field = "ORG_A_NR_DOMU", .kind = K::Edit, .row = 7,
+         .column = 1, .keep = edtNrDomu},
+        {.name = "edtNrLokalu", .caption = "/", .field = "ORG_A_NR_LOKALU", .kind = K::Edit, .row = 7,
+         .column = 3, .keep = edtNrLokalu},
+        {.name = "edtPoczta", .caption = "Poczta:", .field = "ORG_A_POCZTA", .kind = K::Edit, .row = 8,
+         .column = 1, .keep = edtPoczta},
+    });
     // The postal code is typed, or chosen with its post office from the post offices.
-    pckPoczta = new TRecordLink(LinkKinds::PostOffice, QString(),
-                                {{QStringLiteral("upt_miejscowosc"), QStringLiteral("ORG_A_POCZTA")},
-                                 {QStringLiteral("upt_kod"), QStringLiteral("ORG_A_KOD_POCZTOWY")}},
-                                pnlClient);
-    pckPoczta->setObjectName(QStringLiteral("pckPoczta"));
-    pckPoczta->Bind(ds);
-    pckPoczta->ShowFields({{QStringLiteral("ORG_A_KOD_POCZTOWY"), 1}});
-    pckPoczta->btnPick->setToolTip(u("Wybierz kod pocztowy ze słownika urzędów pocztowych"));
-    pckPoczta->AllowTyping();
+    AddLinks({{.name = "pckPoczta", .kind = &LinkKinds::PostOffice, .linkField = "",
+               .copies = {{QStringLiteral("upt_miejscowosc"), QStringLiteral("ORG_A_POCZTA")},
+                          {QStringLiteral("upt_kod"), QStringLiteral("ORG_A_KOD_POCZTOWY")}},
+               .row = 8, .column = 2, .shown = {{QStringLiteral("ORG_A_KOD_POCZTOWY"), 1}}, .span = 2,
+               .pickHint = "Wybierz kod pocztowy ze słownika urzędów pocztowych", .typed = true, .keep = pckPoczta}});
+    AddFields({
+        {.name = "cbxPanstwo", .caption = "Państwo:", .field = "ORG_PNSTW_ID", .kind = K::Lookup,
+         .row = 9, .column = 1, .span = 3, .lookup = &countries, .keep = cbxPanstwo},
+        {.name = "cbxWojewodztwo", .caption = "Woj.:", .field = "ORG_WOJ_ID", .kind = K::Lookup,
+         .row = 10, .column = 1, .span = 3, .lookup = &states, .keep = cbxWojewodztwo},
+        {.name = "edtTelefon", .caption = "Telefon:", .field = "ORG_A_TEL", .kind = K::Edit, .row = 11,
+         .column = 1, .span = 3, .keep = edtTelefon},
+        {.name = "edtTelKom", .caption = "Tel. kom.:", .field = "ORG_A_TEL_KOM", .kind = K::Edit,
+         .row = 12, .column = 1, .span = 3, .keep = edtTelKom},
+        {.name = "edtEmail", .caption = "Email:", .field = "ORG_A_EMAIL", .kind = K::Edit, .row = 13,
+         .column = 1, .span = 2, .keep = edtEmail, .button = mail},
+        {.name = "edtWww", .caption = "WWW:", .field = "ORG_WWW", .kind = K::Edit, .row = 14, .column = 1,
+         .span = 2, .keep = edtWww,
+         // the address as typed; whether a browser could be started is not reported
+         .button = {.name = "btnWww", .text = "www",
+                    .hint = "Wywołaj przeglądarkę, aby przeglądać stronę domową organizacji", .run = BrowseURL}},
+        {.name = "edtOdkNazwa", .caption = "Imię i nazwisko:", .field = "ORG_ODK_NAZWA", .kind = K::Edit,
+         .row = 0, .column = 1, .span = 2, .box = "grpOdk", .keep = edtOdkNazwa},
+        {.name = "edtOdkTel", .caption = "Telefon:", .field = "ORG_ODK_TEL", .kind = K::Edit, .row = 1,
+         .column = 1, .span = 2, .box = "grpOdk", .keep = edtOdkTel},
+        {.name = "edtOdkEmail", .caption = "Email:", .field = "ORG_ODK_EMAIL", .kind = K::Edit, .row = 2,
+         .column = 1, .box = "grpOdk", .keep = edtOdkEmail,
+         .button = {.name = "btnOdkEmail", .text = "@",
+                    .hint = "Uruchom klienta poczty elektronicznej, aby napisać korespndencję do osoby do kontaktów ",
+                    .run = SendMail}},
+        {.name = "memUwagi", .caption = "Notatka:", .field = "ORG_UWAGI", .kind = K::Memo, .row = 16,
+         .column = 1, .span = 3, .keep = memUwagi},
+    });
     edtKodPocztowy = pckPoczta->Edit(0);
-    cbxPanstwo = combo("cbxPanstwo", "ORG_PNSTW_ID", module->qryPanstwa, "PNSTW_ID", "PNSTW_NAZWA");
-    cbxWojewodztwo = combo("cbxWojewodztwo", "ORG_WOJ_ID", module->qryWojewodztwa, "WOJ_ID", "WOJ_NAZWA");
-    edtTelefon = line("edtTelefon", "ORG_A_TEL");
-    edtTelKom = line("edtTelKom", "ORG_A_TEL_KOM");
-    edtEmail = line("edtEmail", "ORG_A_EMAIL");
-    btnEmail = button("btnEmail", "@",
-                      "Uruchom klienta poczty elektronicznej, aby napisać korespndencję do organizacji ");
-    edtWww = line("edtWww", "ORG_WWW");
-    btnWww = button("btnWww", "www", "Wywołaj przeglądarkę, aby przeglądać stronę domową organizacji");
-    edtOdkNazwa = line("edtOdkNazwa", "ORG_ODK_NAZWA");
-    edtOdkTel = line("edtOdkTel", "ORG_ODK_TEL");
-    edtOdkEmail = line("edtOdkEmail", "ORG_ODK_EMAIL");
-    btnOdkEmail = button("btnOdkEmail", "@",
-                         "Uruchom klienta poczty elektronicznej, aby napisać korespndencję do osoby do kontaktów ");
-    memUwagi = new DbMemo(ds, QStringLiteral("ORG_UWAGI"), pnlClient);
-    memUwagi->setObjectName(QStringLiteral("memUwagi"));
-
-    connect(btnEmail, &QToolButton::clicked, this, [this] { SendMail(edtEmail->text()); });
-    connect(btnOdkEmail, &QToolButton::clicked, this, [this] { SendMail(edtOdkEmail->text()); });
-    // The address as typed; whether a browser could be started is not reported.
-    connect(btnWww, &QToolButton::clicked, this, [this] { (void)BrowseURL(edtWww->text()); });
-
-    auto* f = new QFormLayout(pnlClient);
-    f->addRow(u("Nazwa:"), edtNazwa);
-    f->addRow(u("Skrót:"), edtSkrot);
-    f->addRow(u("NIP:"), edtNip);
-    f->addRow(u("Nazwa banku:"), edtBankNazwa);
-    f->addRow(u("Rach. bank.:"), edtBankRachunek);
-    f->addRow(u("Miejscowość:"), edtMiejscowosc);
-    f->addRow(u("Ulica:"), edtUlica);
+    btnEmail = findChild<QToolButton*>(QStringLiteral("btnEmail"));
+    btnWww = findChild<QToolButton*>(QStringLiteral("btnWww"));
+    btnOdkEmail = findChild<QToolButton*>(QStringLiteral("btnOdkEmail"));
     for (DbLineEdit* e : {edtNrDomu, edtNrLokalu})
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
-    auto* nr = new QHBoxLayout;
-    nr->addWidget(edtNrDomu);
-    nr->addWidget(new QLabel(QStringLiteral("/"), pnlClient));
-    nr->addWidget(edtNrLokalu);
-    nr->addStretch(1);
-    f->addRow(u("Nr domu:"), nr);
-    auto* poczta = new QHBoxLayout;
-    poczta->addWidget(edtPoczta, 2);
-    poczta->addWidget(pckPoczta, 1);
-    f->addRow(u("Poczta:"), poczta);
-    f->addRow(u("Państwo:"), cbxPanstwo);
-    f->addRow(u("Woj.:"), cbxWojewodztwo);
-    f->addRow(u("Telefon:"), edtTelefon);
-    f->addRow(u("Tel. kom.:"), edtTelKom);
-    f->addRow(u("Email:"), withButton(edtEmail, btnEmail));
-    f->addRow(u("WWW:"), withButton(edtWww, btnWww));
-    auto* grpOdk = new QGroupBox(u("Osoba do kontaktów"), pnlClient);
-    auto* fo = new QFormLayout(grpOdk);
-    fo->addRow(u("Imię i nazwisko:"), edtOdkNazwa);
-    fo->addRow(u("Telefon:"), edtOdkTel);
-    fo->addRow(u("Email:"), withButton(edtOdkEmail, btnOdkEmail));
-    f->addRow(grpOdk);
-    f->addRow(u("Notatka:"), memUwagi);
+    FieldGrid()->setColumnStretch(1, 1);
+    FieldGrid()->setColumnStretch(3, 1);
+    BindToDataSet(module, module->qryOrg);
     resize(520, 680);
 }
 

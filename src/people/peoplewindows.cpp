@@ -17,6 +17,7 @@
 #include "core/text/persontext.h"
 #include "dict/dictwindows.h"
 #include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "dict/places.h"
 #include "forms/childforms.h"
 #include "forms/dbcheckbox.h"
@@ -46,23 +47,6 @@ namespace {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
-QToolButton* smallButton(const QString& text, const QString& hint, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(hint);
-    return b;
-}
-
-// A dictionary dataset with active entries only, in order-number order, for a drop-down.
-Dataset* activeDictionary(const QString& name, const QString& orderField)
-{
-    Dataset* ds = DictModule().Query(name);
-    if (ds && !ds->isActive())
-        OpenActiveOnly(ds, orderField);
-    return ds;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -78,23 +62,23 @@ TOsoby::TOsoby(QWidget* parent) : TbcDictT2(parent)
     ActiveFilter = afUntouched;
     CenteredFields = QStringList{QStringLiteral("CLC_ZYJE"), QStringLiteral("CLC_PARAFIANIN")};
     SetActiveToggleAllowed(false);
-    SetColumns({{QStringLiteral("O_NAZWISKO"), u("Nazwisko"), 120},
-                {QStringLiteral("O_IMIE1"), u("Imię"), 90},
-                {QStringLiteral("O_NAZWISKO_RODOWE"), u("Nazwisko rodowe"), 110},
-                {QStringLiteral("O_DATA_UR"), u("Data ur."), 80},
-                {QStringLiteral("O_MIEJSCE_UR"), u("Miejsce ur."), 100},
-                {QStringLiteral("CLC_A_MIEJSCOWOSC"), u("Miejscowość"), 110},
-                {QStringLiteral("CLC_A_ULICA"), u("Ulica"), 110},
-                {QStringLiteral("WOJ_NAZWA"), u("Województwo"), 100},
-                {QStringLiteral("O_PESEL"), u("PESEL"), 100},
-                {QStringLiteral("WYZ_NAZWA"), u("Wyznanie"), 100},
-                {QStringLiteral("CLC_PARAFIANIN"), u("Parafianin"), 70},
-                {QStringLiteral("CLC_ZYJE"), u("Żyje"), 40},
-                {QStringLiteral("CLC_A_TEL"), u("Telefon"), 90},
-                {QStringLiteral("CLC_A_TEL_KOM"), u("Tel. kom."), 90},
-                {QStringLiteral("CLC_A_EMAIL"), u("E-mail"), 130},
-                {QStringLiteral("CLC_OGRANICZENIE"), u("Ograniczenie"), 90},
-                {QStringLiteral("O_ID"), u("Nr sys."), 60}});
+    SetColumns({{.field = QStringLiteral("O_NAZWISKO"), .title = u("Nazwisko"), .width = 120},
+                {.field = QStringLiteral("O_IMIE1"), .title = u("Imię"), .width = 90},
+                {.field = QStringLiteral("O_NAZWISKO_RODOWE"), .title = u("Nazwisko rodowe"), .width = 110},
+                {.field = QStringLiteral("O_DATA_UR"), .title = u("Data ur."), .width = 80},
+                {.field = QStringLiteral("O_MIEJSCE_UR"), .title = u("Miejsce ur."), .width = 100},
+                {.field = QStringLiteral("CLC_A_MIEJSCOWOSC"), .title = u("Miejscowość"), .width = 110},
+                {.field = QStringLiteral("CLC_A_ULICA"), .title = u("Ulica"), .width = 110},
+                {.field = QStringLiteral("WOJ_NAZWA"), .title = u("Województwo"), .width = 100},
+                {.field = QStringLiteral("O_PESEL"), .title = u("PESEL"), .width = 100},
+                {.field = QStringLiteral("WYZ_NAZWA"), .title = u("Wyznanie"), .width = 100},
+                {.field = QStringLiteral("CLC_PARAFIANIN"), .title = u("Parafianin"), .width = 70},
+                {.field = QStringLiteral("CLC_ZYJE"), .title = u("Żyje"), .width = 40},
+                {.field = QStringLiteral("CLC_A_TEL"), .title = u("Telefon"), .width = 90},
+                {.field = QStringLiteral("CLC_A_TEL_KOM"), .title = u("Tel. kom."), .width = 90},
+                {.field = QStringLiteral("CLC_A_EMAIL"), .title = u("E-mail"), .width = 130},
+                {.field = QStringLiteral("CLC_OGRANICZENIE"), .title = u("Ograniczenie"), .width = 90},
+                {.field = QStringLiteral("O_ID"), .title = u("Nr sys."), .width = 60}});
     SetDataSet(dmfOsoby->qryOsoby);
     RelocateAfterDialog = true;
     ItemDialog = [this](QWidget* owner) -> QDialog* { return new TOsoba(dmfOsoby, owner); };
@@ -165,13 +149,14 @@ TRodziny::TRodziny(QWidget* parent, bool activeOnly) : TbcDictT2(parent)
     CenteredFields = QStringList{QStringLiteral("CLC_F_ARCHIWUM")};
     SetActiveToggleAllowed(false);
     actUstawAktywny->setVisible(false);
-    SetColumns({{QStringLiteral("R_NAZWISKO"), u("Nazwisko"), 140},
-                {QStringLiteral("MPRF_NAZWA"), u("Miejscowość"), 120},
-                {QStringLiteral("UMP_NAZWA"), u("Ulica"), 120},
-                {QStringLiteral("R_A_NR_DOMU"), u("Nr domu"), 60},
-                {QStringLiteral("R_A_NR_LOKALU"), u("Nr lokalu"), 60},
-                {QStringLiteral("CLC_F_ARCHIWUM"), u("W parafii"), 60, !activeOnly},
-                {QStringLiteral("R_ID"), u("Nr sys."), 60}});
+    SetColumns({{.field = QStringLiteral("R_NAZWISKO"), .title = u("Nazwisko"), .width = 140},
+                {.field = QStringLiteral("MPRF_NAZWA"), .title = u("Miejscowość"), .width = 120},
+                {.field = QStringLiteral("UMP_NAZWA"), .title = u("Ulica"), .width = 120},
+                {.field = QStringLiteral("R_A_NR_DOMU"), .title = u("Nr domu"), .width = 60},
+                {.field = QStringLiteral("R_A_NR_LOKALU"), .title = u("Nr lokalu"), .width = 60},
+                {.field = QStringLiteral("CLC_F_ARCHIWUM"), .title = u("W parafii"), .width = 60,
+                 .visible = !activeOnly},
+                {.field = QStringLiteral("R_ID"), .title = u("Nr sys."), .width = 60}});
     SetDataSet(dmfOsoby->qryRodziny);
     RelocateAfterDialog = true;
     ItemDialog = [this](QWidget* owner) -> QDialog* { return new TRodzina(dmfOsoby, owner); };
@@ -202,113 +187,62 @@ TbcPicker* CreateRodzinyLW(QWidget* owner)
 
 namespace {
 
-// A link whose first copy is the chosen record's key: the key field and the one shown field.
-TRecordLink* recordLink(Dataset* own, const TLinkKind& kind, const QString& linkField,
-                        std::vector<TPickerCopy> copies, const std::vector<std::pair<QString, int>>& shown,
-                        const QString& hint, QWidget* parent)
-{
-    auto* link = new TRecordLink(kind, linkField, std::move(copies), parent);
-    link->Bind(own);
-    link->ShowFields(shown);
-    if (!hint.isEmpty())
-        link->btnPick->setToolTip(hint);
-    return link;
-}
-
-// A parish chosen through the parish picker: its key, locality and dedication.
-TRecordLink* parishLink(Dataset* own, const char* keyField, const char* localityField, const char* dedicationField,
-                        const QString& hint, QWidget* parent)
+// A parish chosen through the parish picker: its key, and its locality and dedication shown.
+TEntryLink parishLink(const char* name, const char* keyField, const char* localityField, const char* dedicationField,
+                      const char* hint, int row, const char* box, TKeep keep = {}, const char* clearHint = "",
+                      const char* caption = "Parafia:")
 {
     const QString locality = QString::fromLatin1(localityField);
     const QString dedication = QString::fromLatin1(dedicationField);
-    return recordLink(own, LinkKinds::Parish, QString::fromLatin1(keyField),
-                      {{QStringLiteral("P_MIEJSCOWOSC"), locality}, {QStringLiteral("P_WEZWANIE"), dedication}},
-                      {{locality, 2}, {dedication, 3}}, hint, parent);
+    return {.name = name, .kind = &LinkKinds::Parish, .linkField = keyField,
+            .copies = {{QStringLiteral("P_MIEJSCOWOSC"), locality}, {QStringLiteral("P_WEZWANIE"), dedication}},
+            .row = row, .column = 1, .shown = {{locality, 2}, {dedication, 3}}, .caption = caption, .span = 3,
+            .pickHint = hint, .clearHint = clearHint, .box = box, .keep = keep};
+}
+
+// A registry office chosen through its picker, its name shown.
+TEntryLink registryOffice(const char* name, const char* keyField, const char* nameField, int row, const char* box)
+{
+    const QString shown = QString::fromLatin1(nameField);
+    return {.name = name, .kind = &LinkKinds::RegistryOffice, .linkField = keyField,
+            .copies = {{QStringLiteral("usc_nazwa"), shown}}, .row = row, .column = 1, .shown = {{shown, 1}},
+            .caption = "USC:", .span = 3, .pickHint = "Wybierz miejscowość Urzędu Stanu Cywilnego", .box = box};
 }
 
 // "Kod poczt.:" of an address: the code is typed, or chosen with the post office from
 // the dictionary of post offices by the button beside it (no key is stored).
-TRecordLink* postalCodePicker(Dataset* own, const QString& addressPrefix, QWidget* parent)
+TEntryLink postalCode(const char* addressPrefix, int row, TKeep keep, const char* box = "")
 {
-    const QString code = addressPrefix + QStringLiteral("KOD_POCZTOWY");
-    auto* p = recordLink(own, LinkKinds::PostOffice, QString(),
-                         {{QStringLiteral("upt_miejscowosc"), addressPrefix + QStringLiteral("POCZTA")},
-                          {QStringLiteral("upt_kod"), code}},
-                         {{code, 1}}, QString::fromUtf8("Wybierz kod pocztowy ze słownika urzędów pocztowych"),
-                         parent);
-    p->AllowTyping();
-    return p;
+    const QString prefix = QString::fromLatin1(addressPrefix);
+    const QString code = prefix + QStringLiteral("KOD_POCZTOWY");
+    return {.name = "pckPoczta", .kind = &LinkKinds::PostOffice, .linkField = "",
+            .copies = {{QStringLiteral("upt_miejscowosc"), prefix + QStringLiteral("POCZTA")},
+                       {QStringLiteral("upt_kod"), code}},
+            .row = row, .column = 1, .shown = {{code, 1}}, .caption = "Kod poczt.:", .span = 3,
+            .pickHint = "Wybierz kod pocztowy ze słownika urzędów pocztowych", .typed = true, .box = box,
+            .keep = keep};
 }
 
-// The contact rows of an address, in this order: "Poczta:", "Kod poczt.:" (typed or
-// chosen), "Telefon:", "Tel. kom.:" and "Email:" with the button that writes to it.
-struct ContactRows {
-    DbLineEdit* poczta;
-    TRecordLink* kod;
-    DbLineEdit* telefon;
-    DbLineEdit* telKom;
-    DbLineEdit* email;
-    QToolButton* mail;
-};
-
-// Made where the dialog's tab order wants them, laid out by addContactRows.
-ContactRows makeContactRows(Dataset* own, const QString& addressPrefix, const QString& mailHint, QWidget* parent)
+// "@" beside an e-mail address writes to it.
+constexpr TFieldButton mailButton(const char* hint)
 {
-    auto line = [&](const char* column) { return new DbLineEdit(own, addressPrefix + QLatin1String(column), parent); };
-    ContactRows rows{line("POCZTA"), postalCodePicker(own, addressPrefix, parent), line("TEL"), line("TEL_KOM"),
-                     line("EMAIL"), smallButton(QStringLiteral("@"), mailHint, parent)};
-    QObject::connect(rows.mail, &QToolButton::clicked, parent, [email = rows.email] { SendMail(email->text()); });
-    return rows;
+    return {.name = "btnEmail", .text = "@", .hint = hint, .run = SendMail};
 }
 
-// The person and the family dialog name the contact fields alike.
-template <typename Dialog>
-void keepContactRows(Dialog& dialog, const ContactRows& rows)
+// The streets of the person's locality, when it is one of the parish's.
+QStringList streetsOfTheLocality(Dataset* person)
 {
-    dialog.edtPoczta = rows.poczta;
-    dialog.pckPoczta = rows.kod;
-    dialog.edtKodPocztowy = rows.kod->Edit(0);
-    dialog.edtTelefon = rows.telefon;
-    dialog.edtTelKom = rows.telKom;
-    dialog.edtEmail = rows.email;
-    dialog.btnEmail = rows.mail;
-}
-
-void addContactRows(QFormLayout* form, const ContactRows& rows)
-{
-    form->addRow(u("Poczta:"), rows.poczta);
-    form->addRow(u("Kod poczt.:"), rows.kod);
-    form->addRow(u("Telefon:"), rows.telefon);
-    form->addRow(u("Tel. kom.:"), rows.telKom);
-    auto* mail = new QHBoxLayout;
-    mail->addWidget(rows.email);
-    mail->addWidget(rows.mail);
-    form->addRow(u("Email:"), mail);
+    const QVariant locality = person ? person->value(QStringLiteral("O_A_MPRF_ID")) : QVariant();
+    return locality.isNull() ? QStringList() : FillStreetNames(locality);
 }
 
 }  // namespace
-
-DbLookupCombo* TOsoba::lookup(const QString& field, const QString& dictQuery, const QString& orderField)
-{
-    auto* c = new DbLookupCombo(this);
-    Dataset* list = activeDictionary(dictQuery, orderField);
-    if (list) {
-        const QString prefix = orderField.left(orderField.indexOf(QLatin1Char('_')));
-        QString textField = prefix + QStringLiteral("_nazwa");
-        if (!list->hasField(textField))
-            textField = prefix + QStringLiteral("_okreslenie");
-        c->setLookup(list, prefix + QStringLiteral("_id"), textField);
-    }
-    c->setDataField(m_module->qryOsoby, field);
-    return c;
-}
 
 TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module(module)
 {
     setObjectName(QStringLiteral("TOsoba"));
     setWindowTitle(QStringLiteral("Osoba"));
     Dataset* ds = module->qryOsoby;
-    SetDataSet(ds);
     btnZapisz->setToolTip(u("Zapisz i zamknij formularz"));
     btnAnuluj->setToolTip(u("Zamknij formularz bez zapisu zmian"));
     btnDrukuj = new QPushButton(u("&Drukuj"), pnlBottom);
@@ -328,277 +262,263 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
         TSwiadectwaOsoby entries(id, this);
         ExecModal(entries);
     });
-
-    auto line = [&](const char* field) { return new DbLineEdit(ds, QString::fromLatin1(field), this); };
-    auto date = [&](const char* field) { return new DbDateEdit(ds, QString::fromLatin1(field), this); };
-    auto check = [&](const char* text, const char* field) {
-        return new DbCheckBox(u(text), ds, QString::fromLatin1(field), this);
-    };
-
-    pgcMain = new QTabWidget(pnlClient);
-    pgcMain->setObjectName(QStringLiteral("pgcMain"));
     lblOgraniczenie = new QLabel(pnlClient);
     lblOgraniczenie->setObjectName(QStringLiteral("lblOgraniczenie"));
     lblOgraniczenie->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     lblOgraniczenie->setVisible(false);
-    auto* outer = new QVBoxLayout(pnlClient);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(lblOgraniczenie);
-    outer->addWidget(pgcMain);
+    FieldGrid()->addWidget(lblOgraniczenie, 0, 0);
 
-    // Basic data
-    auto* pgPodst = new QWidget;
-    auto* f1 = new QFormLayout(pgPodst);
-    edtNazwisko = line("O_NAZWISKO");
-    edtNazwisko->setObjectName(QStringLiteral("edtNazwisko"));
+    // Each tab: labels in column 0, the fields in 1 to 3 (a second one of a row in 3).
+    using K = TFieldKind;
+    using B = TBoxKind;
+    AddBoxes({
+        {.name = "pgcMain", .caption = "", .kind = B::Tabs, .row = 1},
+        {.name = "pgPodst", .caption = "Dane podstawowe", .kind = B::Tab, .in = "pgcMain"},
+        {.name = "grpDokument", .caption = "Dokument tożsamości", .kind = B::Group, .in = "pgPodst", .row = 10,
+         .columnSpan = 4},
+        {.name = "pgAdres", .caption = "Adres", .kind = B::Tab, .in = "pgcMain"},
+        {.name = "pgCharakterystyka", .caption = "Charakterystyka", .kind = B::Tab, .in = "pgcMain"},
+        {.name = "grpRodzina", .caption = "Rodzina", .kind = B::Group, .in = "pgCharakterystyka", .row = 12,
+         .columnSpan = 4},
+        {.name = "pgWydarzenia", .caption = "Wydarzenia", .kind = B::Tab, .in = "pgcMain"},
+        {.name = "pgcWydarzenia", .caption = "", .kind = B::Tabs, .in = "pgWydarzenia"},
+        {.name = "pgNarodziny", .caption = "Narodziny", .kind = B::Tab, .in = "pgcWydarzenia"},
+        {.name = "pgChrzest", .caption = "Chrzest", .kind = B::Tab, .in = "pgcWydarzenia"},
+        {.name = "pgKomunia", .caption = "Pierwsza Komunia", .kind = B::Tab, .in = "pgcWydarzenia"},
+        {.name = "pgSlub", .caption = "Ślub", .kind = B::Tab, .in = "pgcWydarzenia"},
+        {.name = "pgZgon", .caption = "Zgon", .kind = B::Tab, .in = "pgcWydarzenia"},
+        {.name = "pgRodzice", .caption = "Rodzice", .kind = B::Tab, .in = "pgcMain"},
+        {.name = "grpOjciec", .caption = "Ojciec", .kind = B::Group, .in = "pgRodzice"},
+        {.name = "grpMatka", .caption = "Matka", .kind = B::Group, .in = "pgRodzice", .column = 1},
+        {.name = "grpSlubRodzicow", .caption = "Ślub", .kind = B::Group, .in = "pgRodzice", .row = 1,
+         .columnSpan = 2},
+        {.name = "pgNotatka", .caption = "Notatka", .kind = B::Tab, .in = "pgcMain"},
+    });
+    AddFields({
+        // Basic data
+        {.name = "edtNazwisko", .caption = "Nazwisko:", .field = "O_NAZWISKO", .kind = K::Edit, .span = 3,
+         .box = "pgPodst", .keep = edtNazwisko},
+        {.name = "edtImie1", .caption = "Imię pierwsze:", .field = "O_IMIE1", .kind = K::Edit, .row = 1, .span = 3,
+         .box = "pgPodst", .keep = edtImie1},
+        {.name = "edtImie2", .caption = "Imię drugie:", .field = "O_IMIE2", .kind = K::Edit, .row = 2, .span = 3,
+         .box = "pgPodst", .keep = edtImie2},
+        {.name = "edtImie3", .caption = "Imię trzecie:", .field = "O_IMIE3", .kind = K::Edit, .row = 3, .span = 3,
+         .box = "pgPodst", .keep = edtImie3},
+        {.name = "edtNazwiskoRodowe", .caption = "Nazwisko rodowe:", .field = "O_NAZWISKO_RODOWE", .kind = K::Edit,
+         .row = 4, .span = 3, .box = "pgPodst", .keep = edtNazwiskoRodowe},
+        {.name = "edtDataUr", .caption = "Data urodzenia:", .field = "O_DATA_UR", .kind = K::Date, .row = 5,
+         .box = "pgPodst", .keep = edtDataUr},
+        {.name = "edtMiejsceUr", .caption = "Miejsce urodzenia:", .field = "O_MIEJSCE_UR", .kind = K::Edit, .row = 6,
+         .span = 3, .box = "pgPodst", .keep = edtMiejsceUr},
+        {.name = "edtPesel", .caption = "PESEL:", .field = "O_PESEL", .kind = K::Edit, .row = 7, .box = "pgPodst",
+         .keep = edtPesel},
+        {.name = "cbxObywatelstwo", .caption = "Obywatelstwo:", .field = "O_OBW_ID", .kind = K::Lookup, .row = 8,
+         .span = 3, .lookup = &Lists::Obywatelstwa, .box = "pgPodst", .keep = cbxObywatelstwo},
+        {.name = "chkParafianin", .caption = "Parafianin", .field = "O_W_PARAFII", .kind = K::Check, .row = 9,
+         .box = "pgPodst", .keep = chkParafianin},
+        {.name = "chkZyje", .caption = "Żyje", .field = "O_ZYJE", .kind = K::Check, .row = 9, .column = 2, .span = 2,
+         .box = "pgPodst", .keep = chkZyje},
+        {.name = "cbxDokTozsamosci", .caption = "Rodzaj:", .field = "O_DOKTOZ_TDT_ID", .kind = K::Lookup,
+         .lookup = &Lists::TypyDokTozsamosci, .box = "grpDokument", .keep = cbxDokTozsamosci},
+        {.name = "edtDokNr", .caption = "Numer:", .field = "O_DOKTOZ_NR", .kind = K::Edit, .row = 1,
+         .box = "grpDokument", .keep = edtDokNr},
+        {.name = "edtDokMiejsce", .caption = "Miejsce wydania:", .field = "O_DOKTOZ_MIEJSCE", .kind = K::Edit,
+         .row = 2, .box = "grpDokument", .keep = edtDokMiejsce},
+        {.name = "edtDokData", .caption = "Data wydania:", .field = "O_DOKTOZ_DATA", .kind = K::Date, .row = 3,
+         .box = "grpDokument", .keep = edtDokData},
+        // Address
+        {.name = "cbxMiejscowosc", .caption = "Miejscowość:", .field = "O_A_MIEJSCOWOSC", .kind = K::Combo,
+         .hint = "Miejscowość zamieszkania osoby", .span = 3, .names = Lists::LocalityNames, .box = "pgAdres",
+         .keep = cbxMiejscowosc},
+        {.name = "cbxUlica", .caption = "Ulica:", .field = "O_A_ULICA", .kind = K::Combo, .row = 1, .span = 3,
+         .names = streetsOfTheLocality, .box = "pgAdres", .keep = cbxUlica},
+        {.name = "edtNrDomu", .caption = "Nr domu:", .field = "O_A_NR_DOMU", .kind = K::Edit, .row = 2,
+         .box = "pgAdres", .keep = edtNrDomu},
+        {.name = "edtNrLokalu", .caption = "Nr lok.:", .field = "O_A_NR_LOKALU", .kind = K::Edit, .row = 2,
+         .column = 3, .box = "pgAdres", .keep = edtNrLokalu},
+        {.name = "cbxPanstwo", .caption = "Państwo:", .field = "O_A_PNSTW_ID", .kind = K::Lookup, .row = 3, .span = 3,
+         .lookup = &Lists::Panstwa, .box = "pgAdres", .keep = cbxPanstwo},
+        {.name = "cbxWojewodztwo", .caption = "Województwo:", .field = "O_A_WOJ_ID", .kind = K::Lookup, .row = 4,
+         .span = 3, .lookup = &Lists::Wojewodztwa, .box = "pgAdres", .keep = cbxWojewodztwo},
+        {.name = "edtPoczta", .caption = "Poczta:", .field = "O_A_POCZTA", .kind = K::Edit, .row = 5, .span = 3,
+         .box = "pgAdres", .keep = edtPoczta},
+    });
+    AddLinks({postalCode("O_A_", 6, pckPoczta, "pgAdres")});
+    AddFields({
+        {.name = "edtTelefon", .caption = "Telefon:", .field = "O_A_TEL", .kind = K::Edit, .row = 7, .span = 3,
+         .box = "pgAdres", .keep = edtTelefon},
+        {.name = "edtTelKom", .caption = "Tel. kom.:", .field = "O_A_TEL_KOM", .kind = K::Edit, .row = 8, .span = 3,
+         .box = "pgAdres", .keep = edtTelKom},
+        {.name = "edtEmail", .caption = "Email:", .field = "O_A_EMAIL", .kind = K::Edit, .row = 9, .span = 3,
+         .box = "pgAdres", .keep = edtEmail,
+         .button = mailButton("Uruchom klienta poczty elektronicznej, aby napisać korespndencję")},
+        {.name = "edtTytul", .caption = "Tytuł:", .field = "O_TYTUL", .kind = K::Edit, .row = 11, .span = 3,
+         .box = "pgAdres", .keep = edtTytul},
+        // contact data are kept only with the person's consent, noted with its date
+        {.name = "chkZgodaKontakt", .caption = "Zgoda na przechowywanie danych kontaktowych",
+         .field = "O_ZGODA_KONTAKT", .kind = K::Check, .row = 10, .box = "pgAdres", .keep = chkZgodaKontakt},
+        {.name = "dtpZgodaKontakt", .caption = "z dnia:", .field = "O_ZGODA_KONTAKT_DATA", .kind = K::Date,
+         .row = 10, .column = 3, .box = "pgAdres", .keep = dtpZgodaKontakt},
+        // Characteristics
+        {.name = "cbxWyznanie", .caption = "Wyznanie:", .field = "O_WYZ_ID", .kind = K::Lookup, .span = 3,
+         .lookup = &Lists::Wyznania, .box = "pgCharakterystyka", .keep = cbxWyznanie},
+        {.name = "cbxStanCywilny", .caption = "Stan cywilny:", .field = "O_STC_ID", .kind = K::Lookup, .row = 1,
+         .span = 3, .lookup = &Lists::StanyCywilne, .box = "pgCharakterystyka", .keep = cbxStanCywilny},
+        {.name = "cbxZaangazowanie", .caption = "Zaangażowanie:", .field = "O_ZWP_ID", .kind = K::Lookup, .row = 2,
+         .span = 3, .lookup = &Lists::Zaangazowania, .box = "pgCharakterystyka", .keep = cbxZaangazowanie},
+        {.name = "cbxPraktykowanie", .caption = "Praktykowanie:", .field = "O_PRK_ID", .kind = K::Lookup, .row = 3,
+         .span = 3, .lookup = &Lists::Praktykowania, .box = "pgCharakterystyka", .keep = cbxPraktykowanie},
+        {.name = "cbxZawod", .caption = "Zawód:", .field = "O_ZAW_ID", .kind = K::Lookup, .row = 4, .span = 3,
+         .lookup = &Lists::Zawody, .box = "pgCharakterystyka", .keep = cbxZawod},
+        {.name = "cbxWyksztalcenie", .caption = "Wykształcenie:", .field = "O_WYK_ID", .kind = K::Lookup, .row = 5,
+         .span = 3, .lookup = &Lists::Wyksztalcenia, .box = "pgCharakterystyka", .keep = cbxWyksztalcenie},
+        {.name = "cbxStatus", .caption = "Status osoby:", .field = "O_STO_ID", .kind = K::Lookup, .row = 6,
+         .span = 3, .lookup = &Lists::StatusyOsob, .box = "pgCharakterystyka", .keep = cbxStatus},
+        {.name = "cbxRola", .caption = "Rola w rodzinie:", .field = "O_ROWR_ID", .kind = K::Lookup, .row = 7,
+         .span = 3, .lookup = &Lists::RoleWRodzinie, .box = "pgCharakterystyka", .keep = cbxRola},
+    });
+    AddLinks({
+        {.name = "pckMiejscePracy", .kind = &LinkKinds::WorkPlace, .linkField = "O_MPR_ID",
+         .copies = {{QStringLiteral("mpr_nazwa"), QStringLiteral("MPR_NAZWA")}}, .row = 8, .column = 1,
+         .shown = {{QStringLiteral("MPR_NAZWA"), 1}}, .caption = "Miejsce pracy:", .span = 3,
+         .box = "pgCharakterystyka", .keep = pckMiejscePracy},
+        parishLink("pckAktParafia", "O_AKT_P_ID", "AKT_P_MIEJSCOWOSC", "AKT_P_WEZWANIE", "Wybierz parafię", 9,
+                   "pgCharakterystyka", pckAktParafia, "", "Jest w parafii:"),
+        parishLink("pckPrzybylParafia", "O_PRZYBYL_P_ID", "PRZYBYL_P_MIEJSCOWOSC", "PRZYBYL_P_WEZWANIE",
+                   "Wybierz parafię", 10, "pgCharakterystyka", pckPrzybylParafia, "", "Przybył z parafii:"),
+    });
+    AddFields({{.name = "rgrPlec", .caption = "Płeć", .field = "O_PLEC", .kind = K::Radio, .row = 11, .column = 0,
+                .span = 4, .box = "pgCharakterystyka", .keep = rgrPlec,
+                .choices = {{"&Kobieta", "K"}, {"&Mężczyzna", "M"}}}});
+    AddLinks({{.name = "pckRodzina", .kind = &LinkKinds::Family, .linkField = "O_R_ID",
+               .copies = {{QStringLiteral("r_nazwisko"), QStringLiteral("R_NAZWISKO")},
+                          {QStringLiteral("mprf_nazwa"), QStringLiteral("RODZINA_MPRF_NAZWA")},
+                          {QStringLiteral("ump_nazwa"), QStringLiteral("RODZINA_UMP_NAZWA")},
+                          {QStringLiteral("r_a_nr_domu"), QStringLiteral("R_A_NR_DOMU")},
+                          {QStringLiteral("r_a_nr_lokalu"), QStringLiteral("R_A_NR_LOKALU")}},
+               .row = 0, .column = 1, .shown = {{QStringLiteral("R_NAZWISKO"), 1}}, .caption = "Nazwisko:",
+               .pickHint = "Wybierz rodzinę osoby", .clearHint = "Usuń dane rodziny z kartoteki osoby",
+               .box = "grpRodzina", .keep = pckRodzina}});
+    AddFields({
+        {.name = "edtRodzinaMiejscowosc", .caption = "Miejscowość:", .field = "RODZINA_MPRF_NAZWA", .kind = K::Edit,
+         .row = 1, .displayOnly = true, .box = "grpRodzina"},
+        {.name = "edtRodzinaUlica", .caption = "Ulica:", .field = "RODZINA_UMP_NAZWA", .kind = K::Edit, .row = 2,
+         .displayOnly = true, .box = "grpRodzina"},
+        {.name = "edtRodzinaNrDomu", .caption = "Nr domu:", .field = "R_A_NR_DOMU", .kind = K::Edit, .row = 3,
+         .displayOnly = true, .box = "grpRodzina"},
+        {.name = "edtRodzinaNrLokalu", .caption = "Nr lok.:", .field = "R_A_NR_LOKALU", .kind = K::Edit, .row = 4,
+         .displayOnly = true, .box = "grpRodzina"},
+        // Events: birth
+        {.name = "edtNarDataUr", .caption = "Data urodzenia:", .field = "O_DATA_UR", .kind = K::Date,
+         .box = "pgNarodziny"},
+        {.name = "edtNarMiejsceUr", .caption = "Miejsce urodzenia:", .field = "O_MIEJSCE_UR", .kind = K::Edit,
+         .row = 1, .span = 3, .box = "pgNarodziny"},
+        {.name = "edtAktUrNr", .caption = "Nr aktu urodzenia:", .field = "O_AKTURO_NR", .kind = K::Edit, .row = 2,
+         .box = "pgNarodziny"},
+        {.name = "edtAktUrData", .caption = "Data aktu urodzenia:", .field = "O_AKTURO_DATA", .kind = K::Date,
+         .row = 3, .box = "pgNarodziny"},
+    });
+    AddLinks({registryOffice("pckAktUrUsc", "O_AKTURO_USC_ID", "USC_NAZWA", 4, "pgNarodziny")});
+    AddFields({
+        // baptism
+        {.name = "chkChrzest", .caption = "Ochrzczony(a)", .field = "O_CHRZEST_JEST", .kind = K::Check,
+         .box = "pgChrzest"},
+        {.name = "edtChrzestData", .caption = "Data chrztu:", .field = "O_CHRZEST_DATA", .kind = K::Date, .row = 1,
+         .box = "pgChrzest"},
+        {.name = "edtChrzestNr", .caption = "Nr aktu:", .field = "O_CHRZEST_NR", .kind = K::Edit, .row = 2,
+         .box = "pgChrzest"},
+    });
+    AddLinks({parishLink("pckChrzestParafia", "O_CHRZEST_P_ID", "CHR_P_MIEJSCOWOSC", "CHR_P_WEZWANIE",
+                         "Wybierz parafię", 3, "pgChrzest")});
+    AddFields({
+        // First Communion
+        {.name = "chkKomunia", .caption = "Przyjął/przyjęła", .field = "O_1K_JEST", .kind = K::Check,
+         .box = "pgKomunia"},
+        {.name = "edtKomuniaData", .caption = "Data przyjęcia:", .field = "O_1K_DATA", .kind = K::Date, .row = 1,
+         .box = "pgKomunia"},
+        {.name = "edtKomuniaNr", .caption = "Nr pozycji:", .field = "O_1K_NR", .kind = K::Edit, .row = 2,
+         .box = "pgKomunia"},
+    });
+    AddLinks({parishLink("pckKomuniaParafia", "O_1K_P_ID", "O1K_P_MIEJSCOWOSC", "O1K_P_WEZWANIE", "Wybierz parafię",
+                         3, "pgKomunia")});
+    AddFields({
+        // marriage
+        {.name = "cbxSlubRodzaj", .caption = "Rodzaj:", .field = "O_SLUB_RSL_ID", .kind = K::Lookup, .span = 3,
+         .lookup = &Lists::RodzajeSlubow, .box = "pgSlub"},
+        {.name = "edtSlubData", .caption = "Data ślubu:", .field = "O_SLUB_DATA", .kind = K::Date, .row = 1,
+         .box = "pgSlub", .ctrlEEmpties = false},
+    });
+    AddLinks({
+        parishLink("pckSlubParafia", "O_SLUB_P_ID", "SLUB_P_MIEJSCOWOSC", "SLUB_P_WEZWANIE",
+                   "Wybierz parafię, w której małżonkowie wzięli ślub", 2, "pgSlub"),
+        registryOffice("pckSlubUsc", "O_SLUB_USC_ID", "SLUB_USC_NAZWA", 3, "pgSlub"),
+    });
+    AddFields({
+        // death
+        {.name = "chkZgonZyje", .caption = "Żyje", .field = "O_ZYJE", .kind = K::Check, .box = "pgZgon"},
+        {.name = "edtZgonData", .caption = "Data zgonu:", .field = "O_ZM_DATA", .kind = K::Date, .row = 1,
+         .box = "pgZgon"},
+        {.name = "edtZgonNr", .caption = "Nr pozycji:", .field = "O_ZM_NR", .kind = K::Edit, .row = 2,
+         .box = "pgZgon"},
+        {.name = "cbxPrzyczynaZgonu", .caption = "Przyczyna zgonu:", .field = "O_ZM_PZGN_ID", .kind = K::Lookup,
+         .row = 3, .span = 3, .lookup = &Lists::PrzyczynyZgonow, .box = "pgZgon"},
+        {.name = "edtAktZgonuData", .caption = "Data aktu zgonu:", .field = "O_ZM_AKTZGUSC_DATA", .kind = K::Date,
+         .row = 4, .box = "pgZgon"},
+        {.name = "edtAktZgonuNr", .caption = "Nr aktu zgonu:", .field = "O_ZM_AKTZGUSC_NR", .kind = K::Edit,
+         .row = 5, .box = "pgZgon"},
+    });
+    AddLinks({
+        registryOffice("pckZgonUsc", "O_ZM_AKTZGUSC_USC_ID", "ZGON_USC_NAZWA", 6, "pgZgon"),
+        {.name = "pckMiejsceSpoczynku", .kind = &LinkKinds::RestingPlace, .linkField = "O_ZM_MPZ_ID",
+         .copies = {{QStringLiteral("mpz_okreslenie"), QStringLiteral("MPZ_OKRESLENIE")}}, .row = 7, .column = 1,
+         .shown = {{QStringLiteral("MPZ_OKRESLENIE"), 1}}, .caption = "Miejsce spoczynku zmarłego:", .span = 3,
+         .box = "pgZgon"},
+    });
+    AddFields({
+        // Parents
+        {.name = "edtOjciecImie", .caption = "Imię:", .field = "O_OJCIEC_IMIE", .kind = K::Edit, .box = "grpOjciec"},
+        {.name = "edtOjciecNazwisko", .caption = "Nazwisko:", .field = "O_OJCIEC_NAZWISKO", .kind = K::Edit,
+         .row = 1, .box = "grpOjciec"},
+        {.name = "edtOjciecDataUr", .caption = "Data urodzenia:", .field = "O_OJCIEC_DATA_UR", .kind = K::Date,
+         .row = 2, .box = "grpOjciec"},
+        {.name = "edtOjciecMiejsceUr", .caption = "Miejsce urodzenia:", .field = "O_OJCIEC_MIEJSCE_UR",
+         .kind = K::Edit, .row = 3, .box = "grpOjciec"},
+        {.name = "cbxOjciecWyznanie", .caption = "Wyznanie:", .field = "O_OJCIEC_WYZNANIE", .kind = K::Combo,
+         .row = 4, .names = Lists::ReligionNames, .box = "grpOjciec"},
+        {.name = "chkOjciecZyje", .caption = "Żyje", .field = "O_OJCIEC_ZYJE", .kind = K::Check, .row = 5,
+         .box = "grpOjciec"},
+        {.name = "edtMatkaImie", .caption = "Imię:", .field = "O_MATKA_IMIE1", .kind = K::Edit, .box = "grpMatka"},
+        {.name = "edtMatkaNazwisko", .caption = "Nazwisko:", .field = "O_MATKA_NAZWISKO", .kind = K::Edit, .row = 1,
+         .box = "grpMatka"},
+        {.name = "edtMatkaNazwiskoRodowe", .caption = "Nazwisko rodowe:", .field = "O_MATKA_NAZW_ROD",
+         .kind = K::Edit, .row = 2, .box = "grpMatka"},
+        {.name = "edtMatkaDataUr", .caption = "Data urodzenia:", .field = "O_MATKA_DATA_UR", .kind = K::Date,
+         .row = 3, .box = "grpMatka", .ctrlEEmpties = false},
+        {.name = "edtMatkaMiejsceUr", .caption = "Miejsce urodzenia:", .field = "O_MATKA_MIEJSCE_UR", .kind = K::Edit,
+         .row = 4, .box = "grpMatka"},
+        {.name = "cbxMatkaWyznanie", .caption = "Wyznanie:", .field = "O_MATKA_WYZNANIE", .kind = K::Combo, .row = 5,
+         .names = Lists::ReligionNames, .box = "grpMatka"},
+        {.name = "chkMatkaZyje", .caption = "Żyje", .field = "O_MATKA_ZYJE", .kind = K::Check, .row = 6,
+         .box = "grpMatka"},
+    });
+    AddLinks({registryOffice("pckSlubRodzicowUsc", "O_RODZICE_SLUB_USC_ID", "RODZSLUB_USC_NAZWA", 0,
+                             "grpSlubRodzicow")});
+    AddFields({
+        {.name = "edtSlubRodzicowData", .caption = "Data:", .field = "O_RODZICE_SLUB_DATA", .kind = K::Date,
+         .row = 1, .box = "grpSlubRodzicow"},
+        {.name = "cbxSlubRodzicowRodzaj", .caption = "Rodzaj:", .field = "O_RODZICE_RSL_ID", .kind = K::Lookup,
+         .row = 2, .span = 3, .lookup = &Lists::RodzajeSlubow, .box = "grpSlubRodzicow"},
+    });
+    AddLinks({parishLink("pckSlubRodzicowParafia", "O_RODZICE_SLUB_P_ID", "RODZSLUB_P_MIEJSCOWOSC",
+                         "RODZSLUB_P_WEZWANIE", "Wybierz parafię, w której rodzice wzięli ślub", 3,
+                         "grpSlubRodzicow")});
+    AddFields({{.name = "memUwagi", .caption = "", .field = "O_UWAGI", .kind = K::Memo, .column = 0,
+                .box = "pgNotatka", .keep = memUwagi}});
+    pgcMain = Tabs("pgcMain");
+    pgcWydarzenia = Tabs("pgcWydarzenia");
+    edtKodPocztowy = pckPoczta->Edit(0);
+    btnEmail = findChild<QToolButton*>(QStringLiteral("btnEmail"));
     edtNazwisko->installEventFilter(this);
-    edtImie1 = line("O_IMIE1");
-    edtImie2 = line("O_IMIE2");
-    edtImie3 = line("O_IMIE3");
-    edtNazwiskoRodowe = line("O_NAZWISKO_RODOWE");
-    edtDataUr = date("O_DATA_UR");
-    edtMiejsceUr = line("O_MIEJSCE_UR");
-    edtPesel = line("O_PESEL");
-    cbxObywatelstwo = lookup(QStringLiteral("O_OBW_ID"), QStringLiteral("qryObywatelstwa"), QStringLiteral("obw_lp"));
-    cbxObywatelstwo->setObjectName(QStringLiteral("cbxObywatelstwo"));
-    chkParafianin = check("Parafianin", "O_W_PARAFII");
-    chkZyje = check("Żyje", "O_ZYJE");
-    f1->addRow(u("Nazwisko:"), edtNazwisko);
-    f1->addRow(u("Imię pierwsze:"), edtImie1);
-    f1->addRow(u("Imię drugie:"), edtImie2);
-    f1->addRow(u("Imię trzecie:"), edtImie3);
-    f1->addRow(u("Nazwisko rodowe:"), edtNazwiskoRodowe);
-    f1->addRow(u("Data urodzenia:"), edtDataUr);
-    f1->addRow(u("Miejsce urodzenia:"), edtMiejsceUr);
-    f1->addRow(u("PESEL:"), edtPesel);
-    f1->addRow(u("Obywatelstwo:"), cbxObywatelstwo);
-    auto* flags = new QHBoxLayout;
-    flags->addWidget(chkParafianin);
-    flags->addWidget(chkZyje);
-    f1->addRow(QString(), flags);
-    auto* grpDok = new QGroupBox(u("Dokument tożsamości"));
-    auto* fd = new QFormLayout(grpDok);
-    cbxDokTozsamosci = lookup(QStringLiteral("O_DOKTOZ_TDT_ID"), QStringLiteral("qryTypyDokTozsam"),
-                              QStringLiteral("tdt_lp"));
-    edtDokNr = line("O_DOKTOZ_NR");
-    edtDokMiejsce = line("O_DOKTOZ_MIEJSCE");
-    edtDokData = date("O_DOKTOZ_DATA");
-    fd->addRow(u("Rodzaj:"), cbxDokTozsamosci);
-    fd->addRow(u("Numer:"), edtDokNr);
-    fd->addRow(u("Miejsce wydania:"), edtDokMiejsce);
-    fd->addRow(u("Data wydania:"), edtDokData);
-    f1->addRow(grpDok);
-    pgcMain->addTab(pgPodst, u("Dane podstawowe"));
-
-    // Address
-    auto* pgAdres = new QWidget;
-    auto* f2 = new QFormLayout(pgAdres);
-    cbxMiejscowosc = new DbComboEdit(ds, QStringLiteral("O_A_MIEJSCOWOSC"), this);
-    cbxMiejscowosc->setObjectName(QStringLiteral("cbxMiejscowosc"));
-    cbxMiejscowosc->setToolTip(u("Miejscowość zamieszkania osoby"));
-    connect(cbxMiejscowosc, &DbComboEdit::popupAboutToShow, this, [this] {
-        cbxMiejscowosc->setItems(LocalityNames());
-    });
-    cbxUlica = new DbComboEdit(ds, QStringLiteral("O_A_ULICA"), this);
-    cbxUlica->setObjectName(QStringLiteral("cbxUlica"));
-    connect(cbxUlica, &DbComboEdit::popupAboutToShow, this, [this, ds] {
-        const QVariant locality = ds->value(QStringLiteral("O_A_MPRF_ID"));
-        cbxUlica->setItems(locality.isNull() ? QStringList() : FillStreetNames(locality));
-    });
-    edtNrDomu = line("O_A_NR_DOMU");
-    edtNrLokalu = line("O_A_NR_LOKALU");
-    cbxPanstwo = lookup(QStringLiteral("O_A_PNSTW_ID"), QStringLiteral("qryPanstwa"), QStringLiteral("pnstw_lp"));
-    cbxWojewodztwo = lookup(QStringLiteral("O_A_WOJ_ID"), QStringLiteral("qryWojewodztwa"), QStringLiteral("woj_lp"));
-    const ContactRows contact = makeContactRows(
-        ds, QStringLiteral("O_A_"), u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję"), this);
-    keepContactRows(*this, contact);
-    edtTytul = line("O_TYTUL");
-    f2->addRow(u("Miejscowość:"), cbxMiejscowosc);
-    f2->addRow(u("Ulica:"), cbxUlica);
-    auto* nr = new QHBoxLayout;
-    nr->addWidget(edtNrDomu);
-    nr->addWidget(new QLabel(u("Nr lok.:")));
-    nr->addWidget(edtNrLokalu);
-    f2->addRow(u("Nr domu:"), nr);
-    f2->addRow(u("Państwo:"), cbxPanstwo);
-    f2->addRow(u("Województwo:"), cbxWojewodztwo);
-    addContactRows(f2, contact);
-    // Contact data are kept only with the person's consent, noted with its date.
-    chkZgodaKontakt = check("Zgoda na przechowywanie danych kontaktowych", "O_ZGODA_KONTAKT");
-    dtpZgodaKontakt = date("O_ZGODA_KONTAKT_DATA");
-    auto* zgoda = new QHBoxLayout;
-    zgoda->addWidget(chkZgodaKontakt);
-    zgoda->addWidget(new QLabel(u("z dnia:")));
-    zgoda->addWidget(dtpZgodaKontakt);
-    f2->addRow(zgoda);
-    f2->addRow(u("Tytuł:"), edtTytul);
-    pgcMain->addTab(pgAdres, u("Adres"));
-
-    // Characteristics
-    auto* pgChar = new QWidget;
-    auto* f3 = new QFormLayout(pgChar);
-    cbxWyznanie = lookup(QStringLiteral("O_WYZ_ID"), QStringLiteral("qryWyznania"), QStringLiteral("wyz_lp"));
-    cbxStanCywilny = lookup(QStringLiteral("O_STC_ID"), QStringLiteral("qryStanyCywilne"), QStringLiteral("stc_lp"));
-    cbxZaangazowanie =
-        lookup(QStringLiteral("O_ZWP_ID"), QStringLiteral("qryZaangazowania"), QStringLiteral("zwp_lp"));
-    cbxPraktykowanie =
-        lookup(QStringLiteral("O_PRK_ID"), QStringLiteral("qryPraktykowania"), QStringLiteral("prk_lp"));
-    cbxZawod = lookup(QStringLiteral("O_ZAW_ID"), QStringLiteral("qryZawody"), QStringLiteral("zaw_lp"));
-    cbxWyksztalcenie =
-        lookup(QStringLiteral("O_WYK_ID"), QStringLiteral("qryWyksztalcenia"), QStringLiteral("wyk_lp"));
-    cbxStatus = lookup(QStringLiteral("O_STO_ID"), QStringLiteral("qryStatusyOsob"), QStringLiteral("sto_lp"));
-    cbxRola = lookup(QStringLiteral("O_ROWR_ID"), QStringLiteral("qryRoleOsobWRodz"), QStringLiteral("rowr_lp"));
-    pckMiejscePracy = recordLink(ds, LinkKinds::WorkPlace, QStringLiteral("O_MPR_ID"),
-                                 {{QStringLiteral("mpr_nazwa"), QStringLiteral("MPR_NAZWA")}},
-                                 {{QStringLiteral("MPR_NAZWA"), 1}}, {}, this);
-    pckAktParafia = parishLink(ds, "O_AKT_P_ID", "AKT_P_MIEJSCOWOSC", "AKT_P_WEZWANIE", u("Wybierz parafię"), this);
-    pckPrzybylParafia =
-        parishLink(ds, "O_PRZYBYL_P_ID", "PRZYBYL_P_MIEJSCOWOSC", "PRZYBYL_P_WEZWANIE", u("Wybierz parafię"), this);
-    rgrPlec = new DbRadioGroup(u("Płeć"), ds, QStringLiteral("O_PLEC"), this);
-    rgrPlec->addItem(u("&Kobieta"), QStringLiteral("K"));
-    rgrPlec->addItem(u("&Mężczyzna"), QStringLiteral("M"));
-    f3->addRow(u("Wyznanie:"), cbxWyznanie);
-    f3->addRow(u("Stan cywilny:"), cbxStanCywilny);
-    f3->addRow(u("Zaangażowanie:"), cbxZaangazowanie);
-    f3->addRow(u("Praktykowanie:"), cbxPraktykowanie);
-    f3->addRow(u("Zawód:"), cbxZawod);
-    f3->addRow(u("Wykształcenie:"), cbxWyksztalcenie);
-    f3->addRow(u("Status osoby:"), cbxStatus);
-    f3->addRow(u("Rola w rodzinie:"), cbxRola);
-    f3->addRow(u("Miejsce pracy:"), pckMiejscePracy);
-    f3->addRow(u("Jest w parafii:"), pckAktParafia);
-    f3->addRow(u("Przybył z parafii:"), pckPrzybylParafia);
-    f3->addRow(rgrPlec);
-    auto* grpRodzina = new QGroupBox(u("Rodzina"));
-    auto* fr = new QFormLayout(grpRodzina);
-    pckRodzina = recordLink(ds, LinkKinds::Family, QStringLiteral("O_R_ID"),
-                            {{QStringLiteral("r_nazwisko"), QStringLiteral("R_NAZWISKO")},
-                             {QStringLiteral("mprf_nazwa"), QStringLiteral("RODZINA_MPRF_NAZWA")},
-                             {QStringLiteral("ump_nazwa"), QStringLiteral("RODZINA_UMP_NAZWA")},
-                             {QStringLiteral("r_a_nr_domu"), QStringLiteral("R_A_NR_DOMU")},
-                             {QStringLiteral("r_a_nr_lokalu"), QStringLiteral("R_A_NR_LOKALU")}},
-                            {{QStringLiteral("R_NAZWISKO"), 1}}, u("Wybierz rodzinę osoby"), this);
-    pckRodzina->setObjectName(QStringLiteral("pckRodzina"));
-    pckRodzina->btnClear->setToolTip(u("Usuń dane rodziny z kartoteki osoby"));
-    auto ro = [&](const char* field) {
-        auto* e = line(field);
-        e->setReadOnly(true);
-        return e;
-    };
-    fr->addRow(u("Nazwisko:"), pckRodzina);
-    fr->addRow(u("Miejscowość:"), ro("RODZINA_MPRF_NAZWA"));
-    fr->addRow(u("Ulica:"), ro("RODZINA_UMP_NAZWA"));
-    fr->addRow(u("Nr domu:"), ro("R_A_NR_DOMU"));
-    fr->addRow(u("Nr lok.:"), ro("R_A_NR_LOKALU"));
-    f3->addRow(grpRodzina);
-    pgcMain->addTab(pgChar, u("Charakterystyka"));
-
-    // Events
-    pgcWydarzenia = new QTabWidget;
-    auto* pgNar = new QWidget;
-    auto* fn = new QFormLayout(pgNar);
-    fn->addRow(u("Data urodzenia:"), date("O_DATA_UR"));
-    fn->addRow(u("Miejsce urodzenia:"), line("O_MIEJSCE_UR"));
-    fn->addRow(u("Nr aktu urodzenia:"), line("O_AKTURO_NR"));
-    fn->addRow(u("Data aktu urodzenia:"), date("O_AKTURO_DATA"));
-    auto uscPicker = [&](const char* key, const char* name) {
-        const QString shown = QString::fromLatin1(name);
-        return recordLink(ds, LinkKinds::RegistryOffice, QString::fromLatin1(key),
-                          {{QStringLiteral("usc_nazwa"), shown}}, {{shown, 1}},
-                          u("Wybierz miejscowość Urzędu Stanu Cywilnego"), this);
-    };
-    fn->addRow(u("USC:"), uscPicker("O_AKTURO_USC_ID", "USC_NAZWA"));
-    pgcWydarzenia->addTab(pgNar, u("Narodziny"));
-    auto* pgChrz = new QWidget;
-    auto* fc = new QFormLayout(pgChrz);
-    fc->addRow(QString(), check("Ochrzczony(a)", "O_CHRZEST_JEST"));
-    fc->addRow(u("Data chrztu:"), date("O_CHRZEST_DATA"));
-    fc->addRow(u("Nr aktu:"), line("O_CHRZEST_NR"));
-    fc->addRow(u("Parafia:"), parishLink(ds, "O_CHRZEST_P_ID", "CHR_P_MIEJSCOWOSC", "CHR_P_WEZWANIE", u("Wybierz parafię"), this));
-    pgcWydarzenia->addTab(pgChrz, u("Chrzest"));
-    auto* pg1k = new QWidget;
-    auto* fk = new QFormLayout(pg1k);
-    fk->addRow(QString(), check("Przyjął/przyjęła", "O_1K_JEST"));
-    fk->addRow(u("Data przyjęcia:"), date("O_1K_DATA"));
-    fk->addRow(u("Nr pozycji:"), line("O_1K_NR"));
-    fk->addRow(u("Parafia:"), parishLink(ds, "O_1K_P_ID", "O1K_P_MIEJSCOWOSC", "O1K_P_WEZWANIE", u("Wybierz parafię"), this));
-    pgcWydarzenia->addTab(pg1k, u("Pierwsza Komunia"));
-    auto* pgSlub = new QWidget;
-    auto* fs = new QFormLayout(pgSlub);
-    fs->addRow(u("Rodzaj:"),
-               lookup(QStringLiteral("O_SLUB_RSL_ID"), QStringLiteral("qryRodzajeSlubow"), QStringLiteral("rsl_lp")));
-    auto* slubData = new DbDateEdit(ds, QStringLiteral("O_SLUB_DATA"), this);
-    slubData->setCtrlEEmpties(false);
-    fs->addRow(u("Data ślubu:"), slubData);
-    fs->addRow(u("Parafia:"),
-               parishLink(ds, "O_SLUB_P_ID", "SLUB_P_MIEJSCOWOSC", "SLUB_P_WEZWANIE", u("Wybierz parafię, w której małżonkowie wzięli ślub"), this));
-    fs->addRow(u("USC:"), uscPicker("O_SLUB_USC_ID", "SLUB_USC_NAZWA"));
-    pgcWydarzenia->addTab(pgSlub, u("Ślub"));
-    auto* pgZgon = new QWidget;
-    auto* fz = new QFormLayout(pgZgon);
-    fz->addRow(QString(), check("Żyje", "O_ZYJE"));
-    fz->addRow(u("Data zgonu:"), date("O_ZM_DATA"));
-    fz->addRow(u("Nr pozycji:"), line("O_ZM_NR"));
-    fz->addRow(u("Przyczyna zgonu:"), lookup(QStringLiteral("O_ZM_PZGN_ID"), QStringLiteral("qryPrzyczynyZgonow"),
-                                             QStringLiteral("pzgn_lp")));
-    fz->addRow(u("Data aktu zgonu:"), date("O_ZM_AKTZGUSC_DATA"));
-    fz->addRow(u("Nr aktu zgonu:"), line("O_ZM_AKTZGUSC_NR"));
-    fz->addRow(u("USC:"), uscPicker("O_ZM_AKTZGUSC_USC_ID", "ZGON_USC_NAZWA"));
-    fz->addRow(u("Miejsce spoczynku zmarłego:"),
-               recordLink(ds, LinkKinds::RestingPlace, QStringLiteral("O_ZM_MPZ_ID"),
-                          {{QStringLiteral("mpz_okreslenie"), QStringLiteral("MPZ_OKRESLENIE")}},
-                          {{QStringLiteral("MPZ_OKRESLENIE"), 1}}, {}, this));
-    pgcWydarzenia->addTab(pgZgon, u("Zgon"));
-    pgcMain->addTab(pgcWydarzenia, u("Wydarzenia"));
-
-    // Parents
-    auto* pgRodz = new QWidget;
-    auto* vr = new QVBoxLayout(pgRodz);
-    auto religionCombo = [&](const char* field) {
-        auto* c = new DbComboEdit(ds, QString::fromLatin1(field), this);
-        connect(c, &DbComboEdit::popupAboutToShow, this, [c] {
-            c->setItems(FillActiveNames(QStringLiteral("wyznania"), QStringLiteral("wyz_nazwa"), QStringLiteral("wyz_lp"),
-                                        QStringLiteral("wyz_f_aktualny")));
-        });
-        return c;
-    };
-    auto* grpOjciec = new QGroupBox(u("Ojciec"));
-    auto* fo = new QFormLayout(grpOjciec);
-    fo->addRow(u("Imię:"), line("O_OJCIEC_IMIE"));
-    fo->addRow(u("Nazwisko:"), line("O_OJCIEC_NAZWISKO"));
-    fo->addRow(u("Data urodzenia:"), date("O_OJCIEC_DATA_UR"));
-    fo->addRow(u("Miejsce urodzenia:"), line("O_OJCIEC_MIEJSCE_UR"));
-    fo->addRow(u("Wyznanie:"), religionCombo("O_OJCIEC_WYZNANIE"));
-    fo->addRow(QString(), check("Żyje", "O_OJCIEC_ZYJE"));
-    auto* grpMatka = new QGroupBox(u("Matka"));
-    auto* fm = new QFormLayout(grpMatka);
-    fm->addRow(u("Imię:"), line("O_MATKA_IMIE1"));
-    fm->addRow(u("Nazwisko:"), line("O_MATKA_NAZWISKO"));
-    fm->addRow(u("Nazwisko rodowe:"), line("O_MATKA_NAZW_ROD"));
-    auto* matkaDataUr = new DbDateEdit(ds, QStringLiteral("O_MATKA_DATA_UR"), this);
-    matkaDataUr->setCtrlEEmpties(false);
-    fm->addRow(u("Data urodzenia:"), matkaDataUr);
-    fm->addRow(u("Miejsce urodzenia:"), line("O_MATKA_MIEJSCE_UR"));
-    fm->addRow(u("Wyznanie:"), religionCombo("O_MATKA_WYZNANIE"));
-    fm->addRow(QString(), check("Żyje", "O_MATKA_ZYJE"));
-    auto* grpSlub = new QGroupBox(u("Ślub"));
-    auto* fps = new QFormLayout(grpSlub);
-    fps->addRow(u("USC:"), uscPicker("O_RODZICE_SLUB_USC_ID", "RODZSLUB_USC_NAZWA"));
-    fps->addRow(u("Data:"), date("O_RODZICE_SLUB_DATA"));
-    fps->addRow(u("Rodzaj:"), lookup(QStringLiteral("O_RODZICE_RSL_ID"), QStringLiteral("qryRodzajeSlubow"),
-                                     QStringLiteral("rsl_lp")));
-    fps->addRow(u("Parafia:"),
-                parishLink(ds, "O_RODZICE_SLUB_P_ID", "RODZSLUB_P_MIEJSCOWOSC", "RODZSLUB_P_WEZWANIE", u("Wybierz parafię, w której rodzice wzięli ślub"), this));
-    auto* parents = new QHBoxLayout;
-    parents->addWidget(grpOjciec);
-    parents->addWidget(grpMatka);
-    vr->addLayout(parents);
-    vr->addWidget(grpSlub);
-    pgcMain->addTab(pgRodz, u("Rodzice"));
-
-    // Note
-    memUwagi = new DbMemo(ds, QStringLiteral("O_UWAGI"), this);
-    pgcMain->addTab(memUwagi, u("Notatka"));
 
     // The margin notes of the person's baptism entries, read when the card is shown.
     qryAdnotacje = new Dataset(HasMainConnection() ? &cnMain() : nullptr, this);
@@ -607,13 +527,14 @@ TOsoba::TOsoba(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_module
     grdAdnotacje = new DbGrid(this);
     grdAdnotacje->setObjectName(QStringLiteral("grdAdnotacje"));
     grdAdnotacje->setRowSelect(true);
-    grdAdnotacje->setDataset(qryAdnotacje, {{QStringLiteral("ADN_DATA"), u("Data"), 80},
-                                            {QStringLiteral("RAD_NAZWA"), u("Rodzaj"), 120},
-                                            {QStringLiteral("ADN_TRESC"), u("Treść"), 300},
-                                            {QStringLiteral("ADN_AKT"), u("Akt chrztu"), 70},
-                                            {QStringLiteral("ADN_STAN"), u("Uwagi"), 80}});
+    grdAdnotacje->setDataset(qryAdnotacje, {{.field = QStringLiteral("ADN_DATA"), .title = u("Data"), .width = 80},
+                                            {.field = QStringLiteral("RAD_NAZWA"), .title = u("Rodzaj"), .width = 120},
+                                            {.field = QStringLiteral("ADN_TRESC"), .title = u("Treść"), .width = 300},
+                                            {.field = QStringLiteral("ADN_AKT"), .title = u("Akt chrztu"),
+                                             .width = 70},
+                                            {.field = QStringLiteral("ADN_STAN"), .title = u("Uwagi"), .width = 80}});
     pgcMain->addTab(grdAdnotacje, u("Adnotacje"));
-
+    BindToDataSet(module, ds);
     resize(620, 600);
 }
 
@@ -680,79 +601,73 @@ TRodzina::TRodzina(TdmfOsoby* module, QWidget* owner) : TbcDictItem(owner), m_mo
     setObjectName(QStringLiteral("TRodzina"));
     setWindowTitle(QStringLiteral("Rodzina"));
     Dataset* ds = module->qryRodziny;
-    SetDataSet(ds);
-    auto line = [&](const char* field) { return new DbLineEdit(ds, QString::fromLatin1(field), this); };
-    auto combo = [&](const char* field, const char* query, const char* order, const char* key, const char* text) {
-        auto* c = new DbLookupCombo(this);
-        if (Dataset* list = activeDictionary(QString::fromLatin1(query), QString::fromLatin1(order)))
-            c->setLookup(list, QString::fromLatin1(key), QString::fromLatin1(text));
-        c->setDataField(ds, QString::fromLatin1(field));
-        return c;
-    };
-    auto* f = new QFormLayout(pnlClient);
-    edtNazwisko = line("R_NAZWISKO");
-    edtNazwisko->setObjectName(QStringLiteral("edtNazwisko"));
-    edtNazwisko->setToolTip(u("Nazwisko jakie noszą członkowie rodziny (mianownik, liczba pojedyncza, rodzaj męski)"));
-    chkWParafii = new DbCheckBox(u("W parafii"), ds, QStringLiteral("R_F_ARCHIWUM"), this);
-    chkWParafii->setObjectName(QStringLiteral("chkWParafii"));
-    chkWParafii->setValues(0, 1);
-    chkWParafii->setToolTip(u("Czy rodzina należy do naszej parafii"));
-    chkKoleda = new DbCheckBox(u("Przyjmuje kolędę"), ds, QStringLiteral("R_KOLEDA"), this);
-    cbxStatus = combo("R_STR_ID", "qryStatusyRodzin", "str_lp", "str_id", "str_nazwa");
-    cbxStopa = combo("R_SZR_ID", "qryStopyZycioweRodzin", "szr_lp", "szr_id", "szr_nazwa");
-    cbxMiejscowosc = combo("R_A_MPRF_ID", "qryMiejscParaf", "mprf_lp", "mprf_id", "mprf_nazwa");
-    cbxMiejscowosc->setObjectName(QStringLiteral("cbxMiejscowosc"));
+    using K = TFieldKind;
+    // Labels in column 0, the fields in 1 to 3; the flat's number beside the house's.
+    AddBoxes({{.name = "grpSlub", .caption = "Ślub", .kind = TBoxKind::Group, .row = 14, .columnSpan = 4}});
+    AddFields({
+        {.name = "edtNazwisko", .caption = "Nazwisko:", .field = "R_NAZWISKO", .kind = K::Edit,
+         .hint = "Nazwisko jakie noszą członkowie rodziny (mianownik, liczba pojedyncza, rodzaj męski)", .span = 3,
+         .keep = edtNazwisko},
+        {.name = "chkWParafii", .caption = "W parafii", .field = "R_F_ARCHIWUM", .kind = K::Check,
+         .hint = "Czy rodzina należy do naszej parafii", .row = 1, .keep = chkWParafii},
+        {.name = "chkKoleda", .caption = "Przyjmuje kolędę", .field = "R_KOLEDA", .kind = K::Check, .row = 1,
+         .column = 2, .span = 2, .keep = chkKoleda},
+        {.name = "cbxStatus", .caption = "Status:", .field = "R_STR_ID", .kind = K::Lookup, .row = 2, .span = 3,
+         .lookup = &Lists::StatusyRodzin, .keep = cbxStatus},
+        {.name = "cbxStopa", .caption = "Stopa życiowa:", .field = "R_SZR_ID", .kind = K::Lookup, .row = 3, .span = 3,
+         .lookup = &Lists::StopyZyciowe, .keep = cbxStopa},
+        {.name = "cbxMiejscowosc", .caption = "Miejscowość:", .field = "R_A_MPRF_ID", .kind = K::Lookup, .row = 4,
+         .span = 3, .lookup = &Lists::MiejscowosciParafii, .keep = cbxMiejscowosc},
+        // the streets of the locality chosen, below
+        {.name = "cbxUlica", .caption = "Ulica:", .field = "R_A_UMP_ID", .kind = K::Lookup, .row = 5, .span = 3,
+         .keep = cbxUlica},
+        {.name = "edtNrDomu", .caption = "Nr domu:", .field = "R_A_NR_DOMU", .kind = K::Edit, .row = 6,
+         .keep = edtNrDomu},
+        {.name = "edtNrLokalu", .caption = "/", .field = "R_A_NR_LOKALU", .kind = K::Edit, .row = 6, .column = 3,
+         .keep = edtNrLokalu},
+        {.name = "edtPoczta", .caption = "Poczta:", .field = "R_A_POCZTA", .kind = K::Edit, .row = 7, .span = 3,
+         .keep = edtPoczta},
+    });
+    AddLinks({postalCode("R_A_", 8, pckPoczta)});
+    AddFields({
+        {.name = "edtTelefon", .caption = "Telefon:", .field = "R_A_TEL", .kind = K::Edit, .row = 9, .span = 3,
+         .keep = edtTelefon},
+        {.name = "edtTelKom", .caption = "Tel. kom.:", .field = "R_A_TEL_KOM", .kind = K::Edit, .row = 10, .span = 3,
+         .keep = edtTelKom},
+        {.name = "edtEmail", .caption = "Email:", .field = "R_A_EMAIL", .kind = K::Edit, .row = 11, .span = 3,
+         .keep = edtEmail,
+         .button = mailButton("Uruchom klienta poczty elektronicznej, aby napisać korespndencję do rodziny ")},
+        {.name = "cbxWojewodztwo", .caption = "Woj.:", .field = "R_A_WOJ_ID", .kind = K::Lookup, .row = 12,
+         .span = 3, .lookup = &Lists::Wojewodztwa, .keep = cbxWojewodztwo},
+    });
+    AddLinks({{.name = "pckUsc", .kind = &LinkKinds::RegistryOffice, .linkField = "R_SLUB_USC_ID",
+               .copies = {{QStringLiteral("usc_nazwa"), QStringLiteral("USC_NAZWA")}}, .row = 0, .column = 1,
+               .shown = {{QStringLiteral("USC_NAZWA"), 1}}, .caption = "USC:",
+               .pickHint = "Wybierz miejscowość Urzędu Stanu Cywilnego", .clearHint = "Usuń dane USC ",
+               .box = "grpSlub", .keep = pckUsc}});
+    AddFields({
+        {.name = "edtDataSlubu", .caption = "Data:", .field = "R_SLUB_DATA", .kind = K::Date, .row = 1,
+         .box = "grpSlub", .keep = edtDataSlubu},
+        {.name = "cbxRodzajSlubu", .caption = "Rodzaj:", .field = "R_SLUB_RSL_ID", .kind = K::Lookup, .row = 2,
+         .lookup = &Lists::RodzajeSlubow, .box = "grpSlub", .keep = cbxRodzajSlubu},
+    });
+    AddLinks({parishLink("pckParafia", "R_SLUB_P_ID", "P_MIEJSCOWOSC", "P_WEZWANIE",
+                         "Wybierz parafię, w której małżonkowie wzięli ślub", 3, "grpSlub", pckParafia,
+                         "Usuń dane parafii ślubu")});
+    AddFields({{.name = "memUwagi", .caption = "Notatka:", .field = "R_UWAGI", .kind = K::Memo, .row = 15, .span = 3,
+                .keep = memUwagi}});
+    edtKodPocztowy = pckPoczta->Edit(0);
+    btnEmail = findChild<QToolButton*>(QStringLiteral("btnEmail"));
+    chkWParafii->setValues(0, 1);  // the stored flag says the family has left
+    FieldGrid()->setColumnStretch(1, 1);
+    FieldGrid()->setColumnStretch(3, 1);
     // The streets of the locality chosen in the drop-down.
     m_streets = new Dataset(ds->connection(), this);
     m_streets->setSql(QStringLiteral("SELECT ump_id, ump_nazwa, ump_lp FROM ulice_miejscow_paraf "
                                      "WHERE ump_mprf_id = :mprf_id AND ump_f_aktualny = 1"));
     m_streets->setSortedFields(QStringLiteral("UMP_LP"));
-    cbxUlica = new DbLookupCombo(this);
-    cbxUlica->setObjectName(QStringLiteral("cbxUlica"));
     cbxUlica->setLookup(m_streets, QStringLiteral("UMP_ID"), QStringLiteral("UMP_NAZWA"));
-    cbxUlica->setDataField(ds, QStringLiteral("R_A_UMP_ID"));
-    edtNrDomu = line("R_A_NR_DOMU");
-    edtNrLokalu = line("R_A_NR_LOKALU");
-    const ContactRows contact =
-        makeContactRows(ds, QStringLiteral("R_A_"),
-                        u("Uruchom klienta poczty elektronicznej, aby napisać korespndencję do rodziny "), this);
-    keepContactRows(*this, contact);
-    cbxWojewodztwo = combo("R_A_WOJ_ID", "qryWojewodztwa", "woj_lp", "woj_id", "woj_nazwa");
-    pckUsc = recordLink(ds, LinkKinds::RegistryOffice, QStringLiteral("R_SLUB_USC_ID"),
-                        {{QStringLiteral("usc_nazwa"), QStringLiteral("USC_NAZWA")}}, {{QStringLiteral("USC_NAZWA"), 1}},
-                        u("Wybierz miejscowość Urzędu Stanu Cywilnego"), this);
-    pckUsc->btnClear->setToolTip(u("Usuń dane USC "));
-    edtDataSlubu = new DbDateEdit(ds, QStringLiteral("R_SLUB_DATA"), this);
-    edtDataSlubu->setObjectName(QStringLiteral("edtDataSlubu"));
-    cbxRodzajSlubu = combo("R_SLUB_RSL_ID", "qryRodzajeSlubow", "rsl_lp", "rsl_id", "rsl_nazwa");
-    pckParafia = parishLink(ds, "R_SLUB_P_ID", "P_MIEJSCOWOSC", "P_WEZWANIE", u("Wybierz parafię, w której małżonkowie wzięli ślub"), this);
-    pckParafia->btnClear->setToolTip(u("Usuń dane parafii ślubu"));
-    memUwagi = new DbMemo(ds, QStringLiteral("R_UWAGI"), this);
-
-    f->addRow(u("Nazwisko:"), edtNazwisko);
-    auto* flags = new QHBoxLayout;
-    flags->addWidget(chkWParafii);
-    flags->addWidget(chkKoleda);
-    f->addRow(QString(), flags);
-    f->addRow(u("Status:"), cbxStatus);
-    f->addRow(u("Stopa życiowa:"), cbxStopa);
-    f->addRow(u("Miejscowość:"), cbxMiejscowosc);
-    f->addRow(u("Ulica:"), cbxUlica);
-    auto* nr = new QHBoxLayout;
-    nr->addWidget(edtNrDomu);
-    nr->addWidget(new QLabel(QStringLiteral("/")));
-    nr->addWidget(edtNrLokalu);
-    f->addRow(u("Nr domu:"), nr);
-    addContactRows(f, contact);
-    f->addRow(u("Woj.:"), cbxWojewodztwo);
-    auto* grpSlub = new QGroupBox(u("Ślub"));
-    auto* fs = new QFormLayout(grpSlub);
-    fs->addRow(u("USC:"), pckUsc);
-    fs->addRow(u("Data:"), edtDataSlubu);
-    fs->addRow(u("Rodzaj:"), cbxRodzajSlubu);
-    fs->addRow(u("Parafia:"), pckParafia);
-    f->addRow(grpSlub);
-    f->addRow(u("Notatka:"), memUwagi);
+    BindToDataSet(module, ds);
 
     // "Ustaw wartość pustą" on the drop-downs that may stay empty.
     for (DbLookupCombo* c : {cbxStatus, cbxStopa, cbxUlica, cbxWojewodztwo, cbxRodzajSlubu}) {

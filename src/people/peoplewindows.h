@@ -130,7 +130,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    DbLookupCombo* lookup(const QString& field, const QString& dictQuery, const QString& textField);
     TdmfOsoby* m_module;
 };
 

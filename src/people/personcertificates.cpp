@@ -45,12 +45,15 @@ TSwiadectwaOsoby::TSwiadectwaOsoby(const QVariant& person, QWidget* parent) : QD
     grdWpisy = new DbGrid(this);
     grdWpisy->setObjectName(QStringLiteral("grdWpisy"));
     grdWpisy->setRowSelect(true);
-    grdWpisy->setDataset(qryWpisy, {{QStringLiteral("KSIEGA"), QStringLiteral("Księga"), 170},
-                                    {QStringLiteral("ROLA"), QStringLiteral("Jako"), 100},
-                                    {QStringLiteral("ROK"), QStringLiteral("Rok"), 50},
-                                    {QStringLiteral("NR"), QStringLiteral("Nr"), 45},
-                                    {QStringLiteral("DATA_WPISU"), QStringLiteral("Data"), 85},
-                                    {QStringLiteral("SWIADECTWO"), QStringLiteral("Świadectwo"), 200}});
+    grdWpisy->setDataset(qryWpisy, {{.field = QStringLiteral("KSIEGA"), .title = QStringLiteral("Księga"),
+                                     .width = 170},
+                                    {.field = QStringLiteral("ROLA"), .title = QStringLiteral("Jako"), .width = 100},
+                                    {.field = QStringLiteral("ROK"), .title = QStringLiteral("Rok"), .width = 50},
+                                    {.field = QStringLiteral("NR"), .title = QStringLiteral("Nr"), .width = 45},
+                                    {.field = QStringLiteral("DATA_WPISU"), .title = QStringLiteral("Data"),
+                                     .width = 85},
+                                    {.field = QStringLiteral("SWIADECTWO"), .title = QStringLiteral("Świadectwo"),
+                                     .width = 200}});
     btnDrukuj = new QPushButton(QStringLiteral("&Drukuj świadectwo..."), this);
     btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
     btnDrukuj->setToolTip(QStringLiteral("Drukuj świadectwo z wybranego wpisu"));

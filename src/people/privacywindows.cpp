@@ -114,12 +114,12 @@ TUstawieniaOchronyDanych::TUstawieniaOchronyDanych(QWidget* owner) : TbcDbDialog
     SetButtonHints();
     using K = TFieldKind;
     AddFields({
-        {"memAdministrator", "Administrator danych:", "UOD_ADMINISTRATOR", K::Memo,
-         "Nazwa i dane kontaktowe administratora danych parafii (drukowane w informacji o danych osobowych)", 0, 1},
-        {"memInspektor", "Inspektor ochrony danych:", "UOD_INSPEKTOR", K::Memo,
-         "Imię, nazwisko i dane kontaktowe diecezjalnego inspektora ochrony danych", 1, 1},
-        {"edtLata", "Lata bez zmian:", "UOD_LAT_PRZEGLADU", K::Edit,
-         "Po ilu latach bez zmian przegląd kartoteki proponuje osobę", 2, 1},
+        {.name = "memAdministrator", .caption = "Administrator danych:", .field = "UOD_ADMINISTRATOR", .kind = K::Memo,
+         .hint = "Nazwa i dane kontaktowe administratora danych parafii (drukowane w informacji o danych osobowych)"},
+        {.name = "memInspektor", .caption = "Inspektor ochrony danych:", .field = "UOD_INSPEKTOR", .kind = K::Memo,
+         .hint = "Imię, nazwisko i dane kontaktowe diecezjalnego inspektora ochrony danych", .row = 1},
+        {.name = "edtLata", .caption = "Lata bez zmian:", .field = "UOD_LAT_PRZEGLADU", .kind = K::Edit,
+         .hint = "Po ilu latach bez zmian przegląd kartoteki proponuje osobę", .row = 2},
     });
     resize(520, 300);
 }
@@ -135,14 +135,14 @@ TWnioskiOchronyDanych::TWnioskiOchronyDanych(QWidget* parent) : TbcDictT2(parent
     SetActiveToggleAllowed(false);
     actUstawAktywny->setVisible(false);
     CenteredFields = QStringList{QStringLiteral("CLC_ZALEGLY")};
-    SetColumns({{QStringLiteral("CLC_ZALEGLY"), u("Po terminie"), 80},
-                {QStringLiteral("WOD_DATA"), u("Data wpływu"), 80},
-                {QStringLiteral("CLC_OSOBA"), u("Osoba"), 200},
-                {QStringLiteral("CLC_RODZAJ"), u("Rodzaj"), 90},
-                {QStringLiteral("CLC_TERMIN"), u("Termin odpowiedzi"), 100},
-                {QStringLiteral("WOD_DATA_ODP"), u("Data odpowiedzi"), 100},
-                {QStringLiteral("WOD_ODPOWIEDZ"), u("Odpowiedź"), 240},
-                {QStringLiteral("WOD_ID"), u("Nr sys."), 60}});
+    SetColumns({{.field = QStringLiteral("CLC_ZALEGLY"), .title = u("Po terminie"), .width = 80},
+                {.field = QStringLiteral("WOD_DATA"), .title = u("Data wpływu"), .width = 80},
+                {.field = QStringLiteral("CLC_OSOBA"), .title = u("Osoba"), .width = 200},
+                {.field = QStringLiteral("CLC_RODZAJ"), .title = u("Rodzaj"), .width = 90},
+                {.field = QStringLiteral("CLC_TERMIN"), .title = u("Termin odpowiedzi"), .width = 100},
+                {.field = QStringLiteral("WOD_DATA_ODP"), .title = u("Data odpowiedzi"), .width = 100},
+                {.field = QStringLiteral("WOD_ODPOWIEDZ"), .title = u("Odpowiedź"), .width = 240},
+                {.field = QStringLiteral("WOD_ID"), .title = u("Nr sys."), .width = 60}});
     SetDataSet(dmfWnioski->qryWnioski);
     RelocateAfterDialog = true;
     ItemDialog = [this](QWidget* owner) -> QDialog* { return new TWniosekOchronyDanych(dmfWnioski, owner); };

@@ -153,8 +153,8 @@ TTrasyKoledowe::TTrasyKoledowe(QWidget* parent) : TbcDictT1(parent)
     Dataset* ds = dmfTrasyKol->qryTrasy;
     KeyField = QStringLiteral("trk_id");
     ActiveFilter = afUntouched;
-    SetColumns({{QStringLiteral("TRK_NAZWA"), {}, 220}, {QStringLiteral("TRK_LP"), {}, 50},
-                {QStringLiteral("TRK_ID"), {}, 60}});
+    SetColumns({{.field = QStringLiteral("TRK_NAZWA"), .width = 220}, {.field = QStringLiteral("TRK_LP"), .width = 50},
+                {.field = QStringLiteral("TRK_ID"), .width = 60}});
     SetDataSet(ds);
     SetGridReadOnly(true);
     SetActiveToggleAllowed(false);
@@ -212,11 +212,11 @@ TOdcinkiTrKol::TOdcinkiTrKol(TdmfTrasyKol* module, QWidget* parent) : TbcDictT2(
     SetMenuCaption(QStringLiteral("&Odcinki trasy kolędowej"));
     KeyField = QStringLiteral("otk_id");
     ActiveFilter = afUntouched;
-    SetColumns({{QStringLiteral("MPRF_NAZWA"), {}, 160},
-                {QStringLiteral("UMP_NAZWA"), {}, 160},
-                {QStringLiteral("RNL_NAZWA"), {}, 90},
-                {QStringLiteral("OTK_ZAKRES_NR"), {}, 200},
-                {QStringLiteral("OTK_ID"), {}, 60}});
+    SetColumns({{.field = QStringLiteral("MPRF_NAZWA"), .width = 160},
+                {.field = QStringLiteral("UMP_NAZWA"), .width = 160},
+                {.field = QStringLiteral("RNL_NAZWA"), .width = 90},
+                {.field = QStringLiteral("OTK_ZAKRES_NR"), .width = 200},
+                {.field = QStringLiteral("OTK_ID"), .width = 60}});
     SetDataSet(module->qryOdcinki);
     SetActiveToggleAllowed(false);
     actUstawAktywny->setVisible(false);

@@ -4,7 +4,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbcomboedit.h"
 #include "forms/dbmemo.h"
 #include "printing/printdlg.h"
@@ -19,18 +19,15 @@ TKBierzmowanych::TKBierzmowanych(QWidget* parent) : TbcKsiega(parent)
     SetCaption(QStringLiteral("Księga Bierzmowanych"));
     SetMenuCaption(QStringLiteral("Księga &Bierzmowanych"));
     dmfKBierzmowanych = new TdmfKBierzmowanych(this);
-    SetColumns({{QStringLiteral("BIE_ROK"), {}, 40},
-                {QStringLiteral("BIE_LP"), {}, 40},
-                {QStringLiteral("CLC_BIERZMOWANY_I"), {}, 213},
-                {QStringLiteral("BIE_SZAFARZ"), {}, 191},
-                {QStringLiteral("BIE_DT"), {}},
-                {QStringLiteral("BIE_MIEJSCE"), {}, 117},
-                {QStringLiteral("CLC_SWIADEK_I"), {}, 132},
-                {QStringLiteral("BIE_ID"), {}, 51}});
+    SetColumns({{.field = QStringLiteral("BIE_ROK"), .width = 40},
+                {.field = QStringLiteral("BIE_LP"), .width = 40},
+                {.field = QStringLiteral("CLC_BIERZMOWANY_I"), .width = 213},
+                {.field = QStringLiteral("BIE_SZAFARZ"), .width = 191},
+                {.field = QStringLiteral("BIE_DT")},
+                {.field = QStringLiteral("BIE_MIEJSCE"), .width = 117},
+                {.field = QStringLiteral("CLC_SWIADEK_I"), .width = 132},
+                {.field = QStringLiteral("BIE_ID"), .width = 51}});
     SetRegister(dmfKBierzmowanych, dmfKBierzmowanych->qryBie);
-    YearField = QStringLiteral("bie_rok");
-    NumberField = QStringLiteral("bie_lp");
-    KeyField = QStringLiteral("bie_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKBierzmowanychPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKBierzmowanychPoz); };
     actSkrWykAktow = AddPrintAction(QStringLiteral("actSkrWykAktow"), QStringLiteral("&Skrócony wykaz aktów"),
@@ -52,45 +49,57 @@ TKBierzmowanychPoz::TKBierzmowanychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(QStringLiteral("Pozycja Księgi Bierzmowanych"));
     using K = TFieldKind;
     AddFields({
-        {"edtRok", "Rok:", "BIE_ROK", K::Spin, "Rok zapisu w księdze", 0, 1},
-        {"edtLp", "Nr:", "BIE_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 3, 1, true},
-        {"edtDtWpisu", "Data wpisu:", "BIE_DT_WPISU", K::Date, "Data wpisu do księgi ", 0, 5},
-        {"edtDt", "Data i miejsce bierzmowania:", "BIE_DT", K::Date, "Data bierzmowania", 1, 1},
-        {"edtMiejsce", "", "BIE_MIEJSCE", K::Edit, "Miejsce bierzmowania", 1, 2, 2},
-        {"cbxSzafarz", "Szafarz:", "BIE_SZAFARZ", K::Combo, "Szafarz bierzmowania", 1, 5, 2},
-        {"edtBierzmowany", "Bierzmowany:", "CLC_BIERZMOWANY", K::Edit, "", 2, 1, 2, true},
-        {"edtImie", "Imię z bierzmowania:", "BIE_IMIE", K::Edit, "Imię przyjęte na bierzmowaniu", 2, 5, 2},
-        {"edtDataUr", "Data i miejsce urodzenia:", "B_O_DATA_UR", K::Edit, "Data urodzenia bierzmowanego", 3, 1, 1,
-         true},
-        {"edtMiejsceUr", "", "B_O_MIEJSCE_UR", K::Edit, "Miejsce urodzenia bierzmowanego", 3, 2, 2, true},
-        {"edtChrzestNr", "Nr aktu chrztu:", "B_O_CHRZEST_NR", K::Edit, "Nr aktu chrztu bierzmowanego", 4, 1, 1, true},
-        {"edtChrzestData", "Data chrztu:", "B_O_CHRZEST_DATA", K::Edit, "Data chrztu bierzmowanego", 4, 3, 1, true},
-        {"edtParafiaChrztu", "Miejscowość parafii chrztu:", "PCH_P_MIEJSCOWOSC", K::Edit,
-         "Miejscowość parafii chrztu bierzmowanego", 4, 5, 2, true},
-        {"edtWezwanie", "Wezwanie:", "PCH_P_WEZWANIE", K::Memo, "Wezwanie parafii chrztu bierzmowanego", 5, 1, 6,
-         true},
-        {"edtSwiadek", "Świadek:", "CLC_SWIADEK", K::Edit, "Świadek bierzmowania", 6, 1, 2, true},
-        {"edtUwagi", "Notatka:", "BIE_UWAGI", K::Memo, "", 7, 1, 6},
+        {.name = "edtRok", .caption = "Rok:", .field = "BIE_ROK", .kind = K::Spin, .hint = "Rok zapisu w księdze"},
+        {.name = "edtLp", .caption = "Nr:", .field = "BIE_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 3, .displayOnly = true},
+        {.name = "edtDtWpisu", .caption = "Data wpisu:", .field = "BIE_DT_WPISU", .kind = K::Date,
+         .hint = "Data wpisu do księgi ", .column = 5},
+        {.name = "edtDt", .caption = "Data i miejsce bierzmowania:", .field = "BIE_DT", .kind = K::Date,
+         .hint = "Data bierzmowania", .row = 1},
+        {.name = "edtMiejsce", .caption = "", .field = "BIE_MIEJSCE", .kind = K::Edit, .hint = "Miejsce bierzmowania",
+         .row = 1, .column = 2, .span = 2},
+        {.name = "cbxSzafarz", .caption = "Szafarz:", .field = "BIE_SZAFARZ", .kind = K::Combo,
+         .hint = "Szafarz bierzmowania", .row = 1, .column = 5, .span = 2, .names = Lists::PriestNames},
+        {.name = "edtBierzmowany", .caption = "Bierzmowany:", .field = "CLC_BIERZMOWANY", .kind = K::Edit, .row = 2,
+         .span = 2, .displayOnly = true},
+        {.name = "edtImie", .caption = "Imię z bierzmowania:", .field = "BIE_IMIE", .kind = K::Edit,
+         .hint = "Imię przyjęte na bierzmowaniu", .row = 2, .column = 5, .span = 2},
+        {.name = "edtDataUr", .caption = "Data i miejsce urodzenia:", .field = "B_O_DATA_UR", .kind = K::Edit,
+         .hint = "Data urodzenia bierzmowanego", .row = 3, .displayOnly = true},
+        {.name = "edtMiejsceUr", .caption = "", .field = "B_O_MIEJSCE_UR", .kind = K::Edit,
+         .hint = "Miejsce urodzenia bierzmowanego", .row = 3, .column = 2, .span = 2, .displayOnly = true},
+        {.name = "edtChrzestNr", .caption = "Nr aktu chrztu:", .field = "B_O_CHRZEST_NR", .kind = K::Edit,
+         .hint = "Nr aktu chrztu bierzmowanego", .row = 4, .displayOnly = true},
+        {.name = "edtChrzestData", .caption = "Data chrztu:", .field = "B_O_CHRZEST_DATA", .kind = K::Edit,
+         .hint = "Data chrztu bierzmowanego", .row = 4, .column = 3, .displayOnly = true},
+        {.name = "edtParafiaChrztu", .caption = "Miejscowość parafii chrztu:", .field = "PCH_P_MIEJSCOWOSC",
+         .kind = K::Edit, .hint = "Miejscowość parafii chrztu bierzmowanego", .row = 4, .column = 5, .span = 2,
+         .displayOnly = true},
+        {.name = "edtWezwanie", .caption = "Wezwanie:", .field = "PCH_P_WEZWANIE", .kind = K::Memo,
+         .hint = "Wezwanie parafii chrztu bierzmowanego", .row = 5, .span = 6, .displayOnly = true},
+        {.name = "edtSwiadek", .caption = "Świadek:", .field = "CLC_SWIADEK", .kind = K::Edit,
+         .hint = "Świadek bierzmowania", .row = 6, .span = 2, .displayOnly = true},
+        {.name = "edtUwagi", .caption = "Notatka:", .field = "BIE_UWAGI", .kind = K::Memo, .row = 7, .span = 6},
     });
     // Choosing the confirmed shows the birth and baptism of the person's record at once.
     AddLinks({
-        {"btnBierzmowany", &LinkKinds::Person, "BIE_O_ID",
-         {{QStringLiteral("O_NAZWISKO"), QStringLiteral("B_O_NAZWISKO")},
-          {QStringLiteral("O_IMIE1"), QStringLiteral("B_O_IMIE1")},
-          {QStringLiteral("O_IMIE2"), QStringLiteral("B_O_IMIE2")},
-          {QStringLiteral("O_DATA_UR"), QStringLiteral("B_O_DATA_UR")},
-          {QStringLiteral("O_MIEJSCE_UR"), QStringLiteral("B_O_MIEJSCE_UR")},
-          {QStringLiteral("O_CHRZEST_NR"), QStringLiteral("B_O_CHRZEST_NR")},
-          {QStringLiteral("O_CHRZEST_DATA"), QStringLiteral("B_O_CHRZEST_DATA")},
-          {QStringLiteral("O_CHRZEST_P_ID"), QStringLiteral("B_O_CHRZEST_P_ID")},
-          {QStringLiteral("CHR_P_MIEJSCOWOSC"), QStringLiteral("PCH_P_MIEJSCOWOSC")},
-          {QStringLiteral("CHR_P_WEZWANIE"), QStringLiteral("PCH_P_WEZWANIE")}},
-         2, 3},
-        {"btnSwiadek", &LinkKinds::Person, "BIE_SWIADEK_O_ID",
-         {{QStringLiteral("O_NAZWISKO"), QStringLiteral("S_O_NAZWISKO")},
-          {QStringLiteral("O_IMIE1"), QStringLiteral("S_O_IMIE1")},
-          {QStringLiteral("O_IMIE2"), QStringLiteral("S_O_IMIE2")}},
-         6, 3},
+        {.name = "btnBierzmowany", .kind = &LinkKinds::Person, .linkField = "BIE_O_ID",
+         .copies = {{QStringLiteral("O_NAZWISKO"), QStringLiteral("B_O_NAZWISKO")},
+                    {QStringLiteral("O_IMIE1"), QStringLiteral("B_O_IMIE1")},
+                    {QStringLiteral("O_IMIE2"), QStringLiteral("B_O_IMIE2")},
+                    {QStringLiteral("O_DATA_UR"), QStringLiteral("B_O_DATA_UR")},
+                    {QStringLiteral("O_MIEJSCE_UR"), QStringLiteral("B_O_MIEJSCE_UR")},
+                    {QStringLiteral("O_CHRZEST_NR"), QStringLiteral("B_O_CHRZEST_NR")},
+                    {QStringLiteral("O_CHRZEST_DATA"), QStringLiteral("B_O_CHRZEST_DATA")},
+                    {QStringLiteral("O_CHRZEST_P_ID"), QStringLiteral("B_O_CHRZEST_P_ID")},
+                    {QStringLiteral("CHR_P_MIEJSCOWOSC"), QStringLiteral("PCH_P_MIEJSCOWOSC")},
+                    {QStringLiteral("CHR_P_WEZWANIE"), QStringLiteral("PCH_P_WEZWANIE")}},
+         .row = 2, .column = 3},
+        {.name = "btnSwiadek", .kind = &LinkKinds::Person, .linkField = "BIE_SWIADEK_O_ID",
+         .copies = {{QStringLiteral("O_NAZWISKO"), QStringLiteral("S_O_NAZWISKO")},
+                    {QStringLiteral("O_IMIE1"), QStringLiteral("S_O_IMIE1")},
+                    {QStringLiteral("O_IMIE2"), QStringLiteral("S_O_IMIE2")}},
+         .row = 6, .column = 3},
     });
     auto* dedication = Field<DbMemo>("edtWezwanie");
     dedication->setFixedHeight(dedication->fontMetrics().lineSpacing() * 2 + 10);
@@ -104,25 +113,6 @@ TKBierzmowanychPoz::TKBierzmowanychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(960, 400);
 }
 
-void TKBierzmowanychPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    m_kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    OpenActiveOnly(m_kaplani, QStringLiteral("kap_lp"));
-}
-
-void TKBierzmowanychPoz::showEvent(QShowEvent* event)
-{
-    TbcKsiegaPozycja::showEvent(event);
-    // The priests' names are offered; any other minister may be typed.
-    QStringList names;
-    if (m_kaplani && m_kaplani->isActive()) {
-        const int name = m_kaplani->fieldIndex(QStringLiteral("KAP_NAZWA"));
-        for (int row = 0; row < m_kaplani->rowCount(); ++row)
-            names << m_kaplani->valueAt(row, name).toString();
-    }
-    Field<DbComboEdit>("cbxSzafarz")->setItems(names);
-}
 
 void TKBierzmowanychPoz::done(int result)
 {

@@ -23,16 +23,9 @@ class TKBierzmowanychPoz : public TbcKsiegaPozycja {
     Q_OBJECT
 public:
     explicit TKBierzmowanychPoz(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
     // A saved entry, new or with other persons, tells of each person for whom no margin note and
     // no notice could be made.
     void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    Dataset* m_kaplani = nullptr;
 };
 
 }  // namespace olvex

@@ -6,7 +6,7 @@
 #include "core/dataset/dataset.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
 #include "registers/certificateprints.h"
@@ -20,24 +20,21 @@ TKOchrzczonych::TKOchrzczonych(QWidget* parent) : TbcKsiega(parent)
     SetCaption(QStringLiteral("Księga Ochrzczonych"));
     SetMenuCaption(QStringLiteral("Księga &Ochrzczonych"));
     dmfKOchrzczonych = new TdmfKOchrzczonych(this);
-    SetColumns({{QStringLiteral("CH_ROK"), {}, 43},
-                {QStringLiteral("CH_LP"), {}, 42},
-                {QStringLiteral("CH_DATA")},
-                {QStringLiteral("OS_O_NAZWISKO"), {}, 86},
-                {QStringLiteral("OS_O_IMIE1"), {}, 80},
-                {QStringLiteral("OS_O_IMIE2"), {}, 80},
-                {QStringLiteral("clc_ojciec"), {}, 100},
-                {QStringLiteral("clc_matka"), {}, 100},
-                {QStringLiteral("clc_ojciec_chrzestny"), {}, 100},
-                {QStringLiteral("clc_matka_chrzestna"), {}, 100},
-                {QStringLiteral("KAP_NAZWA"), {}, 117},
-                {QStringLiteral("MCH_OKRESLENIE"), {}, 78},
-                {QStringLiteral("ADN_ILE"), {}, 36},
-                {QStringLiteral("CH_ID"), {}, 48}});
+    SetColumns({{.field = QStringLiteral("CH_ROK"), .width = 43},
+                {.field = QStringLiteral("CH_LP"), .width = 42},
+                {.field = QStringLiteral("CH_DATA")},
+                {.field = QStringLiteral("OS_O_NAZWISKO"), .width = 86},
+                {.field = QStringLiteral("OS_O_IMIE1"), .width = 80},
+                {.field = QStringLiteral("OS_O_IMIE2"), .width = 80},
+                {.field = QStringLiteral("clc_ojciec"), .width = 100},
+                {.field = QStringLiteral("clc_matka"), .width = 100},
+                {.field = QStringLiteral("clc_ojciec_chrzestny"), .width = 100},
+                {.field = QStringLiteral("clc_matka_chrzestna"), .width = 100},
+                {.field = QStringLiteral("KAP_NAZWA"), .width = 117},
+                {.field = QStringLiteral("MCH_OKRESLENIE"), .width = 78},
+                {.field = QStringLiteral("ADN_ILE"), .width = 36},
+                {.field = QStringLiteral("CH_ID"), .width = 48}});
     SetRegister(dmfKOchrzczonych, dmfKOchrzczonych->qryChrzty);
-    YearField = QStringLiteral("ch_rok");
-    NumberField = QStringLiteral("ch_lp");
-    KeyField = QStringLiteral("ch_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKOchrzczonychPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKOchrzczonychPoz); };
     actSkrWykazAktow = AddPrintAction(QStringLiteral("actSkrWykazAktow"), QStringLiteral("&Skrócony wykaz aktów"),
@@ -75,41 +72,59 @@ TKOchrzczonychPoz::TKOchrzczonychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(QStringLiteral("Pozycja Księgi Ochrzczonych"));
     using K = TFieldKind;
     AddFields({
-        {"edtRok", "Rok:", "CH_ROK", K::Edit, "Rok zapisu w księdze", 0, 1},
-        {"edtLp", "Nr:", "CH_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 3, 1, true},
-        {"edtData", "Data chrztu:", "CH_DATA", K::Date, "", 0, 5},
-        {"cbxKaplan", "Szafarz chrztu:", "CH_KAP_ID", K::Lookup, "Szafarz chrztu", 1, 1, 3},
-        {"cbxMiejsce", "Miejsce chrztu:", "CH_MCH_ID", K::Lookup, "Miejsce chrztu", 1, 5, 2},
-        {"edtNazwisko", "Nazwisko:", "OS_O_NAZWISKO", K::Edit, "Nazwisko ochrzczonego/ochrzczonej", 2, 1, 1, true},
-        {"edtImie1", "Imię pierwsze:", "OS_O_IMIE1", K::Edit, "Pierwsze imię ochrzczonego/ochrzczonej", 2, 3, 1, true},
-        {"edtImie2", "Imię drugie:", "OS_O_IMIE2", K::Edit, "Dugie imię ochrzczonego/ochrzczonej", 2, 5, 1, true},
-        {"edtAktUrDt", "Data aktu ur.:", "CH_AKTURO_DT", K::Edit, "Data aktu urodzenia", 3, 1, 1, true},
-        {"edtAktUrNr", "Nr aktu ur.:", "CH_AKTURO_NR", K::Edit, "Nr aktu urodzenia", 3, 3, 1, true},
+        {.name = "edtRok", .caption = "Rok:", .field = "CH_ROK", .kind = K::Edit, .hint = "Rok zapisu w księdze"},
+        {.name = "edtLp", .caption = "Nr:", .field = "CH_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 3, .displayOnly = true},
+        {.name = "edtData", .caption = "Data chrztu:", .field = "CH_DATA", .kind = K::Date, .column = 5},
+        {.name = "cbxKaplan", .caption = "Szafarz chrztu:", .field = "CH_KAP_ID", .kind = K::Lookup,
+         .hint = "Szafarz chrztu", .row = 1, .span = 3, .lookup = &Lists::KaplaniParafii},
+        {.name = "cbxMiejsce", .caption = "Miejsce chrztu:", .field = "CH_MCH_ID", .kind = K::Lookup,
+         .hint = "Miejsce chrztu", .row = 1, .column = 5, .span = 2, .lookup = &Lists::MiejscaChrztu},
+        {.name = "edtNazwisko", .caption = "Nazwisko:", .field = "OS_O_NAZWISKO", .kind = K::Edit,
+         .hint = "Nazwisko ochrzczonego/ochrzczonej", .row = 2, .displayOnly = true},
+        {.name = "edtImie1", .caption = "Imię pierwsze:", .field = "OS_O_IMIE1", .kind = K::Edit,
+         .hint = "Pierwsze imię ochrzczonego/ochrzczonej", .row = 2, .column = 3, .displayOnly = true},
+        {.name = "edtImie2", .caption = "Imię drugie:", .field = "OS_O_IMIE2", .kind = K::Edit,
+         .hint = "Dugie imię ochrzczonego/ochrzczonej", .row = 2, .column = 5, .displayOnly = true},
+        {.name = "edtAktUrDt", .caption = "Data aktu ur.:", .field = "CH_AKTURO_DT", .kind = K::Edit,
+         .hint = "Data aktu urodzenia", .row = 3, .displayOnly = true},
+        {.name = "edtAktUrNr", .caption = "Nr aktu ur.:", .field = "CH_AKTURO_NR", .kind = K::Edit,
+         .hint = "Nr aktu urodzenia", .row = 3, .column = 3, .displayOnly = true},
         // office names are long; the row has no buttons
-        {"edtUsc", "USC:", "USC_NAZWA", K::Edit, "Urząd Stanu Cywilnego, gdzie wystawiono akt urodzenia", 3, 5, 2,
-         true},
-        {"edtOjciec", "Ojciec:", "clc_ojciec", K::Edit, "Ojciec ochrzczonego/ochrzczonej", 4, 1, 2, true},
-        {"edtMatka", "Matka:", "clc_matka", K::Edit, "Matka ochrzczonego/ochrzczonej", 4, 5, 1, true},
-        {"edtOjciecCh", "Ojciec chrzestny:", "clc_ojciec_chrzestny", K::Edit, "Ojciec chrzestny", 5, 1, 2, true},
-        {"edtMatkaCh", "Matka chrzestna:", "clc_matka_chrzestna", K::Edit, "Matka chrzestna", 5, 5, 1, true},
-        {"edtUwagi", "Notatka:", "CH_UWAGI", K::Memo, "Notatka ", 6, 1, 6},
+        {.name = "edtUsc", .caption = "USC:", .field = "USC_NAZWA", .kind = K::Edit,
+         .hint = "Urząd Stanu Cywilnego, gdzie wystawiono akt urodzenia", .row = 3, .column = 5, .span = 2,
+         .displayOnly = true},
+        {.name = "edtOjciec", .caption = "Ojciec:", .field = "clc_ojciec", .kind = K::Edit,
+         .hint = "Ojciec ochrzczonego/ochrzczonej", .row = 4, .span = 2, .displayOnly = true},
+        {.name = "edtMatka", .caption = "Matka:", .field = "clc_matka", .kind = K::Edit,
+         .hint = "Matka ochrzczonego/ochrzczonej", .row = 4, .column = 5, .displayOnly = true},
+        {.name = "edtOjciecCh", .caption = "Ojciec chrzestny:", .field = "clc_ojciec_chrzestny", .kind = K::Edit,
+         .hint = "Ojciec chrzestny", .row = 5, .span = 2, .displayOnly = true},
+        {.name = "edtMatkaCh", .caption = "Matka chrzestna:", .field = "clc_matka_chrzestna", .kind = K::Edit,
+         .hint = "Matka chrzestna", .row = 5, .column = 5, .displayOnly = true},
+        {.name = "edtUwagi", .caption = "Notatka:", .field = "CH_UWAGI", .kind = K::Memo, .hint = "Notatka ", .row = 6,
+         .span = 6},
     });
     // Choosing the baptised also copies the birth certificate, empty values included.
     const TLinkKind* person = &LinkKinds::Person;
     AddLinks({
-        {"btnOchrzczony", person, "CH_O_ID",
-         {{QStringLiteral("O_NAZWISKO"), QStringLiteral("OS_O_NAZWISKO")},
-          {QStringLiteral("O_IMIE1"), QStringLiteral("OS_O_IMIE1")},
-          {QStringLiteral("O_IMIE2"), QStringLiteral("OS_O_IMIE2")},
-          {QStringLiteral("O_AKTURO_DATA"), QStringLiteral("CH_AKTURO_DT")},
-          {QStringLiteral("O_AKTURO_NR"), QStringLiteral("CH_AKTURO_NR")},
-          {QStringLiteral("USC_NAZWA"), QStringLiteral("USC_NAZWA")},
-          {QStringLiteral("O_AKTURO_USC_ID"), QStringLiteral("CH_AKTURO_USC_ID")}},
-         2, 6},
-        {"btnOjciec", person, "CH_OJCIEC_O_ID", names("OJCIEC"), 4, 3},
-        {"btnMatka", person, "CH_MATKA_O_ID", names("MATKA"), 4, 6},
-        {"btnOjciecCh", person, "CH_OCH_O_ID", names("OCH"), 5, 3},
-        {"btnMatkaCh", person, "CH_MCH_O_ID", names("MCH"), 5, 6},
+        {.name = "btnOchrzczony", .kind = person, .linkField = "CH_O_ID",
+         .copies = {{QStringLiteral("O_NAZWISKO"), QStringLiteral("OS_O_NAZWISKO")},
+                    {QStringLiteral("O_IMIE1"), QStringLiteral("OS_O_IMIE1")},
+                    {QStringLiteral("O_IMIE2"), QStringLiteral("OS_O_IMIE2")},
+                    {QStringLiteral("O_AKTURO_DATA"), QStringLiteral("CH_AKTURO_DT")},
+                    {QStringLiteral("O_AKTURO_NR"), QStringLiteral("CH_AKTURO_NR")},
+                    {QStringLiteral("USC_NAZWA"), QStringLiteral("USC_NAZWA")},
+                    {QStringLiteral("O_AKTURO_USC_ID"), QStringLiteral("CH_AKTURO_USC_ID")}},
+         .row = 2, .column = 6},
+        {.name = "btnOjciec", .kind = person, .linkField = "CH_OJCIEC_O_ID", .copies = names("OJCIEC"), .row = 4,
+         .column = 3},
+        {.name = "btnMatka", .kind = person, .linkField = "CH_MATKA_O_ID", .copies = names("MATKA"), .row = 4,
+         .column = 6},
+        {.name = "btnOjciecCh", .kind = person, .linkField = "CH_OCH_O_ID", .copies = names("OCH"), .row = 5,
+         .column = 3},
+        {.name = "btnMatkaCh", .kind = person, .linkField = "CH_MCH_O_ID", .copies = names("MCH"), .row = 5,
+         .column = 6},
     });
     // The right-hand fields hold the longest texts (the office, the place, the mother).
     FieldGrid()->setColumnStretch(1, 2);
@@ -136,12 +151,6 @@ void TKOchrzczonychPoz::BindToDataSet(QObject* module, Dataset* dataset)
         if (state != DatasetState::Edit)
             followEntry();
     });
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaChrztu"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    OpenActiveOnly(miejsca, QStringLiteral("mch_lp"));
-    Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-    Field<DbLookupCombo>("cbxMiejsce")->setLookup(miejsca, QStringLiteral("MCH_ID"), QStringLiteral("MCH_OKRESLENIE"));
 }
 
 }  // namespace olvex

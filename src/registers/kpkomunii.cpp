@@ -4,7 +4,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbcheckbox.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbmemo.h"
@@ -19,22 +19,19 @@ TKPKomunii::TKPKomunii(QWidget* parent) : TbcKsiega(parent)
     SetCaption(QStringLiteral("Księga Pierwszych Komunii"));
     SetMenuCaption(QStringLiteral("&Księga Pierwszych Komunii"));
     dmfKPKomunii = new TdmfKPKomunii(this);
-    SetColumns({{QStringLiteral("PKM_ROK"), {}, 40},
-                {QStringLiteral("PKM_LP"), {}, 40},
-                {QStringLiteral("CLC_KOMUNISTA_I"), {}, 189},
-                {QStringLiteral("CLC_F_PARAFIANIN"), {}, 57},
-                {QStringLiteral("CLC_F_PRZYJAL"), {}, 72},
-                {QStringLiteral("PKM_DT"), {}},  // the view's width: a whole date is wider than 65
-                {QStringLiteral("KAP_NAZWA"), {}, 152},
-                {QStringLiteral("SZK_NAZWA"), {}, 198},
-                {QStringLiteral("PKM_KLASA"), {}, 33},
-                {QStringLiteral("CLC_F_METRYKA"), {}, 85},
-                {QStringLiteral("CLC_F_PRZYG"), {}, 77},
-                {QStringLiteral("PKM_ID"), {}}});
+    SetColumns({{.field = QStringLiteral("PKM_ROK"), .width = 40},
+                {.field = QStringLiteral("PKM_LP"), .width = 40},
+                {.field = QStringLiteral("CLC_KOMUNISTA_I"), .width = 189},
+                {.field = QStringLiteral("CLC_F_PARAFIANIN"), .width = 57},
+                {.field = QStringLiteral("CLC_F_PRZYJAL"), .width = 72},
+                {.field = QStringLiteral("PKM_DT")},  // the view's width: a whole date is wider than 65
+                {.field = QStringLiteral("KAP_NAZWA"), .width = 152},
+                {.field = QStringLiteral("SZK_NAZWA"), .width = 198},
+                {.field = QStringLiteral("PKM_KLASA"), .width = 33},
+                {.field = QStringLiteral("CLC_F_METRYKA"), .width = 85},
+                {.field = QStringLiteral("CLC_F_PRZYG"), .width = 77},
+                {.field = QStringLiteral("PKM_ID")}});
     SetRegister(dmfKPKomunii, dmfKPKomunii->qryKPK);
-    YearField = QStringLiteral("pkm_rok");
-    NumberField = QStringLiteral("pkm_lp");
-    KeyField = QStringLiteral("pkm_id");
     for (const char* field : {"clc_f_metryka", "clc_f_przyg", "clc_f_przyjal", "clc_f_parafianin", "pkm_klasa"})
         AddCenteredField(QString::fromLatin1(field));
     actDodajExecute = [this] { OpenEntryForInsert(new TKPKomuniiPoz); };
@@ -66,44 +63,60 @@ TKPKomuniiPoz::TKPKomuniiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(QStringLiteral("Pozycja Księgi Pierwszych Komunii"));
     using K = TFieldKind;
     AddFields({
-        {"edtRok", "Rok:", "PKM_ROK", K::Spin, "Rok zapisu w księdze", 0, 1},
-        {"edtLp", "Nr:", "PKM_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 3, 1, true},
-        {"edtDtWpisu", "Data wpisu:", "PKM_DT_WPISU", K::Date, "Data wpisu do księgi ", 0, 5},
-        {"chkPrzyjal", "Przjął/przyjęła", "PKM_F_PRZYJAL", K::Check, "Dziecko przyjęło Pierwszą Komunię świętą", 1,
-         1},
-        {"edtDt", "Data I K.:", "PKM_DT", K::Date, "Data przyjęcia pierwszej komunii", 1, 3},
-        {"cbxKaplan", "Komunii udzielił:", "PKM_KAP_ID", K::Lookup, "Kapłan, który udzilił Pierwszej Komunii świętej",
-         1, 5, 2},
-        {"edtDziecko", "Dziecko:", "CLC_KOMUNISTA", K::Edit, "Dziecko pierwszo komunijne", 2, 1, 3, true},
-        {"chkParafianin", "Prafianin", "O_W_PARAFII", K::Check, "Dziecko żyje w naszej prafii", 2, 6},
-        {"edtDataUr", "Data i miejsce urodzenia:", "O_DATA_UR", K::Edit, "Data urodzenia dziecka", 3, 1, 1, true},
-        {"edtMiejsceUr", "", "O_MIEJSCE_UR", K::Edit, "Miejsce urodzenia  dziecka", 3, 2, 2, true},
-        {"edtChrzestNr", "Nr aktu chrztu:", "O_CHRZEST_NR", K::Edit, "Nr aktu chrztu dziecka", 4, 1, 1, true},
-        {"edtChrzestData", "Data chrztu:", "O_CHRZEST_DATA", K::Edit, "Data chrztu  dziecka", 4, 3, 1, true},
-        {"edtParafiaChrztu", "Miejscowość parafii chrztu:", "PCH_P_MIEJSCOWOSC", K::Edit,
-         "Miejscowość parafii chrztu  dziecka", 4, 5, 2, true},
-        {"edtWezwanie", "Wezwanie:", "PCH_P_WEZWANIE", K::Memo, "Wezwanie parafii chrztu  dziecka", 5, 1, 6, true},
-        {"cbxSzkola", "Szkoła:", "PKM_SZK_ID", K::Lookup, "Szkoła, do której uczęszcza dziecko", 6, 1, 3},
-        {"edtKlasa", "Klasa:", "PKM_KLASA", K::Edit, "", 6, 5},
-        {"chkMetryka", "Dostarczono metrykę chrztu", "PKM_F_METRYKA_CHR", K::Check,
-         "Czy dziecko dostarczyło metrykę chrztu, jeśli prafia chrztu jest inna niż nasza", 7, 1, 3},
-        {"chkPrzygotowany", "Przygotowany do przyjęcia I Komunii św.", "PKM_F_PRZYGOTOWANY", K::Check,
-         "Czy dziecko jest przygotowane do przyjęcia I Komunii św.", 7, 5, 2},
-        {"edtUwagi", "Notatka:", "PKM_NOTATKA", K::Memo, "Notatka ", 8, 1, 6},
+        {.name = "edtRok", .caption = "Rok:", .field = "PKM_ROK", .kind = K::Spin, .hint = "Rok zapisu w księdze"},
+        {.name = "edtLp", .caption = "Nr:", .field = "PKM_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 3, .displayOnly = true},
+        {.name = "edtDtWpisu", .caption = "Data wpisu:", .field = "PKM_DT_WPISU", .kind = K::Date,
+         .hint = "Data wpisu do księgi ", .column = 5},
+        {.name = "chkPrzyjal", .caption = "Przjął/przyjęła", .field = "PKM_F_PRZYJAL", .kind = K::Check,
+         .hint = "Dziecko przyjęło Pierwszą Komunię świętą", .row = 1},
+        {.name = "edtDt", .caption = "Data I K.:", .field = "PKM_DT", .kind = K::Date,
+         .hint = "Data przyjęcia pierwszej komunii", .row = 1, .column = 3},
+        {.name = "cbxKaplan", .caption = "Komunii udzielił:", .field = "PKM_KAP_ID", .kind = K::Lookup,
+         .hint = "Kapłan, który udzilił Pierwszej Komunii świętej", .row = 1, .column = 5, .span = 2,
+         .lookup = &Lists::KaplaniParafii},
+        {.name = "edtDziecko", .caption = "Dziecko:", .field = "CLC_KOMUNISTA", .kind = K::Edit,
+         .hint = "Dziecko pierwszo komunijne", .row = 2, .span = 3, .displayOnly = true},
+        {.name = "chkParafianin", .caption = "Prafianin", .field = "O_W_PARAFII", .kind = K::Check,
+         .hint = "Dziecko żyje w naszej prafii", .row = 2, .column = 6},
+        {.name = "edtDataUr", .caption = "Data i miejsce urodzenia:", .field = "O_DATA_UR", .kind = K::Edit,
+         .hint = "Data urodzenia dziecka", .row = 3, .displayOnly = true},
+        {.name = "edtMiejsceUr", .caption = "", .field = "O_MIEJSCE_UR", .kind = K::Edit,
+         .hint = "Miejsce urodzenia  dziecka", .row = 3, .column = 2, .span = 2, .displayOnly = true},
+        {.name = "edtChrzestNr", .caption = "Nr aktu chrztu:", .field = "O_CHRZEST_NR", .kind = K::Edit,
+         .hint = "Nr aktu chrztu dziecka", .row = 4, .displayOnly = true},
+        {.name = "edtChrzestData", .caption = "Data chrztu:", .field = "O_CHRZEST_DATA", .kind = K::Edit,
+         .hint = "Data chrztu  dziecka", .row = 4, .column = 3, .displayOnly = true},
+        {.name = "edtParafiaChrztu", .caption = "Miejscowość parafii chrztu:", .field = "PCH_P_MIEJSCOWOSC",
+         .kind = K::Edit, .hint = "Miejscowość parafii chrztu  dziecka", .row = 4, .column = 5, .span = 2,
+         .displayOnly = true},
+        {.name = "edtWezwanie", .caption = "Wezwanie:", .field = "PCH_P_WEZWANIE", .kind = K::Memo,
+         .hint = "Wezwanie parafii chrztu  dziecka", .row = 5, .span = 6, .displayOnly = true},
+        {.name = "cbxSzkola", .caption = "Szkoła:", .field = "PKM_SZK_ID", .kind = K::Lookup,
+         .hint = "Szkoła, do której uczęszcza dziecko", .row = 6, .span = 3, .lookup = &Lists::Szkoly},
+        {.name = "edtKlasa", .caption = "Klasa:", .field = "PKM_KLASA", .kind = K::Edit, .row = 6, .column = 5},
+        {.name = "chkMetryka", .caption = "Dostarczono metrykę chrztu", .field = "PKM_F_METRYKA_CHR", .kind = K::Check,
+         .hint = "Czy dziecko dostarczyło metrykę chrztu, jeśli prafia chrztu jest inna niż nasza", .row = 7,
+         .span = 3},
+        {.name = "chkPrzygotowany", .caption = "Przygotowany do przyjęcia I Komunii św.", .field = "PKM_F_PRZYGOTOWANY",
+         .kind = K::Check, .hint = "Czy dziecko jest przygotowane do przyjęcia I Komunii św.", .row = 7, .column = 5,
+         .span = 2},
+        {.name = "edtUwagi", .caption = "Notatka:", .field = "PKM_NOTATKA", .kind = K::Memo, .hint = "Notatka ",
+         .row = 8, .span = 6},
     });
-    AddLinks({{"btnOsoba", &LinkKinds::Person, "PKM_O_ID",
-               {{QStringLiteral("O_W_PARAFII"), QStringLiteral("O_W_PARAFII")},
-                {QStringLiteral("O_NAZWISKO"), QStringLiteral("O_NAZWISKO")},
-                {QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE1")},
-                {QStringLiteral("O_IMIE2"), QStringLiteral("O_IMIE2")},
-                {QStringLiteral("O_DATA_UR"), QStringLiteral("O_DATA_UR")},
-                {QStringLiteral("O_MIEJSCE_UR"), QStringLiteral("O_MIEJSCE_UR")},
-                {QStringLiteral("O_CHRZEST_NR"), QStringLiteral("O_CHRZEST_NR")},
-                {QStringLiteral("O_CHRZEST_DATA"), QStringLiteral("O_CHRZEST_DATA")},
-                {QStringLiteral("O_CHRZEST_P_ID"), QStringLiteral("O_CHRZEST_P_ID")},
-                {QStringLiteral("CHR_P_MIEJSCOWOSC"), QStringLiteral("PCH_P_MIEJSCOWOSC")},
-                {QStringLiteral("CHR_P_WEZWANIE"), QStringLiteral("PCH_P_WEZWANIE")}},
-               2, 4}});
+    AddLinks({{.name = "btnOsoba", .kind = &LinkKinds::Person, .linkField = "PKM_O_ID",
+               .copies = {{QStringLiteral("O_W_PARAFII"), QStringLiteral("O_W_PARAFII")},
+                          {QStringLiteral("O_NAZWISKO"), QStringLiteral("O_NAZWISKO")},
+                          {QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE1")},
+                          {QStringLiteral("O_IMIE2"), QStringLiteral("O_IMIE2")},
+                          {QStringLiteral("O_DATA_UR"), QStringLiteral("O_DATA_UR")},
+                          {QStringLiteral("O_MIEJSCE_UR"), QStringLiteral("O_MIEJSCE_UR")},
+                          {QStringLiteral("O_CHRZEST_NR"), QStringLiteral("O_CHRZEST_NR")},
+                          {QStringLiteral("O_CHRZEST_DATA"), QStringLiteral("O_CHRZEST_DATA")},
+                          {QStringLiteral("O_CHRZEST_P_ID"), QStringLiteral("O_CHRZEST_P_ID")},
+                          {QStringLiteral("CHR_P_MIEJSCOWOSC"), QStringLiteral("PCH_P_MIEJSCOWOSC")},
+                          {QStringLiteral("CHR_P_WEZWANIE"), QStringLiteral("PCH_P_WEZWANIE")}},
+               .row = 2, .column = 4}});
     // Whether the child lives in the parish is the person's, shown only.
     SetReadOnlyLook(Field<DbCheckBox>("chkParafianin"));
     Field<DbCheckBox>("chkMetryka")->setEnabled(false);
@@ -120,12 +133,6 @@ TKPKomuniiPoz::TKPKomuniiPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
 void TKPKomuniiPoz::BindToDataSet(QObject* module, Dataset* dataset)
 {
     TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    Dataset* szkoly = DictModule().Query(QStringLiteral("qrySzkoly"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    OpenActiveOnly(szkoly, QStringLiteral("szk_lp"));
-    Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-    Field<DbLookupCombo>("cbxSzkola")->setLookup(szkoly, QStringLiteral("SZK_ID"), QStringLiteral("SZK_NAZWA"));
     if (dataset) {
         connect(dataset, &Dataset::fieldValueChanged, this, [this] { dsMainDataChange(); });
         connect(dataset, &Dataset::currentChanged, this, [this] { dsMainDataChange(); });

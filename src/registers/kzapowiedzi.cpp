@@ -16,21 +16,18 @@ TKZapowiedzi::TKZapowiedzi(QWidget* parent) : TbcKsiega(parent)
     SetCaption(QStringLiteral("Księga Zapowiedzi"));
     SetMenuCaption(QStringLiteral("Księga &Zapowiedzi"));
     dmfKZapowiedzi = new TdmfKZapowiedzi(this);
-    SetColumns({{QStringLiteral("ZAP_ROK"), {}, 48},
-                {QStringLiteral("ZAP_LP"), {}, 48},
-                {QStringLiteral("ZAP_DT"), {}},
-                {QStringLiteral("CLC_NY_I"), {}, 140},
-                {QStringLiteral("CLC_NA_I"), {}, 140},
-                {QStringLiteral("ZAP_DT_ZAP1"), {}, 69},
-                {QStringLiteral("ZAP_DT_ZAP2"), {}, 73},
-                {QStringLiteral("ZAP_DT_ZAP3"), {}, 76},
-                {QStringLiteral("ZAP_DT_SLUBU"), {}, 69},
-                {QStringLiteral("CLC_F_OGLOSZONO"), {}},
-                {QStringLiteral("ZAP_ID"), {}, 58}});
+    SetColumns({{.field = QStringLiteral("ZAP_ROK"), .width = 48},
+                {.field = QStringLiteral("ZAP_LP"), .width = 48},
+                {.field = QStringLiteral("ZAP_DT")},
+                {.field = QStringLiteral("CLC_NY_I"), .width = 140},
+                {.field = QStringLiteral("CLC_NA_I"), .width = 140},
+                {.field = QStringLiteral("ZAP_DT_ZAP1"), .width = 69},
+                {.field = QStringLiteral("ZAP_DT_ZAP2"), .width = 73},
+                {.field = QStringLiteral("ZAP_DT_ZAP3"), .width = 76},
+                {.field = QStringLiteral("ZAP_DT_SLUBU"), .width = 69},
+                {.field = QStringLiteral("CLC_F_OGLOSZONO")},
+                {.field = QStringLiteral("ZAP_ID"), .width = 58}});
     SetRegister(dmfKZapowiedzi, dmfKZapowiedzi->qryZap);
-    YearField = QStringLiteral("zap_rok");
-    NumberField = QStringLiteral("zap_lp");
-    KeyField = QStringLiteral("zap_id");
     AddCenteredField(QStringLiteral("clc_f_ogloszono"));
     actDodajExecute = [this] { OpenEntryForInsert(new TKZapowiedziPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKZapowiedziPoz); };
@@ -84,48 +81,69 @@ TKZapowiedziPoz::TKZapowiedziPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     using K = TFieldKind;
     QGridLayout* grid = FieldGrid();
     AddFields({
-        {"edtRok", "Rok:", "ZAP_ROK", K::Spin, "Rok zapisu w księdze", 0, 1},
-        {"edtLp", "Nr:", "ZAP_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 3, 1, true},
-        {"edtDt", "Data wpisu:", "ZAP_DT", K::Date, "Data wpisu do księgi ", 0, 5},
+        {.name = "edtRok", .caption = "Rok:", .field = "ZAP_ROK", .kind = K::Spin, .hint = "Rok zapisu w księdze"},
+        {.name = "edtLp", .caption = "Nr:", .field = "ZAP_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 3, .displayOnly = true},
+        {.name = "edtDt", .caption = "Data wpisu:", .field = "ZAP_DT", .kind = K::Date, .hint = "Data wpisu do księgi ",
+         .column = 5},
     });
     QGridLayout* groom = frame(QStringLiteral("Narzeczony"), QStringLiteral("grpNarzeczony"), pnlClient);
     QGridLayout* bride = frame(QStringLiteral("Narzeczona"), QStringLiteral("grpNarzeczona"), pnlClient);
     grid->addWidget(groom->parentWidget(), 1, 0, 1, 5);
     grid->addWidget(bride->parentWidget(), 1, 5, 1, 5);
     AddFields({
-        {"edtNy", "Nazwisko i imię:", "CLC_NY", K::Edit, "", 0, 1, 2, true},
-        {"edtNyStc", "Stan cywilny:", "SCY_STC_NAZWA", K::Edit, "", 1, 1, 2, true},
-        {"edtNyDataUr", "Data i miejsce urodzenia:", "Y_O_DATA_UR", K::Edit, "", 2, 1, 1, true},
-        {"edtNyMiejsceUr", "", "Y_O_MIEJSCE_UR", K::Edit, "", 2, 2, 1, true},
-        {"edtNyParafia", "Miejscowość parafii:", "PY_P_MIEJSCOWOSC", K::Edit, "", 3, 1, 2, true},
-        {"edtNyWezwanie", "Wezwanie:", "PY_P_WEZWANIE", K::Memo, "", 4, 1, 3, true},
+        {.name = "edtNy", .caption = "Nazwisko i imię:", .field = "CLC_NY", .kind = K::Edit, .span = 2,
+         .displayOnly = true},
+        {.name = "edtNyStc", .caption = "Stan cywilny:", .field = "SCY_STC_NAZWA", .kind = K::Edit, .row = 1, .span = 2,
+         .displayOnly = true},
+        {.name = "edtNyDataUr", .caption = "Data i miejsce urodzenia:", .field = "Y_O_DATA_UR", .kind = K::Edit,
+         .row = 2, .displayOnly = true},
+        {.name = "edtNyMiejsceUr", .caption = "", .field = "Y_O_MIEJSCE_UR", .kind = K::Edit, .row = 2, .column = 2,
+         .displayOnly = true},
+        {.name = "edtNyParafia", .caption = "Miejscowość parafii:", .field = "PY_P_MIEJSCOWOSC", .kind = K::Edit,
+         .row = 3, .span = 2, .displayOnly = true},
+        {.name = "edtNyWezwanie", .caption = "Wezwanie:", .field = "PY_P_WEZWANIE", .kind = K::Memo, .row = 4,
+         .span = 3, .displayOnly = true},
     }, groom);
     AddFields({
-        {"edtNa", "Nazwisko i imię:", "CLC_NA", K::Edit, "", 0, 1, 2, true},
-        {"edtNaStc", "Stan cywilny:", "SCA_STC_NAZWA", K::Edit, "", 1, 1, 2, true},
-        {"edtNaDataUr", "Data i miejsce urodzenia:", "A_O_DATA_UR", K::Edit, "", 2, 1, 1, true},
-        {"edtNaMiejsceUr", "", "A_O_MIEJSCE_UR", K::Edit, "", 2, 2, 1, true},
-        {"edtNaParafia", "Miejscowość parafii:", "PA_P_MIEJSCOWOSC", K::Edit, "", 3, 1, 2, true},
-        {"edtNaWezwanie", "Wezwanie:", "PA_P_WEZWANIE", K::Memo, "", 4, 1, 3, true},
+        {.name = "edtNa", .caption = "Nazwisko i imię:", .field = "CLC_NA", .kind = K::Edit, .span = 2,
+         .displayOnly = true},
+        {.name = "edtNaStc", .caption = "Stan cywilny:", .field = "SCA_STC_NAZWA", .kind = K::Edit, .row = 1, .span = 2,
+         .displayOnly = true},
+        {.name = "edtNaDataUr", .caption = "Data i miejsce urodzenia:", .field = "A_O_DATA_UR", .kind = K::Edit,
+         .row = 2, .displayOnly = true},
+        {.name = "edtNaMiejsceUr", .caption = "", .field = "A_O_MIEJSCE_UR", .kind = K::Edit, .row = 2, .column = 2,
+         .displayOnly = true},
+        {.name = "edtNaParafia", .caption = "Miejscowość parafii:", .field = "PA_P_MIEJSCOWOSC", .kind = K::Edit,
+         .row = 3, .span = 2, .displayOnly = true},
+        {.name = "edtNaWezwanie", .caption = "Wezwanie:", .field = "PA_P_WEZWANIE", .kind = K::Memo, .row = 4,
+         .span = 3, .displayOnly = true},
     }, bride);
-    AddLinks({{"btnOny", &LinkKinds::Person, "ZAP_ON_O_ID", party("Y", "ZAP_ON", "SCY", "PY"), 0, 3}}, groom);
-    AddLinks({{"btnOna", &LinkKinds::Person, "ZAP_ONA_O_ID", party("A", "ZAP_ONA", "SCA", "PA"), 0, 3}}, bride);
+    AddLinks({{.name = "btnOny", .kind = &LinkKinds::Person, .linkField = "ZAP_ON_O_ID",
+               .copies = party("Y", "ZAP_ON", "SCY", "PY"), .row = 0, .column = 3}}, groom);
+    AddLinks({{.name = "btnOna", .kind = &LinkKinds::Person, .linkField = "ZAP_ONA_O_ID",
+               .copies = party("A", "ZAP_ONA", "SCA", "PA"), .row = 0, .column = 3}}, bride);
     AddFields({
-        {"edtZezwNr", "Nr zezwolenia:", "ZAP_ZEZWUSC_NR", K::Edit, "Nr zezwolenia USC na zawarcie małżeństwa", 2, 1},
-        {"edtZezwDt", "Data zezwolenia:", "ZAP_ZEZWUSC_DT", K::Date, "Data wystawienia zezwolenia zawarcia małżństwa ",
-         2, 3},
-        {"edtUsc", "USC:", "USC_NAZWA", K::Edit, "", 2, 5, 3, true},
-        {"edtZap1", "Zapowiedź I:", "ZAP_DT_ZAP1", K::Date, "", 3, 1},
-        {"edtZap2", "Zapowiedź II:", "ZAP_DT_ZAP2", K::Date, "", 3, 3},
-        {"edtZap3", "Zapowiedź III:", "ZAP_DT_ZAP3", K::Date, "", 3, 5},
-        {"edtSlub", "Ślub:", "ZAP_DT_SLUBU", K::Date, "", 3, 7},
-        {"chkOgloszono", "Ogłoszono", "ZAP_F_OGLOSZONO", K::Check, "Wszystkie zapowiedzi zostału już ogłoszone", 3, 8},
-        {"edtUwagi", "Notatka:", "ZAP_UWAGI", K::Memo, "", 4, 1, 9},
+        {.name = "edtZezwNr", .caption = "Nr zezwolenia:", .field = "ZAP_ZEZWUSC_NR", .kind = K::Edit,
+         .hint = "Nr zezwolenia USC na zawarcie małżeństwa", .row = 2},
+        {.name = "edtZezwDt", .caption = "Data zezwolenia:", .field = "ZAP_ZEZWUSC_DT", .kind = K::Date,
+         .hint = "Data wystawienia zezwolenia zawarcia małżństwa ", .row = 2, .column = 3},
+        {.name = "edtUsc", .caption = "USC:", .field = "USC_NAZWA", .kind = K::Edit, .row = 2, .column = 5, .span = 3,
+         .displayOnly = true},
+        {.name = "edtZap1", .caption = "Zapowiedź I:", .field = "ZAP_DT_ZAP1", .kind = K::Date, .row = 3},
+        {.name = "edtZap2", .caption = "Zapowiedź II:", .field = "ZAP_DT_ZAP2", .kind = K::Date, .row = 3,
+         .column = 3},
+        {.name = "edtZap3", .caption = "Zapowiedź III:", .field = "ZAP_DT_ZAP3", .kind = K::Date, .row = 3,
+         .column = 5},
+        {.name = "edtSlub", .caption = "Ślub:", .field = "ZAP_DT_SLUBU", .kind = K::Date, .row = 3, .column = 7},
+        {.name = "chkOgloszono", .caption = "Ogłoszono", .field = "ZAP_F_OGLOSZONO", .kind = K::Check,
+         .hint = "Wszystkie zapowiedzi zostału już ogłoszone", .row = 3, .column = 8},
+        {.name = "edtUwagi", .caption = "Notatka:", .field = "ZAP_UWAGI", .kind = K::Memo, .row = 4, .span = 9},
     });
     // The permission's office: the picker opens at its first office; the clear button
     // empties the office (name and key) like the other clear buttons.
-    AddLinks({{"btnUsc", &LinkKinds::RegistryOffice, "ZAP_ZEZWUSC_USC_ID",
-               {{QStringLiteral("USC_NAZWA"), QStringLiteral("USC_NAZWA")}}, 2, 8}});
+    AddLinks({{.name = "btnUsc", .kind = &LinkKinds::RegistryOffice, .linkField = "ZAP_ZEZWUSC_USC_ID",
+               .copies = {{QStringLiteral("USC_NAZWA"), QStringLiteral("USC_NAZWA")}}, .row = 2, .column = 8}});
     auto* office = Field<TRecordLink>("btnUsc");
     office->StartIdField.clear();
     office->btnPick->setToolTip(QStringLiteral("Wybierz miejscowość Urzędu Stanu Cywilnego"));

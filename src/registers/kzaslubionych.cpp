@@ -4,7 +4,7 @@
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
 #include "registers/certificateprints.h"
@@ -18,23 +18,20 @@ TKZaslubionych::TKZaslubionych(QWidget* parent) : TbcKsiega(parent)
     SetCaption(QStringLiteral("Księga Zaślubionych"));
     SetMenuCaption(QStringLiteral("K&sięga Zaślubionych"));
     dmfKZaslubionych = new TdmfKZaslubionych(this);
-    SetColumns({{QStringLiteral("SLB_ROK"), {}, 48},
-                {QStringLiteral("SLB_LP"), {}, 55},
-                {QStringLiteral("SLB_DATA"), {}},
-                {QStringLiteral("clc_maz"), {}, 150},
-                {QStringLiteral("clc_zona"), {}, 150},
-                {QStringLiteral("clc_swiadek1"), {}, 100},
-                {QStringLiteral("clc_swiadek2"), {}, 100},
-                {QStringLiteral("KAP_NAZWA"), {}, 100},
-                {QStringLiteral("KP_NAZWA"), {}, 150},
-                {QStringLiteral("clc_lic_wystaw"), {}},
-                {QStringLiteral("clc_prot_wystaw"), {}, 64},
-                {QStringLiteral("clc_notem_wystaw"), {}, 55},
-                {QStringLiteral("SLB_ID"), {}, 51}});
+    SetColumns({{.field = QStringLiteral("SLB_ROK"), .width = 48},
+                {.field = QStringLiteral("SLB_LP"), .width = 55},
+                {.field = QStringLiteral("SLB_DATA")},
+                {.field = QStringLiteral("clc_maz"), .width = 150},
+                {.field = QStringLiteral("clc_zona"), .width = 150},
+                {.field = QStringLiteral("clc_swiadek1"), .width = 100},
+                {.field = QStringLiteral("clc_swiadek2"), .width = 100},
+                {.field = QStringLiteral("KAP_NAZWA"), .width = 100},
+                {.field = QStringLiteral("KP_NAZWA"), .width = 150},
+                {.field = QStringLiteral("clc_lic_wystaw")},
+                {.field = QStringLiteral("clc_prot_wystaw"), .width = 64},
+                {.field = QStringLiteral("clc_notem_wystaw"), .width = 55},
+                {.field = QStringLiteral("SLB_ID"), .width = 51}});
     SetRegister(dmfKZaslubionych, dmfKZaslubionych->qrySluby);
-    YearField = QStringLiteral("slb_rok");
-    NumberField = QStringLiteral("slb_lp");
-    KeyField = QStringLiteral("slb_id");
     for (const char* field : {"clc_lic_wystaw", "clc_prot_wystaw", "clc_notem_wystaw"})
         AddCenteredField(QString::fromLatin1(field));
     actDodajExecute = [this] { OpenEntryForInsert(new TKZaslubionychPoz); };
@@ -77,31 +74,50 @@ TKZaslubionychPoz::TKZaslubionychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     // The date or number under each document box is independent of the box: it may be
     // filled with the box clear and stays when the box is cleared.
     AddFields({
-        {"edtRok", "Rok:", "SLB_ROK", K::Edit, "Rok zapisu w księdze", 0, 1},
-        {"edtLp", "Nr:", "SLB_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 3, 1, true},
-        {"edtData", "Data ślubu:", "SLB_DATA", K::Date, "Data ślubu", 0, 5},
-        {"cbxKaplan", "Pobłogosławił:", "SLB_KAP_ID", K::Lookup, "Pobłogosławił ", 1, 1, 3},
-        {"cbxKosciol", "Kościół:", "SLB_KP_ID", K::Lookup, "Kościół, gdzie odbył się ślub", 1, 5, 2},
-        {"edtMaz", "Mąż:", "clc_maz", K::Edit, "Mąż", 2, 1, 2, true},
-        {"edtZona", "Żona:", "clc_zona", K::Edit, "Żona", 2, 5, 1, true},
-        {"edtSwiadek1", "Świadek pierwszy:", "clc_swiadek1", K::Edit, "Świadek pierwszy", 3, 1, 2, true},
-        {"edtSwiadek2", "Świadek drugi:", "clc_swiadek2", K::Edit, "Świadek drugi", 3, 5, 1, true},
-        {"chbLicencja", "Licencja", "SLB_LIC_WYSTAW", K::Check, "Wystawiono licencję", 4, 1},
-        {"edtLicDt", "", "SLB_LIC_DT", K::Date, "Data wystawienia licencji", 5, 1},
-        {"chbProtokol", "Protokół", "SLB_PROT_WYSTAW", K::Check, "Wystawiono protokół", 4, 2, 2},
-        {"edtProtNr", "", "SLB_PROT_NR", K::Edit, "Nr protokołu", 5, 2, 2},
-        {"chbNoTemare", "No temare", "SLB_NOTEM_WYSTAW", K::Check, "Wystawiono No temare", 4, 5},
-        {"edtNoTemDt", "", "SLB_NOTEM_DT", K::Date, "Data wystawienia No temare", 5, 5},
-        {"edtDelegNr", "Nr delegacji:", "SLB_DELEG_NR", K::Edit,
-         "Nr delegacji (pisma) do asystowania przy zawieraniu mażeństawa", 6, 1},
-        {"edtUwagi", "Notatka:", "SLB_UWAGI", K::Memo, "Notatka ", 7, 1, 6},
+        {.name = "edtRok", .caption = "Rok:", .field = "SLB_ROK", .kind = K::Edit, .hint = "Rok zapisu w księdze"},
+        {.name = "edtLp", .caption = "Nr:", .field = "SLB_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 3, .displayOnly = true},
+        {.name = "edtData", .caption = "Data ślubu:", .field = "SLB_DATA", .kind = K::Date, .hint = "Data ślubu",
+         .column = 5},
+        {.name = "cbxKaplan", .caption = "Pobłogosławił:", .field = "SLB_KAP_ID", .kind = K::Lookup,
+         .hint = "Pobłogosławił ", .row = 1, .span = 3, .lookup = &Lists::KaplaniParafii},
+        {.name = "cbxKosciol", .caption = "Kościół:", .field = "SLB_KP_ID", .kind = K::Lookup,
+         .hint = "Kościół, gdzie odbył się ślub", .row = 1, .column = 5, .span = 2, .lookup = &Lists::KosciolyParafii},
+        {.name = "edtMaz", .caption = "Mąż:", .field = "clc_maz", .kind = K::Edit, .hint = "Mąż", .row = 2, .span = 2,
+         .displayOnly = true},
+        {.name = "edtZona", .caption = "Żona:", .field = "clc_zona", .kind = K::Edit, .hint = "Żona", .row = 2,
+         .column = 5, .displayOnly = true},
+        {.name = "edtSwiadek1", .caption = "Świadek pierwszy:", .field = "clc_swiadek1", .kind = K::Edit,
+         .hint = "Świadek pierwszy", .row = 3, .span = 2, .displayOnly = true},
+        {.name = "edtSwiadek2", .caption = "Świadek drugi:", .field = "clc_swiadek2", .kind = K::Edit,
+         .hint = "Świadek drugi", .row = 3, .column = 5, .displayOnly = true},
+        {.name = "chbLicencja", .caption = "Licencja", .field = "SLB_LIC_WYSTAW", .kind = K::Check,
+         .hint = "Wystawiono licencję", .row = 4},
+        {.name = "edtLicDt", .caption = "", .field = "SLB_LIC_DT", .kind = K::Date, .hint = "Data wystawienia licencji",
+         .row = 5},
+        {.name = "chbProtokol", .caption = "Protokół", .field = "SLB_PROT_WYSTAW", .kind = K::Check,
+         .hint = "Wystawiono protokół", .row = 4, .column = 2, .span = 2},
+        {.name = "edtProtNr", .caption = "", .field = "SLB_PROT_NR", .kind = K::Edit, .hint = "Nr protokołu", .row = 5,
+         .column = 2, .span = 2},
+        {.name = "chbNoTemare", .caption = "No temare", .field = "SLB_NOTEM_WYSTAW", .kind = K::Check,
+         .hint = "Wystawiono No temare", .row = 4, .column = 5},
+        {.name = "edtNoTemDt", .caption = "", .field = "SLB_NOTEM_DT", .kind = K::Date,
+         .hint = "Data wystawienia No temare", .row = 5, .column = 5},
+        {.name = "edtDelegNr", .caption = "Nr delegacji:", .field = "SLB_DELEG_NR", .kind = K::Edit,
+         .hint = "Nr delegacji (pisma) do asystowania przy zawieraniu mażeństawa", .row = 6},
+        {.name = "edtUwagi", .caption = "Notatka:", .field = "SLB_UWAGI", .kind = K::Memo, .hint = "Notatka ", .row = 7,
+         .span = 6},
     });
     const TLinkKind* person = &LinkKinds::Person;
     AddLinks({
-        {"btnMaz", person, "SLB_MAZ_O_ID", names("MAZ", true), 2, 3},
-        {"btnZona", person, "SLB_ZONA_O_ID", names("ZONA", true), 2, 6},
-        {"btnSwiadek1", person, "SLB_SWIADEK1_O_ID", names("SW1", false), 3, 3},
-        {"btnSwiadek2", person, "SLB_SWIADEK2_O_ID", names("SW2", false), 3, 6},
+        {.name = "btnMaz", .kind = person, .linkField = "SLB_MAZ_O_ID", .copies = names("MAZ", true), .row = 2,
+         .column = 3},
+        {.name = "btnZona", .kind = person, .linkField = "SLB_ZONA_O_ID", .copies = names("ZONA", true), .row = 2,
+         .column = 6},
+        {.name = "btnSwiadek1", .kind = person, .linkField = "SLB_SWIADEK1_O_ID", .copies = names("SW1", false),
+         .row = 3, .column = 3},
+        {.name = "btnSwiadek2", .kind = person, .linkField = "SLB_SWIADEK2_O_ID", .copies = names("SW2", false),
+         .row = 3, .column = 6},
     });
     FieldGrid()->setColumnStretch(1, 2);
     FieldGrid()->setColumnStretch(3, 2);
@@ -111,16 +127,6 @@ TKZaslubionychPoz::TKZaslubionychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(960, 400);
 }
 
-void TKZaslubionychPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    Dataset* koscioly = DictModule().Query(QStringLiteral("qryKosciolyParafii"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    OpenActiveOnly(koscioly, QStringLiteral("kp_lp"));
-    Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-    Field<DbLookupCombo>("cbxKosciol")->setLookup(koscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
-}
 
 void TKZaslubionychPoz::done(int result)
 {

@@ -24,7 +24,6 @@ class TKZaslubionychPoz : public TbcKsiegaPozycja {
     Q_OBJECT
 public:
     explicit TKZaslubionychPoz(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
     // A saved entry, new or with other persons, tells of each person for whom no margin note and
     // no notice could be made.
     void done(int result) override;

@@ -7,7 +7,7 @@
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
 #include "forms/childforms.h"
-#include "dict/dmdict.h"
+#include "dict/lookuplists.h"
 #include "forms/dbdatetimeedit.h"
 #include "forms/dblookupcombo.h"
 #include "printing/printdlg.h"
@@ -21,18 +21,15 @@ TKZmarlych::TKZmarlych(QWidget* parent) : TbcKsiega(parent)
     SetCaption(QStringLiteral("Księga Zmarłych"));
     SetMenuCaption(QStringLiteral("Księga &Zmarłych"));
     dmfKZmarlych = new TdmfKZmarlych(this);
-    SetColumns({{QStringLiteral("ZGN_ROK"), {}, 48},
-                {QStringLiteral("ZGN_LP"), {}, 48},
-                {QStringLiteral("clc_zmarly"), {}, 181},
-                {QStringLiteral("ZGN_DT"), {}},
-                {QStringLiteral("ZGN_MIEJSCE"), {}, 100},
-                {QStringLiteral("ZGN_POGRZEB_DT"), {}, 98},
-                {QStringLiteral("MPZ_OKRESLENIE"), {}, 203},
-                {QStringLiteral("ZGN_ID"), {}, 47}});
+    SetColumns({{.field = QStringLiteral("ZGN_ROK"), .width = 48},
+                {.field = QStringLiteral("ZGN_LP"), .width = 48},
+                {.field = QStringLiteral("clc_zmarly"), .width = 181},
+                {.field = QStringLiteral("ZGN_DT")},
+                {.field = QStringLiteral("ZGN_MIEJSCE"), .width = 100},
+                {.field = QStringLiteral("ZGN_POGRZEB_DT"), .width = 98},
+                {.field = QStringLiteral("MPZ_OKRESLENIE"), .width = 203},
+                {.field = QStringLiteral("ZGN_ID"), .width = 47}});
     SetRegister(dmfKZmarlych, dmfKZmarlych->qryZgony);
-    YearField = QStringLiteral("zgn_rok");
-    NumberField = QStringLiteral("zgn_lp");
-    KeyField = QStringLiteral("zgn_id");
     actDodajExecute = [this] { OpenEntryForInsert(new TKZmarlychPoz); };
     actPoprawExecute = [this] { OpenEntryForEdit(new TKZmarlychPoz); };
     actSkrWykAktow = AddPrintAction(QStringLiteral("actSkrWykAktow"), QStringLiteral("&Skrócony wyciąg z Księgi Zmarłych"),
@@ -81,29 +78,38 @@ TKZmarlychPoz::TKZmarlychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     setWindowTitle(QStringLiteral("Pozycja Księgi Zmarłych"));
     using K = TFieldKind;
     AddFields({
-        {"edtRok", "Rok:", "ZGN_ROK", K::Edit, "Rok zapisu w księdze", 0, 1},
-        {"edtLp", "Nr:", "ZGN_LP", K::Edit, "Nr kolejny zapisu w księdze w ramach roku", 0, 3, 1, true},
-        {"edtZmarly", "Zmarły:", "clc_zmarly", K::Edit, "", 1, 1, 3, true},
-        {"edtDataZgonu", "Data zgonu:", "ZGN_DT", K::Date, "Data zgonu", 2, 1},
-        {"edtMiejsce", "Miejce zgonu:", "ZGN_MIEJSCE", K::Edit, "Miejsce zgonu ", 2, 3, 2},
-        {"edtAktDt", "Data aktu zg.:", "ZGN_AKTUSC_DT", K::Date, "", 3, 1},
-        {"edtAktNr", "Nr aktu zg.:", "ZGN_AKTUSC_NR", K::Edit, "Nr aktu zgonu", 3, 3},
-        {"edtUsc", "USC:", "USC_NAZWA", K::Edit, "Urząd Stanu Cywilnego, gdzie wystawiono akt zgonu", 4, 1, 3, true},
-        {"dtpkrPogrzeb", "Data i czas pogrzebu:", "ZGN_POGRZEB_DT", K::DateTime, "Data pogrzebu", 5, 1},
-        {"cbxMiejsceSpocz", "Miejsce spoczynku:", "ZGN_POGRZEB_MPZ_ID", K::Lookup, "Miejsce spoczynku zmarłego", 5, 3,
-         2},
-        {"cbxKaplan", "Szafarz:", "ZGN_KAP_ID", K::Lookup, "Szafarz", 6, 1},
-        {"edtUwagi", "Notatka:", "ZGN_UWAGI", K::Memo, "Notatka ", 7, 1, 4},
+        {.name = "edtRok", .caption = "Rok:", .field = "ZGN_ROK", .kind = K::Edit, .hint = "Rok zapisu w księdze"},
+        {.name = "edtLp", .caption = "Nr:", .field = "ZGN_LP", .kind = K::Edit,
+         .hint = "Nr kolejny zapisu w księdze w ramach roku", .column = 3, .displayOnly = true},
+        {.name = "edtZmarly", .caption = "Zmarły:", .field = "clc_zmarly", .kind = K::Edit, .row = 1, .span = 3,
+         .displayOnly = true},
+        {.name = "edtDataZgonu", .caption = "Data zgonu:", .field = "ZGN_DT", .kind = K::Date, .hint = "Data zgonu",
+         .row = 2},
+        {.name = "edtMiejsce", .caption = "Miejce zgonu:", .field = "ZGN_MIEJSCE", .kind = K::Edit,
+         .hint = "Miejsce zgonu ", .row = 2, .column = 3, .span = 2},
+        {.name = "edtAktDt", .caption = "Data aktu zg.:", .field = "ZGN_AKTUSC_DT", .kind = K::Date, .row = 3},
+        {.name = "edtAktNr", .caption = "Nr aktu zg.:", .field = "ZGN_AKTUSC_NR", .kind = K::Edit,
+         .hint = "Nr aktu zgonu", .row = 3, .column = 3},
+        {.name = "edtUsc", .caption = "USC:", .field = "USC_NAZWA", .kind = K::Edit,
+         .hint = "Urząd Stanu Cywilnego, gdzie wystawiono akt zgonu", .row = 4, .span = 3, .displayOnly = true},
+        {.name = "dtpkrPogrzeb", .caption = "Data i czas pogrzebu:", .field = "ZGN_POGRZEB_DT", .kind = K::DateTime,
+         .hint = "Data pogrzebu", .row = 5},
+        {.name = "cbxMiejsceSpocz", .caption = "Miejsce spoczynku:", .field = "ZGN_POGRZEB_MPZ_ID", .kind = K::Lookup,
+         .hint = "Miejsce spoczynku zmarłego", .row = 5, .column = 3, .span = 2, .lookup = &Lists::MiejscaSpoczynku},
+        {.name = "cbxKaplan", .caption = "Szafarz:", .field = "ZGN_KAP_ID", .kind = K::Lookup, .hint = "Szafarz",
+         .row = 6, .lookup = &Lists::KaplaniParafii},
+        {.name = "edtUwagi", .caption = "Notatka:", .field = "ZGN_UWAGI", .kind = K::Memo, .hint = "Notatka ", .row = 7,
+         .span = 4},
     });
     // Choosing the deceased copies the names only: the certificate is typed here.
     AddLinks({
-        {"btnZmarly", &LinkKinds::Person, "ZGN_O_ID",
-         {{QStringLiteral("O_NAZWISKO"), QStringLiteral("O_NAZWISKO")},
-          {QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE1")},
-          {QStringLiteral("O_IMIE2"), QStringLiteral("O_IMIE2")}},
-         1, 4},
-        {"btnAktZgnUsc", &kCertificateOffice, "ZGN_AKTUSC_USC_ID",
-         {{QStringLiteral("USC_NAZWA"), QStringLiteral("USC_NAZWA")}}, 4, 4},
+        {.name = "btnZmarly", .kind = &LinkKinds::Person, .linkField = "ZGN_O_ID",
+         .copies = {{QStringLiteral("O_NAZWISKO"), QStringLiteral("O_NAZWISKO")},
+                    {QStringLiteral("O_IMIE1"), QStringLiteral("O_IMIE1")},
+                    {QStringLiteral("O_IMIE2"), QStringLiteral("O_IMIE2")}},
+         .row = 1, .column = 4},
+        {.name = "btnAktZgnUsc", .kind = &kCertificateOffice, .linkField = "ZGN_AKTUSC_USC_ID",
+         .copies = {{QStringLiteral("USC_NAZWA"), QStringLiteral("USC_NAZWA")}}, .row = 4, .column = 4},
     });
     Field<TRecordLink>("btnAktZgnUsc")->StartIdField.clear();
     // The hour picker of the funeral, by the name the register's windows give it.
@@ -116,16 +122,5 @@ TKZmarlychPoz::TKZmarlychPoz(QWidget* owner) : TbcKsiegaPozycja(owner)
     resize(820, 400);
 }
 
-void TKZmarlychPoz::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcKsiegaPozycja::BindToDataSet(module, dataset);
-    Dataset* miejsca = DictModule().Query(QStringLiteral("qryMiejscaSpoczZm"));
-    Dataset* kaplani = DictModule().Query(QStringLiteral("qryKaplaniParafii"));
-    OpenActiveOnly(miejsca, QStringLiteral("mpz_lp"));
-    OpenActiveOnly(kaplani, QStringLiteral("kap_lp"));
-    Field<DbLookupCombo>("cbxMiejsceSpocz")
-        ->setLookup(miejsca, QStringLiteral("MPZ_ID"), QStringLiteral("MPZ_OKRESLENIE"));
-    Field<DbLookupCombo>("cbxKaplan")->setLookup(kaplani, QStringLiteral("KAP_ID"), QStringLiteral("KAP_NAZWA"));
-}
 
 }  // namespace olvex

@@ -27,7 +27,6 @@ class TKZmarlychPoz : public TbcKsiegaPozycja {
     Q_OBJECT
 public:
     explicit TKZmarlychPoz(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
 };
 
 }  // namespace olvex

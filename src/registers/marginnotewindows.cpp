@@ -250,11 +250,16 @@ TAdnotacjePanel::TAdnotacjePanel(QWidget* parent) : QGroupBox(QStringLiteral("Ad
     grdAdnotacje->setObjectName(QStringLiteral("grdAdnotacje"));
     grdAdnotacje->setRowSelect(true);
     grdAdnotacje->setSortOnTitleClick(false);
-    grdAdnotacje->setDataset(m_notes, {{QStringLiteral("ADN_DATA"), QStringLiteral("Data"), 80},
-                                       {QStringLiteral("RAD_NAZWA"), QStringLiteral("Rodzaj"), 150},
-                                       {QStringLiteral("ADN_TRESC"), QStringLiteral("Treść"), 420},
-                                       {QStringLiteral("ADN_MIEJSCE_TEKST"), QStringLiteral("Miejsce"), 160},
-                                       {QStringLiteral("ADN_ZRODLO_TEKST"), QStringLiteral("Źródło"), 130}});
+    grdAdnotacje->setDataset(m_notes, {{.field = QStringLiteral("ADN_DATA"), .title = QStringLiteral("Data"),
+                                        .width = 80},
+                                       {.field = QStringLiteral("RAD_NAZWA"), .title = QStringLiteral("Rodzaj"),
+                                        .width = 150},
+                                       {.field = QStringLiteral("ADN_TRESC"), .title = QStringLiteral("Treść"),
+                                        .width = 420},
+                                       {.field = QStringLiteral("ADN_MIEJSCE_TEKST"),
+                                        .title = QStringLiteral("Miejsce"), .width = 160},
+                                       {.field = QStringLiteral("ADN_ZRODLO_TEKST"), .title = QStringLiteral("Źródło"),
+                                        .width = 130}});
     grdAdnotacje->setItemDelegate(new StruckThroughCorrected(m_notes, grdAdnotacje));
     grdAdnotacje->setMinimumHeight(110);
     connect(grdAdnotacje, &QAbstractItemView::doubleClicked, this, [this] { RunGuarded([this] { OpenSource(); }); });

@@ -57,15 +57,16 @@ TWydaneSwiadectwa::TWydaneSwiadectwa(QWidget* parent)
     qrySwiadectwa->setSql(bookSelect());
     qrySwiadectwa->setParam(QStringLiteral("rok"), QDate::currentDate().year());
     SetDataSet(qrySwiadectwa);
-    SetColumns({{QStringLiteral("WSW_NUMER"), QStringLiteral("L.dz."), 70},
-                {QStringLiteral("WSW_DATA"), QStringLiteral("Data wydania"), 90},
-                {QStringLiteral("WSW_RODZAJ_TEKST"), QStringLiteral("Świadectwo"), 120},
-                {QStringLiteral("WSW_OSOBA"), QStringLiteral("Dla kogo"), 180},
-                {QStringLiteral("WSW_WNIOSKODAWCA"), QStringLiteral("Wnioskodawca"), 140},
-                {QStringLiteral("WSW_CEL"), QStringLiteral("Cel"), 160},
-                {QStringLiteral("WSW_WYSTAWIL"), QStringLiteral("Wystawił"), 140},
-                {QStringLiteral("WSW_UC"), QStringLiteral("Użytkownik"), 90},
-                {QStringLiteral("WSW_DUPLIKAT_NUMERU"), QStringLiteral("Duplikat świadectwa"), 110}});
+    SetColumns({{.field = QStringLiteral("WSW_NUMER"), .title = QStringLiteral("L.dz."), .width = 70},
+                {.field = QStringLiteral("WSW_DATA"), .title = QStringLiteral("Data wydania"), .width = 90},
+                {.field = QStringLiteral("WSW_RODZAJ_TEKST"), .title = QStringLiteral("Świadectwo"), .width = 120},
+                {.field = QStringLiteral("WSW_OSOBA"), .title = QStringLiteral("Dla kogo"), .width = 180},
+                {.field = QStringLiteral("WSW_WNIOSKODAWCA"), .title = QStringLiteral("Wnioskodawca"), .width = 140},
+                {.field = QStringLiteral("WSW_CEL"), .title = QStringLiteral("Cel"), .width = 160},
+                {.field = QStringLiteral("WSW_WYSTAWIL"), .title = QStringLiteral("Wystawił"), .width = 140},
+                {.field = QStringLiteral("WSW_UC"), .title = QStringLiteral("Użytkownik"), .width = 90},
+                {.field = QStringLiteral("WSW_DUPLIKAT_NUMERU"), .title = QStringLiteral("Duplikat świadectwa"),
+                 .width = 110}});
     RefreshKeyField = QStringLiteral("WSW_ID");
 
     cbxRok = new QComboBox(this);

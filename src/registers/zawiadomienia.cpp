@@ -79,17 +79,18 @@ TZawiadomienia::TZawiadomienia(QWidget* parent)
     qryZawiadomienia->setSql(noticesSelect());
     qryZawiadomienia->setParam(QStringLiteral("filtr"), 0);
     SetDataSet(qryZawiadomienia);
-    SetColumns({{QStringLiteral("ZWD_KIERUNEK"), QStringLiteral("Kierunek"), 95},
-                {QStringLiteral("RAD_NAZWA"), QStringLiteral("Rodzaj"), 110},
-                {QStringLiteral("ZWD_OSOBA"), QStringLiteral("Osoba"), 160},
-                {QStringLiteral("O_DATA_UR"), QStringLiteral("Data ur."), 80},
-                {QStringLiteral("ZWD_PARAFIA"), QStringLiteral("Parafia"), 200},
-                {QStringLiteral("ZWD_AKT"), QStringLiteral("Akt"), 60},
-                {QStringLiteral("ZWD_DT_UTWORZENIA"), QStringLiteral("Przygotowane"), 95},
-                {QStringLiteral("ZWD_DT_WYSLANIA"), QStringLiteral("Wysłane"), 85},
-                {QStringLiteral("ZWD_DT_POTWIERDZENIA"), QStringLiteral("Potwierdzone"), 85},
-                {QStringLiteral("ZWD_DT_OTRZYMANIA"), QStringLiteral("Otrzymane"), 85},
-                {QStringLiteral("ZWD_UWAGI"), QStringLiteral("Uwagi"), 160}});
+    SetColumns({{.field = QStringLiteral("ZWD_KIERUNEK"), .title = QStringLiteral("Kierunek"), .width = 95},
+                {.field = QStringLiteral("RAD_NAZWA"), .title = QStringLiteral("Rodzaj"), .width = 110},
+                {.field = QStringLiteral("ZWD_OSOBA"), .title = QStringLiteral("Osoba"), .width = 160},
+                {.field = QStringLiteral("O_DATA_UR"), .title = QStringLiteral("Data ur."), .width = 80},
+                {.field = QStringLiteral("ZWD_PARAFIA"), .title = QStringLiteral("Parafia"), .width = 200},
+                {.field = QStringLiteral("ZWD_AKT"), .title = QStringLiteral("Akt"), .width = 60},
+                {.field = QStringLiteral("ZWD_DT_UTWORZENIA"), .title = QStringLiteral("Przygotowane"), .width = 95},
+                {.field = QStringLiteral("ZWD_DT_WYSLANIA"), .title = QStringLiteral("Wysłane"), .width = 85},
+                {.field = QStringLiteral("ZWD_DT_POTWIERDZENIA"), .title = QStringLiteral("Potwierdzone"),
+                 .width = 85},
+                {.field = QStringLiteral("ZWD_DT_OTRZYMANIA"), .title = QStringLiteral("Otrzymane"), .width = 85},
+                {.field = QStringLiteral("ZWD_UWAGI"), .title = QStringLiteral("Uwagi"), .width = 160}});
     grdMain->setSelectionMode(QAbstractItemView::ExtendedSelection);
     RefreshKeyField = QStringLiteral("ZWD_ID");
 
@@ -366,13 +367,18 @@ TZnajdzChrzest::TZnajdzChrzest(QWidget* parent) : QDialog(parent)
     grdChrzty = new DbGrid(this);
     grdChrzty->setObjectName(QStringLiteral("grdChrzty"));
     grdChrzty->setRowSelect(true);
-    grdChrzty->setDataset(qryChrzty, {{QStringLiteral("CH_ROK"), QStringLiteral("Rok"), 50},
-                                      {QStringLiteral("CH_LP"), QStringLiteral("Nr"), 45},
-                                      {QStringLiteral("O_NAZWISKO"), QStringLiteral("Nazwisko"), 120},
-                                      {QStringLiteral("O_IMIE1"), QStringLiteral("Imię"), 90},
-                                      {QStringLiteral("O_IMIE2"), QStringLiteral("Imię drugie"), 90},
-                                      {QStringLiteral("O_DATA_UR"), QStringLiteral("Data ur."), 85},
-                                      {QStringLiteral("CH_DATA"), QStringLiteral("Data chrztu"), 85}});
+    grdChrzty->setDataset(qryChrzty, {{.field = QStringLiteral("CH_ROK"), .title = QStringLiteral("Rok"), .width = 50},
+                                      {.field = QStringLiteral("CH_LP"), .title = QStringLiteral("Nr"), .width = 45},
+                                      {.field = QStringLiteral("O_NAZWISKO"), .title = QStringLiteral("Nazwisko"),
+                                       .width = 120},
+                                      {.field = QStringLiteral("O_IMIE1"), .title = QStringLiteral("Imię"),
+                                       .width = 90},
+                                      {.field = QStringLiteral("O_IMIE2"), .title = QStringLiteral("Imię drugie"),
+                                       .width = 90},
+                                      {.field = QStringLiteral("O_DATA_UR"), .title = QStringLiteral("Data ur."),
+                                       .width = 85},
+                                      {.field = QStringLiteral("CH_DATA"), .title = QStringLiteral("Data chrztu"),
+                                       .width = 85}});
     connect(grdChrzty, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
     connect(btnSzukaj, &QPushButton::clicked, this, [this] { RunGuarded([this] { Search(); }); });
 

@@ -24,6 +24,11 @@ namespace olvex {
 
 namespace {
 
+// The parish's churches for a Mass counted: the count module's own list (on the count's
+// connection; active churches by its select), read again for each Mass.
+const TLookupList kChurchesOfTheCount{
+    .query = "qryKoscioly", .key = "KP_ID", .text = "KP_NAZWA", .order = "KP_LP", .activeOnly = false};
+
 // The totals of a day over its Masses, read with the day.
 const char* kDaysSelect =
     "SELECT d.lw_id, d.lw_dt, d.lw_zobowiazani, d.lw_uwagi,\n"
@@ -159,6 +164,7 @@ TdmfLiczenieWiernych::TdmfLiczenieWiernych(QObject* owner) : QObject(owner)
     qryMLW->deleteError = [](Dataset&, const std::exception&) { return DeleteErrorMessage(QStringLiteral("Mszy")); };
 
     qryKoscioly = new Dataset(connection, this);
+    qryKoscioly->setObjectName(QStringLiteral("qryKoscioly"));
     qryKoscioly->setSql(QStringLiteral("SELECT kp_id, kp_nazwa, kp_lp FROM koscioly_parafii WHERE kp_f_aktualny = 1"));
 }
 
@@ -170,13 +176,15 @@ TLiczenieWiernych::TLiczenieWiernych(QWidget* parent) : TbcDictT2(parent)
     dmf = new TdmfLiczenieWiernych(this);
     SetCaption(QStringLiteral("Liczenie wiernych"));
     SetMenuCaption(QStringLiteral("&Liczenie wiernych"));
-    SetColumns({{QStringLiteral("LW_DT"), {}, 100},
-                {QStringLiteral("LW_MSZE"), {}, 60},
-                {QStringLiteral("LW_OBECNI"), {}, 80},
-                {QStringLiteral("LW_KOMUNIE"), {}, 80},
-                {QStringLiteral("LW_ZOBOWIAZANI"), {}, 90},
-                {QStringLiteral("CLC_DOMINICANTES"), {}, 100, true, Qt::AlignRight | Qt::AlignVCenter},
-                {QStringLiteral("CLC_COMMUNICANTES"), {}, 110, true, Qt::AlignRight | Qt::AlignVCenter}});
+    SetColumns({{.field = QStringLiteral("LW_DT"), .width = 100},
+                {.field = QStringLiteral("LW_MSZE"), .width = 60},
+                {.field = QStringLiteral("LW_OBECNI"), .width = 80},
+                {.field = QStringLiteral("LW_KOMUNIE"), .width = 80},
+                {.field = QStringLiteral("LW_ZOBOWIAZANI"), .width = 90},
+                {.field = QStringLiteral("CLC_DOMINICANTES"), .width = 100,
+                 .alignment = Qt::AlignRight | Qt::AlignVCenter},
+                {.field = QStringLiteral("CLC_COMMUNICANTES"), .width = 110,
+                 .alignment = Qt::AlignRight | Qt::AlignVCenter}});
     SetDataSet(dmf->qryLW);
     KeyField = QStringLiteral("lw_id");
     ActiveFilter = afUntouched;
@@ -216,12 +224,12 @@ TLiczenieWiernych::TLiczenieWiernych(QWidget* parent) : TbcDictT2(parent)
     grdMsze->setObjectName(QStringLiteral("grdMsze"));
     grdMsze->setEditable(false);
     grdMsze->setRowSelect(true);
-    grdMsze->setDataset(dmf->qryMLW, {{QStringLiteral("KP_NAZWA"), {}, 200},
-                                      {QStringLiteral("MLW_GODZINA"), {}, 70},
-                                      {QStringLiteral("MLW_OBECNI_M"), {}, 120},
-                                      {QStringLiteral("MLW_OBECNI_K"), {}, 120},
-                                      {QStringLiteral("MLW_KOMUNIE_M"), {}, 130},
-                                      {QStringLiteral("MLW_KOMUNIE_K"), {}, 120}});
+    grdMsze->setDataset(dmf->qryMLW, {{.field = QStringLiteral("KP_NAZWA"), .width = 200},
+                                      {.field = QStringLiteral("MLW_GODZINA"), .width = 70},
+                                      {.field = QStringLiteral("MLW_OBECNI_M"), .width = 120},
+                                      {.field = QStringLiteral("MLW_OBECNI_K"), .width = 120},
+                                      {.field = QStringLiteral("MLW_KOMUNIE_M"), .width = 130},
+                                      {.field = QStringLiteral("MLW_KOMUNIE_K"), .width = 120}});
     connect(grdMsze, &QAbstractItemView::doubleClicked, this, [this] { RunGuarded([this] { PoprawMsze(); }); });
     massesLayout->addWidget(tlbrMsze);
     massesLayout->addWidget(grdMsze, 1);
@@ -303,10 +311,11 @@ TLiczenieWiernychDzien::TLiczenieWiernychDzien(Dataset* days, QWidget* owner) : 
     setWindowTitle(QStringLiteral("Dzień liczenia wiernych"));
     using K = TFieldKind;
     AddFields({
-        {"edtDzien", "Dzień liczenia:", "LW_DT", K::Date, "Niedziela, w którą liczono wiernych", 0, 1},
-        {"edtZobowiazani", "Zobowiązani:", "LW_ZOBOWIAZANI", K::Edit,
-         "Liczba zobowiązanych do udziału we Mszy niedzielnej (podstawa obu wskaźników)", 1, 1},
-        {"memUwagi", "Uwagi:", "LW_UWAGI", K::Memo, "", 3, 1, 2},
+        {.name = "edtDzien", .caption = "Dzień liczenia:", .field = "LW_DT", .kind = K::Date,
+         .hint = "Niedziela, w którą liczono wiernych"},
+        {.name = "edtZobowiazani", .caption = "Zobowiązani:", .field = "LW_ZOBOWIAZANI", .kind = K::Edit,
+         .hint = "Liczba zobowiązanych do udziału we Mszy niedzielnej (podstawa obu wskaźników)", .row = 1},
+        {.name = "memUwagi", .caption = "Uwagi:", .field = "LW_UWAGI", .kind = K::Memo, .row = 3, .span = 2},
     });
     lblPodpowiedz = new QLabel(pnlClient);
     lblPodpowiedz->setObjectName(QStringLiteral("lblPodpowiedz"));
@@ -356,26 +365,20 @@ TLiczenieWiernychMsza::TLiczenieWiernychMsza(QWidget* owner) : TbcDbDialogT1(own
     setWindowTitle(QStringLiteral("Msza"));
     using K = TFieldKind;
     AddFields({
-        {"cbxKosciol", "Kościół:", "MLW_KP_ID", K::Lookup, "Kościół parafii, w którym odprawiono mszę", 0, 1, 3},
-        {"edtGodzina", "Godzina:", "MLW_GODZINA", K::Edit, "Godzina mszy, np. 7:30", 1, 1},
-        {"edtObecniM", "Obecni mężczyźni:", "MLW_OBECNI_M", K::Edit, "", 2, 1},
-        {"edtObecniK", "Obecne kobiety:", "MLW_OBECNI_K", K::Edit, "", 2, 3},
-        {"edtKomunieM", "Komunie mężczyzn:", "MLW_KOMUNIE_M", K::Edit, "Mężczyźni przyjmujący Komunię", 3, 1},
-        {"edtKomunieK", "Komunie kobiet:", "MLW_KOMUNIE_K", K::Edit, "Kobiety przyjmujące Komunię", 3, 3},
+        {.name = "cbxKosciol", .caption = "Kościół:", .field = "MLW_KP_ID", .kind = K::Lookup,
+         .hint = "Kościół parafii, w którym odprawiono mszę", .span = 3, .lookup = &kChurchesOfTheCount},
+        {.name = "edtGodzina", .caption = "Godzina:", .field = "MLW_GODZINA", .kind = K::Edit,
+         .hint = "Godzina mszy, np. 7:30", .row = 1},
+        {.name = "edtObecniM", .caption = "Obecni mężczyźni:", .field = "MLW_OBECNI_M", .kind = K::Edit, .row = 2},
+        {.name = "edtObecniK", .caption = "Obecne kobiety:", .field = "MLW_OBECNI_K", .kind = K::Edit, .row = 2,
+         .column = 3},
+        {.name = "edtKomunieM", .caption = "Komunie mężczyzn:", .field = "MLW_KOMUNIE_M", .kind = K::Edit,
+         .hint = "Mężczyźni przyjmujący Komunię", .row = 3},
+        {.name = "edtKomunieK", .caption = "Komunie kobiet:", .field = "MLW_KOMUNIE_K", .kind = K::Edit,
+         .hint = "Kobiety przyjmujące Komunię", .row = 3, .column = 3},
     });
     resize(520, 200);
 }
 
-void TLiczenieWiernychMsza::BindToDataSet(QObject* module, Dataset* dataset)
-{
-    TbcDbDialogT1::BindToDataSet(module, dataset);
-    auto* dmf = qobject_cast<TdmfLiczenieWiernych*>(module);
-    if (!dmf)
-        return;
-    CloseIfActive(dmf->qryKoscioly);
-    dmf->qryKoscioly->open();
-    dmf->qryKoscioly->setSortedFields(QStringLiteral("KP_LP"));
-    Field<DbLookupCombo>("cbxKosciol")->setLookup(dmf->qryKoscioly, QStringLiteral("KP_ID"), QStringLiteral("KP_NAZWA"));
-}
 
 }  // namespace olvex

@@ -71,7 +71,6 @@ class TLiczenieWiernychMsza : public TbcDbDialogT1 {
     Q_OBJECT
 public:
     explicit TLiczenieWiernychMsza(QWidget* owner = nullptr);
-    void BindToDataSet(QObject* module, Dataset* dataset) override;
 };
 
 }  // namespace olvex

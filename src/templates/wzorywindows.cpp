@@ -42,11 +42,13 @@ TbcWzorDok::TbcWzorDok(QWidget* parent) : QWidget(parent)
     dmfWzorDok = new TdmfWzorDok(this);
     grdKat = new DbGrid(this);
     grdKat->setObjectName(QStringLiteral("grdKat"));
-    grdKat->setDataset(dmfWzorDok->qryKat, {{QStringLiteral("KWD_NAZWA"), {}, 360}, {QStringLiteral("KWD_ID"), {}, 60}});
+    grdKat->setDataset(dmfWzorDok->qryKat, {{.field = QStringLiteral("KWD_NAZWA"), .width = 360},
+                                            {.field = QStringLiteral("KWD_ID"), .width = 60}});
     grdKat->setRowSelect(true);
     grdDok = new DbGrid(this);
     grdDok->setObjectName(QStringLiteral("grdDok"));
-    grdDok->setDataset(dmfWzorDok->qryDok, {{QStringLiteral("WDOK_NAZWA"), {}, 360}, {QStringLiteral("WDOK_ID"), {}, 60}});
+    grdDok->setDataset(dmfWzorDok->qryDok, {{.field = QStringLiteral("WDOK_NAZWA"), .width = 360},
+                                            {.field = QStringLiteral("WDOK_ID"), .width = 60}});
     grdDok->setRowSelect(true);
     for (DbGrid* grid : {grdKat, grdDok})
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -297,7 +299,7 @@ TZnajdzWzorDok::TZnajdzWzorDok(QWidget* owner) : QDialog(owner)
     btnSzukaj->setDefault(true);
     grdWyniki = new DbGrid(this);
     grdWyniki->setObjectName(QStringLiteral("grdWyniki"));
-    grdWyniki->setDataset(dmfZnajdz->qrySzuk, {{QStringLiteral("WDOK_NAZWA"), {}, 420}});
+    grdWyniki->setDataset(dmfZnajdz->qrySzuk, {{.field = QStringLiteral("WDOK_NAZWA"), .width = 420}});
     grdWyniki->setRowSelect(true);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));

@@ -1,6 +1,7 @@
 #include "registerdecl.h"
 
 #include <QDate>
+#include <QHash>
 
 #include "core/dataset/dataset.h"
 #include "core/records/records.h"
@@ -17,6 +18,14 @@ QString name(const char* text)
 bool given(const char* text)
 {
     return text && *text;
+}
+
+// The numbering of each query a register was installed on (the list window reads its keys
+// from it); an entry goes with its query.
+QHash<const Dataset*, TRegisterNumbering>& installed()
+{
+    static QHash<const Dataset*, TRegisterNumbering> numberings;
+    return numberings;
 }
 
 }  // namespace
@@ -83,6 +92,15 @@ void InstallRegister(Dataset* query, const TRegisterDecl& decl)
             RenumberForYear(q, held->numbering);
         };
     SetEntityNames(query, name(decl.genitiveName), name(decl.nominativeName));
+    if (!installed().contains(query))
+        QObject::connect(query, &QObject::destroyed, [query] { installed().remove(query); });
+    installed().insert(query, decl.numbering);
+}
+
+const TRegisterNumbering* InstalledNumbering(const Dataset* query)
+{
+    const auto found = installed().constFind(query);
+    return found == installed().constEnd() ? nullptr : &found.value();
 }
 
 }  // namespace olvex

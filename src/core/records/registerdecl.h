@@ -54,6 +54,8 @@ struct TRegisterDecl {
 // Labels the fields and installs the after-insert handler, the year's change handler and the
 // two failure handlers. A data module that needs more of a handler wraps the one installed.
 void InstallRegister(Dataset* query, const TRegisterDecl& decl);
+// The numbering InstallRegister was given for a query; null when it was not installed.
+const TRegisterNumbering* InstalledNumbering(const Dataset* query);
 
 // The steps InstallRegister installs, for a data module that calls them from its own.
 // today: the day the entry is made (a register that proposes dates from it passes its own).
