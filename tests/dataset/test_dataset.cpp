@@ -267,6 +267,34 @@ TEST_F(DatasetTest, SortsThePolishWay)
     EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Łoś"));
 }
 
+// A sort by one whole-number key: nulls first ascending and last descending, negative
+// numbers before positive ones, and rows of equal keys in the order they had before.
+TEST_F(DatasetTest, OneNumberKeySortKeepsTiesInTheirOrder)
+{
+    const std::vector<std::pair<int, QVariant>> rows{{1, 5}, {2, QVariant()}, {3, -7}, {4, 5}, {5, 300000},
+                                                     {6, QVariant()}, {7, -7}, {8, 0}, {9, 5}};
+    for (const auto& [id, lp] : rows)
+        db->connection().execute(QStringLiteral("INSERT INTO zawody_proba VALUES (:id, :n, :lp, 1, NULL)"),
+                                 {{QStringLiteral("id"), id}, {QStringLiteral("n"), QStringLiteral("Z%1").arg(10 - id)},
+                                  {QStringLiteral("lp"), lp}});
+    Dataset d(&db->connection());
+    d.setSql(QStringLiteral("SELECT * FROM zawody_proba"));
+    d.open();
+    struct Case {
+        const char* order;
+        QStringList ids;
+    } cases[] = {
+        // from the order of the names (Z1 .. Z9: ids 9 .. 1)
+        {"ZAW_LP", {"6", "2", "7", "3", "8", "9", "4", "1", "5"}},
+        {"ZAW_LP DESC", {"5", "9", "4", "1", "8", "7", "3", "6", "2"}},
+    };
+    for (const Case& c : cases) {
+        d.setSortedFields(QStringLiteral("ZAW_NAZWA"));
+        d.setSortedFields(QString::fromLatin1(c.order));
+        EXPECT_EQ(column(d, QStringLiteral("ZAW_ID")), c.ids) << c.order;
+    }
+}
+
 // A long list read in slices (here 100 rows a slice): the first rows are there at open, the
 // rest arrive between the event loop's turns at the end of the order, and the model follows;
 // a sort by numbers given before the open is the select's own ORDER BY, so the rows arrive

@@ -1677,9 +1677,17 @@ void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>
         const bool inStore = storeColumn >= 0;
         QHash<QString, int> byText;
         stored.reserve(m_order.size());
-        for (const RowId id : m_order) {
+        // The rows are visited by id, the order they are kept in: after an earlier sort the
+        // current order would read their records and texts at random, which for 300,000 rows
+        // costs more than the sort itself.
+        std::vector<char> listed(static_cast<size_t>(m_nextNewId), 0);
+        for (const RowId id : m_order)
+            listed[static_cast<size_t>(id)] = 1;
+        for (RowId id = 0; id < m_nextNewId; ++id) {
+            if (!listed[static_cast<size_t>(id)])
+                continue;
             int slot = kNull;
-            if (inStore && id < m_store->size() && !m_saved.count(id)) {
+            if (inStore && id < m_store->size() && (m_saved.empty() || !m_saved.count(id))) {
                 if (!m_store->isNull(id, storeColumn)) {
                     const auto [data, length] = m_store->bytes(id, storeColumn);
                     stored.emplace_back(std::string_view(data, length), id);
@@ -1846,25 +1854,49 @@ void Dataset::sortOrder()
         // One whole-number key (the usual title click): the rows sorted with their keys beside
         // them, in place, rather than looked up at random for every comparison.
         const Key& k = keys.front();
-        struct Entry {
-            qint64 key;
-            bool present;
-            RowId id;
-        };
-        std::vector<Entry> entries;
-        entries.reserve(m_order.size());
-        for (const RowId id : m_order)
-            entries.push_back({k.ints[static_cast<size_t>(id)], !k.nulls[static_cast<size_t>(id)], id});
-        const auto before = [](const Entry& a, const Entry& b) {
-            return a.present != b.present ? !a.present : a.present && a.key < b.key;
-        };
-        if (k.descending)
-            std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return before(b, a); });
-        else
-            std::stable_sort(entries.begin(), entries.end(), before);
-        for (size_t i = 0; i < entries.size(); ++i)
-            m_order[i] = entries[i].id;
-        return;
+        // A radix sort, a byte of the key a pass from the lowest, each pass stable, over the
+        // rows in the current order: equal keys keep it. The key as an unsigned number orders
+        // alike (sign bit flipped), a null as the least; descending sorts the complement.
+        constexpr qint64 kNullKey = std::numeric_limits<qint64>::min();
+        const size_t n = m_order.size();
+        bool compact = m_nextNewId <= std::numeric_limits<quint32>::max();
+        std::vector<quint32> ids;
+        std::vector<quint64> keysOf;
+        if (compact) {
+            ids.resize(n);
+            keysOf.resize(n);
+            for (size_t place = 0; place < n && compact; ++place) {
+                const size_t id = static_cast<size_t>(m_order[place]);
+                const qint64 key = k.nulls[id] ? kNullKey : k.ints[id];
+                compact = k.nulls[id] || key != kNullKey;  // a least key itself goes the general way
+                const quint64 u = static_cast<quint64>(key) ^ (quint64(1) << 63);
+                ids[place] = static_cast<quint32>(id);
+                keysOf[place] = k.descending ? ~u : u;
+            }
+        }
+        if (compact) {
+            std::vector<quint32> spareIds(n);
+            std::vector<quint64> spareKeys(n);
+            for (int shift = 0; shift < 64; shift += 8) {
+                size_t counts[257] = {};
+                for (const quint64 key : keysOf)
+                    ++counts[((key >> shift) & 0xff) + 1];
+                if (std::any_of(std::begin(counts) + 1, std::end(counts), [&](size_t c) { return c == n; }))
+                    continue;  // every key has this byte alike
+                for (int b = 0; b < 256; ++b)
+                    counts[b + 1] += counts[b];
+                for (size_t i = 0; i < n; ++i) {
+                    const size_t to = counts[(keysOf[i] >> shift) & 0xff]++;
+                    spareIds[to] = ids[i];
+                    spareKeys[to] = keysOf[i];
+                }
+                ids.swap(spareIds);
+                keysOf.swap(spareKeys);
+            }
+            for (size_t i = 0; i < n; ++i)
+                m_order[i] = ids[i];
+            return;
+        }
     }
     std::stable_sort(m_order.begin(), m_order.end(), [&](RowId a, RowId b) {
         const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
