@@ -99,7 +99,8 @@ struct SharedDatasetRows;
 using CalcRule = std::function<QVariant(const Dataset&)>;
 
 // An editable or read-only query over the one connection: named parameters, the whole
-// result fetched at open, a cursor, client-side sorting with Polish collation, and the
+// result fetched at open (or, for a list window, its first rows at open and the rest in
+// slices between paints: setReadInSlices), a cursor, client-side sorting with Polish collation, and the
 // insert/modify/delete statements that save a row (":FIELD" = new value, ":OLD_FIELD" =
 // value as read). A save or delete sends its statement at once; nothing is cached.
 class Dataset : public QObject {
