@@ -527,6 +527,12 @@ QString Dataset::servedOrder(const std::vector<db::Column>& columns) const
 
 int Dataset::s_sliceRowLimit = 0;
 
+namespace {
+// How often the views hear of rows arrived in slices: each time they lay out and repaint
+// the rows in sight.
+constexpr qint64 kAnnounceMs = 1000;
+}  // namespace
+
 void Dataset::SetSliceRowLimit(int rows)
 {
     s_sliceRowLimit = std::max(rows, 0);
@@ -559,8 +565,8 @@ void Dataset::readSlice()
         ShowFailure(failure);
         return;
     }
-    // The views hear of new rows a few times a second, not after every slice: each time
-    // they lay out and repaint, which would cost a tenth of the read.
+    // The views hear of new rows once a second, not after every slice: each time they lay
+    // out and repaint, which after every slice would cost a tenth of the read.
     if (!more || s_sliceRowLimit > 0 || m_announced.elapsed() >= kAnnounceMs) {
         appendArrived();
         m_announced.start();

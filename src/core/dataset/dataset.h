@@ -309,7 +309,7 @@ private:
     void dropReader();
     void appendArrived();
     void finishReading(bool complete);
-    static constexpr qint64 kFirstSliceMs = 40, kSliceMs = 60, kAnnounceMs = 300;
+    static constexpr qint64 kFirstSliceMs = 40, kSliceMs = 60;
     static int s_sliceRowLimit;
     static bool sliceGoesOn(int rows, qint64 elapsedMs, qint64 budgetMs);
     void shareRows(const QString& shareKey, std::vector<db::Column> columns);
