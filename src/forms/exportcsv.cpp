@@ -32,6 +32,13 @@ namespace {
 
 // A text a spreadsheet would take for a formula ("=...", "@...", "+x", "-x" that is not a
 // number) gets an apostrophe in front, so that opening the file runs nothing.
+// An export writes every row of the list: rows still arriving are read first.
+void readEveryRow(const QTableView& grid)
+{
+    if (const auto* model = qobject_cast<const DatasetModel*>(grid.model()); model && model->dataset())
+        model->dataset()->readRest();
+}
+
 bool looksLikeFormula(const QString& text)
 {
     if (text.isEmpty())
@@ -219,6 +226,7 @@ QByteArray zipPackage(const QList<std::pair<QString, QByteArray>>& entries)
 
 int ExportGridToOds(const QTableView& grid, const QString& file, const QString& sheet)
 {
+    readEveryRow(grid);
     std::optional<files::OutputFile> out;
     try {
         out.emplace(file, files::FileKind::Spreadsheet);
@@ -248,6 +256,7 @@ int ExportGridToOds(const QTableView& grid, const QString& file, const QString& 
 
 int ExportGridToCsv(const QTableView& grid, const QString& file)
 {
+    readEveryRow(grid);
     const QAbstractItemModel* model = grid.model();
     const QList<int> columns = shownColumns(grid);
     std::optional<files::OutputFile> partial;

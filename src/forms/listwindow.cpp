@@ -109,13 +109,16 @@ void TbcListWindow::SetDataSet(Dataset* dataset)
     m_dataset = dataset;
     grdMain->setDataset(dataset, m_columns);
     if (dataset) {
+        // A long list shows its first rows while the rest arrive (see Dataset::setReadInSlices).
+        dataset->setReadInSlices(true);
         auto update = [this] { UpdateActions(); };
         m_datasetConnections = {connect(dataset, &Dataset::opened, this, update),
                                 connect(dataset, &Dataset::closed, this, update),
                                 connect(dataset, &Dataset::currentChanged, this, update),
                                 connect(dataset, &Dataset::stateChanged, this, update),
                                 connect(dataset, &Dataset::rowInserted, this, update),
-                                connect(dataset, &Dataset::rowRemoved, this, update)};
+                                connect(dataset, &Dataset::rowRemoved, this, update),
+                                connect(dataset, &Dataset::readFinished, this, update)};
     }
     UpdateActions();
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "core/dataset/dataset.h"
+#include "core/dataset/lookuptable.h"
 #include "core/records/records.h"
 #include "core/records/registerdecl.h"
 #include "core/text/persontext.h"
@@ -99,9 +100,22 @@ TdmfKIntencji::TdmfKIntencji(QObject* owner) : QObject(owner)
     qryIntencje = new Dataset(HasMainConnection() ? &cnMain() : nullptr, this);
     Dataset* q = qryIntencje;
     q->setObjectName(QStringLiteral("qryIntencje"));
-    q->setSql(QStringList{QStringLiteral("SELECT intencje.*, o_nazwisko, o_imie1, o_imie2,"),
-                          QStringLiteral("  p.kap_nazwa AS p_kap_nazwa, f.kap_nazwa AS f_kap_nazwa, k.kp_nazwa")} +
-              FromClause());
+    // The priests' and churches' names come from copies of their small tables kept by the
+    // list: joined to each of 200,000 intentions they took the database about as long as
+    // reading the intentions and their orderers.
+    q->setSql(QStringList{QStringLiteral("SELECT intencje.*, o_nazwisko, o_imie1, o_imie2"),
+                          QStringLiteral("FROM intencje"),
+                          QStringLiteral("  LEFT OUTER JOIN osoby ON int_zam_o_id = o_id")});
+    const auto priests = std::make_shared<LookupTable>(QStringLiteral("kaplani_parafii"), QStringLiteral("KAP_ID"),
+                                                       QStringList{QStringLiteral("KAP_NAZWA")});
+    q->addLookupField(QStringLiteral("P_KAP_NAZWA"), QStringLiteral("INT_ODPR_PLAN_KAP_ID"), priests,
+                      QStringLiteral("KAP_NAZWA"));
+    q->addLookupField(QStringLiteral("F_KAP_NAZWA"), QStringLiteral("INT_ODPR_FAKT_KAP_ID"), priests,
+                      QStringLiteral("KAP_NAZWA"));
+    q->addLookupField(QStringLiteral("KP_NAZWA"), QStringLiteral("INT_KP_ID"),
+                      std::make_shared<LookupTable>(QStringLiteral("koscioly_parafii"), QStringLiteral("KP_ID"),
+                                                    QStringList{QStringLiteral("KP_NAZWA")}),
+                      QStringLiteral("KP_NAZWA"));
     q->setUpdateTable(QStringLiteral("intencje"), kColumns, QStringLiteral("INT_ID"));
     InstallRegister(q, kRegister);
     q->fieldDef(QStringLiteral("INT_OFIARA")).editFormat = QStringLiteral("0.00");
@@ -121,10 +135,8 @@ TdmfKIntencji::TdmfKIntencji(QObject* owner) : QObject(owner)
             d.setValue(kVisitor, QVariant());
     };
     q->fieldChanged[kVisitor] = [](Dataset& d) {
-        if (!d.text(kVisitor).isEmpty()) {
-            d.setValue(kParishCelebrant, QVariant());
-            d.setValue(QStringLiteral("F_KAP_NAZWA"), QVariant());  // "Odprawił" shows the visitor at once
-        }
+        if (!d.text(kVisitor).isEmpty())
+            d.setValue(kParishCelebrant, QVariant());  // its name goes with it: "Odprawił" shows the visitor
     };
 
     // A passing on names to whom: a date or an acknowledgement without it is refused, as a

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -265,6 +266,183 @@ TEST_F(DatasetTest, SortsThePolishWay)
     d->first();
     ASSERT_TRUE(d->gotoBookmark(mark));
     EXPECT_EQ(d->text(QStringLiteral("zaw_nazwa")), QStringLiteral("Łoś"));
+}
+
+// A sort by one whole-number key: nulls first ascending and last descending, negative
+// numbers before positive ones, and rows of equal keys in the order they had before.
+TEST_F(DatasetTest, OneNumberKeySortKeepsTiesInTheirOrder)
+{
+    const std::vector<std::pair<int, QVariant>> rows{{1, 5}, {2, QVariant()}, {3, -7}, {4, 5}, {5, 300000},
+                                                     {6, QVariant()}, {7, -7}, {8, 0}, {9, 5}};
+    for (const auto& [id, lp] : rows)
+        db->connection().execute(QStringLiteral("INSERT INTO zawody_proba VALUES (:id, :n, :lp, 1, NULL)"),
+                                 {{QStringLiteral("id"), id}, {QStringLiteral("n"), QStringLiteral("Z%1").arg(10 - id)},
+                                  {QStringLiteral("lp"), lp}});
+    Dataset d(&db->connection());
+    d.setSql(QStringLiteral("SELECT * FROM zawody_proba"));
+    d.open();
+    struct Case {
+        const char* order;
+        QStringList ids;
+    } cases[] = {
+        // from the order of the names (Z1 .. Z9: ids 9 .. 1)
+        {"ZAW_LP", {"6", "2", "7", "3", "8", "9", "4", "1", "5"}},
+        {"ZAW_LP DESC", {"5", "9", "4", "1", "8", "7", "3", "6", "2"}},
+    };
+    for (const Case& c : cases) {
+        d.setSortedFields(QStringLiteral("ZAW_NAZWA"));
+        d.setSortedFields(QString::fromLatin1(c.order));
+        EXPECT_EQ(column(d, QStringLiteral("ZAW_ID")), c.ids) << c.order;
+    }
+}
+
+// A long list read in slices (here 100 rows a slice): the first rows are there at open, the
+// rest arrive between the event loop's turns at the end of the order, and the model follows;
+// a sort by numbers given before the open is the select's own ORDER BY, so the rows arrive
+// in it; a sort by text reads everything at open.
+TEST_F(DatasetTest, SlicedReadShowsTheFirstRowsAndAppendsTheRest)
+{
+    int argc = 1;
+    char name[] = "test_dataset";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;  // the slices are read from the event loop
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    auto& c = db->connection();
+    c.executeRaw(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 450) DO BEGIN "
+                             "INSERT INTO ludzie_proba VALUES (:i, 'N' || :i, NULL, DATEADD(:i DAY TO DATE '2000-01-01')); "
+                             "i = i + 1; END END"));
+    Dataset::SetSliceRowLimit(100);
+    struct Case {
+        const char* sort;
+        bool slices;
+        int firstId;  // of the first row
+        int lastId;
+    } cases[] = {
+        {"", true, 0, 0},  // as the table gives them
+        {"L_ID DESC", true, 450, 1},
+        {"L_DT", true, 1, 450},
+        {"L_NAZWISKO", false, 1, 99},  // N1, N10, N100, ... N99
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sort);
+        Dataset d(&c);
+        d.setSql(QStringLiteral("SELECT * FROM ludzie_proba"));
+        d.setReadInSlices(true);
+        d.setSortedFields(QString::fromLatin1(k.sort));
+        DatasetModel model(&d);
+        int finished = 0;
+        QObject::connect(&d, &Dataset::readFinished, [&] { ++finished; });
+        d.open();
+        EXPECT_EQ(d.isReading(), k.slices);
+        EXPECT_EQ(d.rowCount(), k.slices ? 100 : 450);
+        EXPECT_EQ(model.rowCount(), d.rowCount());
+        EXPECT_EQ(d.currentRow(), 0);
+        if (k.firstId) {
+            EXPECT_EQ(d.value(QStringLiteral("L_ID")).toInt(), k.firstId);
+        }
+        for (int turn = 0; turn < 20 && d.isReading(); ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(d.isReading());
+        EXPECT_EQ(finished, k.slices ? 1 : 0);
+        ASSERT_EQ(d.rowCount(), 450);
+        EXPECT_EQ(model.rowCount(), 450);
+        if (k.lastId) {
+            EXPECT_EQ(d.valueAt(449, d.fieldIndex(QStringLiteral("L_ID"))).toInt(), k.lastId);
+        }
+        EXPECT_EQ(d.currentRow(), 0);
+    }
+    Dataset::SetSliceRowLimit(0);
+}
+
+// What needs every row while they are still arriving reads the rest at once first: a title
+// click's sort, a search, the last row, an edit, an insert, a delete; a close drops the
+// read and no slice runs after it.
+TEST_F(DatasetTest, WhatNeedsEveryRowReadsTheRestFirst)
+{
+    int argc = 1;
+    char name[] = "test_dataset";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;  // the slices are read from the event loop
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    auto& c = db->connection();
+    c.executeRaw(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 300) DO BEGIN "
+                             "INSERT INTO ludzie_proba VALUES (:i, 'N' || LPAD(:i, 3, '0'), NULL, NULL); "
+                             "i = i + 1; END END"));
+    Dataset::SetSliceRowLimit(50);
+    const auto opened = [&] {
+        auto d = std::make_unique<Dataset>(&c);
+        d->setSql(QStringLiteral("SELECT * FROM ludzie_proba ORDER BY l_id"));
+        d->setUpdateTable(QStringLiteral("ludzie_proba"),
+                          {QStringLiteral("L_ID"), QStringLiteral("L_NAZWISKO"), QStringLiteral("L_ZAW_ID"),
+                           QStringLiteral("L_DT")},
+                          QStringLiteral("L_ID"));
+        d->setReadInSlices(true);
+        d->open();
+        EXPECT_TRUE(d->isReading());
+        EXPECT_EQ(d->rowCount(), 50);
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Dataset&)> action;
+        int rows;            // afterwards
+        const char* current;  // surname of the current row afterwards
+    } cases[] = {
+        {"title click", [](Dataset& d) { d.setSortedFields(QStringLiteral("L_NAZWISKO DESC")); }, 300, "N001"},
+        {"search", [](Dataset& d) { EXPECT_TRUE(d.locate(QStringLiteral("L_NAZWISKO"), QStringLiteral("N2"), {true, true})); },
+         300, "N200"},
+        {"last row", [](Dataset& d) { d.last(); }, 300, "N300"},
+        {"edit",
+         [](Dataset& d) {
+             d.edit();
+             d.setValue(QStringLiteral("L_NAZWISKO"), QStringLiteral("N001a"));
+             EXPECT_TRUE(d.post());
+         },
+         300, "N001a"},
+        {"insert",
+         [](Dataset& d) {
+             d.append();
+             d.setValue(QStringLiteral("L_ID"), 301);
+             d.setValue(QStringLiteral("L_NAZWISKO"), QStringLiteral("N301"));
+             EXPECT_TRUE(d.post());
+         },
+         301, "N301"},
+        {"delete", [](Dataset& d) { EXPECT_TRUE(d.remove()); }, 299, "N002"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto d = opened();
+        k.action(*d);
+        EXPECT_FALSE(d->isReading());
+        EXPECT_EQ(d->rowCount(), k.rows);
+        EXPECT_EQ(d->text(QStringLiteral("L_NAZWISKO")), QString::fromLatin1(k.current));
+        if (QString::fromLatin1(k.what) == u"title click") {
+            EXPECT_EQ(d->valueAt(1, d->fieldIndex(QStringLiteral("L_NAZWISKO"))).toString(), QStringLiteral("N299"));
+        }
+        // The database holds what the dataset says.
+        EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM ludzie_proba")).toInt(), k.rows);
+        d.reset();
+        c.execute(QStringLiteral("DELETE FROM ludzie_proba WHERE l_id > 300"));
+        c.execute(QStringLiteral("UPDATE OR INSERT INTO ludzie_proba VALUES (1, 'N001', NULL, NULL) MATCHING (l_id)"));
+    }
+
+    // A close while rows arrive: nothing is read after it, and the next open reads anew.
+    auto d = opened();
+    DatasetModel model(d.get());
+    d->close();
+    EXPECT_FALSE(d->isReading());
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(d->rowCount(), 0);
+    EXPECT_EQ(model.rowCount(), 0);
+    d->open();
+    EXPECT_EQ(d->rowCount(), 50);
+    d->refresh();  // a refresh drops the rows still arriving and reads from the start
+    EXPECT_EQ(d->rowCount(), 50);
+    EXPECT_TRUE(d->isReading());
+    Dataset::SetSliceRowLimit(0);
 }
 
 // Reading one row again by its key: it takes what the database holds now (a memo

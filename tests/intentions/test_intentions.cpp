@@ -286,6 +286,51 @@ TEST_F(IntentionsTest, TitleClicksOrderByOrdererAndMass)
     }
 }
 
+// A long book shows its first rows in the register's order while the rest arrive (here ten
+// rows a slice); a title click meanwhile reads the rest first and sorts all of them, and the
+// celebrant's name comes from the priests' table.
+TEST_F(IntentionsTest, TheListShowsItsFirstRowsInOrderAndATitleClickSortsThemAll)
+{
+    const int priest = addPriest(QStringLiteral("ks. Jan Nowak"), 10);
+    const int a = addPerson(QStringLiteral("Adamska"), QStringLiteral("Anna"));
+    const int z = addPerson(QStringLiteral("Zięba"), QStringLiteral("Adam"));
+    // Entered out of order: the book's order is the year and number.
+    for (int n = 300; n >= 1; --n)
+        addIntention(2011 - n % 2, n, QDateTime(QDate(2011, 1, 1).addDays(n), QTime(7, 0)), n % 3 ? z : a, {}, priest);
+    Dataset::SetSliceRowLimit(10);
+    auto list = openList<TKIntencji>();
+    Dataset* d = list->DataSet();
+    const auto column = [d](const char* field) {
+        QStringList out;
+        for (int r = 0; r < d->rowCount(); ++r)
+            out << d->displayText(r, d->fieldIndex(QString::fromLatin1(field)));
+        return out;
+    };
+    // What arrived so far is the beginning of the book: the odd numbers, of 2010, in order.
+    ASSERT_GE(d->rowCount(), 10);
+    const QStringList first = column("INT_LP");
+    for (int r = 0; r < std::min<int>(first.size(), 150); ++r)
+        ASSERT_EQ(first[r], QString::number(2 * r + 1)) << r;
+    EXPECT_EQ(shown(*list, "CLC_ODPRAWIL"), QStringLiteral("ks. Jan Nowak"));
+
+    QHeaderView* header = list->grdMain->horizontalHeader();
+    const int orderer = list->grdMain->gridModel()->columnOfField(QStringLiteral("CLC_ZAMAWIAJACY"));
+    ASSERT_GE(orderer, 0);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(orderer) + 5, header->height() / 2));
+    EXPECT_FALSE(d->isReading());
+    ASSERT_EQ(d->rowCount(), 300);
+    const QStringList orderers = column("CLC_ZAMAWIAJACY");
+    EXPECT_EQ(orderers.count(orderers.front()), 100);  // every third intention is Anna Adamska's
+    EXPECT_TRUE(orderers.front().startsWith(QStringLiteral("Adamska")));
+    EXPECT_TRUE(orderers.back().startsWith(QStringLiteral("Zięba")));
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_EQ(d->rowCount(), 300);
+    EXPECT_EQ(list->grdMain->model()->rowCount(), 300);
+    Dataset::SetSliceRowLimit(0);
+}
+
 // The entry window as a user fills it: the Mass's day and hour typed apart keep each
 // other, the offering typed in the Polish form, the orderer chosen; the list then shows
 // the saved intention as its current row.

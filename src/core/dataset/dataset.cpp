@@ -5,10 +5,13 @@
 #include <QCollator>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -16,6 +19,7 @@
 #include "core/db/dberror.h"
 #include "core/db/statement.h"
 #include "core/db/win1250.h"
+#include "core/msg/messages.h"
 #include "core/text/decimal.h"
 #include "core/text/formats.h"
 #include "datasetstore.h"
@@ -336,6 +340,17 @@ void Dataset::open()
         afterOpen(*this);
     if (afterScroll)
         afterScroll(*this);
+    scheduleSlice();
+}
+
+void Dataset::scheduleSlice()
+{
+    if (!m_reader)
+        return;
+    QTimer::singleShot(0, this, [this, generation = m_readGeneration] {
+        if (generation == m_readGeneration)
+            readSlice();
+    });
 }
 
 void Dataset::fetchRows(bool fresh)
@@ -364,13 +379,41 @@ void Dataset::fetchRows(bool fresh)
         store = shared->store;
         columns = shared->columns;
     } else {
-        db::Statement statement(*m_connection, m_sql);
-        for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-            statement.setParam(it.key(), it.value());
-        store = std::make_shared<DatasetStore>(statement.columns(), m_connection);
-        statement.fetch([&](const unsigned char* message) { store->appendRow(message); });
-        store->shrinkToFit();
-        columns = statement.columns();
+        const auto prepared = [this](const QString& sql) {
+            auto statement = std::make_unique<db::Statement>(*m_connection, sql);
+            for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+                statement->setParam(it.key(), it.value());
+            return statement;
+        };
+        std::unique_ptr<db::Statement> statement = prepared(m_sql);
+        m_sentSql = m_sql;
+        bool slices = m_readInSlices && !m_connection->sharedTransaction();
+        if (slices && !m_sort.empty()) {
+            const QString order = servedOrder(statement->columns());
+            slices = !order.isEmpty();
+            if (slices) {
+                m_sentSql = m_sql + u'\n' + order;
+                statement = prepared(m_sentSql);
+            }
+        }
+        store = std::make_shared<DatasetStore>(statement->columns(), m_connection);
+        columns = statement->columns();
+        const auto append = [&](const unsigned char* message) { store->appendRow(message); };
+        if (slices) {
+            // The first slice: what arrives while a window would be made and painted.
+            statement->beginFetch();
+            QElapsedTimer clock;
+            clock.start();
+            int rows = 0;
+            if (statement->fetchSome(append, [&] { return sliceGoesOn(++rows, clock.elapsed(), kFirstSliceMs); })) {
+                m_reader = std::move(statement);
+                m_announced.start();
+            }
+        } else {
+            statement->fetch(append);
+        }
+        if (!m_reader)
+            store->shrinkToFit();
     }
 
     // Fields: the columns of the select, keeping what was configured for them, then the
@@ -436,19 +479,156 @@ void Dataset::fetchRows(bool fresh)
         names << def.name;
     if (shared && shared->fieldNames != names)
         shared.reset();  // another layout of the same select: not shared
-    if (!shared && !shareKey.isEmpty()) {
-        shared = std::make_shared<SharedDatasetRows>();
-        shared->store = m_store;
-        shared->columns = std::move(columns);
-        shared->fieldNames = names;
-        SharedRegistry& registry = sharedRegistry();
-        registry.rows[shareKey] = shared;
-        if (registry.keep)
-            registry.kept[shareKey] = shared;
-        for (auto it = registry.rows.begin(); it != registry.rows.end();)
-            it = it->second.expired() ? registry.rows.erase(it) : std::next(it);
-    }
     m_shared = shared;
+    if (!shared && !shareKey.isEmpty()) {
+        if (m_reader)
+            m_readShareKey = shareKey;  // the others take the rows once all have arrived
+        else
+            shareRows(shareKey, std::move(columns));
+    }
+}
+
+void Dataset::shareRows(const QString& shareKey, std::vector<db::Column> columns)
+{
+    QStringList names;
+    for (const FieldDef& def : m_fields)
+        names << def.name;
+    auto shared = std::make_shared<SharedDatasetRows>();
+    shared->store = m_store;
+    shared->columns = std::move(columns);
+    shared->fieldNames = names;
+    SharedRegistry& registry = sharedRegistry();
+    registry.rows[shareKey] = shared;
+    if (registry.keep)
+        registry.kept[shareKey] = shared;
+    for (auto it = registry.rows.begin(); it != registry.rows.end();)
+        it = it->second.expired() ? registry.rows.erase(it) : std::next(it);
+    m_shared = shared;
+}
+
+QString Dataset::servedOrder(const std::vector<db::Column>& columns) const
+{
+    // A select with an order, a union or a plan of its own is left as written.
+    static const QRegularExpression own(QStringLiteral("\\b(ORDER\\s+BY|UNION|PLAN|ROWS|FIRST|SKIP)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (m_sort.empty() || own.match(m_sql).hasMatch())
+        return {};
+    QStringList keys;
+    for (const SortKey& key : m_sort) {
+        const auto column = std::find_if(columns.begin(), columns.end(), [&](const db::Column& c) {
+            return c.name.compare(key.field, Qt::CaseInsensitive) == 0;
+        });
+        if (column == columns.end() || column->scale != 0)
+            return {};
+        // Whole numbers, dates and times order alike here and in the database (nulls first
+        // ascending, last descending); text and fractions are sorted here.
+        switch (db::valueKind(*column)) {
+        case db::ValueKind::Integer:
+        case db::ValueKind::BigInteger:
+        case db::ValueKind::Date:
+        case db::ValueKind::Time:
+        case db::ValueKind::DateTime:
+            break;
+        default:
+            return {};
+        }
+        keys << QString::number(column - columns.begin() + 1) + (key.descending ? QStringLiteral(" DESC") : QString());
+    }
+    return QStringLiteral("ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
+int Dataset::s_sliceRowLimit = 0;
+
+namespace {
+// How often the views hear of rows arrived in slices: each time they lay out and repaint
+// the rows in sight.
+constexpr qint64 kAnnounceMs = 1000;
+}  // namespace
+
+void Dataset::SetSliceRowLimit(int rows)
+{
+    s_sliceRowLimit = std::max(rows, 0);
+}
+
+// Whether a slice reads one more row (rows counts it already): the clock is asked every
+// 64 rows.
+bool Dataset::sliceGoesOn(int rows, qint64 elapsedMs, qint64 budgetMs)
+{
+    if (s_sliceRowLimit > 0)
+        return rows <= s_sliceRowLimit;
+    return (rows & 63) != 0 || elapsedMs < budgetMs;
+}
+
+void Dataset::readSlice()
+{
+    if (!m_reader)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    int rows = 0;
+    bool more = false;
+    try {
+        more = m_reader->fetchSome([&](const unsigned char* message) { m_store->appendRow(message); },
+                                   [&] { return sliceGoesOn(++rows, clock.elapsed(), kSliceMs); });
+    } catch (const std::exception& failure) {
+        // The rows read so far stay; the failure is told once, as a failed read is.
+        appendArrived();
+        finishReading(false);
+        ShowFailure(failure);
+        return;
+    }
+    // The views hear of new rows once a second, not after every slice: each time they lay
+    // out and repaint, which after every slice would cost a tenth of the read.
+    if (!more || s_sliceRowLimit > 0 || m_announced.elapsed() >= kAnnounceMs) {
+        appendArrived();
+        m_announced.start();
+    }
+    if (more)
+        scheduleSlice();
+    else
+        finishReading(true);
+}
+
+void Dataset::readRest()
+{
+    if (!m_reader)
+        return;
+    try {
+        m_reader->fetchSome([&](const unsigned char* message) { m_store->appendRow(message); }, [] { return true; });
+    } catch (...) {
+        appendArrived();
+        finishReading(false);
+        throw;
+    }
+    appendArrived();
+    finishReading(true);
+}
+
+void Dataset::appendArrived()
+{
+    const RowId from = m_nextNewId, to = m_store->size();
+    if (to == from)
+        return;
+    const int first = rowCount();
+    m_order.reserve(static_cast<size_t>(to));
+    for (RowId id = from; id < to; ++id)
+        m_order.push_back(id);
+    m_nextNewId = to;
+    dropCalcColumns();
+    emit rowsArrived(first, rowCount() - 1);
+    if (m_current < 0)
+        setCurrent(0);
+}
+
+void Dataset::finishReading(bool complete)
+{
+    ++m_readGeneration;
+    std::unique_ptr<db::Statement> reader = std::move(m_reader);
+    m_store->shrinkToFit();
+    // Rows only partly read are not handed to others.
+    if (const QString key = std::exchange(m_readShareKey, QString()); complete && !key.isEmpty() && !m_shared)
+        shareRows(key, reader->columns());
+    emit readFinished();
 }
 
 void Dataset::orderFetchedRows()
@@ -489,7 +669,8 @@ void Dataset::orderFetchedRows()
         }
         std::erase_if(m_order, [&](RowId id) { return id < m_store->size() && deleted[static_cast<size_t>(id)]; });
     }
-    sortOrder();
+    if (!m_reader)  // rows read in slices arrive in their order
+        sortOrder();
 }
 
 void Dataset::publishRow(RowId id, bool deleted, const QVariant& oldKey)
@@ -514,6 +695,7 @@ void Dataset::close()
 {
     if (!isActive())
         return;
+    dropReader();
     m_buffer.clear();
     m_original.clear();
     m_order.clear();
@@ -536,6 +718,7 @@ void Dataset::refresh()
     if (!leaveEditing())
         return;
     const int row = m_current;
+    dropReader();
     fetchRows(true);
     orderFetchedRows();
     m_current = m_order.empty() ? -1 : std::clamp(row, 0, rowCount() - 1);
@@ -543,10 +726,19 @@ void Dataset::refresh()
     emit currentChanged(m_current);
     if (afterScroll)
         afterScroll(*this);
+    scheduleSlice();
+}
+
+void Dataset::dropReader()
+{
+    ++m_readGeneration;
+    m_reader.reset();
+    m_readShareKey.clear();
 }
 
 bool Dataset::refreshRecord(const QString& keyField)
 {
+    readRest();
     if (!isActive() || isEditing() || m_order.empty())
         return true;
     const int keyIndex = requireField(keyField);
@@ -649,7 +841,11 @@ void Dataset::setState(DatasetState state)
 // ---- cursor -----------------------------------------------------------------------------
 
 void Dataset::first() { moveTo(0); }
-void Dataset::last() { moveTo(rowCount() - 1); }
+void Dataset::last()
+{
+    readRest();
+    moveTo(rowCount() - 1);
+}
 void Dataset::next() { moveTo(std::min(m_current + 1, rowCount() - 1)); }
 void Dataset::prior() { moveTo(std::max(m_current - 1, 0)); }
 
@@ -1038,6 +1234,7 @@ void Dataset::edit()
         return;
     if (isReadOnly())
         throw DatasetError(QStringLiteral("Tej listy nie można zmieniać: jest tylko do odczytu."));
+    readRest();  // a saved row takes its place among all the rows
     if (m_order.empty()) {  // editing an empty dataset starts a new row
         insert();
         return;
@@ -1072,6 +1269,7 @@ void Dataset::startNewRow(bool atEnd)
 {
     if (!isActive())
         throw DatasetError(QStringLiteral("Lista nie jest otwarta; polecenia nie można wykonać."));
+    readRest();  // a new row's id follows every row read
     if (!leaveEditing())
         return;
     if (isReadOnly())
@@ -1362,6 +1560,7 @@ bool Dataset::remove()
         cancel();
         return true;
     }
+    readRest();
     if (m_order.empty())
         throw DatasetError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     if (m_state == DatasetState::Edit)
@@ -1409,6 +1608,7 @@ void Dataset::setSort(const std::vector<SortKey>& keys)
     m_sort = keys;
     if (!isActive() || isEditing())
         return;
+    readRest();
     const RowId current = m_current >= 0 ? idAt(m_current) : -1;
     sortOrder();
     const auto it = std::find(m_order.begin(), m_order.end(), current);
@@ -1504,9 +1704,17 @@ void Dataset::textRanks(int field, std::vector<qint64>& ranks, std::vector<char>
         const bool inStore = storeColumn >= 0;
         QHash<QString, int> byText;
         stored.reserve(m_order.size());
-        for (const RowId id : m_order) {
+        // The rows are visited by id, the order they are kept in: after an earlier sort the
+        // current order would read their records and texts at random, which for 300,000 rows
+        // costs more than the sort itself.
+        std::vector<char> listed(static_cast<size_t>(m_nextNewId), 0);
+        for (const RowId id : m_order)
+            listed[static_cast<size_t>(id)] = 1;
+        for (RowId id = 0; id < m_nextNewId; ++id) {
+            if (!listed[static_cast<size_t>(id)])
+                continue;
             int slot = kNull;
-            if (inStore && id < m_store->size() && !m_saved.count(id)) {
+            if (inStore && id < m_store->size() && (m_saved.empty() || !m_saved.count(id))) {
                 if (!m_store->isNull(id, storeColumn)) {
                     const auto [data, length] = m_store->bytes(id, storeColumn);
                     stored.emplace_back(std::string_view(data, length), id);
@@ -1678,25 +1886,49 @@ void Dataset::sortOrder()
         // One whole-number key (the usual title click): the rows sorted with their keys beside
         // them, in place, rather than looked up at random for every comparison.
         const Key& k = keys.front();
-        struct Entry {
-            qint64 key;
-            bool present;
-            RowId id;
-        };
-        std::vector<Entry> entries;
-        entries.reserve(m_order.size());
-        for (const RowId id : m_order)
-            entries.push_back({k.ints[static_cast<size_t>(id)], !k.nulls[static_cast<size_t>(id)], id});
-        const auto before = [](const Entry& a, const Entry& b) {
-            return a.present != b.present ? !a.present : a.present && a.key < b.key;
-        };
-        if (k.descending)
-            std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return before(b, a); });
-        else
-            std::stable_sort(entries.begin(), entries.end(), before);
-        for (size_t i = 0; i < entries.size(); ++i)
-            m_order[i] = entries[i].id;
-        return;
+        // A radix sort, a byte of the key a pass from the lowest, each pass stable, over the
+        // rows in the current order: equal keys keep it. The key as an unsigned number orders
+        // alike (sign bit flipped), a null as the least; descending sorts the complement.
+        constexpr qint64 kNullKey = std::numeric_limits<qint64>::min();
+        const size_t n = m_order.size();
+        bool compact = m_nextNewId <= std::numeric_limits<quint32>::max();
+        std::vector<quint32> ids;
+        std::vector<quint64> keysOf;
+        if (compact) {
+            ids.resize(n);
+            keysOf.resize(n);
+            for (size_t place = 0; place < n && compact; ++place) {
+                const size_t id = static_cast<size_t>(m_order[place]);
+                const qint64 key = k.nulls[id] ? kNullKey : k.ints[id];
+                compact = k.nulls[id] || key != kNullKey;  // a least key itself goes the general way
+                const quint64 u = static_cast<quint64>(key) ^ (quint64(1) << 63);
+                ids[place] = static_cast<quint32>(id);
+                keysOf[place] = k.descending ? ~u : u;
+            }
+        }
+        if (compact) {
+            std::vector<quint32> spareIds(n);
+            std::vector<quint64> spareKeys(n);
+            for (int shift = 0; shift < 64; shift += 8) {
+                size_t counts[257] = {};
+                for (const quint64 key : keysOf)
+                    ++counts[((key >> shift) & 0xff) + 1];
+                if (std::any_of(std::begin(counts) + 1, std::end(counts), [&](size_t c) { return c == n; }))
+                    continue;  // every key has this byte alike
+                for (int b = 0; b < 256; ++b)
+                    counts[b + 1] += counts[b];
+                for (size_t i = 0; i < n; ++i) {
+                    const size_t to = counts[(keysOf[i] >> shift) & 0xff]++;
+                    spareIds[to] = ids[i];
+                    spareKeys[to] = keysOf[i];
+                }
+                ids.swap(spareIds);
+                keysOf.swap(spareKeys);
+            }
+            for (size_t i = 0; i < n; ++i)
+                m_order[i] = ids[i];
+            return;
+        }
     }
     std::stable_sort(m_order.begin(), m_order.end(), [&](RowId a, RowId b) {
         const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
@@ -1752,6 +1984,7 @@ int Dataset::find(const QString& name, const QVariant& value, LocateOptions opti
 {
     if (!isActive())
         return -1;
+    readRestOf();  // a search looks through every row
     const int field = requireField(name);
     const FieldDef& def = m_fields[static_cast<size_t>(field)];
     QVariant target = value;
@@ -1866,6 +2099,8 @@ Dataset::Bookmark Dataset::bookmark() const
 
 bool Dataset::gotoBookmark(Bookmark mark)
 {
+    if (mark >= m_nextNewId)
+        readRest();
     const auto it = std::find(m_order.begin(), m_order.end(), mark);
     if (it == m_order.end())
         return false;

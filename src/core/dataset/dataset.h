@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -14,6 +15,8 @@
 
 namespace olvex::db {
 class Connection;
+class Statement;
+struct Column;
 }
 
 namespace olvex {
@@ -108,7 +111,8 @@ struct SharedDatasetRows;
 using CalcRule = std::function<QVariant(const Dataset&)>;
 
 // An editable or read-only query over the one connection: named parameters, the whole
-// result fetched at open, a cursor, client-side sorting with Polish collation, and the
+// result fetched at open (or, for a list window, its first rows at open and the rest in
+// slices between paints: setReadInSlices), a cursor, client-side sorting with Polish collation, and the
 // insert/modify/delete statements that save a row (":FIELD" = new value, ":OLD_FIELD" =
 // value as read). A save or delete sends its statement at once; nothing is cached.
 class Dataset : public QObject {
@@ -124,6 +128,8 @@ public:
     void setSql(const QString& sql);
     void setSql(const QStringList& lines) { setSql(lines.join(QLatin1Char('\n'))); }
     QString sql() const { return m_sql; }
+    // The select as the last read sent it (with the ORDER BY a read in slices gave it).
+    QString sentSql() const { return m_sentSql; }
     // Hand-written update statements. A modify or delete that changes no row (another
     // workstation deleted it, or the statement's own conditions found it changed) is refused.
     void setInsertSql(const QString& sql) { m_insertSql = sql; }
@@ -151,6 +157,22 @@ public:
     // Whether shared rows stay for the session after the last dataset that used them closed
     // (the program keeps them; off by default, so that each opening reads the database).
     static void KeepSharedRows(bool keep);
+
+    // A long list read in slices: open() reads what arrives in the first few hundredths of
+    // a second and shows it, then reads the rest on the same cursor in slices between the
+    // window's paints, each slice appended at the end (rowsArrived). Only where the rows
+    // arrive in their final order: no sort, or a sort by whole numbers, dates and times,
+    // which the select is then given as its ORDER BY (an index of the table serves it); any
+    // other sort reads every row at open, as without slices. Whatever needs every row reads
+    // the rest at once first: a sort, a search, an edit, an insert or delete, the last row,
+    // a bookmark not yet arrived, a re-read of one row; a close or refresh drops them.
+    void setReadInSlices(bool on) { m_readInSlices = on; }
+    bool readsInSlices() const { return m_readInSlices; }
+    bool isReading() const { return m_reader != nullptr; }  // rows are still arriving
+    void readRest();
+    // At most this many rows a slice instead of a slice's time (0: by time), for tests
+    // that follow a read slice by slice.
+    static void SetSliceRowLimit(int rows);
 
     // Parameters of the select
     void setParam(const QString& name, const QVariant& value);
@@ -280,6 +302,10 @@ signals:
     void rowInserted(int row);
     void rowRemoved(int row);
     void fieldValueChanged(int field);  // in the current row
+    // Rows read in slices arrived at the end of the order (positions first..last), and the
+    // last slice was read.
+    void rowsArrived(int first, int last);
+    void readFinished();
     // From updateRecord: a control that holds an unfinished edit writes it now, or sets
     // *refused when its text is not a value of its field.
     void updatingRecord(bool* refused);
@@ -287,6 +313,19 @@ signals:
 private:
     using RowId = qint64;
     void fetchRows(bool fresh);
+    // The ORDER BY that gives the rows in the current sort, empty when the server cannot
+    // give them so (text in Polish collation, calculated fields, a select with its own order).
+    QString servedOrder(const std::vector<db::Column>& columns) const;
+    void readSlice();
+    void scheduleSlice();
+    void dropReader();
+    void appendArrived();
+    void finishReading(bool complete);
+    static constexpr qint64 kFirstSliceMs = 40, kSliceMs = 60;
+    static int s_sliceRowLimit;
+    static bool sliceGoesOn(int rows, qint64 elapsedMs, qint64 budgetMs);
+    void shareRows(const QString& shareKey, std::vector<db::Column> columns);
+    void readRestOf() const { const_cast<Dataset*>(this)->readRest(); }
     void orderFetchedRows();
     int placeInOrder(RowId id) const;  // where the row belongs in the current sort
     void sortOrder();
@@ -339,6 +378,7 @@ private:
 
     db::Connection* m_connection = nullptr;
     QString m_sql, m_insertSql, m_modifySql, m_deleteSql;
+    QString m_sentSql;
     // The table of setUpdateTable, whose update and delete also compare the old values.
     QString m_updateTable, m_updateKey;
     QStringList m_updateColumns;
@@ -396,6 +436,11 @@ private:
     Dataset* m_master = nullptr;
     QString m_masterKeyField, m_masterParam, m_linkField;
     std::vector<QMetaObject::Connection> m_masterConnections;
+    bool m_readInSlices = false;
+    std::unique_ptr<db::Statement> m_reader;  // the select whose rows are still arriving
+    QString m_readShareKey;                   // shared once every row arrived
+    quint64 m_readGeneration = 0;             // a slice scheduled for an earlier read ends
+    QElapsedTimer m_announced;                // since the views last heard of arrived rows
 };
 
 }  // namespace olvex

@@ -64,6 +64,7 @@ void DatasetModel::connectDataset()
         connect(ds, &Dataset::opened, this, &DatasetModel::resetFromDataset),
         connect(ds, &Dataset::closed, this, &DatasetModel::resetFromDataset),
         connect(ds, &Dataset::rowInserted, this, &DatasetModel::onRowInserted),
+        connect(ds, &Dataset::rowsArrived, this, &DatasetModel::onRowsArrived),
         connect(ds, &Dataset::rowRemoved, this, &DatasetModel::onRowRemoved),
         connect(ds, &Dataset::rowChanged, this, &DatasetModel::onRowChanged),
         connect(ds, &Dataset::currentChanged, this, &DatasetModel::onCurrentChanged),
@@ -337,6 +338,15 @@ void DatasetModel::onRowInserted(int row)
     endInsertRows();
     m_markedRow = -1;
     markRow(m_dataset ? m_dataset->currentRow() : -1);
+}
+
+void DatasetModel::onRowsArrived(int first, int last)
+{
+    if (first != m_rowCount || last < first)
+        return resetFromDataset();
+    beginInsertRows({}, first, last);
+    m_rowCount = last + 1;
+    endInsertRows();
 }
 
 void DatasetModel::onRowRemoved(int row)

@@ -78,6 +78,7 @@ private:
     void resetFromDataset();
     void resolveFields();
     void onRowInserted(int row);
+    void onRowsArrived(int first, int last);
     void onRowRemoved(int row);
     void onRowChanged(int row);
     void onCurrentChanged(int row);

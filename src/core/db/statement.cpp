@@ -522,6 +522,83 @@ void Statement::fetch(const std::function<void(const unsigned char*)>& onRow)
     });
 }
 
+void Statement::beginFetch()
+{
+    endFetch();
+    if (!m_isSelect || m_connection.sharedTransaction())
+        throw DbError(-901, 0, QStringLiteral("Odczyt wierszy częściami tylko dla zapytania poza wspólną transakcją."));
+    try {
+        RunWatched(m_connection, [&] {
+            if (Interrupted())
+                throw DbError(-901, isc_cancelled, QStringLiteral("Przerwano."));
+            try {
+                auto transaction = fb::startTransaction(m_connection.attachment());
+                fb::Status status;
+                fb::Handle<Firebird::IMessageMetadata> input;
+                std::vector<unsigned char> buffer = buildInput(transaction.get(), input);
+                m_cursor.reset(m_statement->openCursor(&status, transaction.get(), input.get(),
+                                                       buffer.empty() ? nullptr : buffer.data(), m_outputMeta.get(), 0));
+                m_fetchTransaction = std::move(transaction);
+            } catch (const Firebird::FbException& e) {
+                fb::rethrow(e);
+            }
+        });
+    } catch (const DbError& e) {
+        endFetch();
+        if (IsConnectionLost(e))
+            m_connection.markLost();
+        throw;
+    }
+}
+
+bool Statement::fetchSome(const std::function<void(const unsigned char*)>& onRow, const std::function<bool()>& more)
+{
+    if (!m_cursor)
+        return false;
+    bool atEnd = false;
+    try {
+        RunWatched(m_connection, [&] {
+            try {
+                fb::Status status;
+                m_activeTransaction = m_fetchTransaction.get();
+                while (more()) {
+                    if (m_cursor->fetchNext(&status, m_outputBuffer.data()) != Firebird::IStatus::RESULT_OK) {
+                        atEnd = true;
+                        break;
+                    }
+                    onRow(m_outputBuffer.data());
+                }
+                m_activeTransaction = nullptr;
+                if (atEnd) {
+                    m_cursor->close(&status);
+                    m_cursor.release();  // a closed cursor releases itself
+                    fb::commit(m_fetchTransaction);
+                }
+            } catch (const Firebird::FbException& e) {
+                fb::rethrow(e);
+            }
+        });
+    } catch (...) {
+        m_activeTransaction = nullptr;
+        endFetch();
+        try {
+            throw;
+        } catch (const DbError& e) {
+            if (IsConnectionLost(e))
+                m_connection.markLost();
+            throw;
+        }
+    }
+    return !atEnd;
+}
+
+void Statement::endFetch()
+{
+    m_activeTransaction = nullptr;
+    m_cursor.reset();
+    m_fetchTransaction.reset();  // rolled back: it only read
+}
+
 QByteArray Statement::readBlob(const unsigned char* message, const Column& column)
 {
     if (!m_activeTransaction)

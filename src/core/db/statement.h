@@ -61,6 +61,17 @@ public:
     void fetch(const std::function<void(const unsigned char* message)>& onRow);
     QByteArray readBlob(const unsigned char* message, const Column& column);
 
+    // A select read a slice at a time, for a long list that shows its first rows before the
+    // rest have arrived: beginFetch opens the cursor in a transaction of its own, which stays
+    // open until the last row was read or endFetch. fetchSome hands rows to onRow while more()
+    // says so (asked before each row) and returns false once the last row was read (the
+    // transaction is then committed). Other statements of the connection run meanwhile in
+    // their own transactions. Not inside Connection::inOneTransaction.
+    void beginFetch();
+    bool fetchSome(const std::function<void(const unsigned char* message)>& onRow, const std::function<bool()>& more);
+    void endFetch();  // the rest unread: cursor closed, transaction rolled back
+    bool isFetching() const { return bool(m_cursor); }
+
     // The value of one column of a raw row as a QVariant (null for SQL NULL). Text blobs
     // are read through the running fetch, so this too is only valid inside onRow.
     QVariant value(const unsigned char* message, int column);
@@ -78,6 +89,9 @@ private:
     fb::Handle<Firebird::IMessageMetadata> m_outputMeta;
     fb::Handle<Firebird::IMessageMetadata> m_inputMeta;
     Firebird::ITransaction* m_activeTransaction = nullptr;
+    // Of a select read in slices; the cursor goes before its transaction.
+    fb::Handle<Firebird::ITransaction> m_fetchTransaction;
+    fb::Handle<Firebird::IResultSet> m_cursor;
     QStringList m_paramNames;
     QVariantList m_paramValues;  // per distinct name index in m_distinctNames
     QStringList m_distinctNames;
