@@ -10,8 +10,6 @@
 #include <QElapsedTimer>
 
 #include "core/records/records.h"
-#include "core/schemaversion.h"
-#include "dbupgrade.h"
 #include "demoparish.h"
 #include "people/duplicates.h"
 
@@ -22,22 +20,7 @@ namespace {
 
 db::Connection& parish()
 {
-    static std::unique_ptr<db::Connection> connection = [] {
-        auto c = OpenDemoParish("OLVEX_BENCH_PEOPLE_DB", QStringLiteral("/tmp/olvex-bench-people.fdb"));
-        if (dbtools::SchemaVersionOf(*c) < kSchemaVersion) {
-            const db::ConnectionParams params = c->params();
-            SetMainConnection(nullptr);
-            c->close();
-            {
-                db::Connection upgrade;
-                upgrade.open(params);
-                dbtools::ApplyUpgradeSteps(upgrade);
-            }
-            c->open(params);
-            SetMainConnection(c.get());
-        }
-        return c;
-    }();
+    static std::unique_ptr<db::Connection> connection = OpenDemoParish("OLVEX_BENCH_PEOPLE_DB", QStringLiteral("/tmp/olvex-bench-people.fdb"));
     return *connection;
 }
 

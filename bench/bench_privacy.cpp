@@ -16,8 +16,6 @@
 #include <algorithm>
 
 #include "core/records/records.h"
-#include "core/schemaversion.h"
-#include "dbupgrade.h"
 #include "demoparish.h"
 #include "people/privacy.h"
 #include "people/privacywindows.h"
@@ -29,22 +27,7 @@ namespace {
 
 db::Connection& parish()
 {
-    static std::unique_ptr<db::Connection> connection = [] {
-        auto c = OpenDemoParish("OLVEX_BENCH_PRIVACY_DB", QStringLiteral("/tmp/olvex-bench-privacy.fdb"));
-        if (dbtools::SchemaVersionOf(*c) < kSchemaVersion) {
-            const db::ConnectionParams params = c->params();
-            SetMainConnection(nullptr);
-            c->close();
-            {
-                db::Connection upgrade;
-                upgrade.open(params);
-                dbtools::ApplyUpgradeSteps(upgrade);
-            }
-            c->open(params);
-            SetMainConnection(c.get());
-        }
-        return c;
-    }();
+    static std::unique_ptr<db::Connection> connection = OpenDemoParish("OLVEX_BENCH_PRIVACY_DB", QStringLiteral("/tmp/olvex-bench-privacy.fdb"));
     return *connection;
 }
 

@@ -22,7 +22,9 @@
 
 #include "core/db/connection.h"
 #include "core/records/records.h"
+#include "core/schemaversion.h"
 #include "dbcreate.h"
+#include "dbupgrade.h"
 #include "demodata.h"
 #include "dict/dmdict.h"
 #include "forms/dbgrid.h"
@@ -34,7 +36,8 @@ namespace olvex::bench {
 
 // The demo parish in the file the environment variable names, else in defaultPath; made
 // when missing (a minute or two) at the scale OLVEX_BENCH_SCALE gives (100 unless set).
-// It becomes the main connection.
+// A database kept from an older program is brought to this schema first. It becomes the main
+// connection.
 inline std::unique_ptr<db::Connection> OpenDemoParish(const char* environmentVariable, const QString& defaultPath)
 {
     db::ConnectionParams p;
@@ -46,6 +49,12 @@ inline std::unique_ptr<db::Connection> OpenDemoParish(const char* environmentVar
         c.open(p);
         const int scale = qEnvironmentVariableIntValue("OLVEX_BENCH_SCALE");
         dbtools::fillDemoData(c, scale > 0 ? scale : 100);
+    }
+    {
+        db::Connection c;
+        c.open(p);
+        if (dbtools::SchemaVersionOf(c) < kSchemaVersion)
+            dbtools::ApplyUpgradeSteps(c);
     }
     auto connection = std::make_unique<db::Connection>();
     connection->open(p);
