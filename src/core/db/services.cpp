@@ -139,6 +139,18 @@ Answer query(Firebird::IService* service, const QByteArray& send, const std::vec
     return parseAnswer(buffer.data(), buffer.data() + buffer.size());
 }
 
+// The service's error with the lines it printed before it: they say what went wrong.
+DbError WithPrintedLines(const DbError& e, const QStringList& printed)
+{
+    QString text = e.message();
+    if (!printed.isEmpty())
+        text = printed.join(QLatin1Char('\n')) + QLatin1Char('\n') + text;
+    DbError told(e.sqlCode(), e.gdsCode(), text);
+    told.setReport(e.codes(), e.arguments());
+    told.setSystemError(e.systemError());
+    return told;
+}
+
 }  // namespace
 
 ServiceManager::ServiceManager(const ConnectionParams& params) : m_params(params)
@@ -267,13 +279,7 @@ void ServiceManager::finish(const Waiting& waiting)
         try {
             answer = query(asService(m_service), {}, receive, buffer);
         } catch (const DbError& e) {
-            QString text = e.message();
-            if (!printed.isEmpty())
-                text = printed.join(QLatin1Char('\n')) + QLatin1Char('\n') + text;
-            DbError told(e.sqlCode(), e.gdsCode(), text);
-            told.setReport(e.codes(), e.arguments());
-            told.setSystemError(e.systemError());
-            throw told;
+            throw WithPrintedLines(e, printed);
         }
         if (!answer.data.isEmpty())
             printed << QString::fromUtf8(answer.data).trimmed();
@@ -307,14 +313,7 @@ void ServiceManager::restore(const Source& source, const QString& database, Inde
             try {
                 answer = query(asService(m_service), send, receive, buffer);
             } catch (const DbError& e) {
-                // The restore's own lines say what went wrong before the final error.
-                QString text = e.message();
-                if (!printed.isEmpty())
-                    text = printed.join(QLatin1Char('\n')) + QLatin1Char('\n') + text;
-                DbError told(e.sqlCode(), e.gdsCode(), text);
-                told.setReport(e.codes(), e.arguments());
-                told.setSystemError(e.systemError());
-                throw told;
+                throw WithPrintedLines(e, printed);
             }
             send.clear();
             if (!answer.data.isEmpty())
