@@ -46,7 +46,6 @@ void DbComboEdit::showPopup()
 
 void DbComboEdit::displayValue()
 {
-    const FieldDef* def = m_link.fieldDef();
     if (lineEdit()->maxLength() != 32767)
         lineEdit()->setMaxLength(32767);  // a longer text is refused when the edit ends, never cut
     const QString shown = m_link.value().toString();

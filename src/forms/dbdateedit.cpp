@@ -45,6 +45,11 @@ DbDateEdit::DbDateEdit(Dataset* dataset, const QString& field, QWidget* parent) 
     setDataField(dataset, field);
 }
 
+QSize DbDateEdit::minimumSizeHint() const
+{
+    return LineEditSizeFor(*this, QStringLiteral("0000-00-00"));
+}
+
 QDate DbDateEdit::date() const
 {
     QDate typed;

@@ -33,6 +33,8 @@ public:
     QCalendarWidget* calendar() const { return m_calendar; }
     // Whether Ctrl+E empties the field (on by default). Emptying the text still does.
     void setCtrlEEmpties(bool empties) { m_ctrlEEmpties = empties; }
+    // Never narrower than a whole date beside the calendar button.
+    QSize minimumSizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -36,6 +36,16 @@ QTime DbTimeEdit::time() const
     return typed;
 }
 
+QSize DbTimeEdit::sizeHint() const
+{
+    return LineEditSizeFor(*this, QStringLiteral("00:00"));
+}
+
+QSize DbTimeEdit::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
 void DbTimeEdit::dropHeldTime()
 {
     if (!m_held.isValid())
@@ -108,7 +118,7 @@ DbDateTimeEdit::DbDateTimeEdit(QWidget* parent)
 {
     edtDate->setObjectName(QStringLiteral("edtDate"));
     edtTime->setObjectName(QStringLiteral("edtTime"));
-    edtTime->setMaximumWidth(edtTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 16);
+    edtTime->setSizePolicy(QSizePolicy::Fixed, edtTime->sizePolicy().verticalPolicy());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

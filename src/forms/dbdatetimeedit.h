@@ -28,6 +28,9 @@ public:
     QTime heldTime() const { return m_held; }
     // Drops the held hour (another row, the edit saved or dropped) and shows the field.
     void dropHeldTime();
+    // Room for "00:00" and no more.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // Once the field has a day: a held hour goes into it (the day written at 00:00 takes
     // the hour given before it).
     void joinHeldTime();

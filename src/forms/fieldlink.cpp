@@ -689,6 +689,16 @@ QString ControlLabel(const QWidget* control, bool pastOtherFields)
     return {};
 }
 
+QSize LineEditSizeFor(const QLineEdit& edit, const QString& longest)
+{
+    // QLineEdit's own hint is room for seventeen x's: the same room for the text instead.
+    const QSize standard = edit.QLineEdit::sizeHint();
+    const QFontMetrics metrics(edit.font());
+    const int cursor = 1;
+    return {standard.width() - 17 * metrics.horizontalAdvance(QLatin1Char('x')) + metrics.horizontalAdvance(longest) + cursor,
+            standard.height()};
+}
+
 // ---- ending an edit ---------------------------------------------------------------------
 
 namespace {

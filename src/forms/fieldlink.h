@@ -3,12 +3,14 @@
 #include <QObject>
 #include <QTime>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QValidator>
 #include <QVariant>
 
 #include "core/dataset/dataset.h"
 
+class QLineEdit;
 class QKeyEvent;
 class QWidget;
 
@@ -152,6 +154,10 @@ QString TimeRefusal(const QString& fieldName, const QString& typed, TypedDateKin
 // pastOtherFields: walk left in the grid past other controls (a link's buttons stand
 // beside the field that shows the linked record, right of that field's label).
 QString ControlLabel(const QWidget* control, bool pastOtherFields = false);
+
+// The size a line edit needs to show the given text whole (its margins, frame and buttons
+// as the edit itself counts them for its own hint).
+QSize LineEditSizeFor(const QLineEdit& edit, const QString& longest);
 
 // Decimals a number field keeps: those of its display format (",0.00": 2), 0 for whole
 // numbers, -1 when not limited.

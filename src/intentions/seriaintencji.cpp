@@ -16,6 +16,7 @@
 #include "core/db/dberror.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "forms/numberspinbox.h"
 #include "intentions/dmintencje.h"
 
 namespace olvex {
@@ -58,7 +59,7 @@ TSeriaIntencji::TSeriaIntencji(const TSeriesRequest& initial, const QVariantMap&
         cbxDzienTyg->addItem(polish().standaloneDayName(day), day);
     cbxDzienTyg->setCurrentIndex(
         (initial.weekday >= 1 ? initial.weekday : (initial.from.isValid() ? initial.from.dayOfWeek() : 1)) - 1);
-    spnIle = new QSpinBox(this);
+    spnIle = new NumberSpinBox(this);
     spnIle->setObjectName(QStringLiteral("spnIle"));
     spnIle->setRange(1, 120);
     spnIle->setValue(initial.count);

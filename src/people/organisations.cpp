@@ -229,8 +229,6 @@ TOrganizacja::TOrganizacja(TdmfOrg* module, QWidget* owner) : TbcDictItem(owner)
     btnEmail = findChild<QToolButton*>(QStringLiteral("btnEmail"));
     btnWww = findChild<QToolButton*>(QStringLiteral("btnWww"));
     btnOdkEmail = findChild<QToolButton*>(QStringLiteral("btnOdkEmail"));
-    for (DbLineEdit* e : {edtNrDomu, edtNrLokalu})
-        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     FieldGrid()->setColumnStretch(1, 1);
     FieldGrid()->setColumnStretch(3, 1);
     BindToDataSet(module, module->qryOrg);

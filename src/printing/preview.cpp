@@ -20,6 +20,7 @@
 
 #include "core/msg/messages.h"
 #include "forms/modal.h"
+#include "forms/numberspinbox.h"
 #include "report/render.h"
 
 namespace olvex::report {
@@ -235,7 +236,7 @@ TReportPreview::TReportPreview(std::shared_ptr<const PreparedReport> report, QWi
     actFind = action("actFind", QStringLiteral("Znajdź"), QStyle::SP_FileDialogContentsView, QKeySequence::FindNext);
     actClose = action("actClose", QStringLiteral("&Zamknij"), QStyle::SP_DialogCloseButton, QKeySequence());
 
-    spnPage = new QSpinBox(this);
+    spnPage = new NumberSpinBox(this);
     spnPage->setObjectName(QStringLiteral("spnPage"));
     spnPage->setRange(1, std::max(1, m_report->pageCount()));
     spnPage->setToolTip(QStringLiteral("Numer strony"));

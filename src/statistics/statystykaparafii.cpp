@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -18,6 +17,7 @@
 #include "core/records/records.h"
 #include "forms/exportcsv.h"
 #include "forms/listactions.h"
+#include "forms/numberspinbox.h"
 #include "printing/printdlg.h"
 #include "statistics/statcharts.h"
 
@@ -50,11 +50,10 @@ TStatystykaParafii::TStatystykaParafii(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* lblRok = new QLabel(QStringLiteral("&Rok:"), this);
-    spnRok = new QSpinBox(this);
+    spnRok = new NumberSpinBox(this);
     spnRok->setObjectName(QStringLiteral("spnRok"));
     spnRok->setRange(1900, 2200);
     spnRok->setValue(DefaultStatisticsYear(QDate::currentDate()));
-    spnRok->setKeyboardTracking(false);
     lblRok->setBuddy(spnRok);
     auto* toolbar = new QToolBar(this);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -333,8 +333,9 @@ TEST_F(ManualPicturesTest, TheManualsPicturesComeFromTheDemoParish)
                     ModalScript::show(dialog);
                     QTest::qWait(100);
                     described << QStringLiteral("== ") + name + QStringLiteral(" (okno wpisu)\n") + describe(&dialog);
-                    if (!folder.isEmpty() && pictured.contains(entryPicture))
+                    if (!folder.isEmpty() && pictured.contains(entryPicture)) {
                         EXPECT_TRUE(dialog.grab().save(folder + QLatin1Char('/') + entryPicture + QStringLiteral(".png"), "PNG", 0));
+                    }
                 }
                 return int(QDialog::Rejected);
             });

@@ -473,8 +473,9 @@ TEST_F(Backups, BackupIsPrivateAndNeverWrittenOverAnotherKindOfFile)
         } catch (const BackupError& e) {
             EXPECT_EQ(e.kind(), BackupError::NotWritable) << e.message().toStdString();
         }
-        if (QFileInfo(over).isFile())
+        if (QFileInfo(over).isFile()) {
             EXPECT_EQ(sha1OfFile(over), before);
+        }
     }
 }
 

@@ -176,8 +176,9 @@ TEST(UpgradeTest, AnOldParishUpgradedEqualsANewDatabaseAndKeepsItsRows)
     // A table an upgrade step added gets the starter rows a new database has (the next step's).
     const backup::TableCounts made = backup::CountRows(fresh.connection());
     for (auto table = made.cbegin(); table != made.cend(); ++table)
-        if (!before.contains(table.key()))
+        if (!before.contains(table.key())) {
             EXPECT_EQ(after.value(table.key()), table.value()) << table.key().toStdString();
+        }
 }
 
 TEST(UpgradeTest, ACurrentDatabaseIsLeftAlone)

@@ -2,6 +2,7 @@
 // data module, the list's calculated columns, the entry window driven offscreen (the day
 // and hour of the Mass, the offering in the Polish form, the person picker answered by the
 // test), the required fields, and two workstations taking one number.
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
@@ -12,11 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <functional>
 #include <memory>
 
 #include "registers/registerfixture.h"
+#include "support/screenshot.h"
 #include "core/db/connection.h"
 #include "core/dataset/dataset.h"
 #include "dict/dmdict.h"
@@ -329,6 +333,47 @@ TEST_F(IntentionsTest, TheListShowsItsFirstRowsInOrderAndATitleClickSortsThemAll
     EXPECT_EQ(d->rowCount(), 300);
     EXPECT_EQ(list->grdMain->model()->rowCount(), 300);
     Dataset::SetSliceRowLimit(0);
+}
+
+// Every day and hour field of the entry window shows its longest text whole at the
+// window's font ("00:00" was cut to "0:00").
+TEST_F(IntentionsTest, TheEntryWindowsDateAndTimeFieldsShowTheirWholeText)
+{
+    auto list = openList<TKIntencji>();
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        // At the smallest size the window lets itself be made.
+        dialog.resize(dialog.minimumSizeHint());
+        QApplication::processEvents();
+        test::SaveScreenshot(dialog, QStringLiteral("wpis_intencji"));
+        const auto fields = dialog.findChildren<QLineEdit*>();
+        int measured = 0;
+        for (QLineEdit* field : fields) {
+            const bool time = qobject_cast<DbTimeEdit*>(field);
+            if (!time && !qobject_cast<DbDateEdit*>(field))
+                continue;
+            ++measured;
+            const QString longest = time ? QStringLiteral("00:00") : QStringLiteral("0000-00-00");
+            field->setText(longest);
+            field->setCursorPosition(0);
+            QStyleOptionFrame frame;
+            frame.initFrom(field);
+            frame.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+            QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field)
+                             .marginsRemoved(field->textMargins());
+            for (const QToolButton* button : field->findChildren<QToolButton*>())  // the calendar's
+                if (button->isVisible())
+                    text.setRight(std::min(text.right(), button->geometry().left() - 1));
+            // The line edit keeps two pixels each side of its text and one for the cursor.
+            EXPECT_GE(text.width() - 4 - 1, field->fontMetrics().horizontalAdvance(longest))
+                << field->objectName().toStdString() << " " << field->width();
+        }
+        EXPECT_GE(measured, 3);
+        return int(QDialog::Rejected);
+    });
+    list->actDodaj->trigger();
+    EXPECT_EQ(script.pending(), 0);
 }
 
 // The entry window as a user fills it: the Mass's day and hour typed apart keep each
@@ -738,8 +783,9 @@ TEST_F(IntentionPrintsTest, TheWeekPrintTakesItsDayByName)
         ASSERT_NE(byName, nullptr);
         EXPECT_EQ(byName->ParamStyle(), TPrintParams::Day);
         byName->SetDay(QDate(2009, 12, 9));
-        if (c.oneDay)
+        if (c.oneDay) {
             EXPECT_TRUE(byName->SetOption(QStringLiteral("jeden-dzien"), QLatin1String(c.oneDay)));
+        }
         const PdfText pdf = print(*byName, QStringLiteral("tydzien_z_wiersza_polecen"));
         ASSERT_EQ(pdf.pageCount(), 1) << pdf.error.toStdString();
         const QString text = pdf.all();

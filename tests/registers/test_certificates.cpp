@@ -106,8 +106,9 @@ protected:
             return {};
         certificate->SetKey(entry);
         certificate->SetPurpose(purpose);
-        if (!sheet.isEmpty())
+        if (!sheet.isEmpty()) {
             EXPECT_TRUE(print->SetOption(QStringLiteral("format"), sheet));
+        }
         const QString file = pdfFile(sheet.isEmpty() ? "swiadectwo.pdf" : "swiadectwo_" + sheet.toLatin1() + ".pdf");
         EXPECT_EQ(print->ExportPdf(file), TbcPrint::TExportResult::Saved);
         KeepPrintedFile(file);

@@ -764,8 +764,9 @@ TEST_F(ReportTest, PrintCommandWritesThePreviewsPdf)
         EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QStringLiteral("Nie można zapisać pliku"))) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
-        if (!database)
+        if (!database) {
             EXPECT_EQ(sha1(c.path), before);
+        }
         EXPECT_FALSE(QFile::exists(c.path + QStringLiteral(".part")));
     }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHorizontalStackedBarSeries>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -417,6 +418,49 @@ TEST_F(StatisticsWindow, ShowsTheYearBesideThePreviousWithWhatLacked)
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Dział;Pozycja;Rok 2024;Rok 2023;Zmiana;Brak danych")));
     EXPECT_TRUE(text.contains(QStringLiteral("Chrzty;Chrzty ogółem;2;1;+1;")));
+}
+
+TEST_F(StatisticsWindow, AYearOutsideTheBoxIsKeptAndRefusedByTheLabel)
+{
+    TStatystykaParafii window;
+    window.resize(900, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.spnRok->setValue(2024);
+    RecordingPresenter messages;
+    struct Case {
+        const char* typed;
+        bool byEnter;  // else by leaving for the grid
+        int shown;     // 0: refused
+    };
+    const Case cases[] = {
+        {"10000", false, 0}, {"10000", true, 0}, {"1800", false, 0}, {"22000", true, 0}, {"2023", false, 2023}, {"2022", true, 2022},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.byEnter ? " Enter" : " leaving"));
+        const int before = window.Year();
+        messages.clear();
+        window.spnRok->setFocus();
+        QTest::keyClick(window.spnRok, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(window.spnRok, QString::fromLatin1(c.typed));
+        if (c.byEnter)
+            QTest::keyClick(window.spnRok, Qt::Key_Return);
+        else
+            window.grdFigures->setFocus();
+        if (c.shown == 0) {
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text, QStringLiteral("Pole „Rok”: liczba %1 jest poza zakresem tego pola. "
+                                                           "Wpisz liczbę od 1900 do 2200.")
+                                                .arg(QLatin1String(c.typed)));
+            EXPECT_EQ(window.spnRok->findChild<QLineEdit*>()->text(), QLatin1String(c.typed)) << "kept to be mended";
+            EXPECT_TRUE(window.spnRok->hasFocus());
+            EXPECT_EQ(window.Year(), before);
+        } else {
+            EXPECT_EQ(messages.count(), 0);
+            EXPECT_EQ(window.Year(), c.shown);
+            EXPECT_EQ(window.windowTitle(), QStringLiteral("Statystyka roczna parafii za rok %1").arg(c.shown));
+        }
+    }
 }
 
 TEST_F(StatisticsWindow, PrintHasTheTitleSectionsAndFigures)
