@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -535,18 +534,18 @@ TSprawdzProPopulo::TSprawdzProPopulo(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TSprawdzProPopulo"));
     setWindowTitle(QStringLiteral("Msze za parafian"));
     const QDate today = QDate::currentDate();
-    dtpOd = new QDateEdit(QDate(today.year(), 1, 1), this);
+    dtpOd = new DateBox(QDate(today.year(), 1, 1), this);
     dtpOd->setObjectName(QStringLiteral("dtpOd"));
-    dtpDo = new QDateEdit(QDate(today.year(), 12, 31), this);
+    dtpDo = new DateBox(QDate(today.year(), 12, 31), this);
     dtpDo->setObjectName(QStringLiteral("dtpDo"));
-    for (QDateEdit* e : {dtpOd, dtpDo}) {
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        e->setCalendarPopup(true);
-    }
     auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Od:"), this));
+    auto* fromLabel = new QLabel(QStringLiteral("Od:"), this);
+    fromLabel->setBuddy(dtpOd);
+    range->addWidget(fromLabel);
     range->addWidget(dtpOd);
-    range->addWidget(new QLabel(QStringLiteral("do:"), this));
+    auto* toLabel = new QLabel(QStringLiteral("do:"), this);
+    toLabel->setBuddy(dtpDo);
+    range->addWidget(toLabel);
     range->addWidget(dtpDo);
     range->addStretch();
     lblWynik = new QLabel(this);
@@ -563,8 +562,8 @@ TSprawdzProPopulo::TSprawdzProPopulo(QWidget* parent) : QDialog(parent)
     layout->addWidget(lblWynik);
     layout->addWidget(lstDni, 1);
     layout->addLayout(buttons);
-    connect(dtpOd, &QDateEdit::dateChanged, this, [this] { RunGuarded([this] { Check(); }); });
-    connect(dtpDo, &QDateEdit::dateChanged, this, [this] { RunGuarded([this] { Check(); }); });
+    connect(dtpOd, &DateBox::dateChanged, this, [this] { RunGuarded([this] { Check(); }); });
+    connect(dtpDo, &DateBox::dateChanged, this, [this] { RunGuarded([this] { Check(); }); });
     resize(420, 480);
     Check();
 }

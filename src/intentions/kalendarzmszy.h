@@ -9,11 +9,11 @@
 #include <functional>
 #include <vector>
 
+#include "forms/typedboxes.h"
 #include "forms/childforms.h"
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QListWidget;
@@ -36,8 +36,8 @@ class TSprawdzProPopulo : public QDialog {
 public:
     explicit TSprawdzProPopulo(QWidget* parent = nullptr);
     void Check();
-    QDateEdit* dtpOd;
-    QDateEdit* dtpDo;
+    DateBox* dtpOd;
+    DateBox* dtpDo;
     QLabel* lblWynik;
     QListWidget* lstDni;
 };

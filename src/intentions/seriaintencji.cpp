@@ -1,7 +1,6 @@
 #include "intentions/seriaintencji.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +9,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "core/db/dberror.h"
@@ -46,13 +44,10 @@ TSeriaIntencji::TSeriaIntencji(const TSeriesRequest& initial, const QVariantMap&
     cbxRodzaj->addItem(QStringLiteral("W pierwsze piątki miesiąca"), static_cast<int>(TSeriesKind::FirstFriday));
     cbxRodzaj->addItem(QStringLiteral("W pierwsze soboty miesiąca"), static_cast<int>(TSeriesKind::FirstSaturday));
     cbxRodzaj->setCurrentIndex(cbxRodzaj->findData(static_cast<int>(initial.kind)));
-    dtpOd = new QDateEdit(initial.from, this);
+    dtpOd = new DateBox(initial.from, this);
     dtpOd->setObjectName(QStringLiteral("dtpOd"));
-    dtpOd->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dtpOd->setCalendarPopup(true);
-    tmeGodzina = new QTimeEdit(initial.hour, this);
+    tmeGodzina = new TimeBox(initial.hour, this);
     tmeGodzina->setObjectName(QStringLiteral("tmeGodzina"));
-    tmeGodzina->setDisplayFormat(QStringLiteral("HH:mm"));
     cbxDzienTyg = new QComboBox(this);
     cbxDzienTyg->setObjectName(QStringLiteral("cbxDzienTyg"));
     for (int day = 1; day <= 7; ++day)
@@ -112,8 +107,8 @@ TSeriaIntencji::TSeriaIntencji(const TSeriesRequest& initial, const QVariantMap&
     }
     const auto replan = [this] { Replan(); };
     connect(cbxRodzaj, &QComboBox::currentIndexChanged, this, replan);
-    connect(dtpOd, &QDateEdit::dateChanged, this, replan);
-    connect(tmeGodzina, &QTimeEdit::timeChanged, this, replan);
+    connect(dtpOd, &DateBox::dateChanged, this, replan);
+    connect(tmeGodzina, &TimeBox::timeChanged, this, replan);
     connect(cbxDzienTyg, &QComboBox::currentIndexChanged, this, replan);
     connect(spnIle, &QSpinBox::valueChanged, this, replan);
     connect(btnZapisz, &QPushButton::clicked, this, [this] { Save(); });

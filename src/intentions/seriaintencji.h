@@ -4,15 +4,15 @@
 #include <QVariantMap>
 #include <vector>
 
+#include "forms/typedboxes.h"
 #include "intentions/intentionseries.h"
 
 class QComboBox;
-class QDateEdit;
+
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
-class QTimeEdit;
 
 namespace olvex {
 
@@ -30,8 +30,8 @@ public:
                    QWidget* parent = nullptr);
 
     QComboBox* cbxRodzaj;
-    QDateEdit* dtpOd;
-    QTimeEdit* tmeGodzina;
+    DateBox* dtpOd;
+    TimeBox* tmeGodzina;
     QComboBox* cbxDzienTyg;
     QSpinBox* spnIle;
     QTableWidget* grdPlan;

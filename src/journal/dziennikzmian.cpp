@@ -1,7 +1,6 @@
 #include "journal/dziennikzmian.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -36,12 +35,10 @@ const QString kAllUsers = QStringLiteral("(wszyscy)");
 const QString kAllTables = QStringLiteral("(wszystkie)");
 constexpr int kShownChanges = 10000;
 
-QDateEdit* dateEdit(QWidget* parent, const char* name, const QDate& date)
+DateBox* dateEdit(QWidget* parent, const char* name, const QDate& date)
 {
-    auto* edit = new QDateEdit(date, parent);
+    auto* edit = new DateBox(date, parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setCalendarPopup(true);
     return edit;
 }
 

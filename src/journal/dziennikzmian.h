@@ -1,10 +1,10 @@
 #pragma once
 #include <QVariant>
 
+#include "forms/typedboxes.h"
 #include "forms/listwindow.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,8 +24,8 @@ public:
     explicit TDziennikZmian(const QVariant& argument = {}, QWidget* parent = nullptr);
     ~TDziennikZmian() override;
 
-    QDateEdit* edtOd;
-    QDateEdit* edtDo;
+    DateBox* edtOd;
+    DateBox* edtDo;
     QComboBox* cbxUzytkownik;  // "(wszyscy)" first
     QComboBox* cbxTabela;      // "(wszystkie)" first; the table's name as its data
     QLineEdit* edtKlucz;

@@ -1,7 +1,6 @@
 #include "printdlg.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -177,6 +176,10 @@ QList<int> TbcPrint::NamedPersons()
 bool TbcPrint::WithData(const std::function<void()>& use)
 {
     m_refused = false;
+    // A date still being typed (the print started by its shortcut) is read first, or refused.
+    for (TypedValueBox* box : findChildren<TypedValueBox*>())
+        if (box->isVisibleTo(this) && !box->acceptTyped())
+            return false;
     struct Closer {
         Dataset* query;
         ~Closer()
@@ -315,10 +318,8 @@ void TbcPrintDlg::UseDateRangeStyle(const QString& dateWord, TDefaultRange range
 {
     m_style = TPrintParams::DateRange;
     auto dateEdit = [this](const char* name) {
-        auto* edit = new QDateEdit(pnlParams);
+        auto* edit = new DateBox(pnlParams);
         edit->setObjectName(QLatin1String(name));
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         edit->setMinimumWidth(120);
         return edit;
     };

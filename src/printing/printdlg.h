@@ -5,13 +5,13 @@
 #include <functional>
 #include <memory>
 
+#include "forms/typedboxes.h"
 #include "report/layout.h"
 #include "report/parishheading.h"
 #include "report/render.h"
 #include "report/reporttemplate.h"
 
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QLabel;
 class QPushButton;
@@ -116,9 +116,9 @@ public:
     QComboBox* cbxRocznik = nullptr;
     // Date-range style
     QLabel* lblData0 = nullptr;
-    QDateEdit* dtpkrData0 = nullptr;
+    DateBox* dtpkrData0 = nullptr;
     QLabel* lblData1 = nullptr;
-    QDateEdit* dtpkrData1 = nullptr;
+    DateBox* dtpkrData1 = nullptr;
 
     // The descendant chooses its style in its constructor.
     // Year: the drop-down list of the years of table.yearColumn, labelled.

@@ -44,6 +44,7 @@
 #include "forms/childforms.h"
 #include "forms/recordlink.h"
 #include "forms/testing/recordingpresenter.h"
+#include "forms/typedboxes.h"
 #include "support/qtenvironment.h"
 
 using namespace olvex;
@@ -1051,6 +1052,105 @@ TEST_F(FormsTest, DateEditTakesThePolishFormsAndRefusesTheRest)
         EXPECT_EQ(messages.count(), 1);
         EXPECT_EQ(born->text(), typed);
     }
+}
+
+// A date or hour box outside a record (a print's date range, a series' hour) takes what a
+// Polish user types and refuses the rest by its label when the edit ends, the text kept and
+// selected, the focus back and the last good value still held.
+TEST_F(FormsTest, UnboundDateAndHourBoxesTakeTheTypedFormsAndRefuseTheRest)
+{
+    auto* dayLabel = new QLabel(QStringLiteral("Data &od:"));
+    add(dayLabel);
+    auto* day = add(new DateBox(QDate(2024, 1, 1)));
+    dayLabel->setBuddy(day);
+    auto* hourLabel = new QLabel(QStringLiteral("&Godzina:"));
+    add(hourLabel);
+    auto* hour = add(new TimeBox(QTime(7, 0)));
+    hourLabel->setBuddy(hour);
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_login")));
+    showWindow();
+    RecordingPresenter messages;
+    QList<QDate> daysSignalled;
+    QList<QTime> hoursSignalled;
+    QObject::connect(day, &DateBox::dateChanged, [&](const QDate& d) { daysSignalled << d; });
+    QObject::connect(hour, &TimeBox::timeChanged, [&](const QTime& t) { hoursSignalled << t; });
+    const QString notADate = QStringLiteral("Pole „Data od”: „%1” nie jest datą. Wpisz datę jako 15.03.1990, 15.3.1990, "
+                                            "1990-03-15 lub 15031990.");
+    const QString noSuchDay = QStringLiteral("Pole „Data od”: nie ma takiego dnia jak „%1”. Wpisz istniejącą datę, np. 15.03.1990.");
+    const QString notAnHour = QStringLiteral("Pole „Godzina”: „%1” nie jest godziną. Wpisz godzinę jako 9:30 lub 09:30.");
+    const QString noSuchHour = QStringLiteral("Pole „Godzina”: nie ma takiej godziny jak „%1”. Wpisz godzinę od 0:00 do 23:59.");
+    struct Case {
+        bool isHour;
+        const char* typed;
+        bool byEnter;     // else by leaving for another control
+        QVariant taken;   // null: refused
+        QString refusal;  // %1: the typed text
+        const char* shown;
+    };
+    const Case cases[] = {
+        {false, "15.03.1990", false, QDate(1990, 3, 15), {}, "15.03.1990"},
+        {false, "15.3.1990", true, QDate(1990, 3, 15), {}, "15.03.1990"},
+        {false, "1990-03-15", false, QDate(1990, 3, 15), {}, "15.03.1990"},
+        {false, "15031990", true, QDate(1990, 3, 15), {}, "15.03.1990"},
+        {false, "29.02.2024", false, QDate(2024, 2, 29), {}, "29.02.2024"},
+        {false, "2027-02-30", false, {}, noSuchDay, ""},
+        {false, "31.04.2024", true, {}, noSuchDay, ""},
+        {false, "1503", false, {}, notADate, ""},
+        {false, "", true, {}, notADate, ""},
+        {true, "9:30", false, QTime(9, 30), {}, "09:30"},
+        {true, "0930", true, QTime(9, 30), {}, "09:30"},
+        {true, "18:00", false, QTime(18, 0), {}, "18:00"},
+        {true, "25:99", false, {}, noSuchHour, ""},
+        {true, "24:00", true, {}, noSuchHour, ""},
+        {true, "9", true, QTime(9, 0), {}, "09:00"},
+        {true, "9::30", false, {}, notAnHour, ""},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(std::string(c.isHour ? "hour " : "day ") + c.typed + (c.byEnter ? " Enter" : " leaving"));
+        TypedValueBox* box = c.isHour ? static_cast<TypedValueBox*>(hour) : day;
+        day->setDate(QDate(2024, 1, 1));
+        hour->setTime(QTime(7, 0));
+        daysSignalled.clear();
+        hoursSignalled.clear();
+        messages.clear();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, typed);
+        EXPECT_EQ(box->text(), typed) << "nothing typed is dropped";
+        if (c.byEnter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            other->setFocus(Qt::MouseFocusReason);
+        if (!c.taken.isNull()) {
+            EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+            if (c.isHour) {
+                EXPECT_EQ(hour->time(), c.taken.toTime());
+                EXPECT_EQ(hoursSignalled, QList<QTime>{c.taken.toTime()});
+            } else {
+                EXPECT_EQ(day->date(), c.taken.toDate());
+                EXPECT_EQ(daysSignalled, QList<QDate>{c.taken.toDate()});
+            }
+            continue;
+        }
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, c.refusal.arg(typed));
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the focus is back in the refused box";
+        EXPECT_EQ(box->selectedText(), typed);
+        EXPECT_EQ(day->date(), QDate(2024, 1, 1)) << "the last good value stays";
+        EXPECT_EQ(hour->time(), QTime(7, 0));
+        EXPECT_TRUE(daysSignalled.isEmpty());
+        EXPECT_TRUE(hoursSignalled.isEmpty());
+    }
+    // A day picked from the calendar is the box's date.
+    day->setDate(QDate(2024, 1, 1));
+    day->showCalendar();
+    emit day->calendar()->clicked(QDate(2024, 5, 3));
+    EXPECT_EQ(day->date(), QDate(2024, 5, 3));
+    EXPECT_EQ(day->text(), QStringLiteral("03.05.2024"));
 }
 
 // ---- day and hour on one time stamp -------------------------------------------------------

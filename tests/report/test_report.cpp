@@ -29,6 +29,7 @@
 #include "core/text/hashstring.h"
 #include "printing/printdlg.h"
 #include "forms/testing/modalscript.h"
+#include "forms/testing/recordingpresenter.h"
 #include "pdftext.h"
 #include "report/layout.h"
 #include "report/parishheading.h"
@@ -529,6 +530,52 @@ TEST_F(ReportTest, DateRangeStartsWithTheCurrentYearOrMonth)
         EXPECT_EQ(wykaz->dtpkrData1->date(), c.data1);
         EXPECT_TRUE(wykaz->btnShowPreview->isEnabled());
     }
+}
+
+// The date range of a print window: a day that does not exist is refused by the box's label,
+// left or ended with Enter, and a print started while it is still typed is not made.
+TEST_F(ReportTest, DateRangeRefusesADayThatDoesNotExistByItsLabel)
+{
+    auto wykaz = form<TprtTestWykaz>(QStringLiteral("TprtTestWykaz"));
+    wykaz->show();
+    QApplication::setActiveWindow(wykaz.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wykaz.get()));
+    wykaz->SetDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    RecordingPresenter messages;
+    const QString typed = QStringLiteral("2027-02-30");
+    auto typeInto = [&](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+    typeInto(wykaz->dtpkrData0, typed);
+    wykaz->dtpkrData1->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Pole „Data chrztu od”: nie ma takiego dnia jak „2027-02-30”. Wpisz istniejącą datę, np. 15.03.1990."));
+    EXPECT_EQ(wykaz->dtpkrData0->text(), typed);
+    EXPECT_EQ(wykaz->dtpkrData0->selectedText(), typed);
+    EXPECT_TRUE(wykaz->dtpkrData0->hasFocus());
+    EXPECT_EQ(wykaz->Data0(), QDate(2024, 1, 1));
+
+    typeInto(wykaz->dtpkrData0, QStringLiteral("15.3.2024"));
+    typeInto(wykaz->dtpkrData1, typed);
+    EXPECT_EQ(wykaz->Data0(), QDate(2024, 3, 15));
+    messages.clear();
+    QTest::keyClick(wykaz->dtpkrData1, Qt::Key_Return);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Pole „do”: nie ma takiego dnia jak „2027-02-30”. Wpisz istniejącą datę, np. 15.03.1990."));
+    EXPECT_EQ(wykaz->dtpkrData1->text(), typed);
+    EXPECT_EQ(wykaz->Data1(), QDate(2024, 12, 31));
+    // The preview asked for while the day is still wrong is not made.
+    messages.clear();
+    wykaz->btnShowPreview->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(modal.unexpected(), 0);
+    EXPECT_EQ(modal.seen().size(), 0);
+    EXPECT_EQ(wykaz->dtpkrData1->text(), typed);
 }
 
 TEST_F(ReportTest, WindowHasItsThreeButtons)
