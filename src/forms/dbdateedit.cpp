@@ -1,13 +1,13 @@
 #include "dbdateedit.h"
 
+#include "calendardropdown.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDateTime>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace olvex {
 
@@ -19,22 +19,15 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 DbDateEdit::DbDateEdit(QWidget* parent)
     : QLineEdit(parent),
-      m_dropDown(addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition)),
-      m_popup(new QFrame(this, Qt::Popup)),
-      m_calendar(new QCalendarWidget(m_popup))
+      m_dropDown(new CalendarDropDown(
+          this, [this] { showCalendar(); },
+          [this](const QDate& chosen) {
+              if (chosen.isValid() && !isReadOnly()) {
+                  writeDate(chosen);
+                  m_link.refresh();
+              }
+          }))
 {
-    // Digits and the separators of the forms a date is typed in (15.03.1990, 1990-03-15,
-    // 15031990); whether it is a date is told when the edit ends, the text kept.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"([0-9./\- ]{0,12})")), this));
-    setMaxLength(12);
-    m_popup->setFrameShape(QFrame::Box);
-    auto* layout = new QVBoxLayout(m_popup);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(m_calendar);
-    m_calendar->setGridVisible(true);
-    connect(m_calendar, &QCalendarWidget::clicked, this, &DbDateEdit::chooseDate);
-    connect(m_calendar, &QCalendarWidget::activated, this, &DbDateEdit::chooseDate);
-    connect(m_dropDown, &QAction::triggered, this, &DbDateEdit::showCalendar);
     connect(this, &QLineEdit::textEdited, this, [this] { m_link.beginEdit(); });
     WatchEditEnd(this, m_link);
     m_link.refresh();
@@ -57,24 +50,23 @@ QDate DbDateEdit::date() const
     return typed;
 }
 
+QCalendarWidget* DbDateEdit::calendar() const
+{
+    return m_dropDown->calendar();
+}
+
 void DbDateEdit::showCalendar()
 {
     if (isReadOnly())
         return;
-    const QDate shown = date().isValid() ? date() : QDate::currentDate();
-    m_calendar->setSelectedDate(shown);
-    m_popup->adjustSize();
-    m_popup->move(mapToGlobal(rect().bottomLeft()));
-    m_popup->show();
-    m_calendar->setFocus();
+    m_dropDown->show(date());
 }
 
 void DbDateEdit::keyPressEvent(QKeyEvent* event)
 {
-    const bool alt = event->modifiers() & Qt::AltModifier;
     if (m_ctrlEEmpties && m_link.emptyOnCtrlE(event, isReadOnly()))
         return;
-    if (event->key() == Qt::Key_F4 || (alt && event->key() == Qt::Key_Down)) {
+    if (CalendarDropDown::OpensOn(*event)) {
         showCalendar();
         event->accept();
         return;
@@ -94,9 +86,7 @@ void DbDateEdit::displayValue()
 void DbDateEdit::applyReadOnly(bool readOnly)
 {
     QLineEdit::setReadOnly(readOnly);
-    m_dropDown->setVisible(!readOnly);
-    if (readOnly)
-        m_popup->hide();
+    m_dropDown->setAvailable(!readOnly);
 }
 
 bool DbDateEdit::editedValue(QVariant* value)
@@ -113,16 +103,6 @@ bool DbDateEdit::editedValue(QVariant* value)
     }
     m_link.refuseTyped(DateRefusal(m_link.shownName(), text().trimmed(), kind));
     return false;
-}
-
-void DbDateEdit::chooseDate(const QDate& chosen)
-{
-    m_popup->hide();
-    setFocus();
-    if (chosen.isValid() && !isReadOnly()) {
-        writeDate(chosen);
-        m_link.refresh();
-    }
 }
 
 QVariant DbDateEdit::stampOf(const QDate& date) const

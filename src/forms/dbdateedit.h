@@ -4,11 +4,11 @@
 
 #include "forms/fieldlink.h"
 
-class QAction;
 class QCalendarWidget;
-class QFrame;
 
 namespace olvex {
+
+class CalendarDropDown;
 
 // A date edit that can be empty: the date is typed as 15.03.1990, 15.3.1990, 1990-03-15 or
 // 15031990 (shown as yyyy-MM-dd), or picked from a calendar that drops down from the button
@@ -30,7 +30,7 @@ public:
     QDate date() const;
     void showCalendar();
     // The drop-down calendar; clicking a day in it chooses that day.
-    QCalendarWidget* calendar() const { return m_calendar; }
+    QCalendarWidget* calendar() const;
     // Whether Ctrl+E empties the field (on by default). Emptying the text still does.
     void setCtrlEEmpties(bool empties) { m_ctrlEEmpties = empties; }
     // Never narrower than a whole date beside the calendar button.
@@ -44,12 +44,9 @@ protected:
 
 private:
     QVariant stampOf(const QDate& date) const;
-    void chooseDate(const QDate& date);
     void writeDate(const QDate& date);
 
-    QAction* m_dropDown;
-    QFrame* m_popup;
-    QCalendarWidget* m_calendar;
+    CalendarDropDown* m_dropDown;
     bool m_ctrlEEmpties = true;
 };
 

@@ -1,14 +1,14 @@
 #include "typedboxes.h"
 
+#include "calendardropdown.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include "core/msg/messages.h"
 #include "forms/fieldlink.h"
@@ -75,22 +75,13 @@ void TypedValueBox::focusOutEvent(QFocusEvent* event)
 
 DateBox::DateBox(QWidget* parent)
     : TypedValueBox(parent),
-      m_dropDown(addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition)),
-      m_popup(new QFrame(this, Qt::Popup)),
-      m_calendar(new QCalendarWidget(m_popup))
+      m_dropDown(new CalendarDropDown(
+          this, [this] { showCalendar(); },
+          [this](const QDate& chosen) {
+              if (chosen.isValid() && !isReadOnly())
+                  setDate(chosen);
+          }))
 {
-    // Digits and the separators of the forms a date is typed in; whether it is a date is told
-    // when the edit ends, the text kept.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"([0-9./\- ]{0,12})")), this));
-    setMaxLength(12);
-    m_popup->setFrameShape(QFrame::Box);
-    auto* layout = new QVBoxLayout(m_popup);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(m_calendar);
-    m_calendar->setGridVisible(true);
-    connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::chooseDate);
-    connect(m_calendar, &QCalendarWidget::activated, this, &DateBox::chooseDate);
-    connect(m_dropDown, &QAction::triggered, this, &DateBox::showCalendar);
 }
 
 DateBox::DateBox(const QDate& date, QWidget* parent) : DateBox(parent)
@@ -132,34 +123,26 @@ void DateBox::showValue()
         setText(shown);
 }
 
+QCalendarWidget* DateBox::calendar() const
+{
+    return m_dropDown->calendar();
+}
+
 void DateBox::showCalendar()
 {
     if (isReadOnly() || !isEnabled())
         return;
-    m_calendar->setSelectedDate(m_date.isValid() ? m_date : QDate::currentDate());
-    m_popup->adjustSize();
-    m_popup->move(mapToGlobal(rect().bottomLeft()));
-    m_popup->show();
-    m_calendar->setFocus();
+    m_dropDown->show(m_date);
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event)
 {
-    const bool alt = event->modifiers() & Qt::AltModifier;
-    if (event->key() == Qt::Key_F4 || (alt && event->key() == Qt::Key_Down)) {
+    if (CalendarDropDown::OpensOn(*event)) {
         showCalendar();
         event->accept();
         return;
     }
     TypedValueBox::keyPressEvent(event);
-}
-
-void DateBox::chooseDate(const QDate& chosen)
-{
-    m_popup->hide();
-    setFocus();
-    if (chosen.isValid() && !isReadOnly())
-        setDate(chosen);
 }
 
 // ---- an hour --------------------------------------------------------------------------

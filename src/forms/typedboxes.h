@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QTime>
 
-class QAction;
 class QCalendarWidget;
-class QFrame;
 
 namespace olvex {
+
+class CalendarDropDown;
 
 // A box holding a value typed as text, not bound to a field (a window's date range, the hour
 // of a series). The text stays as typed; when the edit ends (Enter, or leaving the box for
@@ -43,7 +43,7 @@ public:
     QDate date() const { return m_date; }
     void setDate(const QDate& date);
     void showCalendar();
-    QCalendarWidget* calendar() const { return m_calendar; }
+    QCalendarWidget* calendar() const;
     QSize minimumSizeHint() const override;
 
 signals:
@@ -55,12 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void chooseDate(const QDate& date);
-
     QDate m_date;
-    QAction* m_dropDown;
-    QFrame* m_popup;
-    QCalendarWidget* m_calendar;
+    CalendarDropDown* m_dropDown;
 };
 
 // An hour typed as 9:30, 09:30 or 0930 (shown as 09:30).
