@@ -16,6 +16,7 @@
 #include "core/db/connection.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "forms/exportcsv.h"
 #include "forms/modal.h"
 #include "forms/rowhistory.h"
 #include "printing/preview.h"
@@ -152,25 +153,7 @@ void SetPrintConsent(TPrintConsent consent)
 
 QList<int> TbcPrint::NamedPersons()
 {
-    QList<int> persons;
-    QStringList fields;
-    for (int i = 0; i < qryMain->fieldCount(); ++i) {
-        const QString name = qryMain->field(i).name.toUpper();
-        if (name == QLatin1String("O_ID") || name.endsWith(QLatin1String("_O_ID")))
-            fields << qryMain->field(i).name;
-    }
-    if (fields.isEmpty())
-        return persons;
-    const int at = qryMain->currentRow();
-    for (int row = 0; row < qryMain->rowCount(); ++row) {
-        qryMain->moveTo(row);
-        for (const QString& f : fields)
-            if (!qryMain->isNull(f) && !persons.contains(qryMain->value(f).toInt()))
-                persons << qryMain->value(f).toInt();
-    }
-    if (at >= 0)
-        qryMain->moveTo(at);
-    return persons;
+    return PersonsNamedBy(*qryMain);
 }
 
 bool TbcPrint::WithData(const std::function<void()>& use)
