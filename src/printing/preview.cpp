@@ -368,20 +368,30 @@ void TReportPreview::Print()
     PrintWithDialog(*m_report, this);
 }
 
-void TReportPreview::SaveAsPdf(PdfFormat format)
+QString ChoosePdfFile(QWidget* owner, const QString& title, const QString& offeredName)
 {
-    QFileDialog dialog(this, format == PdfFormat::ArchivalA1b ? QStringLiteral("Zapisz wydruk jako PDF/A")
-                                                              : QStringLiteral("Zapisz wydruk jako PDF"));
+    QFileDialog dialog(owner, title);
     dialog.setObjectName(QStringLiteral("dlgSavePdf"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Dokument PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile((m_report->name.isEmpty() ? QStringLiteral("wydruk") : m_report->name) + QStringLiteral(".pdf"));
+    dialog.selectFile(offeredName + QStringLiteral(".pdf"));
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void TReportPreview::SaveAsPdf(PdfFormat format)
+{
+    const QString fileName =
+        ChoosePdfFile(this,
+                      format == PdfFormat::ArchivalA1b ? QStringLiteral("Zapisz wydruk jako PDF/A")
+                                                       : QStringLiteral("Zapisz wydruk jako PDF"),
+                      m_report->name.isEmpty() ? QStringLiteral("wydruk") : m_report->name);
+    if (fileName.isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().first();
     QString error;
     if (!ExportPdf(*m_report, fileName, &error, format))
         ShowError(error);

@@ -64,6 +64,10 @@ private:
     std::list<std::pair<int, QImage>> m_cache;  // most recently used first
 };
 
+// Asks where to save a PDF (the dialog "dlgSavePdf", "Dokument PDF (*.pdf)", the name offered
+// with ".pdf" added); empty when the user cancelled.
+QString ChoosePdfFile(QWidget* owner, const QString& title, const QString& offeredName);
+
 // The preview window of a prepared report: page navigation, zoom (starting at 100 %),
 // searching, printing through the print dialog and saving as a PDF file.
 class TReportPreview : public QDialog {

@@ -1,7 +1,6 @@
 #include "registers/certificateprints.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QGridLayout>
@@ -15,6 +14,7 @@
 #include "core/records/records.h"
 #include "forms/modal.h"
 #include "forms/register.h"
+#include "printing/preview.h"
 #include "registers/marginnotes.h"
 
 namespace olvex {
@@ -106,17 +106,9 @@ TbcSwiadectwo::TbcSwiadectwo(TCertificateKind kind, const QString& sourceTable, 
 
 void TbcSwiadectwo::SaveAsPdf()
 {
-    QFileDialog dialog(this, QStringLiteral("Zapisz świadectwo jako PDF/A"));
-    dialog.setObjectName(QStringLiteral("dlgSavePdf"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Dokument PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(windowTitle() + QStringLiteral(".pdf"));
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString fileName = report::ChoosePdfFile(this, QStringLiteral("Zapisz świadectwo jako PDF/A"), windowTitle());
+    if (fileName.isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().first();
     QString error;
     if (ExportPdf(fileName, &error) == TExportResult::Failed)
         ShowError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, error));
