@@ -1,15 +1,12 @@
 #include "messagebox.h"
 
-#include <QAbstractSpinBox>
+#include "modal.h"
+
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace olvex {
 
@@ -38,21 +35,6 @@ QWidget* boxOwner()
     return QApplication::activeWindow();
 }
 
-// Whether typed text can go into the widget (so that keys kept for it are not commands).
-bool takesText(const QWidget* widget)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
-        return !spin->isReadOnly();
-    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
-        return combo->isEditable();
-    return false;
-}
 
 // While a box that only tells something is open, what the user goes on typing (the box may
 // open as a click leaves a refused field, and the user is already typing in the next one)
@@ -83,7 +65,7 @@ public:
     void replay()
     {
         qApp->removeEventFilter(this);
-        if (!m_target || !takesText(m_target))
+        if (!m_target || !TakesText(m_target))
             return;
         for (const Kept& k : m_kept) {
             QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);

@@ -20,20 +20,13 @@ ModalHandler& handlerSlot()
     return handler;
 }
 
-// Whether typing goes into the widget.
+// Whether typing goes into the widget: one that takes text, or any drop-down (typing there
+// chooses an entry).
 bool takesTyping(const QWidget* widget)
 {
     if (!widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
         return false;
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
-        return !spin->isReadOnly();
-    return qobject_cast<const QComboBox*>(widget) != nullptr;
+    return TakesText(widget) || qobject_cast<const QComboBox*>(widget) != nullptr;
 }
 
 }  // namespace
@@ -88,6 +81,21 @@ int ExecModal(QDialog& dialog)
     const int result = handler(dialog);
     dialog.hide();
     return result;
+}
+
+bool TakesText(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return false;
 }
 
 }  // namespace olvex

@@ -25,4 +25,8 @@ int ExecModal(QDialog& dialog);
 // control itself keeps it. False when the focus is not in such a field.
 bool FocusFirstField(QWidget& window);
 
+// Whether typed text goes into the widget as text (an edit that is not read-only, an editable
+// drop-down): keys kept for it are then no commands.
+bool TakesText(const QWidget* widget);
+
 }  // namespace olvex
