@@ -33,7 +33,7 @@ const TRegisterDecl kRegister{
         {"CH_OCH_O_ID", "Ojciec chrzestny"},
         {"CH_MCH_O_ID", "Matka chrzestna"},
         {"CH_AKTURO_NR", "Nr aktu ur."},
-        {"CH_AKTURO_DT", "Data aktu ur.", false, "yyyy-mm-dd"},
+        {"CH_AKTURO_DT", "Data aktu ur.", false},
         {"CH_AKTURO_USC_ID", "USC"},
         {"CH_UWAGI", "Notatka"},
         {"OS_O_NAZWISKO", "Nazwisko"},
