@@ -46,6 +46,10 @@ const TRegisterDecl kRegister{
     {{"CH_KAP_ID", "kaplani_parafii", "kap"}, {"CH_MCH_ID", "miejsca_chrztu", "mch"}},
     "Pozycji Księgi Ochrzczonych",
     "Pozycja Księgi Ochrzczonych",
+    {{"CH_OJCIEC_O_ID", 'M', "Ojciec"},
+     {"CH_MATKA_O_ID", 'K', "Matka"},
+     {"CH_OCH_O_ID", 'M', "Ojciec chrzestny"},
+     {"CH_MCH_O_ID", 'K', "Matka chrzestna"}},
 };
 
 // The names of the parents and godparents: field, caption, prefix of the joined person.

@@ -39,6 +39,7 @@ const TRegisterDecl kRegister{
     {{"SLB_KAP_ID", "kaplani_parafii", "kap"}, {"SLB_KP_ID", "koscioly_parafii", "kp"}},
     "Pozycji Księgi Zaślubionych",
     "Pozycja Księgi Zaślubionych",
+    {{"SLB_MAZ_O_ID", 'M', "Mąż"}, {"SLB_ZONA_O_ID", 'K', "Żona"}},
 };
 
 QString t(const Dataset& q, const char* field)
