@@ -251,13 +251,14 @@ TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
         std::vector<const char*> pick;  // links chosen, in order: btnMaz, btnZona
         bool emptyDate;
         const char* message;
+        const char* focus;  // the control given the focus afterwards
     };
     const Case cases[] = {
         // Named as the window labels them, never by a column.
-        {"no husband", {"btnZona"}, false, "Pole „Mąż” musi być wypełnione."},
-        {"no wife", {"btnMaz"}, false, "Pole „Żona” musi być wypełnione."},
-        {"no date", {"btnMaz", "btnZona"}, true, "Pole „Data ślubu” musi być wypełnione."},
-        {"all given", {"btnMaz", "btnZona"}, false, ""},
+        {"no husband", {"btnZona"}, false, "Pole „Mąż” musi być wypełnione.", "btnMaz"},
+        {"no wife", {"btnMaz"}, false, "Pole „Żona” musi być wypełnione.", "btnZona"},
+        {"no date", {"btnMaz", "btnZona"}, true, "Pole „Data ślubu” musi być wypełnione.", "edtData"},
+        {"all given", {"btnMaz", "btnZona"}, false, "", ""},
     };
     auto list = openList<TKZaslubionych>();
     for (const Case& c : cases) {
@@ -280,8 +281,13 @@ TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
             }
             entry.btnZapisz->click();
             stayedOpen = dialog.isVisible();
-            if (stayedOpen)
+            if (stayedOpen) {
+                QWidget* control = entry.findChild<QWidget*>(QString::fromLatin1(c.focus));
+                if (auto* link = qobject_cast<TRecordLink*>(control))
+                    control = link->btnPick;
+                EXPECT_EQ(QApplication::focusWidget(), control) << "the focus is not on " << c.focus;
                 entry.btnAnuluj->click();
+            }
             return dialog.result();
         });
         list->actDodaj->trigger();

@@ -1316,7 +1316,7 @@ void Dataset::checkRequired() const
         if (def.filledByDatabase && m_state == DatasetState::Insert)
             continue;
         if (m_buffer[f].isNull())
-            throw DatasetError(RequiredFieldMessage(def));
+            throw FieldRefusedError(def.name, RequiredFieldMessage(def));
     }
 }
 

@@ -85,8 +85,8 @@ public:
     using DatasetError::DatasetError;
 };
 
-// A save refused for what one field holds (a person who cannot take a role): the window that
-// edits the record shows the message and puts the focus on that field.
+// A save refused for what one field holds (left empty, a person who cannot take a role): the
+// window that edits the record shows the message and puts the focus on that field.
 class FieldRefusedError : public DatasetError {
 public:
     FieldRefusedError(const QString& field, const QString& message) : DatasetError(message), m_field(field) {}
