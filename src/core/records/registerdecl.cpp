@@ -76,7 +76,8 @@ void CheckPersonRoles(const Dataset& q, const std::vector<TPersonRole>& roles)
         const QVariant person = q.value(name(role.linkField));
         if (person.isNull())
             continue;
-        const QString sex = cnMain()
+        db::Connection& connection = q.connection() ? *q.connection() : cnMain();
+        const QString sex = connection
                                 .selectValue(QStringLiteral("SELECT o_plec FROM osoby WHERE o_id = :id"),
                                              {{QStringLiteral("id"), person}})
                                 .toString()
