@@ -1169,6 +1169,19 @@ QVariant Dataset::normalized(int field, const QVariant& value) const
     case FieldType::DateTime: {
         if (value.typeId() == QMetaType::QDate)
             return QDateTime(value.toDate(), QTime(0, 0));
+        if (value.typeId() == QMetaType::QString) {
+            // As an edit shows it (15.03.1990 10:30, a day alone at midnight) or year first.
+            const QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+            for (const char* form : {"dd.MM.yyyy HH:mm", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy"})
+                if (!d.isValid())
+                    d = QDateTime::fromString(t, QString::fromLatin1(form));
+            if (!d.isValid())
+                throw invalid();
+            return d;
+        }
         const QDateTime d = value.toDateTime();
         if (!d.isValid())
             throw invalid();
@@ -1303,7 +1316,7 @@ void Dataset::checkRequired() const
         if (def.filledByDatabase && m_state == DatasetState::Insert)
             continue;
         if (m_buffer[f].isNull())
-            throw DatasetError(RequiredFieldMessage(def));
+            throw FieldRefusedError(def.name, RequiredFieldMessage(def));
     }
 }
 

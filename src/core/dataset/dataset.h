@@ -85,6 +85,17 @@ public:
     using DatasetError::DatasetError;
 };
 
+// A save refused for what one field holds (left empty, a person who cannot take a role): the
+// window that edits the record shows the message and puts the focus on that field.
+class FieldRefusedError : public DatasetError {
+public:
+    FieldRefusedError(const QString& field, const QString& message) : DatasetError(message), m_field(field) {}
+    QString field() const { return m_field; }
+
+private:
+    QString m_field;
+};
+
 // Thrown by an event handler to end the current operation without a message
 // (a before-post check that has already told the user what is wrong).
 class AbortOperation : public std::exception {
