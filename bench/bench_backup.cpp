@@ -4,6 +4,9 @@
 //                     left inactive) and the comparison of the rows of every table
 //   RestoreBeside     the full restore of that backup beside the database (indexes built)
 //                     and its check, as "Odtwórz bazę z kopii…" does before the swap
+//   BackupAndVerifyServer  the same through a Firebird server of the bench's own on this
+//                     machine (started as the server tests start theirs, on 127.0.0.1), with
+//                     the database a copy in the server's data folder
 //   GbakPeer          the same work by the engine's own tools, as the measure of the first:
 //                     "gbak -b -g DB stdout | gzip -6 > F" plus "gbak -c -i PLAIN SCRATCH" (a
 //                     copy of the database, made before the run, since the engine in this
@@ -24,6 +27,7 @@
 #include "app/mainwindow.h"
 #include "core/backup/backup.h"
 #include "demoparish.h"
+#include "support/firebirdserver.h"
 #include "forms/exportcsv.h"
 #include "people/peoplewindows.h"
 
@@ -47,6 +51,27 @@ void BackupAndVerify(benchmark::State& state)
         state.counters["MB"] = double(report.bytes) / 1e6;
         state.counters["persons"] = double(report.counts.value(QStringLiteral("OSOBY")));
         g_backup = report.file;
+    }
+}
+
+std::unique_ptr<test::FirebirdServer> g_server;
+QString g_serverCopy;  // the database as the server holds it
+
+void BackupAndVerifyServer(benchmark::State& state)
+{
+    if (!g_server) {
+        state.SkipWithError("no Firebird server");
+        return;
+    }
+    static QTemporaryDir folder;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const backup::BackupReport report =
+            backup::BackupDatabase(g_server->params(g_serverCopy), folder.filePath(QStringLiteral("server.fbk.gz")));
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["MB"] = double(report.bytes) / 1e6;
+        state.counters["persons"] = double(report.counts.value(QStringLiteral("OSOBY")));
     }
 }
 
@@ -147,6 +172,8 @@ double minimum(const std::vector<double>& values)
 
 BENCHMARK(BackupAndVerify)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ComputeStatistics("min", minimum);
+BENCHMARK(BackupAndVerifyServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", minimum);
 BENCHMARK(RestoreBeside)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GbakPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ComputeStatistics("min", minimum);
@@ -167,10 +194,16 @@ int main(int argc, char** argv)
             g_peerPlain = g_peerFolder->filePath(QStringLiteral("peer.fbk"));
             QFile::copy(database, g_peerCopy);
             runShell(QStringLiteral("gbak -b -g '%1' '%2'").arg(g_peerCopy, g_peerPlain));
+            if (test::FirebirdServer::isInstalled()) {
+                g_server = std::make_unique<test::FirebirdServer>();
+                g_serverCopy = g_server->dataFolder() + QStringLiteral("/parafia.fdb");
+                QFile::copy(database, g_serverCopy);
+            }
             g_connection->open(g_connection->params());
         },
         [] {
             g_connection.reset();
+            g_server.reset();
             delete g_peerFolder;
         });
 }
