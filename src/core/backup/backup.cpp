@@ -1,6 +1,7 @@
 #include "backup.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -11,10 +12,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <cerrno>
+#include <QSet>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -26,6 +29,43 @@
 namespace olvex::backup {
 
 namespace {
+
+// The databases whose backup this program is taking, by their path as the server knows them.
+class RunningBackups {
+public:
+    explicit RunningBackups(const QString& database) : m_database(database)
+    {
+        std::lock_guard lock(mutex());
+        if (!running().contains(database)) {
+            running().insert(database);
+            m_taken = true;
+        }
+    }
+    ~RunningBackups()
+    {
+        if (!m_taken)
+            return;
+        std::lock_guard lock(mutex());
+        running().remove(m_database);
+    }
+    RunningBackups(const RunningBackups&) = delete;
+    RunningBackups& operator=(const RunningBackups&) = delete;
+    bool taken() const { return m_taken; }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QSet<QString>& running()
+    {
+        static QSet<QString> s;
+        return s;
+    }
+    QString m_database;
+    bool m_taken = false;
+};
 
 const QString kSuffix = QStringLiteral(".fbk.gz");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
@@ -565,24 +605,39 @@ public:
         if (!::mkdtemp(name.data()))
             failWriting(besideFile, errno);
         m_path = QFile::decodeName(name);
+        // Held while the check runs: another backup into the same folder leaves the folder alone.
+        m_lock = ::open(QFile::encodeName(filePath(QStringLiteral("zajety"))).constData(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (m_lock >= 0)
+            ::flock(m_lock, LOCK_EX);
     }
-    ~CheckFolder() { QDir(m_path).removeRecursively(); }
+    ~CheckFolder()
+    {
+        QDir(m_path).removeRecursively();
+        if (m_lock >= 0)
+            ::close(m_lock);
+    }
     CheckFolder(const CheckFolder&) = delete;
     CheckFolder& operator=(const CheckFolder&) = delete;
     QString filePath(const QString& name) const { return m_path + QLatin1Char('/') + name; }
 
 private:
     QString m_path;
+    int m_lock = -1;
 };
 
 void clearOldCheckFolders(const QString& folder)
 {
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({kCheckFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden |
-                                                                                          QDir::NoDotAndDotDot)) {
-        QDir check(dir.filePath(name));
-        bool held = false;
-        for (const QString& file : check.entryList(QDir::Files | QDir::Hidden))
+    const auto entries = dir.entryInfoList({kCheckFolderPrefix + QLatin1Char('*')},
+                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            continue;  // not one of ours
+        QDir check(entry.absoluteFilePath());
+        const QStringList files = check.entryList(QDir::Files | QDir::Hidden);
+        bool held = files.isEmpty() && entry.lastModified().secsTo(QDateTime::currentDateTime()) < 3600;
+        for (const QString& file : files)
             held = held || files::IsHeldElsewhere(check.filePath(file));
         if (!held)
             check.removeRecursively();
@@ -691,6 +746,22 @@ BackupError::BackupError(Kind kind, const QString& message)
 {
 }
 
+int PermilleDone(Phase phase, qint64 done, qint64 total)
+{
+    // Measured on the demo parish at scales 100 and 300: the backup takes 40–48 % of the time.
+    constexpr int kBackupPermille = 450;
+    const qint64 share = total > 0 ? std::clamp<qint64>(done * 1000 / total, 0, 999) : 0;
+    switch (phase) {
+    case Phase::Backup:
+        return int(share * kBackupPermille / 1000);
+    case Phase::Verify:
+        return kBackupPermille + int(share * (1000 - kBackupPermille) / 1000);
+    case Phase::Restore:
+        break;
+    }
+    return int(share);
+}
+
 TableCounts CountRows(db::Connection& connection)
 {
     const auto tables = connection.selectRows(
@@ -751,6 +822,12 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
     }
     const DatabaseFile described = describe(source);
     const QString databasePath = described.serverPath.isEmpty() ? database.database : described.serverPath;
+    const RunningBackups running(databasePath);
+    if (!running.taken())
+        throw BackupError(BackupError::InUse,
+                          QStringLiteral("Kopia zapasowa tej bazy danych jest właśnie wykonywana (na przykład "
+                                         "dzisiejsza kopia automatyczna). Poczekaj, aż się zakończy; drugiej kopii "
+                                         "w tym samym czasie nie wykonano."));
     ClearLeftovers(databasePath);
     const TableCounts before = CountRows(source);
     const QString scratch =

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -87,9 +89,34 @@ bool IsThisMachine(const QString& host)
     return here;
 }
 
+namespace {
+
+// The folders of pipes of this user that no backup waits on any more (a program killed before
+// the server came): older than any backup's wait for its server.
+void removeStalePipes()
+{
+    const QDir temp(QDir::tempPath());
+    const QDateTime stale = QDateTime::currentDateTime().addSecs(-600);
+    for (const QFileInfo& folder : temp.entryInfoList({QStringLiteral("olvex-kopia-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder.isSymLink() || folder.ownerId() != ::getuid() || folder.lastModified() > stale)
+            continue;
+        QDir dir(folder.absoluteFilePath());
+        for (const QString& name : dir.entryList(QDir::System | QDir::Files | QDir::Hidden))
+            ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+        ::rmdir(QFile::encodeName(folder.absoluteFilePath()).constData());
+    }
+}
+
+}  // namespace
+
 LocalPipe::LocalPipe()
 {
-    QByteArray folder = QFile::encodeName(QDir::tempPath() + QStringLiteral("/olvex-kopia-XXXXXX"));
+    // Qt gives no temporary folder when the one named does not exist.
+    const QString temp = QDir::tempPath();
+    if (!QDir::isAbsolutePath(temp) || temp == QStringLiteral("/"))
+        fail("no temporary folder", ENOENT);
+    removeStalePipes();
+    QByteArray folder = QFile::encodeName(temp + QStringLiteral("/olvex-kopia-XXXXXX"));
     if (!::mkdtemp(folder.data()))
         fail("mkdtemp", errno);
     m_folder = QFile::decodeName(folder);
