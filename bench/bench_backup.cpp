@@ -7,6 +7,7 @@
 //   BackupAndVerifyServer  the same through a Firebird server of the bench's own on this
 //                     machine (started as the server tests start theirs, on 127.0.0.1), with
 //                     the database a copy in the server's data folder
+//                     (counter backup_s, both: from the start until the check begins)
 //   GbakPeer          the same work by the engine's own tools, as the measure of the first:
 //                     "gbak -b -g DB stdout | gzip -6 > F" plus "gbak -c -i PLAIN SCRATCH" (a
 //                     copy of the database, made before the run, since the engine in this
@@ -45,9 +46,15 @@ void BackupAndVerify(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const backup::BackupReport report =
-            backup::BackupDatabase(g_connection->params(), folder.filePath(QStringLiteral("demo.fbk.gz")));
+        double backupSeconds = 0;
+        const backup::BackupReport report = backup::BackupDatabase(
+            g_connection->params(), folder.filePath(QStringLiteral("demo.fbk.gz")),
+            [&](backup::Phase phase, qint64, qint64) {
+                if (phase == backup::Phase::Verify && backupSeconds == 0)
+                    backupSeconds = double(timer.nsecsElapsed()) / 1e9;
+            });
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["backup_s"] = backupSeconds;
         state.counters["MB"] = double(report.bytes) / 1e6;
         state.counters["persons"] = double(report.counts.value(QStringLiteral("OSOBY")));
         g_backup = report.file;
@@ -67,9 +74,15 @@ void BackupAndVerifyServer(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const backup::BackupReport report =
-            backup::BackupDatabase(g_server->params(g_serverCopy), folder.filePath(QStringLiteral("server.fbk.gz")));
+        double backupSeconds = 0;
+        const backup::BackupReport report = backup::BackupDatabase(
+            g_server->params(g_serverCopy), folder.filePath(QStringLiteral("server.fbk.gz")),
+            [&](backup::Phase phase, qint64, qint64) {
+                if (phase == backup::Phase::Verify && backupSeconds == 0)
+                    backupSeconds = double(timer.nsecsElapsed()) / 1e9;
+            });
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["backup_s"] = backupSeconds;
         state.counters["MB"] = double(report.bytes) / 1e6;
         state.counters["persons"] = double(report.counts.value(QStringLiteral("OSOBY")));
     }
