@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSysInfo>
 #include <QThread>
 #include <optional>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "core/backup/backup.h"
+#include "core/backup/localpipe.h"
 #include "core/db/dberror.h"
 #include "dbcreate.h"
 #include "demodata.h"
@@ -801,4 +804,72 @@ TEST_F(ServerBackups, SecondBackupOfTheSameDatabaseAtOnceIsRefused)
     EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("pierwsza.fbk.gz")});
 }
 
+
+// Only a server on this machine is given a pipe: the names and addresses of this machine.
+TEST(LocalPipe, ThisMachineByItsNamesAndAddresses)
+{
+    const struct {
+        QString host;
+        bool here;
+    } cases[] = {
+        {QStringLiteral("localhost"), true},
+        {QStringLiteral("127.0.0.1"), true},
+        {QStringLiteral("127.0.1.1"), true},
+        {QStringLiteral("::1"), true},
+        {QStringLiteral("[::1]"), true},
+        {QSysInfo::machineHostName(), true},
+        {QString(), false},
+        {QStringLiteral("192.0.2.7"), false},  // an address kept for documentation, nobody's
+        {QStringLiteral("serwer.invalid"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backup::IsThisMachine(c.host), c.here) << c.host.toStdString();
+}
+
+// The pipe: its folder may not be listed and the pipe may not be read by others, whatever the
+// umask; nothing is read before a writer comes; once it came nobody else can find the pipe.
+TEST(LocalPipe, PrivateUntilTheWriterCameAndNamelessAfter)
+{
+    QTemporaryDir temp;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    for (const mode_t mask : {mode_t(0), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        const mode_t previousMask = ::umask(mask);
+        backup::LocalPipe pipe;
+        ::umask(previousMask);
+        const QFileInfo folder(QFileInfo(pipe.path()).absolutePath());
+        EXPECT_EQ(folder.absolutePath(), QDir(temp.path()).canonicalPath());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder.absoluteFilePath()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0711u);
+        ASSERT_EQ(::stat(QFile::encodeName(pipe.path()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0622u);
+        EXPECT_EQ(QFileInfo(pipe.path()).fileName().size(), 32) << "128 random bits";
+
+        char buffer[16];
+        EXPECT_EQ(pipe.read(buffer, sizeof buffer, 10), backup::LocalPipe::kNothingYet);
+        EXPECT_FALSE(pipe.writerCame());
+        const int writer = ::open(QFile::encodeName(pipe.path()).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::write(writer, "kopia", 5), 5);
+        EXPECT_EQ(pipe.read(buffer, sizeof buffer, 1000), 5);
+        EXPECT_TRUE(pipe.writerCame());
+        EXPECT_FALSE(QFileInfo::exists(pipe.path()));
+        EXPECT_FALSE(folder.exists());
+        ::close(writer);
+        EXPECT_EQ(pipe.read(buffer, sizeof buffer, 1000), 0) << "the end";
+    }
+    // One that no writer came to goes with its object.
+    QString left;
+    {
+        backup::LocalPipe pipe;
+        left = pipe.path();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(left).absolutePath()));
+    qputenv("TMPDIR", previousTemp);
+    if (previousTemp.isEmpty())
+        qunsetenv("TMPDIR");
+}
 }  // namespace
