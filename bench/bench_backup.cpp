@@ -7,7 +7,8 @@
 //   BackupAndVerifyServer  the same through a Firebird server of the bench's own on this
 //                     machine (started as the server tests start theirs, on 127.0.0.1), with
 //                     the database a copy in the server's data folder
-//                     (counter backup_s, both: from the start until the check begins)
+//                     (counters of both: backup_s from the start until the check begins; at_half
+//                     and max_step, how evenly the progress bar moves, in 1/1000 of the bar)
 //   GbakPeer          the same work by the engine's own tools, as the measure of the first:
 //                     "gbak -b -g DB stdout | gzip -6 > F" plus "gbak -c -i PLAIN SCRATCH" (a
 //                     copy of the database, made before the run, since the engine in this
@@ -40,21 +41,55 @@ namespace {
 std::unique_ptr<db::Connection> g_connection;
 QString g_backup;  // the last backup taken, for the restore
 
+// How evenly a backup's progress moves: the share shown (0–1000) over the time, reported as
+// the counters at_half (the share shown at half the time; even is 500) and max_step (the
+// largest jump between two reports).
+class ProgressTrace {
+public:
+    ProgressTrace() { m_clock.start(); }
+    backup::Progress callback()
+    {
+        return [this](backup::Phase phase, qint64 done, qint64 total) {
+            if (phase == backup::Phase::Verify && m_backupSeconds == 0)
+                m_backupSeconds = double(m_clock.nsecsElapsed()) / 1e9;
+            m_points.push_back({m_clock.nsecsElapsed(), backup::PermilleDone(phase, done, total)});
+        };
+    }
+    void report(benchmark::State& state) const
+    {
+        const qint64 end = m_clock.nsecsElapsed();
+        int atHalf = 0;
+        int maxStep = 0;
+        int shown = 0;
+        for (const auto& [when, permille] : m_points) {
+            const int now = std::max(shown, permille);
+            maxStep = std::max(maxStep, now - shown);
+            shown = now;
+            if (when <= end / 2)
+                atHalf = shown;
+        }
+        state.counters["backup_s"] = m_backupSeconds;
+        state.counters["at_half"] = atHalf;
+        state.counters["max_step"] = maxStep;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    double m_backupSeconds = 0;
+    std::vector<std::pair<qint64, int>> m_points;
+};
+
 void BackupAndVerify(benchmark::State& state)
 {
     static QTemporaryDir folder;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        double backupSeconds = 0;
+        ProgressTrace trace;
         const backup::BackupReport report = backup::BackupDatabase(
-            g_connection->params(), folder.filePath(QStringLiteral("demo.fbk.gz")),
-            [&](backup::Phase phase, qint64, qint64) {
-                if (phase == backup::Phase::Verify && backupSeconds == 0)
-                    backupSeconds = double(timer.nsecsElapsed()) / 1e9;
-            });
+            g_connection->params(), folder.filePath(QStringLiteral("demo.fbk.gz")), trace.callback());
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        state.counters["backup_s"] = backupSeconds;
+        trace.report(state);
         state.counters["MB"] = double(report.bytes) / 1e6;
         state.counters["persons"] = double(report.counts.value(QStringLiteral("OSOBY")));
         g_backup = report.file;
@@ -74,15 +109,11 @@ void BackupAndVerifyServer(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        double backupSeconds = 0;
+        ProgressTrace trace;
         const backup::BackupReport report = backup::BackupDatabase(
-            g_server->params(g_serverCopy), folder.filePath(QStringLiteral("server.fbk.gz")),
-            [&](backup::Phase phase, qint64, qint64) {
-                if (phase == backup::Phase::Verify && backupSeconds == 0)
-                    backupSeconds = double(timer.nsecsElapsed()) / 1e9;
-            });
+            g_server->params(g_serverCopy), folder.filePath(QStringLiteral("server.fbk.gz")), trace.callback());
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        state.counters["backup_s"] = backupSeconds;
+        trace.report(state);
         state.counters["MB"] = double(report.bytes) / 1e6;
         state.counters["persons"] = double(report.counts.value(QStringLiteral("OSOBY")));
     }

@@ -779,6 +779,36 @@ TEST_F(ServerBackups, KilledBackupLeavesNothingOthersCanRead)
     EXPECT_EQ(serverFolder(), QStringList{QStringLiteral("parafia.fdb")});
 }
 
+// A disk with room for the compressed backup but not for the plain file beside it (the file
+// size limit stands for it): the backup streams through the service manager instead, and the
+// server checks it.
+TEST_F(ServerBackups, DiskTooSmallForThePlainFileSendsTheBackupThroughTheServiceManager)
+{
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = 2 * 1024 * 1024;  // the compressed demo parish takes under 1 MB, the plain one 4
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    std::optional<backup::BackupReport> report;
+    std::optional<BackupError> failure;
+    try {
+        report = backup::BackupDatabase(source, local.filePath(QStringLiteral("kopia.fbk.gz")));
+    } catch (const BackupError& e) {
+        failure = e;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_FALSE(failure.has_value()) << failure->message().toStdString();
+    EXPECT_EQ(report->counts, counts);
+    EXPECT_FALSE(logged.filter(QStringLiteral("no room")).isEmpty()) << logged.join('\n').toStdString();
+    EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("kopia.fbk.gz")});
+    EXPECT_EQ(serverFolder(), QStringList{QStringLiteral("parafia.fdb")});
+    const backup::RestoredCopy copy = backup::RestoreBeside(report->file, source);
+    EXPECT_EQ(copy.counts, counts);
+    backup::DiscardRestored(copy);
+}
+
 // A second backup of a database whose backup is still being taken is refused at once; the first
 // goes on to its end.
 TEST_F(ServerBackups, SecondBackupOfTheSameDatabaseAtOnceIsRefused)

@@ -739,6 +739,29 @@ std::optional<TableCounts> backupThroughPipe(const db::ConnectionParams& databas
     return compressAndCheck(plain->partialPath(), out, scratch, databaseBytes, progress);
 }
 
+// The same, except that a disk too small for the plain file and the check beside the backup
+// (about 1.4 times the database for a while) sends the backup through the service manager,
+// which keeps only the compressed file here.
+std::optional<TableCounts> pipedUnlessTheDiskIsFull(const db::ConnectionParams& database, const QString& databasePath,
+                                                    qint64 databaseBytes, files::OutputFile& out,
+                                                    const Progress& progress, db::Connection& source,
+                                                    TableCounts& after)
+{
+    try {
+        return backupThroughPipe(database, databasePath, databaseBytes, out, progress,
+                                 [&] { after = CountRows(source); });
+    } catch (const BackupError& e) {
+        if (e.kind() != BackupError::NoSpace)
+            throw;
+        qInfo("backup: no room for the check beside %s; the backup goes through the service manager",
+              qUtf8Printable(out.path()));
+    }
+    // What was compressed so far goes.
+    if (::ftruncate(out.descriptor(), 0) != 0 || ::lseek(out.descriptor(), 0, SEEK_SET) != 0)
+        failWriting(out.path(), errno);
+    return std::nullopt;
+}
+
 }  // namespace
 
 BackupError::BackupError(Kind kind, const QString& message)
@@ -847,9 +870,9 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
             again.open(database);
             after = CountRows(again);
         });
-    } else if (const auto piped = IsThisMachine(database.host) ? backupThroughPipe(database, databasePath,
-                                                                                    described.bytes, *out, progress,
-                                                                                    [&] { after = CountRows(source); })
+    } else if (const auto piped = IsThisMachine(database.host) ? pipedUnlessTheDiskIsFull(database, databasePath,
+                                                                                           described.bytes, *out,
+                                                                                           progress, source, after)
                                                                  : std::nullopt) {
         restored = *piped;
     } else {
