@@ -882,7 +882,7 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
             service.backup(databasePath, [&](const char* data, qsizetype size) {
                 writer.write(data, size);
                 if (progress)
-                    progress(Phase::Backup, writer.written(), described.bytes);
+                    progress(Phase::Backup, writer.written(), expected(described.bytes, kPlainShare));
             });
             writer.close();
         }
