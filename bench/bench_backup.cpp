@@ -9,7 +9,7 @@
 //                     the database a copy in the server's data folder
 //                     (counters of both: backup_s from the start until the check begins; at_half
 //                     and max_step, how evenly the progress bar moves, in 1/1000 of the bar)
-//   GbakPeer          the same work by the engine's own tools, as the measure of the first:
+//   GbakPeer          the same work by the engine's own tools, as the measure of both:
 //                     "gbak -b -g DB stdout | gzip -6 > F" plus "gbak -c -i PLAIN SCRATCH" (a
 //                     copy of the database, made before the run, since the engine in this
 //                     process holds the original)
@@ -18,9 +18,10 @@
 //                     behind_s: the backup from its start after the login to "Kopia z dziś")
 //   ExportPersons     "Eksport do pliku…" of the persons list: 100,000 rows to CSV
 // Run with --benchmark_enable_random_interleaving=true to alternate the repetitions of the
-// first and the third; each reports its min and median.
+// backups and the peer; each reports its min and median.
 // Database: $OLVEX_BENCH_PEOPLE_DB or /tmp/olvex-bench-people.fdb (made on first run,
-// which takes a minute or two).
+// which takes a minute or two, at the scale $OLVEX_BENCH_SCALE gives; a copy of a scale-300
+// demo parish measures 300,000 persons).
 #include <QProcess>
 #include <QTemporaryDir>
 
