@@ -506,6 +506,11 @@ void Dataset::shareRows(const QString& shareKey, std::vector<db::Column> columns
     m_shared = shared;
 }
 
+void Dataset::setOrderedInDatabase(const QString& field, const QString& expression)
+{
+    m_orderedInDatabase.insert(field.toUpper(), expression);
+}
+
 QString Dataset::servedOrder(const std::vector<db::Column>& columns) const
 {
     // A select with an order, a union or a plan of its own is left as written.
@@ -520,8 +525,14 @@ QString Dataset::servedOrder(const std::vector<db::Column>& columns) const
         });
         if (column == columns.end() || column->scale != 0)
             return {};
+        const QString direction = key.descending ? QStringLiteral(" DESC") : QString();
+        if (const auto declared = m_orderedInDatabase.constFind(key.field.toUpper());
+            declared != m_orderedInDatabase.cend() && db::valueKind(*column) == db::ValueKind::Text) {
+            keys << *declared + direction;
+            continue;
+        }
         // Whole numbers, dates and times order alike here and in the database (nulls first
-        // ascending, last descending); text and fractions are sorted here.
+        // ascending, last descending); other text and fractions are sorted here.
         switch (db::valueKind(*column)) {
         case db::ValueKind::Integer:
         case db::ValueKind::BigInteger:
@@ -532,7 +543,7 @@ QString Dataset::servedOrder(const std::vector<db::Column>& columns) const
         default:
             return {};
         }
-        keys << QString::number(column - columns.begin() + 1) + (key.descending ? QStringLiteral(" DESC") : QString());
+        keys << QString::number(column - columns.begin() + 1) + direction;
     }
     return QStringLiteral("ORDER BY ") + keys.join(QStringLiteral(", "));
 }
