@@ -20,6 +20,7 @@
 #include "forms/dbdateedit.h"
 #include "forms/dbgrid.h"
 #include "forms/dblineedit.h"
+#include "forms/pickers.h"
 #include "forms/testing/recordingdesktop.h"
 #include "people/dmosoby.h"
 #include "people/peoplewindows.h"
@@ -721,6 +722,64 @@ TEST_F(PeopleTest, PersonsListExportsWhatItShows)
         EXPECT_TRUE(lines[row + 1].startsWith(model->index(row, 0).data().toString())) << lines[row + 1].toStdString();
     for (const char* surname : {"Żebrowska", "Ćwikła", "Łęcki", "Ślusarz"})
         EXPECT_EQ(lines.filter(QString::fromUtf8(surname)).size(), 1) << surname;
+}
+
+// The persons list and the person picker show their first rows while the rest arrive, in
+// the list's order by surname as the database gives it, which is just the order the list's
+// own sort gives: lower-case first letters, L and Ł, Z, Ź and Ż, hyphenated and many-word
+// surnames, equal surnames.
+TEST_F(PeopleTest, PersonsArriveInSlicesInTheListsOwnOrder)
+{
+    const char* const surnames[] = {"zając", "Zając", "Żak", "Źrebiec", "Zawada", "Łukasik", "Lukas", "Lis", "lis",
+                                    "Łoś", "Nowak-Jeziorański", "Nowak Jeziorański", "Nowakowski", "Nowak", "Nowak",
+                                    "de la Cruz", "De La Cruz", "Delacroix", "O'Brien", "Ćwik", "Cwik", "Mäkinen",
+                                    "Mąka", "Göbel", "Gółka", "Kowalski", "Kowalski", "Kowalski"};
+    QList<int> added;
+    for (const char* surname : surnames) {
+        added << NewId(QStringLiteral("g_osoby"));
+        connection().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1) "
+                                            "VALUES (:id, 1, :n, :i)"),
+                             {{QStringLiteral("id"), added.back()},
+                              {QStringLiteral("n"), QString::fromUtf8(surname)},
+                              {QStringLiteral("i"), QStringLiteral("Imię %1").arg(added.size())}});
+    }
+    Dataset::SetSliceRowLimit(4);
+    for (const bool picker : {false, true}) {
+        SCOPED_TRACE(picker ? "person picker" : "persons list");
+        std::unique_ptr<QWidget> window;
+        TbcListWindow* list = nullptr;
+        if (picker) {
+            std::unique_ptr<TbcPicker> p(CreateOsobyLW());
+            list = p->List();
+            window = std::move(p);
+        } else {
+            auto w = std::make_unique<TOsoby>();
+            list = w.get();
+            window = std::move(w);
+        }
+        Dataset* d = list->DataSet();
+        int finished = 0;
+        QObject::connect(d, &Dataset::readFinished, [&] { ++finished; });
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+        for (int turn = 0; turn < 100 && d->isReading(); ++turn)
+            QApplication::processEvents();
+        ASSERT_FALSE(d->isReading());
+        EXPECT_EQ(finished, 1);  // the rows arrived in slices
+        const auto rows = [&] {
+            QStringList shown;
+            for (int row = 0; row < d->rowCount(); ++row)
+                shown << d->displayText(row, d->fieldIndex(QStringLiteral("O_NAZWISKO"))) + u' '
+                             + d->displayText(row, d->fieldIndex(QStringLiteral("O_IMIE1")));
+            return shown.join(u'|').toStdString();
+        };
+        const std::string arrived = rows();
+        d->setSortedFields(QStringLiteral("O_NAZWISKO"));  // sorted here, equal surnames keeping their place
+        EXPECT_EQ(rows(), arrived);
+    }
+    Dataset::SetSliceRowLimit(0);
+    for (const int id : added)
+        connection().execute(QStringLiteral("DELETE FROM osoby WHERE o_id = :id"), {{QStringLiteral("id"), id}});
 }
 
 }  // namespace
