@@ -1,10 +1,6 @@
 -- Session, application users and their permissions.
 -- The database is created with character set WIN1250; every text column collates the Polish way.
 ALTER CHARACTER SET WIN1250 SET DEFAULT COLLATION PXW_PLK;
--- The program's own order of Polish text (the rules of ICU, as the lists sort): a column
--- under it is ordered by the database as a list would sort it.
-CREATE COLLATION WIN1250_UNICODE FOR WIN1250;
-CREATE COLLATION WIN1250_PL_UNICODE FOR WIN1250 FROM WIN1250_UNICODE 'LOCALE=pl';
 
 CREATE TABLE db_ver (
   metadata INTEGER NOT NULL

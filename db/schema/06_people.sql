@@ -160,6 +160,4 @@ CREATE TABLE osoby (
 );
 CREATE GENERATOR g_osoby;
 CREATE INDEX ix_osoby_nazwisko ON osoby (o_nazwisko);
--- The persons list in its order (by surname) read from the start without sorting first.
-CREATE INDEX ix_osoby_nazwisko_pl ON osoby COMPUTED BY (o_nazwisko COLLATE WIN1250_PL_UNICODE);
 CREATE INDEX ix_osoby_r ON osoby (o_r_id);

@@ -206,7 +206,7 @@ void TdmfOsoby::configurePersons()
     // Every persons window and person picker of the run shows the same rows.
     q.setSharedRows(QStringLiteral("osoby"), QStringLiteral("O_ID"));
     // The list's order, by surname, read from the start of the database's index over it.
-    q.setOrderedInDatabase(QStringLiteral("O_NAZWISKO"), QStringLiteral("o.o_nazwisko COLLATE WIN1250_PL_UNICODE"));
+    q.setOrderedInDatabase(QStringLiteral("O_NAZWISKO"), QStringLiteral("o.o_nazwisko"));
     addPersonLookups();
     q.setUpdateTable(QStringLiteral("osoby"), PersonColumns(), QStringLiteral("O_ID"));
 

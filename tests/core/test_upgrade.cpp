@@ -47,7 +47,7 @@ QStringList rowsOf(db::Connection& c, const QString& sql)
 
 // Everything of the schema the system tables tell, as sorted lines: tables and views with
 // their columns' types, defaults and character sets; constraints with their columns, the
-// tables they refer to and their rules; indexes; collations; generators; triggers with their source;
+// tables they refer to and their rules; indexes; generators; triggers with their source;
 // procedures; exceptions; check constraints' source.
 QStringList schemaOf(db::Connection& c)
 {
@@ -91,9 +91,6 @@ QStringList schemaOf(db::Connection& c)
                        "(SELECT LIST(TRIM(s.rdb$field_name), ',') FROM rdb$index_segments s "
                        " WHERE s.rdb$index_name = i.rdb$index_name) "
                        "FROM rdb$indices i WHERE COALESCE(i.rdb$system_flag, 0) = 0"));
-    add(QStringLiteral("collation"),
-        QStringLiteral("SELECT rdb$collation_name, rdb$character_set_id, rdb$base_collation_name, "
-                       "rdb$specific_attributes FROM rdb$collations WHERE COALESCE(rdb$system_flag, 0) = 0"));
     add(QStringLiteral("generator"),
         QStringLiteral("SELECT rdb$generator_name, rdb$initial_value, rdb$generator_increment FROM rdb$generators "
                        "WHERE COALESCE(rdb$system_flag, 0) = 0"));

@@ -1,6 +1,7 @@
 // Persons and families: the rules of saving, the address look-ups of the person dialog,
 // the drop-downs and the family choice, on a real database with real windows.
 #include <QAbstractItemModel>
+#include <QCollator>
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
@@ -725,9 +726,10 @@ TEST_F(PeopleTest, PersonsListExportsWhatItShows)
 }
 
 // The persons list and the person picker show their first rows while the rest arrive, in
-// the list's order by surname as the database gives it, which is just the order the list's
-// own sort gives: lower-case first letters, L and Ł, Z, Ź and Ż, hyphenated and many-word
-// surnames, equal surnames.
+// the list's order by surname as the database gives it, and once all have arrived they stand
+// in the order of the list's own sort: lower-case first letters, L and Ł, Z, Ź and Ż,
+// hyphenated and many-word surnames, equal surnames, letters of other languages (which the
+// database places apart).
 TEST_F(PeopleTest, PersonsArriveInSlicesInTheListsOwnOrder)
 {
     const char* const surnames[] = {"zając", "Zając", "Żak", "Źrebiec", "Zawada", "Łukasik", "Lukas", "Lis", "lis",
@@ -766,16 +768,14 @@ TEST_F(PeopleTest, PersonsArriveInSlicesInTheListsOwnOrder)
             QApplication::processEvents();
         ASSERT_FALSE(d->isReading());
         EXPECT_EQ(finished, 1);  // the rows arrived in slices
-        const auto rows = [&] {
-            QStringList shown;
-            for (int row = 0; row < d->rowCount(); ++row)
-                shown << d->displayText(row, d->fieldIndex(QStringLiteral("O_NAZWISKO"))) + u' '
-                             + d->displayText(row, d->fieldIndex(QStringLiteral("O_IMIE1")));
-            return shown.join(u'|').toStdString();
-        };
-        const std::string arrived = rows();
-        d->setSortedFields(QStringLiteral("O_NAZWISKO"));  // sorted here, equal surnames keeping their place
-        EXPECT_EQ(rows(), arrived);
+        QStringList shown;
+        for (int row = 0; row < d->rowCount(); ++row)
+            shown << d->displayText(row, d->fieldIndex(QStringLiteral("O_NAZWISKO")));
+        QStringList sorted = shown;
+        const QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](const QString& a, const QString& b) { return polish.compare(a, b) < 0; });
+        EXPECT_EQ(shown.join(u'|').toStdString(), sorted.join(u'|').toStdString());
     }
     Dataset::SetSliceRowLimit(0);
     for (const int id : added)

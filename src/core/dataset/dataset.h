@@ -161,19 +161,21 @@ public:
     // A long list read in slices: open() reads what arrives in the first few hundredths of
     // a second and shows it, then reads the rest on the same cursor in slices between the
     // window's paints, each slice appended at the end (rowsArrived). Only where the rows
-    // arrive in their final order: no sort, or a sort by whole numbers, dates and times or
-    // by text fields declared with setOrderedInDatabase, which the select is then given as
-    // its ORDER BY (an index of the table serves it); any other sort reads every row at
-    // open, as without slices. Whatever needs every row reads
+    // arrive in their order: no sort, or a sort by whole numbers, dates and times or by
+    // text fields declared with setOrderedInDatabase, which the select is then given as its
+    // ORDER BY (an index of the table serves it); any other sort reads every row at open,
+    // as without slices. Whatever needs every row reads
     // the rest at once first: a sort, a search, an edit, an insert or delete, the last row,
     // a bookmark not yet arrived, a re-read of one row; a close or refresh drops them.
     void setReadInSlices(bool on) { m_readInSlices = on; }
-    // A text field the database orders exactly as this dataset sorts it, by expression: a
-    // column under a collation of the same rules as the program's (Polish, ICU), such as
-    // "o.o_nazwisko COLLATE WIN1250_PL_UNICODE". A sort by it, in either direction and
-    // with other such keys, is then the select's ORDER BY expression [DESC]; nulls come
-    // first ascending and last descending in both. Strings that differ only by trailing
-    // spaces are equal to the database and keep the order it gives them.
+    // A text field that the database orders nearly as this dataset sorts it, by expression
+    // (the column itself, "o.o_nazwisko", in the database's Polish collation, where an index
+    // over it gives the first rows at once): a list sorted by it, either way and with other
+    // keys the database orders, reads in slices with the select ordered by expression, and
+    // once every row has arrived sorts them here (views reset only when a row moved). The
+    // two collations agree on letters and case, nulls first ascending, last descending; they
+    // differ on rare punctuation and letters of other languages ("Göbel", "Mäkinen"), whose
+    // rows take their place when the last slice arrives.
     void setOrderedInDatabase(const QString& field, const QString& expression);
     bool readsInSlices() const { return m_readInSlices; }
     bool isReading() const { return m_reader != nullptr; }  // rows are still arriving
@@ -323,8 +325,9 @@ private:
     void fetchRows(bool fresh);
     // The ORDER BY that gives the rows in the current sort, empty when the server cannot
     // give them so (text not declared with setOrderedInDatabase, calculated fields, a select
-    // with its own order).
-    QString servedOrder(const std::vector<db::Column>& columns) const;
+    // with its own order); *nearly when a declared text field is among its keys.
+    QString servedOrder(const std::vector<db::Column>& columns, bool* nearly) const;
+    void sortArrived();
     void readSlice();
     void scheduleSlice();
     void dropReader();
@@ -447,6 +450,7 @@ private:
     std::vector<QMetaObject::Connection> m_masterConnections;
     bool m_readInSlices = false;
     QHash<QString, QString> m_orderedInDatabase;  // upper-case field -> expression ordering it
+    bool m_sortWhenRead = false;                  // the rows arrive nearly in their order
     std::unique_ptr<db::Statement> m_reader;  // the select whose rows are still arriving
     QString m_readShareKey;                   // shared once every row arrived
     quint64 m_readGeneration = 0;             // a slice scheduled for an earlier read ends
