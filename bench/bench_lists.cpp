@@ -5,7 +5,9 @@
 //                     the client interface fetching the select the list sent, nothing
 //                     converted or kept (raw_ms); read_ms: from the window's show (where
 //                     the list starts reading) until every row arrived; read_per_raw =
-//                     read_ms / raw_ms
+//                     read_ms / raw_ms; raw_unordered_ms: the client interface fetching the
+//                     list's select without the ORDER BY a read in slices gave it (what
+//                     reading every row and sorting it here would start from)
 // Lists: the persons window, the person picker, the baptisms, intentions and offerings
 // registers. Five repetitions of one opening each; the min and median are reported.
 // Database: $OLVEX_BENCH_LISTS_DB or /tmp/olvex-bench-people.fdb (the demo parish, made on
@@ -143,6 +145,7 @@ void ListOpen(benchmark::State& state, const ListKind& kind)
             wholeAt = paint.at;
         const int rows = dataset->rowCount();
         const QString sql = dataset->sentSql();
+        const QString unordered = dataset->sql();
         window.reset();
         QApplication::processEvents();
         long rawRows = 0;
@@ -151,6 +154,8 @@ void ListOpen(benchmark::State& state, const ListKind& kind)
         state.counters["first_ms"] = double(paint.at) / 1e6;
         state.counters["whole_ms"] = double(wholeAt) / 1e6;
         state.counters["raw_ms"] = raw * 1e3;
+        long unorderedRows = 0;
+        state.counters["raw_unordered_ms"] = RawFetchSeconds(unordered, &unorderedRows) * 1e3;
         state.counters["read_ms"] = double(wholeAt - shownAt) / 1e6;
         state.counters["read_per_raw"] = double(wholeAt - shownAt) / 1e9 / raw;
         state.counters["rows"] = rows;

@@ -172,12 +172,22 @@ public:
     // A long list read in slices: open() reads what arrives in the first few hundredths of
     // a second and shows it, then reads the rest on the same cursor in slices between the
     // window's paints, each slice appended at the end (rowsArrived). Only where the rows
-    // arrive in their final order: no sort, or a sort by whole numbers, dates and times,
-    // which the select is then given as its ORDER BY (an index of the table serves it); any
-    // other sort reads every row at open, as without slices. Whatever needs every row reads
-    // the rest at once first: a sort, a search, an edit, an insert or delete, the last row,
-    // a bookmark not yet arrived, a re-read of one row; a close or refresh drops them.
+    // arrive in their order (or nearly, see setOrderedInDatabase): no sort, or a sort by
+    // whole numbers, dates and times or declared text, which the select is then given as
+    // its ORDER BY (an index of the table serves it); any other sort reads every row at
+    // open, as without slices. Whatever needs every row reads the rest at once first: a
+    // sort, a search, an edit, an insert or delete, the last row, a bookmark not yet
+    // arrived, a re-read of one row; a close or refresh drops them.
     void setReadInSlices(bool on) { m_readInSlices = on; }
+    // A text field that the database orders nearly as this dataset sorts it, by expression
+    // (the column itself, "o.o_nazwisko", in the database's Polish collation, where an index
+    // over it gives the first rows at once): a list sorted by it, either way and with other
+    // keys the database orders, reads in slices with the select ordered by expression, and
+    // once every row has arrived sorts them here (views reset only when a row moved). The
+    // two collations agree on Polish letters of either case, and both put nulls first
+    // ascending, last descending; they differ on rare punctuation and letters of other
+    // languages ("Göbel", "Mäkinen"), whose rows take their place when the last slice arrives.
+    void setOrderedInDatabase(const QString& field, const QString& expression);
     bool readsInSlices() const { return m_readInSlices; }
     bool isReading() const { return m_reader != nullptr; }  // rows are still arriving
     void readRest();
@@ -325,8 +335,10 @@ private:
     using RowId = qint64;
     void fetchRows(bool fresh);
     // The ORDER BY that gives the rows in the current sort, empty when the server cannot
-    // give them so (text in Polish collation, calculated fields, a select with its own order).
-    QString servedOrder(const std::vector<db::Column>& columns) const;
+    // give them so (text not declared with setOrderedInDatabase, calculated fields, a select
+    // with its own order); *nearly when a declared text field is among its keys.
+    QString servedOrder(const std::vector<db::Column>& columns, bool* nearly) const;
+    void sortArrived();
     void readSlice();
     void scheduleSlice();
     void dropReader();
@@ -448,6 +460,8 @@ private:
     QString m_masterKeyField, m_masterParam, m_linkField;
     std::vector<QMetaObject::Connection> m_masterConnections;
     bool m_readInSlices = false;
+    QHash<QString, QString> m_orderedInDatabase;  // upper-case field -> expression ordering it
+    bool m_sortWhenRead = false;                  // the rows arrive nearly in their order
     std::unique_ptr<db::Statement> m_reader;  // the select whose rows are still arriving
     QString m_readShareKey;                   // shared once every row arrived
     quint64 m_readGeneration = 0;             // a slice scheduled for an earlier read ends
