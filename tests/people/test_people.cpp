@@ -396,6 +396,8 @@ TEST_F(PeopleTest, FamilyPickerListsOnlyFamiliesInTheParish)
 
 TEST_F(PeopleTest, FamilySurnameOfBlanksIsRefused)
 {
+    // The new family's locality is the parish's own (required too), whatever an earlier test left.
+    setOurParish(true);
     TRodziny list;
     list.show();
     (void)QTest::qWaitForWindowExposed(&list);
