@@ -1,5 +1,6 @@
 #include "fieldlink.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -776,8 +777,50 @@ void ReportUnencodable(const QString& character)
     QTimer::singleShot(0, qApp, [character] { ShowError(UnencodableMessage(character)); });
 }
 
-QValidator::State Win1250Validator::validate(QString& input, int&) const
+QString OneLineText(const QString& text, int* position)
 {
+    // A run of blanks holding a line break or a tab: the places where pasted lines meet.
+    auto breaksLine = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == u'\v' || c == u'\f' || c == QChar(0x2028) ||
+               c == QChar(0x2029) || c == QChar(0x85);
+    };
+    auto blank = [&](QChar c) { return c == u' ' || breaksLine(c); };
+    if (std::none_of(text.begin(), text.end(), breaksLine))
+        return text;
+    QString joined;
+    joined.reserve(text.size());
+    const int oldCursor = position ? *position : -1;
+    int cursor = 0;
+    for (int i = 0; i < text.size();) {
+        if (i == oldCursor)
+            cursor = joined.size();
+        int end = i;
+        bool lineBreak = false;
+        while (end < text.size() && blank(text[end]))
+            lineBreak = breaksLine(text[end++]) || lineBreak;
+        if (end == i) {
+            joined += text[i++];
+            continue;
+        }
+        // Lines meet at one space; breaks before the first line or after the last go.
+        if (!lineBreak)
+            joined += text.mid(i, end - i);
+        else if (i > 0 && end < text.size())
+            joined += u' ';
+        if (i < oldCursor && oldCursor < end)
+            cursor = joined.size();
+        i = end;
+    }
+    if (oldCursor >= text.size())
+        cursor = joined.size();
+    if (position)
+        *position = cursor;
+    return joined;
+}
+
+QValidator::State Win1250Validator::validate(QString& input, int& position) const
+{
+    input = OneLineText(input, &position);
     const QString bad = db::Win1250::firstUnencodableCharacter(input);
     if (bad.isEmpty())
         return Acceptable;

@@ -764,6 +764,46 @@ TEST_F(FormsTest, PasteLongerThanTheFieldIsKeptAndRefused)
     people->cancel();
 }
 
+// Lines pasted into a one-line field (an address copied from a letter, a cell column from a
+// spreadsheet) are joined where the user sees them, never stored as breaks that a list, a
+// print or an export cannot show; a memo keeps them.
+TEST_F(FormsTest, LinesPastedIntoAOneLineFieldAreJoinedWhereTheUserSeesThem)
+{
+    auto* locality = add(new DbComboEdit(people.get(), QStringLiteral("os_miejscowosc")));
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_login")));
+    showWindow();
+    RecordingPresenter messages;
+    struct Case {
+        const char* name;
+        QString typedBefore;
+        QString pasted;
+        QString shown;
+    } cases[] = {
+        {"two lines of an address", {}, QStringLiteral("ul. Długa 5\r\n00-950 Łódź"), QStringLiteral("ul. Długa 5 00-950 Łódź")},
+        {"a line with its break", {}, QStringLiteral("Kraków\n"), QStringLiteral("Kraków")},
+        {"blank lines between", {}, QStringLiteral("Stary\n\n  \r\nSącz"), QStringLiteral("Stary Sącz")},
+        {"cells of a spreadsheet row", {}, QStringLiteral("Nowy\tTarg\t"), QStringLiteral("Nowy Targ")},
+        {"after what is typed", QStringLiteral("Biała "), QStringLiteral("\nPodlaska"), QStringLiteral("Biała Podlaska")},
+        {"spaces of one line kept", {}, QStringLiteral("  Zielona  Góra"), QStringLiteral("  Zielona  Góra")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        people->first();
+        QLineEdit* edit = locality->lineEdit();
+        edit->setFocus();
+        replaceText(edit, c.typedBefore);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_EQ(edit->cursorPosition(), c.shown.size()) << "the cursor stays after the paste";
+        other->setFocus();
+        ASSERT_TRUE(people->post());
+        EXPECT_EQ(stored(QStringLiteral("os_miejscowosc"), 1).toString(), c.shown);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 // ---- numbers ------------------------------------------------------------------------------
 
 TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
