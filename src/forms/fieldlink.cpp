@@ -666,7 +666,21 @@ QString labelInLayout(const QWidget* widget, bool pastOtherFields)
                 return text;
         }
         if (left && !pastOtherFields)
-            return {};
+            break;
+    }
+    // Nothing to the left: a caption standing over the field in the row above ("Tytuł:"
+    // over the title, beside the date under "Data:").
+    if (row > 0) {
+        QLayoutItem* item = grid->itemAtPosition(row - 1, column);
+        if (auto* above = qobject_cast<QLabel*>(item ? item->widget() : nullptr)) {
+            int aboveRow = 0, aboveColumn = 0, aboveRowSpan = 0, aboveColumnSpan = 0;
+            grid->getItemPosition(grid->indexOf(above), &aboveRow, &aboveColumn, &aboveRowSpan, &aboveColumnSpan);
+            // Not the caption of a field beside it in its own row.
+            QLayoutItem* besideAbove = grid->itemAtPosition(row - 1, column + 1);
+            QWidget* beside = besideAbove ? besideAbove->widget() : nullptr;
+            if (aboveColumn == column && (!beside || qobject_cast<QLabel*>(beside)))
+                return cleanLabel(above->text());
+        }
     }
     return {};
 }

@@ -167,6 +167,18 @@ void TRecordLink::Bind(Dataset* own)
     });
 }
 
+bool TRecordLink::Stores(const QString& field) const
+{
+    for (const TLinkOption& option : m_options) {
+        if (option.linkField.compare(field, Qt::CaseInsensitive) == 0)
+            return true;
+        for (const TPickerCopy& copy : option.copies)
+            if (copy.to.compare(field, Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    return false;
+}
+
 void TRecordLink::AllowTyping()
 {
     if (!m_edits.empty())

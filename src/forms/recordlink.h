@@ -90,6 +90,9 @@ public:
     // Of a single-kind link: the field whose key the picker opens on.
     QString StartIdField;
     DbLineEdit* Edit(int index) const { return m_edits.at(static_cast<size_t>(index)); }
+    int EditCount() const { return static_cast<int>(m_edits.size()); }
+    // Whether a choice writes the field: a kind's key field or a field a pick copies into.
+    bool Stores(const QString& field) const;
 
     QToolButton* btnPick;
     QToolButton* btnClear;

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1786,6 +1787,97 @@ TEST_F(FormsTest, ADialogOpensWithTheFocusInItsFirstEditableField)
         ExecModal(entry);
         EXPECT_EQ(focused, QString::fromLatin1(c.focused));
     }
+}
+
+// A save refused for a required field left empty names the field by the caption the user
+// sees (also one standing over it) and puts the focus in it, its tab brought to the front,
+// as a refused text keeps the focus; the dialog stays open with what was typed.
+TEST_F(FormsTest, AnEmptyRequiredFieldGetsTheFocusAndIsNamedByItsCaption)
+{
+    class Entry : public TbcDbDialogT1 {
+    public:
+        explicit Entry(Dataset* people)
+        {
+            auto* tabs = new QTabWidget(pnlClient);
+            (new QVBoxLayout(pnlClient))->addWidget(tabs);
+            auto* first = new QWidget;
+            auto* firstGrid = new QGridLayout(first);
+            firstGrid->addWidget(new QLabel(QStringLiteral("Data urodzenia:")), 0, 0);
+            auto* born = new DbDateEdit(people, QStringLiteral("os_dt_ur"));
+            born->setObjectName(QStringLiteral("edtUr"));
+            firstGrid->addWidget(born, 0, 1);
+            auto* sex = new DbRadioGroup(QStringLiteral("Płeć"), people, QStringLiteral("os_plec"));
+            sex->setObjectName(QStringLiteral("rgrPlec"));
+            sex->addItem(QStringLiteral("&Kobieta"), QStringLiteral("K"));
+            sex->addItem(QStringLiteral("&Mężczyzna"), QStringLiteral("M"));
+            firstGrid->addWidget(sex, 1, 0, 1, 2);
+            tabs->addTab(first, QStringLiteral("Osoba"));
+            // The captions over their fields, side by side.
+            auto* second = new QWidget;
+            auto* secondGrid = new QGridLayout(second);
+            secondGrid->addWidget(new QLabel(QStringLiteral("Login:")), 0, 0);
+            secondGrid->addWidget(new QLabel(QStringLiteral("Nazwisko osoby:")), 0, 1);
+            auto* login = new DbLineEdit(people, QStringLiteral("os_login"));
+            login->setObjectName(QStringLiteral("edtLogin"));
+            secondGrid->addWidget(login, 1, 0);
+            auto* surname = new DbLineEdit(people, QStringLiteral("os_nazwisko"));
+            surname->setObjectName(QStringLiteral("edtNazwisko"));
+            secondGrid->addWidget(surname, 1, 1);
+            tabs->addTab(second, QStringLiteral("Nazwisko"));
+            BindToDataSet(nullptr, people);
+        }
+    };
+    const struct {
+        const char* name;
+        const char* field;  // required and left empty; the others filled
+        const char* message;
+        const char* focused;  // the control, or the group whose button has the focus
+    } cases[] = {
+        {"a caption over the field, on the second tab", "os_nazwisko", "Pole „Nazwisko osoby” musi być wypełnione.",
+         "edtNazwisko"},
+        {"a caption beside the field", "os_dt_ur", "Pole „Data urodzenia” musi być wypełnione.", "edtUr"},
+        {"a group of buttons", "os_plec", "", "rgrPlec"},
+    };
+    RecordingPresenter messages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        for (const char* field : {"os_nazwisko", "os_dt_ur", "os_plec"})
+            people->fieldDef(QString::fromLatin1(field)).required = QLatin1String(field) == QLatin1String(c.field);
+        people->append();
+        people->setValue(QStringLiteral("os_id"), 99);
+        if (QLatin1String(c.field) != QLatin1String("os_nazwisko"))
+            people->setValue(QStringLiteral("os_nazwisko"), QStringLiteral("Zieliński"));
+        people->setValue(QStringLiteral("os_login"), QStringLiteral("pz"));
+        Entry entry(people.get());
+        messages.clear();
+        QString refusal, focused;
+        bool stayedOpen = false;
+        ModalScript script;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            dialog.findChild<QWidget*>(QStringLiteral("edtLogin"))->setFocus();
+            static_cast<Entry&>(dialog).btnZapisz->click();
+            refusal = messages.empty() ? QString() : messages.requests()[0].text;
+            stayedOpen = dialog.isVisible();
+            QWidget* focus = QApplication::focusWidget();
+            for (QWidget* w = focus; w && w != &dialog; w = w->parentWidget())
+                if (w->objectName() == QLatin1String(c.focused))
+                    focused = w->objectName();
+            return int(QDialog::Rejected);
+        });
+        ExecModal(entry);
+        if (*c.message)
+            EXPECT_EQ(refusal, QString::fromUtf8(c.message));
+        else
+            EXPECT_FALSE(refusal.isEmpty());
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+    }
+    people->cancel();
+    for (const char* field : {"os_dt_ur", "os_plec"})
+        people->fieldDef(QString::fromLatin1(field)).required = false;
+    people->fieldDef(QStringLiteral("OS_NAZWISKO")).required = true;
 }
 
 // The box for a refused amount opens as a click leaves the field, while the user is already
