@@ -331,6 +331,14 @@ bool plainNumber(const QString& text, QString* digits, int* decimals)
     return true;
 }
 
+// Whether a typed number reads both as thousands grouped by a point and as a decimal point
+// ("2.500": 2 500 or 2,5): an amount must not become a thousandth of what was meant.
+bool dotGroupsOrDecimals(const QString& text)
+{
+    static const QRegularExpression ambiguous(QStringLiteral("^[-+\\x{2212}]?\\d{1,3}\\.\\d{3}$"));
+    return ambiguous.match(text).hasMatch();
+}
+
 QString decimalsText(int decimals)
 {
     if (decimals == 0)
@@ -416,6 +424,13 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
     if (isInteger(field.type) || field.type == FieldType::Float || field.type == FieldType::Decimal) {
         QString digits;
         int decimals = 0;
+        if (dotGroupsOrDecimals(trimmed)) {
+            const qsizetype point = trimmed.indexOf(u'.');
+            return refuse(QStringLiteral("Liczbę „%1” można odczytać jako %2 albo %3. Wpisz tysiące ze spacją (%2) "
+                                         "albo ułamek z przecinkiem (%3).")
+                              .arg(trimmed, trimmed.left(point) + u' ' + trimmed.mid(point + 1),
+                                   trimmed.left(point) + u',' + trimmed.mid(point + 1)));
+        }
         if (!plainNumber(trimmed, &digits, &decimals))
             return refuse(notANumber);
         const int allowed = FieldDecimals(field);

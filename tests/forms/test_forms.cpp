@@ -849,6 +849,12 @@ TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
         {"amount beyond the column", amount, QStringLiteral("99999999999999999999"), none, true},
         {"leading zeros do not count", amount, QStringLiteral("-000 000 000 000 001,25"), money("-1.25"), false},
         {"two decimal separators", amount, QStringLiteral("1.000,50"), none, true},
+        // A point before three digits alone reads as a thousand or as a fraction.
+        {"a thousand or two and a half", amount, QStringLiteral("2.500"), none, true},
+        {"a negative thousand or one", amount, QStringLiteral("-1.000"), none, true},
+        {"a point before two digits is a fraction", amount, QStringLiteral("2.50"), money("2.50"), false},
+        {"a point before four digits is a fraction", amount, QStringLiteral("0.1000"), money("0.10"), false},
+        {"a year typed with a thousands point", year, QStringLiteral("2.024"), none, true},
         {"thousands grouped wrongly", amount, QStringLiteral("12 34"), none, true},
         {"letters", amount, QStringLiteral("dużo"), none, true},
         {"a sign alone", amount, QStringLiteral("-"), none, true},
