@@ -350,6 +350,8 @@ int TZnajdzWzorDok::limit()
     const int value = edtMaks->text().trimmed().toInt(&ok);
     if (!ok || value <= 0) {
         ShowError(QStringLiteral("Pole \"Maksymalna liczba pozycji\" musi zawierać dodatnią liczbę całkowitą."));
+        edtMaks->setFocus(Qt::OtherFocusReason);
+        edtMaks->selectAll();
         return 0;
     }
     return value;
@@ -363,6 +365,7 @@ void TZnajdzWzorDok::btnSzukajClick()
     const QString phrase = cbxFraza->currentText().trimmed();
     if (phrase.isEmpty()) {
         ShowError(QStringLiteral("Pole \"Szukana fraza\" nie może być puste."));
+        cbxFraza->setFocus(Qt::OtherFocusReason);
         return;
     }
     QStringList& history = SearchSettings().history;
