@@ -744,6 +744,36 @@ TEST_F(MarginNotesTest, TheNoteDialogKeepsWhatIsTypedAndRefusesItByItsLabel)
     }
 }
 
+// The baptism entry of a received notice is found by a birth date typed in any form a date
+// field takes; a day that does not exist is refused by the field's label, never searched.
+TEST_F(MarginNotesTest, TheEntryOfANoticeIsFoundByABirthDateAsTyped)
+{
+    const int ewa = addPerson(QStringLiteral("Wrona"), QStringLiteral("Ewa"), {{QStringLiteral("o_data_ur"), QDate(1990, 3, 5)}});
+    addBaptism(ewa, 1990, 21);
+    const struct {
+        const char* typed;
+        int found;  // -1: refused
+    } cases[] = {{"05.03.1990", 1}, {"5.3.1990", 1}, {"1990-03-05", 1}, {"05031990", 1}, {"06.03.1990", 0},
+                 {"31.02.1990", -1}, {"5.3.90r", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        presenter.clear();
+        TZnajdzChrzest finder;
+        finder.edtNazwisko->setText(QStringLiteral("Wro"));
+        finder.edtDataUr->setText(QString::fromLatin1(c.typed));
+        const bool searched = finder.Search();
+        EXPECT_EQ(searched, c.found >= 0);
+        if (c.found < 0) {
+            ASSERT_EQ(presenter.count(), 1);
+            EXPECT_TRUE(presenter.last().text.startsWith(QStringLiteral("Pole „Data urodzenia”:")))
+                << presenter.last().text.toStdString();
+            EXPECT_EQ(finder.edtDataUr->text(), QString::fromLatin1(c.typed));
+            continue;
+        }
+        EXPECT_EQ(finder.grdChrzty->model()->rowCount(), c.found);
+    }
+}
+
 // The person card lists the notes of the person's baptism entries, in the window and in its
 // print; a sensitive note's text only for a user allowed to see it.
 TEST_F(MarginNotesTest, ThePersonCardListsThePersonsNotes)
