@@ -1543,6 +1543,40 @@ TEST_F(GridTest, InPlaceEditingWritesWhileTypingAndSavesOnLeavingTheRow)
     EXPECT_EQ(people->state(), DatasetState::Browse);
 }
 
+// A row refused for a required field left empty keeps that field's cell current, wherever
+// the click that left the row went; a click that stays in the row moves freely.
+TEST_F(GridTest, ARowRefusedForAnEmptyRequiredFieldKeepsItsCellCurrent)
+{
+    grid->setEditable(true);
+    RecordingPresenter messages;
+    const struct {
+        const char* name;
+        int clickedRow, clickedColumn;
+        int currentColumn;
+    } cases[] = {
+        {"another row's number", 0, 0, 1},
+        {"another row's surname", 3, 1, 1},
+        {"the number of the same row", 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        clickCell(2, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);  // the required surname emptied
+        QTest::keyClick(editor, Qt::Key_Enter);
+        ASSERT_EQ(people->state(), DatasetState::Edit);
+        messages.clear();
+        clickCell(c.clickedRow, c.clickedColumn);
+        EXPECT_EQ(people->state(), DatasetState::Edit);
+        EXPECT_EQ(grid->currentIndex().row(), 2);
+        EXPECT_EQ(grid->currentIndex().column(), c.currentColumn);
+    }
+    people->cancel();
+}
+
 TEST_F(GridTest, RowThatCannotBeSavedKeepsTheCursorAndTheGrid)
 {
     grid->setEditable(true);
