@@ -406,8 +406,13 @@ void TbcRecordDialog::done(int result)
     if (result == QDialog::Accepted && ds && ds->isEditing()) {
         // A save that fails keeps the dialog open with what was typed; the dataset's own
         // handler has told the user, or the failure is shown here.
-        // A required field left empty gets the focus, as a refused text keeps it.
+        // A required field left empty gets the focus, as a refused text keeps it; a text
+        // refused as typed keeps the focus itself (the required check never ran).
         auto focusMissing = [this, ds] {
+            for (QWidget* control : findChildren<QWidget*>())
+                if (auto* aware = dynamic_cast<DataAware*>(control);
+                    aware && aware->dataset() == ds && aware->fieldLink().isEditPending())
+                    return;
             if (const int missing = ds->missingRequiredField(); missing >= 0)
                 FocusFieldControl(this, ds, ds->field(missing).name);
         };

@@ -1872,11 +1872,15 @@ TEST_F(FormsTest, AnEmptyRequiredFieldGetsTheFocusAndIsNamedByItsCaption)
         const char* field;  // required and left empty; the others filled
         const char* message;
         const char* focused;  // the control, or the group whose button has the focus
+        const char* typedDate = "";  // typed into the birth date before the save
     } cases[] = {
         {"a caption over the field, on the second tab", "os_nazwisko", "Pole „Nazwisko osoby” musi być wypełnione.",
          "edtNazwisko"},
         {"a caption beside the field", "os_dt_ur", "Pole „Data urodzenia” musi być wypełnione.", "edtUr"},
         {"a group of buttons", "os_plec", "", "rgrPlec"},
+        {"a date refused as typed keeps the focus before an empty field", "os_nazwisko",
+         "Pole „Data urodzenia”: nie ma takiego dnia jak „31.02.2027”. Wpisz istniejącą datę, np. 15.03.1990.", "edtUr",
+         "31.02.2027"},
     };
     RecordingPresenter messages;
     for (const auto& c : cases) {
@@ -1896,8 +1900,15 @@ TEST_F(FormsTest, AnEmptyRequiredFieldGetsTheFocusAndIsNamedByItsCaption)
         ModalScript script;
         script.then([&](QDialog& dialog) {
             ModalScript::show(dialog);
-            dialog.findChild<QWidget*>(QStringLiteral("edtLogin"))->setFocus();
+            if (*c.typedDate) {
+                auto* born = dialog.findChild<QLineEdit*>(QStringLiteral("edtUr"));
+                born->setFocus();
+                typeText(born, QString::fromLatin1(c.typedDate));
+            } else {
+                dialog.findChild<QWidget*>(QStringLiteral("edtLogin"))->setFocus();
+            }
             static_cast<Entry&>(dialog).btnZapisz->click();
+            EXPECT_EQ(messages.count(), 1) << "one refusal, once";
             refusal = messages.empty() ? QString() : messages.requests()[0].text;
             stayedOpen = dialog.isVisible();
             QWidget* focus = QApplication::focusWidget();
