@@ -644,8 +644,11 @@ void OpenGraveWindow(int graveId, QWidget* owner)
     filter.graveId = graveId;
     module.ApplyFilter(filter);
     Dataset* g = module.qryGroby;
-    if (g->isEmpty())
+    if (g->isEmpty()) {
+        // Deleted since the window that shows it read it: said, not an entry that never opens.
+        ShowInfo(u("Tego grobu nie ma już w bazie danych: został usunięty na innym stanowisku lub w innym oknie."));
         return;
+    }
     TGrob entry(owner);
     entry.BindToDataSet(&module, g);
     g->edit();

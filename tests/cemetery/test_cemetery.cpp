@@ -768,6 +768,18 @@ TEST_F(CemeteryTest, ThePlanPaintsTheGravesInTheColoursOfTheirStateAndFee)
     const QPoint at = plan.gvPlan->mapFromScene(plan.GraveItem(reserved)->sceneBoundingRect().center());
     QTest::mouseClick(plan.gvPlan->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(clicked, std::vector<int>{reserved});
+
+    // A grave deleted in another window since the plan was drawn: the click says so, and the
+    // plan is drawn again without it.
+    TPlanCmentarza shown;
+    shown.show();
+    connection().execute(QStringLiteral("DELETE FROM groby WHERE grb_id = :id"), {{QStringLiteral("id"), free}});
+    presenter.clear();
+    shown.ClickGrave(free);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text,
+              QStringLiteral("Tego grobu nie ma już w bazie danych: został usunięty na innym stanowisku lub w innym oknie."));
+    EXPECT_EQ(shown.GraveItem(free), nullptr);
 }
 
 }  // namespace olvex::test
