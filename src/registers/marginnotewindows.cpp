@@ -251,6 +251,17 @@ bool TAdnotacjaDlg::save()
             m_saved = AddMarginNote(cnMain(), {m_baptism, cbxRodzaj->currentData().toInt(), date,
                                                cbxParafia->currentData(), edtMiejsce->text(), text});
         }
+    } catch (const db::ValueRefused& refused) {
+        // The statement names its parameter; the user knows the field by its label.
+        const std::pair<const char*, std::pair<const char*, QWidget*>> fields[] = {
+            {"tresc", {"Treść adnotacji", memTresc}},
+            {"miejsce", {"Miejsce", edtMiejsce}},
+            {"uwagi", {"Uwagi do zawiadomienia", edtUwagi}}};
+        for (const auto& [parameter, field] : fields)
+            if (refused.parameter().compare(QLatin1String(parameter), Qt::CaseInsensitive) == 0)
+                return refuse(field.second, refused.forField(QString::fromUtf8(field.first)).message());
+        ShowFailure(refused);
+        return false;
     } catch (const std::exception& failure) {
         ShowFailure(failure);
         return false;

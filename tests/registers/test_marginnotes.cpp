@@ -693,6 +693,7 @@ TEST_F(MarginNotesTest, TheNoteDialogKeepsWhatIsTypedAndRefusesItByItsLabel)
         QString refusal;  // empty: saved
         QDate storedDate;
         QString storedPlace;
+        QString text = QStringLiteral("Zmiana nazwiska.");
     } cases[] = {
         {"a date with one-digit day and month", QStringLiteral("5.3.2030"), {}, {}, {}, {}, QDate(2030, 3, 5), {}},
         {"a date the other way round", QStringLiteral("2030-03-05"), {}, {}, {}, {}, QDate(2030, 3, 5), {}},
@@ -707,6 +708,11 @@ TEST_F(MarginNotesTest, TheNoteDialogKeepsWhatIsTypedAndRefusesItByItsLabel)
          {}, {}},
         {"a notice's remark longer than its column", {}, {}, QStringLiteral("02.10.2030"), QString(600, u'x'),
          QStringLiteral("Tekst w polu „Uwagi do zawiadomienia” jest za długi (długość: 600, najwięcej: 512)."), {}, {}},
+        {"a text with a letter the code page lacks", {}, {}, {}, {},
+         QStringLiteral("Pole „Treść adnotacji” zawiera znak „Ж” (U+0416), którego nie można zapisać w bazie danych (nie "
+                        "ma go w stronie kodowej 1250). Usuń go lub zastąp innym."),
+         {}, {},
+         QStringLiteral("Zmiana nazwiska na Жук.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -722,7 +728,7 @@ TEST_F(MarginNotesTest, TheNoteDialogKeepsWhatIsTypedAndRefusesItByItsLabel)
         if (!c.received.isEmpty())
             note.edtOtrzymano->setText(c.received);
         note.edtUwagi->setText(c.remark);
-        note.memTresc->setPlainText(QStringLiteral("Zmiana nazwiska."));
+        note.memTresc->setPlainText(c.text);
         note.btnZapisz->click();
         if (!c.refusal.isEmpty()) {
             ASSERT_EQ(presenter.count(), 1);
