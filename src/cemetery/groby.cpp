@@ -24,6 +24,7 @@
 #include "forms/dbgrid.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbradiogroup.h"
+#include "forms/fieldlink.h"
 #include "forms/modal.h"
 #include "forms/recordlink.h"
 #include "printing/printdlg.h"
@@ -54,6 +55,8 @@ QLineEdit* filterEdit(QWidget* parent, const char* name, const QString& hint)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setToolTip(hint);
     edit->setClearButtonEnabled(true);
+    // What the database cannot hold is refused as it is typed, as in every data field.
+    edit->setValidator(new Win1250Validator(edit));
     return edit;
 }
 

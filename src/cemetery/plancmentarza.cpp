@@ -22,6 +22,7 @@
 #include "core/db/connection.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "forms/fieldlink.h"
 
 namespace olvex {
 
@@ -102,6 +103,7 @@ TPlanCmentarza::TPlanCmentarza(QWidget* parent) : QWidget(parent)
     edtSzukaj->setObjectName(QStringLiteral("edtSzukaj"));
     edtSzukaj->setToolTip(u("Początek nazwiska pochowanego"));
     edtSzukaj->setClearButtonEnabled(true);
+    edtSzukaj->setValidator(new Win1250Validator(edtSzukaj));
     btnSzukaj = new QPushButton(u("&Szukaj pochowanego"), this);
     btnSzukaj->setObjectName(QStringLiteral("btnSzukaj"));
     bar->addWidget(new QLabel(u("Cmentarz:"), this));
