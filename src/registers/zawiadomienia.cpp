@@ -333,6 +333,8 @@ TZnajdzChrzest::TZnajdzChrzest(QWidget* parent) : QDialog(parent)
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(length);
+        // What the database cannot hold is refused as it is typed, as in every data field.
+        e->setValidator(new Win1250Validator(e));
         return e;
     };
     edtNazwisko = edit("edtNazwisko", 32);

@@ -2,6 +2,7 @@
 // database: the notes and notices the marriage and confirmation registers keep by their
 // triggers, notes typed and corrected, received notices, the refusal to delete a note, the
 // sensitive kinds, and two workstations.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -778,6 +779,15 @@ TEST_F(MarginNotesTest, TheEntryOfANoticeIsFoundByABirthDateAsTyped)
         }
         EXPECT_EQ(finder.grdChrzty->model()->rowCount(), c.found);
     }
+    // A letter the database cannot hold is refused as it is typed, the name before it kept.
+    TZnajdzChrzest finder;
+    presenter.clear();
+    finder.edtNazwisko->setText(QStringLiteral("Wro"));
+    finder.edtNazwisko->insert(QStringLiteral("Жук"));
+    QApplication::processEvents();  // the message comes once the change is handled
+    EXPECT_EQ(finder.edtNazwisko->text(), QStringLiteral("Wro"));
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„Ж” (U+0416)"))) << presenter.last().text.toStdString();
 }
 
 // The person card lists the notes of the person's baptism entries, in the window and in its
