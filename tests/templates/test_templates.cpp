@@ -330,6 +330,17 @@ TEST_F(TemplatesTest, SearchCases)
         EXPECT_TRUE(search.lblStatus->text().isEmpty());
         search.reject();
     }
+    // A letter the catalogue cannot hold is refused as it is typed, the phrase before it kept.
+    {
+        TZnajdzWzorDok search;
+        presenter.clear();
+        search.cbxFraza->setEditText(QStringLiteral("Pod"));
+        search.cbxFraza->lineEdit()->insert(QStringLiteral("Жук"));
+        QApplication::processEvents();  // the message comes once the change is handled
+        EXPECT_EQ(search.cbxFraza->currentText(), QStringLiteral("Pod"));
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„Ж” (U+0416)"))) << presenter.last().text.toStdString();
+    }
     EXPECT_EQ(SearchSettings().limit, 25) << "a bad maximum is not kept";
     EXPECT_TRUE(SearchSettings().history.contains(QStringLiteral("chrz")));
     EXPECT_FALSE(SearchSettings().history.contains(QStringLiteral(""))) << "an empty phrase is not remembered";
