@@ -25,6 +25,7 @@
 #include "forms/dbgrid.h"
 #include "forms/dblookupcombo.h"
 #include "forms/dbradiogroup.h"
+#include "forms/fieldlink.h"
 #include "forms/modal.h"
 #include "forms/recordlink.h"
 #include "printing/printdlg.h"
@@ -55,6 +56,8 @@ QLineEdit* filterEdit(QWidget* parent, const char* name, const QString& hint)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setToolTip(hint);
     edit->setClearButtonEnabled(true);
+    // What the database cannot hold is refused as it is typed, as in every data field.
+    edit->setValidator(new Win1250Validator(edit));
     return edit;
 }
 
@@ -645,8 +648,11 @@ void OpenGraveWindow(int graveId, QWidget* owner)
     filter.graveId = graveId;
     module.ApplyFilter(filter);
     Dataset* g = module.qryGroby;
-    if (g->isEmpty())
+    if (g->isEmpty()) {
+        // Deleted since the window that shows it read it: said, not an entry that never opens.
+        ShowInfo(u("Tego grobu nie ma już w bazie danych: został usunięty na innym stanowisku lub w innym oknie."));
         return;
+    }
     TGrob entry(owner);
     entry.BindToDataSet(&module, g);
     g->edit();

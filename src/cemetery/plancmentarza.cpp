@@ -23,6 +23,7 @@
 #include "core/text/formats.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "forms/fieldlink.h"
 
 namespace olvex {
 
@@ -103,6 +104,7 @@ TPlanCmentarza::TPlanCmentarza(QWidget* parent) : QWidget(parent)
     edtSzukaj->setObjectName(QStringLiteral("edtSzukaj"));
     edtSzukaj->setToolTip(u("Początek nazwiska pochowanego"));
     edtSzukaj->setClearButtonEnabled(true);
+    edtSzukaj->setValidator(new Win1250Validator(edtSzukaj));
     btnSzukaj = new QPushButton(u("&Szukaj pochowanego"), this);
     btnSzukaj->setObjectName(QStringLiteral("btnSzukaj"));
     bar->addWidget(new QLabel(u("Cmentarz:"), this));

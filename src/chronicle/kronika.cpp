@@ -85,7 +85,6 @@ TKronikaPoz::TKronikaPoz(Dataset* events, QWidget* owner) : TbcDictItem(owner)
     edtTytul = new DbLineEdit(events, QStringLiteral("WP_TYTUL"), pnlClient);
     edtTytul->setObjectName(QStringLiteral("edtTytul"));
     edtTytul->setToolTip(QStringLiteral("Tytuł wydarzenia"));
-    edtTytul->setMaxLength(64);
     memOpis = new DbMemo(events, QStringLiteral("WP_OPIS"), pnlClient);
     memOpis->setObjectName(QStringLiteral("memOpis"));
     memOpis->setToolTip(QStringLiteral("Opis wydarzenia"));

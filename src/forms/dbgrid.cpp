@@ -306,8 +306,31 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         return;
     if (current.row() == m_dataset->currentRow())
         return;
-    if (!moveDatasetTo(current.row()))
+    if (!moveDatasetTo(current.row())) {
         syncFromDataset();
+        showMissingRequired();
+    }
+}
+
+void DbGrid::showMissingRequired()
+{
+    // A row refused for a required field left empty stays with that field's cell current,
+    // as a dialog puts the focus in its field.
+    const int missing = m_dataset->missingRequiredField();
+    if (missing < 0 || m_dataset->currentRow() < 0 || m_dataset->currentRow() >= m_model->rowCount())
+        return;
+    const QString field = m_dataset->field(missing).name;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (isColumnHidden(column) || m_model->fieldName(column).compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        const QModelIndex target = m_model->index(m_dataset->currentRow(), column);
+        m_syncing = true;
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                      (rowSelect() ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
+        scrollTo(target);
+        m_syncing = false;
+        return;
+    }
 }
 
 bool DbGrid::moveDatasetTo(int row)

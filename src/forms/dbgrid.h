@@ -56,6 +56,7 @@ protected:
 
 private:
     void syncFromDataset();
+    void showMissingRequired();
     bool moveDatasetTo(int row);
     void onFocusChanged(QWidget* old, QWidget* now);
     void onTitleClicked(int column);

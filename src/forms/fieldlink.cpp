@@ -1,5 +1,6 @@
 #include "fieldlink.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -330,6 +331,14 @@ bool plainNumber(const QString& text, QString* digits, int* decimals)
     return true;
 }
 
+// Whether a typed number reads both as thousands grouped by a point and as a decimal point
+// ("2.500": 2 500 or 2,5): an amount must not become a thousandth of what was meant.
+bool dotGroupsOrDecimals(const QString& text)
+{
+    static const QRegularExpression ambiguous(QStringLiteral("^[-+\\x{2212}]?\\d{1,3}\\.\\d{3}$"));
+    return ambiguous.match(text).hasMatch();
+}
+
 QString decimalsText(int decimals)
 {
     if (decimals == 0)
@@ -415,6 +424,13 @@ bool FieldValueFromText(const FieldDef& field, const QString& text, QVariant* va
     if (isInteger(field.type) || field.type == FieldType::Float || field.type == FieldType::Decimal) {
         QString digits;
         int decimals = 0;
+        if (dotGroupsOrDecimals(trimmed)) {
+            const qsizetype point = trimmed.indexOf(u'.');
+            return refuse(QStringLiteral("Liczbę „%1” można odczytać jako %2 albo %3. Wpisz tysiące ze spacją (%2) "
+                                         "albo ułamek z przecinkiem (%3).")
+                              .arg(trimmed, trimmed.left(point) + u' ' + trimmed.mid(point + 1),
+                                   trimmed.left(point) + u',' + trimmed.mid(point + 1)));
+        }
         if (!plainNumber(trimmed, &digits, &decimals))
             return refuse(notANumber);
         const int allowed = FieldDecimals(field);
@@ -665,7 +681,21 @@ QString labelInLayout(const QWidget* widget, bool pastOtherFields)
                 return text;
         }
         if (left && !pastOtherFields)
-            return {};
+            break;
+    }
+    // Nothing to the left: a caption standing over the field in the row above ("Tytuł:"
+    // over the title, beside the date under "Data:").
+    if (row > 0) {
+        QLayoutItem* item = grid->itemAtPosition(row - 1, column);
+        if (auto* above = qobject_cast<QLabel*>(item ? item->widget() : nullptr)) {
+            int aboveRow = 0, aboveColumn = 0, aboveRowSpan = 0, aboveColumnSpan = 0;
+            grid->getItemPosition(grid->indexOf(above), &aboveRow, &aboveColumn, &aboveRowSpan, &aboveColumnSpan);
+            // Not the caption of a field beside it in its own row.
+            QLayoutItem* besideAbove = grid->itemAtPosition(row - 1, column + 1);
+            QWidget* beside = besideAbove ? besideAbove->widget() : nullptr;
+            if (aboveColumn == column && (!beside || qobject_cast<QLabel*>(beside)))
+                return cleanLabel(above->text());
+        }
     }
     return {};
 }
@@ -776,8 +806,50 @@ void ReportUnencodable(const QString& character)
     QTimer::singleShot(0, qApp, [character] { ShowError(UnencodableMessage(character)); });
 }
 
-QValidator::State Win1250Validator::validate(QString& input, int&) const
+QString OneLineText(const QString& text, int* position)
 {
+    // A run of blanks holding a line break or a tab: the places where pasted lines meet.
+    auto breaksLine = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == u'\t' || c == u'\v' || c == u'\f' || c == QChar(0x2028) ||
+               c == QChar(0x2029) || c == QChar(0x85);
+    };
+    auto blank = [&](QChar c) { return c == u' ' || breaksLine(c); };
+    if (std::none_of(text.begin(), text.end(), breaksLine))
+        return text;
+    QString joined;
+    joined.reserve(text.size());
+    const int oldCursor = position ? *position : -1;
+    int cursor = 0;
+    for (int i = 0; i < text.size();) {
+        if (i == oldCursor)
+            cursor = joined.size();
+        int end = i;
+        bool lineBreak = false;
+        while (end < text.size() && blank(text[end]))
+            lineBreak = breaksLine(text[end++]) || lineBreak;
+        if (end == i) {
+            joined += text[i++];
+            continue;
+        }
+        // Lines meet at one space; breaks before the first line or after the last go.
+        if (!lineBreak)
+            joined += text.mid(i, end - i);
+        else if (i > 0 && end < text.size())
+            joined += u' ';
+        if (i < oldCursor && oldCursor < end)
+            cursor = joined.size();
+        i = end;
+    }
+    if (oldCursor >= text.size())
+        cursor = joined.size();
+    if (position)
+        *position = cursor;
+    return joined;
+}
+
+QValidator::State Win1250Validator::validate(QString& input, int& position) const
+{
+    input = OneLineText(input, &position);
     const QString bad = db::Win1250::firstUnencodableCharacter(input);
     if (bad.isEmpty())
         return Acceptable;

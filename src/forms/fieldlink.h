@@ -174,8 +174,15 @@ void WatchEditEnd(QWidget* editor, FieldLink& link, bool enterEnds = true);
 void ReportUnencodable(const QString& character);
 QString UnencodableMessage(const QString& character);
 
+// The text of a one-line field from a text of several lines (pasted or dropped): the lines
+// joined by one space, breaks before the first line and after the last dropped, tabs taken
+// as breaks. position, when given, is a cursor in text moved to the same place in the result.
+QString OneLineText(const QString& text, int* position = nullptr);
+
 // Refuses a change of a line edit's text that code page 1250 cannot hold (typed, pasted
-// or dropped): the text stays as it was and the user is told which character it was.
+// or dropped): the text stays as it was and the user is told which character it was. Lines
+// pasted into the one line are joined (OneLineText) where the user sees them, never stored
+// as breaks a list or a print cannot show.
 class Win1250Validator : public QValidator {
 public:
     using QValidator::QValidator;

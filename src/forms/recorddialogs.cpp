@@ -23,6 +23,7 @@
 #include "forms/dbnumedit.h"
 #include "forms/dbradiogroup.h"
 #include "forms/dbspinedit.h"
+#include "forms/recordlink.h"
 #include "forms/rowhistory.h"
 
 namespace olvex {
@@ -39,6 +40,66 @@ void SetReadOnlyLook(QWidget* control)
     look.setColor(QPalette::Text, look.color(QPalette::ToolTipText));
     control->setPalette(look);
     control->setAutoFillBackground(true);
+}
+
+namespace {
+
+// Brings to the front the tabs of window that hold control.
+void showTabsHolding(QWidget* window, QWidget* control)
+{
+    for (QWidget* w = control->parentWidget(); w && w != window; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(control))
+                    tabs->setCurrentIndex(i);
+}
+
+bool focusIfShown(QWidget* window, QWidget* control)
+{
+    if (!control)
+        return false;
+    showTabsHolding(window, control);
+    if (!control->isVisibleTo(window) || !control->isEnabled())
+        return false;
+    // A group of buttons (a radio group) takes the focus in its first button.
+    QWidget* target = control;
+    if (target->focusPolicy() == Qt::NoFocus) {
+        target = nullptr;
+        for (QWidget* part : control->findChildren<QWidget*>())
+            if (part->focusPolicy() != Qt::NoFocus && part->isVisibleTo(window) && part->isEnabled()) {
+                target = part;
+                break;
+            }
+        if (!target)
+            return false;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+}  // namespace
+
+bool FocusFieldControl(QWidget* window, const Dataset* dataset, const QString& field)
+{
+    if (!window || !dataset || field.isEmpty())
+        return false;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        const auto* aware = dynamic_cast<const DataAware*>(control);
+        if (aware && aware->dataset() == dataset && aware->dataField().compare(field, Qt::CaseInsensitive) == 0 &&
+            !aware->isReadOnly() && focusIfShown(window, control))
+            return true;
+    }
+    // A key chosen through a record link: its edit where it may be typed, else its button.
+    for (TRecordLink* link : window->findChildren<TRecordLink*>()) {
+        if (link->Target() != dataset || !link->Stores(field))
+            continue;
+        for (int i = 0; i < link->EditCount(); ++i)
+            if (!link->Edit(i)->isReadOnly() && focusIfShown(window, link->Edit(i)))
+                return true;
+        if (focusIfShown(window, link->btnPick))
+            return true;
+    }
+    return false;
 }
 
 namespace {
@@ -345,17 +406,37 @@ void TbcRecordDialog::done(int result)
     if (result == QDialog::Accepted && ds && ds->isEditing()) {
         // A save that fails keeps the dialog open with what was typed; the dataset's own
         // handler has told the user, or the failure is shown here.
-        try {
-            if (!ds->post() || ds->isEditing())
+        // A required field left empty gets the focus, as a refused text keeps it; a text
+        // refused as typed keeps the focus itself (the required check never ran).
+        const auto textRefused = [this, ds] {
+            for (QWidget* control : findChildren<QWidget*>())
+                if (auto* aware = dynamic_cast<DataAware*>(control);
+                    aware && aware->dataset() == ds && aware->fieldLink().isEditPending())
+                    return true;
+            return false;
+        };
+        auto focusMissing = [this, ds, &textRefused] {
+            if (textRefused())
                 return;
+            if (const int missing = ds->missingRequiredField(); missing >= 0)
+                FocusField(ds->field(missing).name);
+        };
+        try {
+            if (!ds->post() || ds->isEditing()) {
+                focusMissing();
+                return;
+            }
         } catch (const AbortOperation&) {
+            focusMissing();
             return;
         } catch (const FieldRefusedError& refused) {
             ShowFailure(refused);
-            FocusField(refused.field());
+            if (!textRefused())
+                FocusField(refused.field());
             return;
         } catch (const std::exception& failure) {
             ShowFailure(failure);
+            focusMissing();
             return;
         }
     }
@@ -369,11 +450,8 @@ void TbcRecordDialog::done(int result)
 
 void TbcRecordDialog::FocusField(const QString& field)
 {
-    for (TRecordLink* link : m_links)
-        if (link->StoresInto(field)) {
-            link->btnPick->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    if (FocusFieldControl(this, m_dataset, field))
+        return;
     for (const Declared& declared : m_fields)
         if (declared.field.compare(field, Qt::CaseInsensitive) == 0 && declared.widget->isEnabled()) {
             declared.widget->setFocus(Qt::OtherFocusReason);

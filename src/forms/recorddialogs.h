@@ -21,6 +21,10 @@ class DataAware;
 // A field shown for information: read-only, in the tool-tip colours.
 void SetReadOnlyLook(QWidget* control);
 
+// Puts the focus in the control of window that edits the field of dataset (its tab brought
+// to the front; a record link's typed edit or its pick button); false when none shows it.
+bool FocusFieldControl(QWidget* window, const Dataset* dataset, const QString& field);
+
 // The kinds of data-aware control an entry field can be.
 enum class TFieldKind {
     Edit,    // one line of text or a number
@@ -222,7 +226,8 @@ private:
         TNameList names;
     };
     QWidget* BoxWidget(const char* name) const;
-    // Gives the focus to the control that edits the field (a link: its pick button).
+    // Gives the focus to the control that edits the field, its tab brought to the front (a
+    // link: its edit where it may be typed, else its pick button).
     void FocusField(const QString& field);
     void BindLookup(const Declared& declared);
     void FillNames(const Declared& declared);

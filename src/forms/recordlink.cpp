@@ -71,14 +71,6 @@ const TLinkKind RestingPlace{"TMiejscaSpoczynkuZmarlychLW", "MPZ_ID", "Wybierz m
                              "Wyczyść"};
 }  // namespace LinkKinds
 
-bool TRecordLink::StoresInto(const QString& field) const
-{
-    for (const TLinkOption& option : m_options)
-        if (!option.linkField.isEmpty() && option.linkField.compare(field, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 TRecordLink::TRecordLink(const TLinkKind& kind, const QString& linkField, std::vector<TPickerCopy> copies,
                          QWidget* parent)
     : TRecordLink({TLinkOption{&kind, linkField, std::move(copies)}}, QString::fromUtf8(kind.pickHint),
@@ -173,6 +165,18 @@ void TRecordLink::Bind(Dataset* own)
                 m_own->fieldDef(option.linkField).caption.isEmpty())
                 m_own->setFieldLabel(option.linkField, label);
     });
+}
+
+bool TRecordLink::Stores(const QString& field) const
+{
+    for (const TLinkOption& option : m_options) {
+        if (option.linkField.compare(field, Qt::CaseInsensitive) == 0)
+            return true;
+        for (const TPickerCopy& copy : option.copies)
+            if (copy.to.compare(field, Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    return false;
 }
 
 void TRecordLink::AllowTyping()

@@ -571,6 +571,11 @@ TSprawdzProPopulo::TSprawdzProPopulo(QWidget* parent) : QDialog(parent)
 void TSprawdzProPopulo::Check()
 {
     lstDni->clear();
+    // A period ending before it begins has no Sunday at all: that is no finding of one.
+    if (dtpOd->date() > dtpDo->date()) {
+        lblWynik->setText(QStringLiteral("Data w polu „Od” jest późniejsza niż w polu „do”: popraw okres."));
+        return;
+    }
     const std::vector<QDate> days = DaysWithoutProPopulo(dtpOd->date(), dtpDo->date());
     for (const QDate& day : days)
         lstDni->addItem(ProPopuloText(day));

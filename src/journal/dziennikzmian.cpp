@@ -22,6 +22,7 @@
 #include "forms/childforms.h"
 #include "forms/dbgrid.h"
 #include "forms/exportcsv.h"
+#include "forms/fieldlink.h"
 #include "forms/listactions.h"
 #include "forms/modal.h"
 #include "journal/journalnames.h"
@@ -99,8 +100,11 @@ TDziennikZmian::TDziennikZmian(const QVariant& argument, QWidget* parent)
     m_layout->insertWidget(1, filters);
     filters->setVisible(!IsHistory());
     connect(btnFiltruj, &QPushButton::clicked, this, [this] { RunGuarded([this] { ApplyFilters(); }); });
-    for (QLineEdit* edit : {edtKlucz, edtTekst})
+    for (QLineEdit* edit : {edtKlucz, edtTekst}) {
         connect(edit, &QLineEdit::returnPressed, btnFiltruj, &QPushButton::click);
+        // What the journal cannot hold is refused as it is typed, as in every data field.
+        edit->setValidator(new Win1250Validator(edit));
+    }
 
     // The selected change, beside the grid.
     QWidget* details = AddDetailsPanel();

@@ -9,9 +9,11 @@
 
 #include "core/dataset/dataset.h"
 #include "core/db/connection.h"
+#include "core/db/dberror.h"
 #include "core/msg/messages.h"
 #include "core/records/currentuser.h"
 #include "core/records/records.h"
+#include "forms/fieldlink.h"
 #include "forms/modal.h"
 #include "forms/register.h"
 #include "printing/preview.h"
@@ -51,6 +53,10 @@ struct OutputFailed {};
 
 const QString kPlaceholderNumber = QStringLiteral("L.dz. ……/%1");
 
+// The sizes of the purpose's and the requester's columns of the issued certificates.
+constexpr int kPurposeSize = 128;
+constexpr int kRequesterSize = 120;
+
 }  // namespace
 
 const QString TbcSwiadectwo::HiddenNotesWarning =
@@ -63,13 +69,15 @@ TbcSwiadectwo::TbcSwiadectwo(TCertificateKind kind, const QString& sourceTable, 
     cbxCel = new QComboBox(pnlParams);
     cbxCel->setObjectName(QStringLiteral("cbxCel"));
     cbxCel->setEditable(true);
+    cbxCel->setValidator(new Win1250Validator(cbxCel));
     cbxCel->addItems(purposes);
     cbxCel->setMinimumWidth(260);
     cbxCel->setToolTip(QStringLiteral("Cel wydania świadectwa: wybierz z listy lub wpisz"));
     loParams->addRow(QStringLiteral("&Cel:"), cbxCel);
     edtWnioskodawca = new QLineEdit(pnlParams);
     edtWnioskodawca->setObjectName(QStringLiteral("edtWnioskodawca"));
-    edtWnioskodawca->setMaxLength(120);
+    // Never cut as typed or pasted: a longer name is refused when the certificate is issued.
+    edtWnioskodawca->setValidator(new Win1250Validator(edtWnioskodawca));
     edtWnioskodawca->setMinimumWidth(260);
     edtWnioskodawca->setToolTip(QStringLiteral("Kto prosi o świadectwo, gdy nie sama osoba"));
     loParams->addRow(QStringLiteral("&Wnioskodawca:"), edtWnioskodawca);
@@ -203,6 +211,19 @@ bool TbcSwiadectwo::frxMainGetValue(const QString& name, QVariant& value)
 
 bool TbcSwiadectwo::Produce(const std::shared_ptr<report::PreparedReport>&, const TOutput& output)
 {
+    // What the register of issued certificates keeps of the two typed texts: refused by
+    // their labels when longer, before a number is taken.
+    const std::pair<QWidget*, std::pair<const char*, int>> typed[] = {
+        {cbxCel, {"Cel", kPurposeSize}}, {edtWnioskodawca, {"Wnioskodawca", kRequesterSize}}};
+    for (const auto& [control, limit] : typed) {
+        const QString text = control == cbxCel ? Purpose() : edtWnioskodawca->text();
+        if (text.size() > limit.second) {
+            ShowError(db::ValueRefused::text(db::ValueRefused::Reason::TooLong, QString::number(text.size()),
+                                             QString::number(limit.second), QString::fromUtf8(limit.first)));
+            control->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     if (HiddenNotes() > 0)
         ShowInfo(HiddenNotesWarning);
     TCertificateRequest request;

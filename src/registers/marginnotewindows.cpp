@@ -19,7 +19,9 @@
 #include "core/msg/messages.h"
 #include "core/records/currentuser.h"
 #include "core/records/records.h"
+#include "core/db/dberror.h"
 #include "forms/dbgrid.h"
+#include "forms/fieldlink.h"
 #include "forms/modal.h"
 #include "registers/dmbierzmowania.h"
 #include "registers/dmsluby.h"
@@ -31,17 +33,43 @@ namespace olvex {
 
 namespace {
 
-// A date typed as 15.03.1990; empty is no date. ok false: the text is not a
-// date.
-QDate typedDate(const QString& text, bool* ok)
+// The sizes of the place's and the notice's remarks columns.
+constexpr int kMiejsceSize = 128;
+constexpr int kUwagiSize = 512;
+
+// A date as every date field takes it (15.03.1990, 15.3.1990, 1990-03-15, 15031990); empty
+// is no date unless required. False, the user told by the field's label, when it is none.
+bool typedDate(QLineEdit* edit, const QString& label, bool required, QDate* date)
 {
-    const QString t = text.trimmed();
-    *ok = true;
-    if (t.isEmpty())
-        return {};
-    const QDate d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
-    *ok = d.isValid();
-    return d;
+    const QString typed = edit->text().trimmed();
+    TypedDateKind kind = TypedDate(typed, date);
+    if (kind == TypedDateKind::Date || (kind == TypedDateKind::Empty && !required))
+        return true;
+    ShowError(DateRefusal(label, typed, kind == TypedDateKind::Empty ? TypedDateKind::NotADate : kind));
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+// A one-line text as the data edits take it: never cut as it is typed or pasted (a longer
+// one is refused on saving, naming the field), pasted lines joined, only the code page's
+// characters.
+QLineEdit* textEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setValidator(new Win1250Validator(edit));
+    return edit;
+}
+
+bool fitsField(QLineEdit* edit, const QString& label, int size)
+{
+    if (edit->text().size() <= size)
+        return true;
+    ShowError(db::ValueRefused::text(db::ValueRefused::Reason::TooLong, QString::number(edit->text().size()),
+                                     QString::number(size), label));
+    edit->setFocus();
+    return false;
 }
 
 // A refused field: the message names the field by its label; the text and the
@@ -102,9 +130,7 @@ TAdnotacjaDlg::TAdnotacjaDlg(int baptism, int corrected, bool fromNotice, QWidge
     edtData->setPlaceholderText(QStringLiteral("dd.mm.rrrr"));
     cbxParafia = new QComboBox(this);
     cbxParafia->setObjectName(QStringLiteral("cbxParafia"));
-    edtMiejsce = new QLineEdit(this);
-    edtMiejsce->setObjectName(QStringLiteral("edtMiejsce"));
-    edtMiejsce->setMaxLength(128);
+    edtMiejsce = textEdit(this, "edtMiejsce");
     memTresc = new QPlainTextEdit(this);
     memTresc->setObjectName(QStringLiteral("memTresc"));
     memTresc->setToolTip(QStringLiteral("Treść adnotacji, tak jak ma się znaleźć na świadectwie"));
@@ -112,9 +138,7 @@ TAdnotacjaDlg::TAdnotacjaDlg(int baptism, int corrected, bool fromNotice, QWidge
     chkZawiadomienie->setObjectName(QStringLiteral("chkZawiadomienie"));
     edtOtrzymano = new QLineEdit(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), this);
     edtOtrzymano->setObjectName(QStringLiteral("edtOtrzymano"));
-    edtUwagi = new QLineEdit(this);
-    edtUwagi->setObjectName(QStringLiteral("edtUwagi"));
-    edtUwagi->setMaxLength(512);
+    edtUwagi = textEdit(this, "edtUwagi");
 
     if (corrected) {
         const QVariantList old = cnMain()
@@ -196,11 +220,11 @@ void TAdnotacjaDlg::done(int result)
 
 bool TAdnotacjaDlg::save()
 {
-    bool ok = false;
-    const QDate date = typedDate(edtData->text(), &ok);
-    if (!ok)
-        return refuse(edtData, QStringLiteral("Pole „Data zdarzenia” nie zawiera poprawnej daty (dd.mm.rrrr): %1")
-                                   .arg(edtData->text().trimmed()));
+    QDate date;
+    if (!typedDate(edtData, QStringLiteral("Data zdarzenia"), false, &date))
+        return false;
+    if (!m_corrected && !fitsField(edtMiejsce, QStringLiteral("Miejsce"), kMiejsceSize))
+        return false;
     const QString text = memTresc->toPlainText().trimmed();
     if (text.isEmpty())
         return refuse(memTresc, QStringLiteral("Pole „Treść adnotacji” jest wymagane."));
@@ -212,13 +236,9 @@ bool TAdnotacjaDlg::save()
         return refuse(cbxRodzaj, QStringLiteral("Pole „Rodzaj” jest wymagane."));
     const bool fromNotice = !m_corrected && chkZawiadomienie->isChecked();
     QDate received;
-    if (fromNotice) {
-        received = typedDate(edtOtrzymano->text(), &ok);
-        if (!ok || !received.isValid())
-            return refuse(edtOtrzymano, QStringLiteral("Pole „Data otrzymania” nie zawiera "
-                                                       "poprawnej daty (dd.mm.rrrr): %1")
-                                            .arg(edtOtrzymano->text().trimmed()));
-    }
+    if (fromNotice && (!typedDate(edtOtrzymano, QStringLiteral("Data otrzymania"), true, &received) ||
+                       !fitsField(edtUwagi, QStringLiteral("Uwagi do zawiadomienia"), kUwagiSize)))
+        return false;
     try {
         if (m_corrected) {
             m_saved = CorrectMarginNote(cnMain(), m_corrected, text, date);
@@ -231,6 +251,17 @@ bool TAdnotacjaDlg::save()
             m_saved = AddMarginNote(cnMain(), {m_baptism, cbxRodzaj->currentData().toInt(), date,
                                                cbxParafia->currentData(), edtMiejsce->text(), text});
         }
+    } catch (const db::ValueRefused& refused) {
+        // The statement names its parameter; the user knows the field by its label.
+        const std::pair<const char*, std::pair<const char*, QWidget*>> fields[] = {
+            {"tresc", {"Treść adnotacji", memTresc}},
+            {"miejsce", {"Miejsce", edtMiejsce}},
+            {"uwagi", {"Uwagi do zawiadomienia", edtUwagi}}};
+        for (const auto& [parameter, field] : fields)
+            if (refused.parameter().compare(QLatin1String(parameter), Qt::CaseInsensitive) == 0)
+                return refuse(field.second, refused.forField(QString::fromUtf8(field.first)).message());
+        ShowFailure(refused);
+        return false;
     } catch (const std::exception& failure) {
         ShowFailure(failure);
         return false;

@@ -19,6 +19,7 @@
 #include "core/msg/messages.h"
 #include "core/records/currentuser.h"
 #include "core/records/records.h"
+#include "forms/fieldlink.h"
 #include "forms/childforms.h"
 #include "forms/dbgrid.h"
 #include "forms/modal.h"
@@ -56,15 +57,16 @@ QString noticesSelect()
         .arg(VisibleKindSql(QStringLiteral("r"), QStringLiteral("r")));
 }
 
-QDate typedDate(QLineEdit* edit, bool* ok)
+// A date typed as every date field takes it (15.03.1990, 15.3.1990, 1990-03-15, 15031990);
+// empty is none. False, with the refusal naming the field, when it is no date.
+bool typedDate(QLineEdit* edit, const QString& label, QDate* date, QString* refusal)
 {
-    const QString t = edit->text().trimmed();
-    *ok = true;
-    if (t.isEmpty())
-        return {};
-    const QDate d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
-    *ok = d.isValid();
-    return d;
+    const QString typed = edit->text().trimmed();
+    const TypedDateKind kind = TypedDate(typed, date);
+    if (kind == TypedDateKind::Date || kind == TypedDateKind::Empty)
+        return true;
+    *refusal = DateRefusal(label, typed, kind);
+    return false;
 }
 
 }  // namespace
@@ -331,11 +333,13 @@ TZnajdzChrzest::TZnajdzChrzest(QWidget* parent) : QDialog(parent)
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(length);
+        // What the database cannot hold is refused as it is typed, as in every data field.
+        e->setValidator(new Win1250Validator(e));
         return e;
     };
     edtNazwisko = edit("edtNazwisko", 32);
     edtImie = edit("edtImie", 16);
-    edtDataUr = edit("edtDataUr", 10);
+    edtDataUr = edit("edtDataUr", 32);  // room for a date typed with spaces, refused whole
     edtDataUr->setPlaceholderText(QStringLiteral("dd.mm.rrrr"));
     edtRok = edit("edtRok", 4);
     edtNr = edit("edtNr", 6);
@@ -399,11 +403,12 @@ TZnajdzChrzest::TZnajdzChrzest(QWidget* parent) : QDialog(parent)
 bool TZnajdzChrzest::Search()
 {
     bool ok = false;
-    const QDate born = typedDate(edtDataUr, &ok);
-    if (!ok) {
-        ShowError(QStringLiteral("Pole „Data urodzenia” nie zawiera poprawnej daty (dd.mm.rrrr): %1")
-                      .arg(edtDataUr->text().trimmed()));
+    QDate born;
+    QString refusal;
+    if (!typedDate(edtDataUr, QStringLiteral("Data urodzenia"), &born, &refusal)) {
+        ShowError(refusal);
         edtDataUr->setFocus();
+        edtDataUr->selectAll();
         return false;
     }
     int numbers[2] = {0, 0};

@@ -19,6 +19,7 @@
 #include "forms/childforms.h"
 #include "forms/dbgrid.h"
 #include "forms/dblineedit.h"
+#include "forms/fieldlink.h"
 #include "forms/folderchooser.h"
 #include "forms/modal.h"
 #include "templates/templateimport.h"
@@ -287,6 +288,8 @@ TZnajdzWzorDok::TZnajdzWzorDok(QWidget* owner) : QDialog(owner)
     cbxFraza->setObjectName(QStringLiteral("cbxFraza"));
     cbxFraza->setEditable(true);
     cbxFraza->setInsertPolicy(QComboBox::NoInsert);
+    // What the catalogue cannot hold is refused as it is typed, as in every data field.
+    cbxFraza->setValidator(new Win1250Validator(cbxFraza));
     cbxFraza->addItems(settings.history);
     cbxFraza->setEditText(settings.history.isEmpty() ? QString() : settings.history.last());
     edtMaks = new QLineEdit(QString::number(settings.limit), this);
@@ -350,6 +353,8 @@ int TZnajdzWzorDok::limit()
     const int value = edtMaks->text().trimmed().toInt(&ok);
     if (!ok || value <= 0) {
         ShowError(QStringLiteral("Pole \"Maksymalna liczba pozycji\" musi zawierać dodatnią liczbę całkowitą."));
+        edtMaks->setFocus(Qt::OtherFocusReason);
+        edtMaks->selectAll();
         return 0;
     }
     return value;
@@ -363,6 +368,7 @@ void TZnajdzWzorDok::btnSzukajClick()
     const QString phrase = cbxFraza->currentText().trimmed();
     if (phrase.isEmpty()) {
         ShowError(QStringLiteral("Pole \"Szukana fraza\" nie może być puste."));
+        cbxFraza->setFocus(Qt::OtherFocusReason);
         return;
     }
     QStringList& history = SearchSettings().history;

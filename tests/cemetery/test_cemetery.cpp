@@ -2,6 +2,8 @@
 // that overlap refused (by the data module and by the database), a full grave that asks, a
 // grave with burials that stays, closing a grave, the graves filtered by their fees.
 #include <QDate>
+#include <QClipboard>
+#include <QApplication>
 #include <functional>
 #include <QDir>
 #include <QLineEdit>
@@ -398,6 +400,45 @@ TEST_F(CemeteryTest, TheListFiltersByQuarterStateHolderAndBuriedName)
     }
 }
 
+// The filters and the plan's search take what the database can hold: a letter the code page
+// lacks is refused as it is pasted, with the message of every data field, and the text typed
+// before stays; pasted lines are joined.
+TEST_F(CemeteryTest, TheFiltersRefuseWhatTheDatabaseCannotHold)
+{
+    auto list = openList<TGroby>();
+    TPlanCmentarza plan;
+    plan.show();
+    const std::pair<const char*, QLineEdit*> edits[] = {
+        {"holder", list->edtDysponent}, {"buried", list->edtPochowany}, {"quarter", list->edtKwatera},
+        {"the plan's search", plan.edtSzukaj}};
+    const struct {
+        const char* name;
+        QString pasted;
+        QString kept;
+        bool refused;
+    } cases[] = {
+        {"a Cyrillic surname", QStringLiteral("Жук"), QStringLiteral("Now"), true},
+        {"two lines", QStringLiteral("ak\nJan"), QStringLiteral("Nowak Jan"), false},
+    };
+    for (const auto& [editName, edit] : edits) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(editName) + ": " + c.name);
+            presenter.clear();
+            edit->setText(QStringLiteral("Now"));
+            edit->setCursorPosition(3);
+            QApplication::clipboard()->setText(c.pasted);
+            edit->paste();
+            QApplication::processEvents();  // the message comes once the paste is handled
+            EXPECT_EQ(edit->text(), c.kept);
+            EXPECT_EQ(presenter.count(), c.refused ? 1 : 0);
+            if (c.refused && !presenter.empty()) {
+                EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„Ж” (U+0416)")))
+                    << presenter.last().text.toStdString();
+            }
+        }
+    }
+}
+
 // The grave window as a user fills it: the place typed, the holder from the picker, a fee
 // added from its tab (which saves the new grave first) with the amount typed in the Polish
 // form; the list then shows the grave paid until the period's end.
@@ -768,6 +809,18 @@ TEST_F(CemeteryTest, ThePlanPaintsTheGravesInTheColoursOfTheirStateAndFee)
     const QPoint at = plan.gvPlan->mapFromScene(plan.GraveItem(reserved)->sceneBoundingRect().center());
     QTest::mouseClick(plan.gvPlan->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(clicked, std::vector<int>{reserved});
+
+    // A grave deleted in another window since the plan was drawn: the click says so, and the
+    // plan is drawn again without it.
+    TPlanCmentarza shown;
+    shown.show();
+    connection().execute(QStringLiteral("DELETE FROM groby WHERE grb_id = :id"), {{QStringLiteral("id"), free}});
+    presenter.clear();
+    shown.ClickGrave(free);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text,
+              QStringLiteral("Tego grobu nie ma już w bazie danych: został usunięty na innym stanowisku lub w innym oknie."));
+    EXPECT_EQ(shown.GraveItem(free), nullptr);
 }
 
 }  // namespace olvex::test

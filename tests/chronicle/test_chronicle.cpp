@@ -1,5 +1,7 @@
 // The parish chronicle: a new event's defaults and the refused saves, the list and the
 // item dialog driven as a user would, and the two prints read back from PDF.
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +13,7 @@
 #include "chronicle/chronicleprints.h"
 #include "chronicle/kronika.h"
 #include "forms/dbgrid.h"
+#include "forms/dbdateedit.h"
 #include "forms/dblineedit.h"
 #include "report/pdftext.h"
 #include "support/screenshot.h"
@@ -139,6 +142,49 @@ TEST_F(ChronicleTest, EventIsTypedIntoTheDialogAndSaved)
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(count(QStringLiteral("wp_tytul = 'Poswiecenie dzwonu' AND wp_dt = CURRENT_DATE")), 1);
     EXPECT_EQ(window.DataSet()->text(QStringLiteral("WP_TYTUL")), QStringLiteral("Poswiecenie dzwonu"));
+}
+
+// The title as the dialog shows it: "Tytuł", its caption over it, names it in a refusal; a
+// pasted title longer than the column is kept whole to be shortened, never cut.
+TEST_F(ChronicleTest, TheDialogKeepsAPastedTitleAndNamesItByItsCaption)
+{
+    TKronika window;
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    const struct {
+        const char* name;
+        QString pasted;
+        QString refusal;
+    } cases[] = {
+        {"no title", {}, QStringLiteral("Pole „Tytuł” musi być wypełnione.")},
+        {"a title longer than the column", QString(100, u'ą'),
+         QStringLiteral("Tekst w polu „Tytuł” jest za długi (długość: 100, najwięcej: 64).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        QString refusal, kept;
+        bool focused = false;
+        ModalScript script;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            auto& item = dynamic_cast<TKronikaPoz&>(dialog);
+            item.edtTytul->setFocus();
+            QApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(item.edtTytul, Qt::Key_V, Qt::ControlModifier);
+            item.edtData->setFocus();
+            item.btnZapisz->click();
+            refusal = presenter.empty() ? QString() : presenter.requests().front().text;
+            kept = item.edtTytul->text();
+            focused = item.edtTytul->hasFocus();
+            return int(QDialog::Rejected);
+        });
+        window.actDodaj->trigger();
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(kept, c.pasted) << "nothing is cut";
+        EXPECT_TRUE(focused);
+    }
+    EXPECT_EQ(count(), 0);
 }
 
 // With no event, the print windows open with preview and print disabled.

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -764,6 +765,46 @@ TEST_F(FormsTest, PasteLongerThanTheFieldIsKeptAndRefused)
     people->cancel();
 }
 
+// Lines pasted into a one-line field (an address copied from a letter, a cell column from a
+// spreadsheet) are joined where the user sees them, never stored as breaks that a list, a
+// print or an export cannot show; a memo keeps them.
+TEST_F(FormsTest, LinesPastedIntoAOneLineFieldAreJoinedWhereTheUserSeesThem)
+{
+    auto* locality = add(new DbComboEdit(people.get(), QStringLiteral("os_miejscowosc")));
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_login")));
+    showWindow();
+    RecordingPresenter messages;
+    struct Case {
+        const char* name;
+        QString typedBefore;
+        QString pasted;
+        QString shown;
+    } cases[] = {
+        {"two lines of an address", {}, QStringLiteral("ul. Długa 5\r\n00-950 Łódź"), QStringLiteral("ul. Długa 5 00-950 Łódź")},
+        {"a line with its break", {}, QStringLiteral("Kraków\n"), QStringLiteral("Kraków")},
+        {"blank lines between", {}, QStringLiteral("Stary\n\n  \r\nSącz"), QStringLiteral("Stary Sącz")},
+        {"cells of a spreadsheet row", {}, QStringLiteral("Nowy\tTarg\t"), QStringLiteral("Nowy Targ")},
+        {"after what is typed", QStringLiteral("Biała "), QStringLiteral("\nPodlaska"), QStringLiteral("Biała Podlaska")},
+        {"spaces of one line kept", {}, QStringLiteral("  Zielona  Góra"), QStringLiteral("  Zielona  Góra")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        people->first();
+        QLineEdit* edit = locality->lineEdit();
+        edit->setFocus();
+        replaceText(edit, c.typedBefore);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_EQ(edit->cursorPosition(), c.shown.size()) << "the cursor stays after the paste";
+        other->setFocus();
+        ASSERT_TRUE(people->post());
+        EXPECT_EQ(stored(QStringLiteral("os_miejscowosc"), 1).toString(), c.shown);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 // ---- numbers ------------------------------------------------------------------------------
 
 TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
@@ -808,6 +849,12 @@ TEST_F(FormsTest, NumberEditTakesPolishAndPlainNumbersAndRefusesTheRest)
         {"amount beyond the column", amount, QStringLiteral("99999999999999999999"), none, true},
         {"leading zeros do not count", amount, QStringLiteral("-000 000 000 000 001,25"), money("-1.25"), false},
         {"two decimal separators", amount, QStringLiteral("1.000,50"), none, true},
+        // A point before three digits alone reads as a thousand or as a fraction.
+        {"a thousand or two and a half", amount, QStringLiteral("2.500"), none, true},
+        {"a negative thousand or one", amount, QStringLiteral("-1.000"), none, true},
+        {"a point before two digits is a fraction", amount, QStringLiteral("2.50"), money("2.50"), false},
+        {"a point before four digits is a fraction", amount, QStringLiteral("0.1000"), money("0.10"), false},
+        {"a year typed with a thousands point", year, QStringLiteral("2.024"), none, true},
         {"thousands grouped wrongly", amount, QStringLiteral("12 34"), none, true},
         {"letters", amount, QStringLiteral("dużo"), none, true},
         {"a sign alone", amount, QStringLiteral("-"), none, true},
@@ -1524,6 +1571,40 @@ TEST_F(GridTest, InPlaceEditingWritesWhileTypingAndSavesOnLeavingTheRow)
     EXPECT_EQ(people->state(), DatasetState::Browse);
 }
 
+// A row refused for a required field left empty keeps that field's cell current, wherever
+// the click that left the row went; a click that stays in the row moves freely.
+TEST_F(GridTest, ARowRefusedForAnEmptyRequiredFieldKeepsItsCellCurrent)
+{
+    grid->setEditable(true);
+    RecordingPresenter messages;
+    const struct {
+        const char* name;
+        int clickedRow, clickedColumn;
+        int currentColumn;
+    } cases[] = {
+        {"another row's number", 0, 0, 1},
+        {"another row's surname", 3, 1, 1},
+        {"the number of the same row", 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        clickCell(2, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);  // the required surname emptied
+        QTest::keyClick(editor, Qt::Key_Enter);
+        ASSERT_EQ(people->state(), DatasetState::Edit);
+        messages.clear();
+        clickCell(c.clickedRow, c.clickedColumn);
+        EXPECT_EQ(people->state(), DatasetState::Edit);
+        EXPECT_EQ(grid->currentIndex().row(), 2);
+        EXPECT_EQ(grid->currentIndex().column(), c.currentColumn);
+    }
+    people->cancel();
+}
+
 TEST_F(GridTest, RowThatCannotBeSavedKeepsTheCursorAndTheGrid)
 {
     grid->setEditable(true);
@@ -1774,6 +1855,108 @@ TEST_F(FormsTest, ADialogOpensWithTheFocusInItsFirstEditableField)
         ExecModal(entry);
         EXPECT_EQ(focused, QString::fromLatin1(c.focused));
     }
+}
+
+// A save refused for a required field left empty names the field by the caption the user
+// sees (also one standing over it) and puts the focus in it, its tab brought to the front,
+// as a refused text keeps the focus; the dialog stays open with what was typed.
+TEST_F(FormsTest, AnEmptyRequiredFieldGetsTheFocusAndIsNamedByItsCaption)
+{
+    class Entry : public TbcDbDialogT1 {
+    public:
+        explicit Entry(Dataset* people)
+        {
+            auto* tabs = new QTabWidget(pnlClient);
+            (new QVBoxLayout(pnlClient))->addWidget(tabs);
+            auto* first = new QWidget;
+            auto* firstGrid = new QGridLayout(first);
+            firstGrid->addWidget(new QLabel(QStringLiteral("Data urodzenia:")), 0, 0);
+            auto* born = new DbDateEdit(people, QStringLiteral("os_dt_ur"));
+            born->setObjectName(QStringLiteral("edtUr"));
+            firstGrid->addWidget(born, 0, 1);
+            auto* sex = new DbRadioGroup(QStringLiteral("Płeć"), people, QStringLiteral("os_plec"));
+            sex->setObjectName(QStringLiteral("rgrPlec"));
+            sex->addItem(QStringLiteral("&Kobieta"), QStringLiteral("K"));
+            sex->addItem(QStringLiteral("&Mężczyzna"), QStringLiteral("M"));
+            firstGrid->addWidget(sex, 1, 0, 1, 2);
+            tabs->addTab(first, QStringLiteral("Osoba"));
+            // The captions over their fields, side by side.
+            auto* second = new QWidget;
+            auto* secondGrid = new QGridLayout(second);
+            secondGrid->addWidget(new QLabel(QStringLiteral("Login:")), 0, 0);
+            secondGrid->addWidget(new QLabel(QStringLiteral("Nazwisko osoby:")), 0, 1);
+            auto* login = new DbLineEdit(people, QStringLiteral("os_login"));
+            login->setObjectName(QStringLiteral("edtLogin"));
+            secondGrid->addWidget(login, 1, 0);
+            auto* surname = new DbLineEdit(people, QStringLiteral("os_nazwisko"));
+            surname->setObjectName(QStringLiteral("edtNazwisko"));
+            secondGrid->addWidget(surname, 1, 1);
+            tabs->addTab(second, QStringLiteral("Nazwisko"));
+            BindToDataSet(nullptr, people);
+        }
+    };
+    const struct {
+        const char* name;
+        const char* field;  // required and left empty; the others filled
+        const char* message;
+        const char* focused;  // the control, or the group whose button has the focus
+        const char* typedDate = "";  // typed into the birth date before the save
+    } cases[] = {
+        {"a caption over the field, on the second tab", "os_nazwisko", "Pole „Nazwisko osoby” musi być wypełnione.",
+         "edtNazwisko"},
+        {"a caption beside the field", "os_dt_ur", "Pole „Data urodzenia” musi być wypełnione.", "edtUr"},
+        {"a group of buttons", "os_plec", "", "rgrPlec"},
+        {"a date refused as typed keeps the focus before an empty field", "os_nazwisko",
+         "Pole „Data urodzenia”: nie ma takiego dnia jak „31.02.2027”. Wpisz istniejącą datę, np. 15.03.1990.", "edtUr",
+         "31.02.2027"},
+    };
+    RecordingPresenter messages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        people->cancel();
+        for (const char* field : {"os_nazwisko", "os_dt_ur", "os_plec"})
+            people->fieldDef(QString::fromLatin1(field)).required = QLatin1String(field) == QLatin1String(c.field);
+        people->append();
+        people->setValue(QStringLiteral("os_id"), 99);
+        if (QLatin1String(c.field) != QLatin1String("os_nazwisko"))
+            people->setValue(QStringLiteral("os_nazwisko"), QStringLiteral("Zieliński"));
+        people->setValue(QStringLiteral("os_login"), QStringLiteral("pz"));
+        Entry entry(people.get());
+        messages.clear();
+        QString refusal, focused;
+        bool stayedOpen = false;
+        ModalScript script;
+        script.then([&](QDialog& dialog) {
+            ModalScript::show(dialog);
+            if (*c.typedDate) {
+                auto* born = dialog.findChild<QLineEdit*>(QStringLiteral("edtUr"));
+                born->setFocus();
+                typeText(born, QString::fromLatin1(c.typedDate));
+            } else {
+                dialog.findChild<QWidget*>(QStringLiteral("edtLogin"))->setFocus();
+            }
+            static_cast<Entry&>(dialog).btnZapisz->click();
+            EXPECT_EQ(messages.count(), 1) << "one refusal, once";
+            refusal = messages.empty() ? QString() : messages.requests()[0].text;
+            stayedOpen = dialog.isVisible();
+            QWidget* focus = QApplication::focusWidget();
+            for (QWidget* w = focus; w && w != &dialog; w = w->parentWidget())
+                if (w->objectName() == QLatin1String(c.focused))
+                    focused = w->objectName();
+            return int(QDialog::Rejected);
+        });
+        ExecModal(entry);
+        if (*c.message)
+            EXPECT_EQ(refusal, QString::fromUtf8(c.message));
+        else
+            EXPECT_FALSE(refusal.isEmpty());
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+    }
+    people->cancel();
+    for (const char* field : {"os_dt_ur", "os_plec"})
+        people->fieldDef(QString::fromLatin1(field)).required = false;
+    people->fieldDef(QStringLiteral("OS_NAZWISKO")).required = true;
 }
 
 // The box for a refused amount opens as a click leaves the field, while the user is already

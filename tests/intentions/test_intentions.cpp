@@ -1235,7 +1235,8 @@ TEST_F(MassCalendarTest, TheProPopuloCheckListsTheSundayWithoutIt)
     // The check over any period, from the calendar's menu: June and the first days of July.
     ModalScript script;
     QStringList listed;
-    QString result;
+    QString result, reversed;
+    int reversedListed = -1;
     script.then([&](QDialog& dialog) {
         auto* check = qobject_cast<TSprawdzProPopulo*>(&dialog);
         EXPECT_NE(check, nullptr) << dialog.objectName().toStdString();
@@ -1247,12 +1248,19 @@ TEST_F(MassCalendarTest, TheProPopuloCheckListsTheSundayWithoutIt)
         for (int i = 0; i < check->lstDni->count(); ++i)
             listed << check->lstDni->item(i)->text();
         result = check->lblWynik->text();
+        // An end typed before the beginning (a year of two digits read as 1990) is said to be
+        // one, never reported as every Sunday kept.
+        check->dtpDo->setDate(QDate(1990, 3, 15));
+        reversed = check->lblWynik->text();
+        reversedListed = check->lstDni->count();
         return int(QDialog::Accepted);
     });
     calendar.actProPopulo->trigger();
     EXPECT_EQ(script.pending(), 0);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("14.06.2026, niedziela"), QStringLiteral("05.07.2026, niedziela")}));
     EXPECT_EQ(result, QStringLiteral("Niedziele i święta bez Mszy za parafian: 2"));
+    EXPECT_EQ(reversed, QStringLiteral("Data w polu „Od” jest późniejsza niż w polu „do”: popraw okres."));
+    EXPECT_EQ(reversedListed, 0);
 }
 
 }  // namespace olvex::test

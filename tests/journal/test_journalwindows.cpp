@@ -1,6 +1,7 @@
 // The change journal's windows on a real database: the journal with its labels, a row's
 // history from a list, putting a deleted row back, and the exports that are journaled.
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -204,6 +205,18 @@ TEST_F(JournalWindows, TheFiltersNarrowTheJournal)
     window.btnFiltruj->click();
     ASSERT_FALSE(messages.empty());
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("„Od”")));
+
+    // A letter the journal cannot hold is refused as it is typed, the text before it kept.
+    for (QLineEdit* edit : {window.edtKlucz, window.edtTekst}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        messages.clear();
+        edit->setText(QStringLiteral("Now"));
+        edit->insert(QStringLiteral("Жук"));
+        QApplication::processEvents();  // the message comes once the change is handled
+        EXPECT_EQ(edit->text(), QStringLiteral("Now"));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().text.contains(QStringLiteral("„Ж” (U+0416)"))) << messages.last().text.toStdString();
+    }
 }
 
 // A deleted person comes back with its key and values, itself journaled; one whose family

@@ -514,6 +514,52 @@ TEST_F(CertificatesTest, ACertificateIsSavedAsPdfA)
     }
 }
 
+// The requester and the purpose are typed or pasted whole, never cut: one longer than the
+// book keeps is refused by its label before a number is taken, a pasted address joined.
+TEST_F(CertificatesTest, ATypedTextLongerThanTheBookKeepsIsRefusedNotCut)
+{
+    const int jan = addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan"));
+    const int baptism = addBaptism(jan, 1998, 3);
+    const struct {
+        const char* name;
+        QString requester, purpose;
+        QString refusal;  // empty: issued
+        QString storedRequester;
+    } cases[] = {
+        {"a requester longer than the book keeps", QString(150, u'ż'), QStringLiteral("dla chrzestnego"),
+         QStringLiteral("Tekst w polu „Wnioskodawca” jest za długi (długość: 150, najwięcej: 120)."), {}},
+        {"a purpose longer than the book keeps", {}, QString(130, u'a'),
+         QStringLiteral("Tekst w polu „Cel” jest za długi (długość: 130, najwięcej: 128)."), {}},
+        {"a requester pasted in two lines", QStringLiteral("Anna Kowalska\nul. Długa 5"), QStringLiteral("dla chrzestnego"),
+         {}, QStringLiteral("Anna Kowalska ul. Długa 5")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.clear();
+        std::unique_ptr<TbcPrintDlg> print(CreatePrintForm(QStringLiteral("TprtSwiadectwoChrztu")));
+        auto* certificate = dynamic_cast<TbcSwiadectwo*>(print.get());
+        ASSERT_NE(certificate, nullptr);
+        certificate->SetKey(baptism);
+        certificate->SetPurpose(c.purpose);
+        certificate->edtWnioskodawca->setText(c.requester);
+        const int before = bookCount();
+        const auto result = print->ExportPdf(pdfFile("swiadectwo_dlugie.pdf"));
+        if (!c.refusal.isEmpty()) {
+            EXPECT_NE(result, TbcPrint::TExportResult::Saved);
+            ASSERT_EQ(presenter.count(), 1);
+            EXPECT_EQ(presenter.last().text, c.refusal);
+            EXPECT_EQ(certificate->edtWnioskodawca->text(), c.requester) << "nothing is cut";
+            EXPECT_EQ(bookCount(), before) << "no number taken";
+            continue;
+        }
+        EXPECT_EQ(result, TbcPrint::TExportResult::Saved);
+        EXPECT_EQ(value(QStringLiteral("SELECT wsw_wnioskodawca FROM wydane_swiadectwa WHERE wsw_id = :id"),
+                        {{QStringLiteral("id"), certificate->LastIssued()->id}})
+                      .toString(),
+                  c.storedRequester);
+    }
+}
+
 // An entry with little known: no notes ("Brak adnotacji"), no civil act, one godparent, no
 // parents, no purpose: the rows of what is not known are left out with their labels, and no
 // "null" is printed; the preview takes no number.

@@ -2,6 +2,7 @@
 // database: the notes and notices the marriage and confirmation registers keep by their
 // triggers, notes typed and corrected, received notices, the refusal to delete a note, the
 // sensitive kinds, and two workstations.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -554,7 +555,8 @@ TEST_F(MarginNotesTest, TheBaptismEntryListsAddsAndCorrectsNotes)
     EXPECT_TRUE(refusedKeptText);
     ASSERT_GE(presenter.count(), 1);
     EXPECT_EQ(presenter.requests().front().text,
-              QStringLiteral("Pole „Data zdarzenia” nie zawiera poprawnej daty (dd.mm.rrrr): 31.02.2030"));
+              QStringLiteral("Pole „Data zdarzenia”: nie ma takiego dnia jak „31.02.2030”. Wpisz istniejącą datę, "
+                             "np. 15.03.1990."));
     const auto notes = visibleNotes(baptism);
     ASSERT_EQ(notes.size(), 3);
     EXPECT_EQ(notes[1][3].toString(), QStringLiteral("Święcenia diakonatu"));
@@ -678,6 +680,114 @@ TEST_F(MarginNotesTest, TheNoticesWindowFiltersMarksPrintsAndReceives)
                                  "JOIN zawiadomienia z ON z.zwd_id = adn_zwd_id WHERE adn_ch_id = :ch"),
                   {{QStringLiteral("ch"), ewaBaptism}}),
               (QVariantList{2, kRadMalzenstwo, krakow, QDate(2019, 10, 2)}));
+}
+
+// The note's fields take what a hurried user types as every data field does: the forms of a
+// date, a place pasted in two lines joined, a place or remark longer than its column kept
+// whole and refused by its label, the dialog left open with the text until it is mended.
+TEST_F(MarginNotesTest, TheNoteDialogKeepsWhatIsTypedAndRefusesItByItsLabel)
+{
+    const QString longPlace(200, u'ł');
+    const struct {
+        const char* name;
+        QString date, place, received, remark;
+        QString refusal;  // empty: saved
+        QDate storedDate;
+        QString storedPlace;
+        QString text = QStringLiteral("Zmiana nazwiska.");
+    } cases[] = {
+        {"a date with one-digit day and month", QStringLiteral("5.3.2030"), {}, {}, {}, {}, QDate(2030, 3, 5), {}},
+        {"a date the other way round", QStringLiteral("2030-03-05"), {}, {}, {}, {}, QDate(2030, 3, 5), {}},
+        {"no date", {}, {}, {}, {}, {}, {}, {}},
+        {"a place in two lines", {}, QStringLiteral("Płock,\nul. Tumska 3"), {}, {}, {}, {},
+         QStringLiteral("Płock, ul. Tumska 3")},
+        {"a place longer than its column", {}, longPlace, {}, {},
+         QStringLiteral("Tekst w polu „Miejsce” jest za długi (długość: 200, najwięcej: 128)."), {}, {}},
+        {"a notice received on no day", {}, {}, QStringLiteral("31.04.2030"), {},
+         QStringLiteral("Pole „Data otrzymania”: nie ma takiego dnia jak „31.04.2030”. Wpisz istniejącą datę, "
+                        "np. 15.03.1990."),
+         {}, {}},
+        {"a notice's remark longer than its column", {}, {}, QStringLiteral("02.10.2030"), QString(600, u'x'),
+         QStringLiteral("Tekst w polu „Uwagi do zawiadomienia” jest za długi (długość: 600, najwięcej: 512)."), {}, {}},
+        {"a text with a letter the code page lacks", {}, {}, {}, {},
+         QStringLiteral("Pole „Treść adnotacji” zawiera znak „Ж” (U+0416), którego nie można zapisać w bazie danych (nie "
+                        "ma go w stronie kodowej 1250). Usuń go lub zastąp innym."),
+         {}, {},
+         QStringLiteral("Zmiana nazwiska na Жук.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Notes are never deleted: each case on an entry of its own.
+        static int number = 0;
+        const int baptism = addBaptism(addPerson(QStringLiteral("Kowalski"), QStringLiteral("Jan")), 1998, ++number);
+        presenter.clear();
+        TAdnotacjaDlg note(baptism, !c.received.isEmpty());
+        note.show();
+        note.cbxRodzaj->setCurrentIndex(0);
+        note.edtData->setText(c.date);
+        note.edtMiejsce->setText(c.place);
+        if (!c.received.isEmpty())
+            note.edtOtrzymano->setText(c.received);
+        note.edtUwagi->setText(c.remark);
+        note.memTresc->setPlainText(c.text);
+        note.btnZapisz->click();
+        if (!c.refusal.isEmpty()) {
+            ASSERT_EQ(presenter.count(), 1);
+            EXPECT_EQ(presenter.last().text, c.refusal);
+            EXPECT_TRUE(note.isVisible());
+            EXPECT_EQ(note.edtMiejsce->text(), c.place) << "nothing is cut";
+            EXPECT_EQ(note.edtUwagi->text(), c.remark);
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM adnotacje WHERE adn_ch_id = :ch"),
+                            {{QStringLiteral("ch"), baptism}}).toInt(), 0);
+            continue;
+        }
+        EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
+        EXPECT_FALSE(note.isVisible());
+        const QVariantList stored = row(QStringLiteral("SELECT adn_data, adn_miejsce FROM adnotacje WHERE adn_ch_id = :ch"),
+                                        {{QStringLiteral("ch"), baptism}});
+        ASSERT_EQ(stored.size(), 2);
+        EXPECT_EQ(stored[0].toDate(), c.storedDate);
+        EXPECT_EQ(stored[1].toString(), c.storedPlace);
+    }
+}
+
+// The baptism entry of a received notice is found by a birth date typed in any form a date
+// field takes; a day that does not exist is refused by the field's label, never searched.
+TEST_F(MarginNotesTest, TheEntryOfANoticeIsFoundByABirthDateAsTyped)
+{
+    const int ewa = addPerson(QStringLiteral("Wrona"), QStringLiteral("Ewa"), {{QStringLiteral("o_data_ur"), QDate(1990, 3, 5)}});
+    addBaptism(ewa, 1990, 21);
+    const struct {
+        const char* typed;
+        int found;  // -1: refused
+    } cases[] = {{"05.03.1990", 1}, {"5.3.1990", 1}, {"1990-03-05", 1}, {"05031990", 1}, {"06.03.1990", 0},
+                 {"31.02.1990", -1}, {"5.3.90r", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        presenter.clear();
+        TZnajdzChrzest finder;
+        finder.edtNazwisko->setText(QStringLiteral("Wro"));
+        finder.edtDataUr->setText(QString::fromLatin1(c.typed));
+        const bool searched = finder.Search();
+        EXPECT_EQ(searched, c.found >= 0);
+        if (c.found < 0) {
+            ASSERT_EQ(presenter.count(), 1);
+            EXPECT_TRUE(presenter.last().text.startsWith(QStringLiteral("Pole „Data urodzenia”:")))
+                << presenter.last().text.toStdString();
+            EXPECT_EQ(finder.edtDataUr->text(), QString::fromLatin1(c.typed));
+            continue;
+        }
+        EXPECT_EQ(finder.grdChrzty->model()->rowCount(), c.found);
+    }
+    // A letter the database cannot hold is refused as it is typed, the name before it kept.
+    TZnajdzChrzest finder;
+    presenter.clear();
+    finder.edtNazwisko->setText(QStringLiteral("Wro"));
+    finder.edtNazwisko->insert(QStringLiteral("Жук"));
+    QApplication::processEvents();  // the message comes once the change is handled
+    EXPECT_EQ(finder.edtNazwisko->text(), QStringLiteral("Wro"));
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„Ж” (U+0416)"))) << presenter.last().text.toStdString();
 }
 
 // The person card lists the notes of the person's baptism entries, in the window and in its

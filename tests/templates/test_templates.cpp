@@ -1,6 +1,7 @@
 // Document templates: the catalogue rebuilt from real folder trees (the import cases as a
 // table), the search with "%" and "_" typed as themselves, and opening a template through
 // the desktop seam.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/appfixture.h"
 #include "forms/dbgrid.h"
@@ -273,6 +275,7 @@ TEST_F(TemplatesTest, SearchCases)
         const char* maximum;
         QStringList found;
         const char* message;
+        const char* refusedField = "";  // where the focus goes back
     };
     const Case cases[] = {
         {"inside", "chrz", true, "25", {QStringLiteral("Podanie_o_chrzest"), QStringLiteral("Zaświadczenie o chrzcie")}, ""},
@@ -283,10 +286,10 @@ TEST_F(TemplatesTest, SearchCases)
         {"at most the maximum", "Pod", false, "1", {QStringLiteral("Podanie o ślub")}, ""},
         {"empty maximum means 25", "Pod", false, "", {QStringLiteral("Podanie o ślub"), QStringLiteral("Podanie_o_chrzest")}, ""},
         {"nothing found", "xyz", true, "25", {}, "Nie znaleziono danych ..."},
-        {"empty phrase", "  ", true, "25", {}, "Pole \"Szukana fraza\" nie może być puste."},
-        {"maximum not a number", "Pod", true, "abc", {}, "dodatnią liczbę całkowitą"},
-        {"maximum zero", "Pod", true, "0", {}, "dodatnią liczbę całkowitą"},
-        {"maximum negative", "Pod", true, "-3", {}, "dodatnią liczbę całkowitą"},
+        {"empty phrase", "  ", true, "25", {}, "Pole \"Szukana fraza\" nie może być puste.", "cbxFraza"},
+        {"maximum not a number", "Pod", true, "abc", {}, "dodatnią liczbę całkowitą", "edtMaks"},
+        {"maximum zero", "Pod", true, "0", {}, "dodatnią liczbę całkowitą", "edtMaks"},
+        {"maximum negative", "Pod", true, "-3", {}, "dodatnią liczbę całkowitą", "edtMaks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +298,19 @@ TEST_F(TemplatesTest, SearchCases)
         search.cbxFraza->setEditText(QString::fromUtf8(c.phrase));
         search.chkWewnatrz->setChecked(c.inside);
         search.edtMaks->setText(QString::fromLatin1(c.maximum));
+        if (*c.refusedField) {
+            search.show();
+            QApplication::setActiveWindow(&search);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&search));
+            search.btnSzukaj->setFocus();
+        }
         search.btnSzukaj->click();
+        if (*c.refusedField) {
+            QWidget* focus = QApplication::focusWidget();
+            while (focus && focus->objectName().isEmpty())  // the drop-down's own line edit
+                focus = focus->parentWidget();
+            EXPECT_EQ(focus ? focus->objectName() : QString(), QLatin1String(c.refusedField));
+        }
         if (QLatin1String(c.name) == QLatin1String("inside")) {
             search.show();
             SaveScreenshot(search, QStringLiteral("TZnajdzWzorDok"));
@@ -314,6 +329,17 @@ TEST_F(TemplatesTest, SearchCases)
         }
         EXPECT_TRUE(search.lblStatus->text().isEmpty());
         search.reject();
+    }
+    // A letter the catalogue cannot hold is refused as it is typed, the phrase before it kept.
+    {
+        TZnajdzWzorDok search;
+        presenter.clear();
+        search.cbxFraza->setEditText(QStringLiteral("Pod"));
+        search.cbxFraza->lineEdit()->insert(QStringLiteral("Жук"));
+        QApplication::processEvents();  // the message comes once the change is handled
+        EXPECT_EQ(search.cbxFraza->currentText(), QStringLiteral("Pod"));
+        ASSERT_EQ(presenter.count(), 1);
+        EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„Ж” (U+0416)"))) << presenter.last().text.toStdString();
     }
     EXPECT_EQ(SearchSettings().limit, 25) << "a bad maximum is not kept";
     EXPECT_TRUE(SearchSettings().history.contains(QStringLiteral("chrz")));

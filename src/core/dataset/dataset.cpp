@@ -1336,17 +1336,26 @@ void Dataset::startNewRow(bool atEnd)
         afterScroll(*this);
 }
 
-void Dataset::checkRequired() const
+int Dataset::missingRequiredField() const
 {
-    for (size_t f = 0; f < m_fields.size(); ++f) {
+    if (!isEditing())
+        return -1;
+    for (size_t f = 0; f < m_fields.size() && f < m_buffer.size(); ++f) {
         const FieldDef& def = m_fields[f];
         if (!def.required || def.calculated || def.readOnly)
             continue;
         if (def.filledByDatabase && m_state == DatasetState::Insert)
             continue;
         if (m_buffer[f].isNull())
-            throw FieldRefusedError(def.name, RequiredFieldMessage(def));
+            return static_cast<int>(f);
     }
+    return -1;
+}
+
+void Dataset::checkRequired() const
+{
+    if (const int missing = missingRequiredField(); missing >= 0)
+        throw FieldRefusedError(field(missing).name, RequiredFieldMessage(field(missing)));
 }
 
 QString OutOfFieldRangeMessage(const FieldDef& field, const QString& number)

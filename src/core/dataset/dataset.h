@@ -277,6 +277,9 @@ public:
     // Saves the row being edited; returns false when a failure handler aborted the save or
     // a control refused its text. The row stays in editing on any failure.
     bool post();
+    // The first required field the row being edited leaves empty (the one a save refuses);
+    // -1 when none or when not editing.
+    int missingRequiredField() const;
     void cancel();
     // Deletes the current row; returns false when the delete-failure handler aborted it.
     bool remove();
