@@ -7,9 +7,11 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "clientenv.h"
 #include "fbapi.h"
+#include "rowfeed.h"
 #include "serverwait.h"
 #include "statement.h"
 #include "win1250.h"
@@ -335,8 +337,15 @@ void Connection::setDefaultSessionContext(const QString& name, const QString& va
     g_defaultSessionContext.insert(name, value);
 }
 
+void Connection::removeFeed(RowFeed* feed)
+{
+    std::erase(m_feeds, feed);
+}
+
 void Connection::close()
 {
+    for (RowFeed* feed : std::exchange(m_feeds, {}))
+        feed->breakOff();
     m_shared.reset();
     {
         const std::lock_guard lock(g_openMutex);

@@ -4,8 +4,10 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "fbhandle.h"
 
@@ -25,6 +27,7 @@ struct ConnectionParams {
 };
 
 class Statement;
+class RowFeed;
 
 // The client library takes SIGINT and SIGTERM for a shutdown of its own, which kills every
 // attachment (and an embedded engine) under the running program. After this call it
@@ -89,11 +92,17 @@ public:
     // names itself once for all its connections).
     static void setDefaultSessionContext(const QString& name, const QString& value);
 
-    // A statement that found the server gone marks the connection lost; the next statement
-    // attaches again first (and fails with the same message while the server is away).
+    // A statement that found the server gone marks the connection lost (also a row feed's
+    // fetch, from its own thread); the next statement attaches again first (and fails with
+    // the same message while the server is away).
     void markLost() { m_lost = true; }
     bool isLost() const { return m_lost; }
     void reconnectIfLost();
+
+    // The row feeds fetching on this connection's attachment (RowFeed registers itself):
+    // broken off before the attachment goes, so that no fetch outlives it.
+    void addFeed(RowFeed* feed) { m_feeds.push_back(feed); }
+    void removeFeed(RowFeed* feed);
 
 private:
     // reconnecting: the connection was made before and lost, so a network error still says so.
@@ -105,7 +114,8 @@ private:
     ConnectionParams m_params;
     fb::Handle<Firebird::IAttachment> m_attachment;
     fb::Handle<Firebird::ITransaction> m_shared;
-    bool m_lost = false;
+    std::atomic<bool> m_lost{false};
+    std::vector<RowFeed*> m_feeds;
 };
 
 }  // namespace olvex::db

@@ -301,7 +301,7 @@ Statement::Statement(Connection& connection, const QString& sql, Params params)
             m_columns.push_back(c);
         }
         // 16 bytes to spare: the dataset copies texts out of a row in 16-byte blocks.
-        m_outputBuffer.assign(m_outputMeta->getMessageLength(&status) + 16, 0);
+        m_outputBuffer.assign(m_outputMeta->getMessageLength(&status) + kMessageSlack, 0);
     });
     if (m_inputMeta) {
         fb::Status status;
