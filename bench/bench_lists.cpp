@@ -190,7 +190,8 @@ void StatementDuringRead(benchmark::State& state, const ListKind& kind)
         clock.start();
         window->resize(1200, 700);
         window->show();
-        while ((waits.empty() || dataset->isReading()) && clock.elapsed() < 60000)
+        // A list read whole at its opening (sorted here) has nothing to wait behind.
+        while (dataset->isReading() && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         probe.stop();
         window.reset();

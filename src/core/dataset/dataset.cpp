@@ -594,7 +594,7 @@ void Dataset::waitForFeed()
     // Through the server's watch: a server that stops answering shows its notice, and giving
     // the wait up cuts the attachment, which ends the fetch too.
     db::RowFeed* feed = m_feed.get();
-    db::RunWatched(*m_connection, [feed] { feed->waitForRows(); });
+    db::RunWatchedWaitingForFeed(*m_connection, [feed] { feed->waitForRows(); });
 }
 
 void Dataset::takeArrived()

@@ -5,8 +5,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "fbhandle.h"
@@ -104,6 +106,25 @@ public:
     void addFeed(RowFeed* feed) { m_feeds.push_back(feed); }
     void removeFeed(RowFeed* feed);
 
+    // A call on the attachment from any thread but a row feed's goes before the feed's next
+    // row: the client's lock on an attachment is not fair, and a fetch taking it again row
+    // after row would keep a statement of the window waiting for most of a read. Each call
+    // holds one of these (RunWatched does); a feed waits between two rows while any is held.
+    class FirstCall {
+    public:
+        explicit FirstCall(Connection& connection);
+        ~FirstCall();
+        FirstCall(const FirstCall&) = delete;
+        FirstCall& operator=(const FirstCall&) = delete;
+
+    private:
+        Connection* m_connection;  // null on a feed's own thread
+    };
+    bool hasFirstCalls() const { return m_firstCalls.load(std::memory_order_relaxed) > 0; }
+    void waitForFirstCalls();  // on a feed's thread, between two rows
+    // Marks the calling thread as a row feed's: its calls wait for the others'.
+    static void SetFeedThread();
+
 private:
     // reconnecting: the connection was made before and lost, so a network error still says so.
     void attach(const ConnectionParams& params, bool create, int pageSize, bool reconnecting = false);
@@ -116,6 +137,9 @@ private:
     fb::Handle<Firebird::ITransaction> m_shared;
     std::atomic<bool> m_lost{false};
     std::vector<RowFeed*> m_feeds;
+    std::atomic<int> m_firstCalls{0};
+    std::mutex m_firstCallsMutex;
+    std::condition_variable m_firstCallsDone;
 };
 
 }  // namespace olvex::db

@@ -22,6 +22,7 @@ constexpr size_t kSlack = 16;  // readable past a message, as a statement's own 
 RowFeed::RowFeed(std::unique_ptr<Statement> statement, int firstRows, int blockRows, int blockMs,
                  std::function<void()> arrived, int mostReadyBlocks)
     : m_statement(std::move(statement)),
+      m_columns(m_statement->columns()),
       m_messageLength(m_statement->messageLength()),
       m_firstRows(std::max(firstRows, 1)),
       m_blockRows(std::max(blockRows, 1)),
@@ -35,20 +36,16 @@ RowFeed::RowFeed(std::unique_ptr<Statement> statement, int firstRows, int blockR
 
 RowFeed::~RowFeed()
 {
+    if (!m_statement)
+        return;  // broken off, the connection may be gone
     stop();
-    if (m_belongsToConnection)
-        m_statement->connection().removeFeed(this);
-}
-
-const std::vector<Column>& RowFeed::columns() const
-{
-    return m_statement->columns();
+    m_statement->connection().removeFeed(this);
 }
 
 void RowFeed::breakOff()
 {
     stop(true);
-    m_belongsToConnection = false;
+    m_statement.reset();  // while its attachment is there
 }
 
 RowFeed::Block RowFeed::freshBlock()
@@ -70,6 +67,8 @@ RowFeed::Block RowFeed::freshBlock()
 void RowFeed::run()
 {
     using Clock = std::chrono::steady_clock;
+    Connection::SetFeedThread();
+    Connection& connection = m_statement->connection();
     bool first = true;
     for (bool more = true; more;) {
         {
@@ -97,6 +96,8 @@ void RowFeed::run()
                     // The clock is asked every 64 rows; the first block waits for its rows.
                     if (!first && block.rows > 0 && (block.rows & 63) == 0 && Clock::now() >= closesAt)
                         return false;
+                    if (connection.hasFirstCalls())
+                        connection.waitForFirstCalls();
                     return !m_stopping.load();
                 });
         } catch (...) {
@@ -186,7 +187,8 @@ void RowFeed::stop(bool failed)
     m_changed.notify_all();
     if (m_thread.joinable())
         m_thread.join();
-    m_statement->endFetch();  // a fetch broken off: its cursor closed, its transaction rolled back
+    if (m_statement)
+        m_statement->endFetch();  // a fetch broken off: its cursor closed, its transaction rolled back
     if (brokenOff && m_arrived)
         m_arrived();  // the reader hears of it
 }

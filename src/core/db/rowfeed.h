@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "statement.h"
+
 namespace olvex::db {
 
 class Connection;
-class Statement;
-struct Column;
 
 // The rows of a long select fetched on a thread of its own while the window's thread builds,
 // paints and answers: the fetch thread copies each row's output message into blocks, and the
@@ -53,9 +53,10 @@ public:
     // or (failed, when rows were still to come) says the read was broken off, and arrived
     // runs (here) to tell the reader so.
     void stop(bool failed = false);
-    const std::vector<Column>& columns() const;
+    const std::vector<Column>& columns() const { return m_columns; }
 
-    // For the connection that closes: stop(true), and the feed no longer belongs to it.
+    // For the connection that closes: stop(true), and the statement freed while the
+    // attachment is there; the feed no longer belongs to the connection.
     void breakOff();
 
 private:
@@ -66,7 +67,8 @@ private:
     void run();
     Block freshBlock();
 
-    std::unique_ptr<Statement> m_statement;
+    std::unique_ptr<Statement> m_statement;  // null once broken off
+    const std::vector<Column> m_columns;
     const size_t m_messageLength;
     const int m_firstRows, m_blockRows, m_blockMs;
     const size_t m_mostReadyBlocks;
@@ -84,7 +86,6 @@ private:
     bool m_brokenOff = false; // stopped with a failure
     std::exception_ptr m_failure;
     std::thread m_thread;
-    bool m_belongsToConnection = true;  // on the connection's list of feeds
 };
 
 }  // namespace olvex::db

@@ -314,7 +314,16 @@ Statement::Statement(Connection& connection, const QString& sql, Params params)
     }
 }
 
-Statement::~Statement() = default;
+Statement::~Statement()
+{
+    // Freeing the statement asks for the attachment too.
+    const Connection::FirstCall first(m_connection);
+    m_cursor.reset();
+    m_fetchTransaction.reset();
+    m_inputMeta.reset();
+    m_outputMeta.reset();
+    m_statement.reset();
+}
 
 bool Statement::hasParam(const QString& name) const
 {
@@ -594,6 +603,7 @@ bool Statement::fetchSome(const std::function<void(const unsigned char*)>& onRow
 
 void Statement::endFetch()
 {
+    const Connection::FirstCall first(m_connection);
     m_activeTransaction = nullptr;
     m_cursor.reset();
     m_fetchTransaction.reset();  // rolled back: it only read
