@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
