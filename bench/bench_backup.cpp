@@ -4,7 +4,12 @@
 //                     left inactive) and the comparison of the rows of every table
 //   RestoreBeside     the full restore of that backup beside the database (indexes built)
 //                     and its check, as "Odtwórz bazę z kopii…" does before the swap
-//   GbakPeer          the same work by the engine's own tools, as the measure of the first:
+//   BackupAndVerifyServer  the same through a Firebird server of the bench's own on this
+//                     machine (started as the server tests start theirs, on 127.0.0.1), with
+//                     the database a copy in the server's data folder
+//                     (counters of both: backup_s from the start until the check begins; at_half
+//                     and max_step, how evenly the progress bar moves, in 1/1000 of the bar)
+//   GbakPeer          the same work by the engine's own tools, as the measure of both:
 //                     "gbak -b -g DB stdout | gzip -6 > F" plus "gbak -c -i PLAIN SCRATCH" (a
 //                     copy of the database, made before the run, since the engine in this
 //                     process holds the original)
@@ -13,9 +18,10 @@
 //                     behind_s: the backup from its start after the login to "Kopia z dziś")
 //   ExportPersons     "Eksport do pliku…" of the persons list: 100,000 rows to CSV
 // Run with --benchmark_enable_random_interleaving=true to alternate the repetitions of the
-// first and the third; each reports its min and median.
+// backups and the peer; each reports its min and median.
 // Database: $OLVEX_BENCH_PEOPLE_DB or /tmp/olvex-bench-people.fdb (made on first run,
-// which takes a minute or two).
+// which takes a minute or two, at the scale $OLVEX_BENCH_SCALE gives; a copy of a scale-300
+// demo parish measures 300,000 persons).
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -24,6 +30,7 @@
 #include "app/mainwindow.h"
 #include "core/backup/backup.h"
 #include "demoparish.h"
+#include "support/firebirdserver.h"
 #include "forms/exportcsv.h"
 #include "people/peoplewindows.h"
 
@@ -35,18 +42,81 @@ namespace {
 std::unique_ptr<db::Connection> g_connection;
 QString g_backup;  // the last backup taken, for the restore
 
+// How evenly a backup's progress moves: the share shown (0–1000) over the time, reported as
+// the counters at_half (the share shown at half the time; even is 500) and max_step (the
+// largest jump between two reports).
+class ProgressTrace {
+public:
+    ProgressTrace() { m_clock.start(); }
+    backup::Progress callback()
+    {
+        return [this](backup::Phase phase, qint64 done, qint64 total) {
+            if (phase == backup::Phase::Verify && m_backupSeconds == 0)
+                m_backupSeconds = double(m_clock.nsecsElapsed()) / 1e9;
+            m_points.push_back({m_clock.nsecsElapsed(), backup::PermilleDone(phase, done, total)});
+        };
+    }
+    void report(benchmark::State& state) const
+    {
+        const qint64 end = m_clock.nsecsElapsed();
+        int atHalf = 0;
+        int maxStep = 0;
+        int shown = 0;
+        for (const auto& [when, permille] : m_points) {
+            const int now = std::max(shown, permille);
+            maxStep = std::max(maxStep, now - shown);
+            shown = now;
+            if (when <= end / 2)
+                atHalf = shown;
+        }
+        state.counters["backup_s"] = m_backupSeconds;
+        state.counters["at_half"] = atHalf;
+        state.counters["max_step"] = maxStep;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    double m_backupSeconds = 0;
+    std::vector<std::pair<qint64, int>> m_points;
+};
+
 void BackupAndVerify(benchmark::State& state)
 {
     static QTemporaryDir folder;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const backup::BackupReport report =
-            backup::BackupDatabase(g_connection->params(), folder.filePath(QStringLiteral("demo.fbk.gz")));
+        ProgressTrace trace;
+        const backup::BackupReport report = backup::BackupDatabase(
+            g_connection->params(), folder.filePath(QStringLiteral("demo.fbk.gz")), trace.callback());
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        trace.report(state);
         state.counters["MB"] = double(report.bytes) / 1e6;
         state.counters["persons"] = double(report.counts.value(QStringLiteral("OSOBY")));
         g_backup = report.file;
+    }
+}
+
+std::unique_ptr<test::FirebirdServer> g_server;
+QString g_serverCopy;  // the database as the server holds it
+
+void BackupAndVerifyServer(benchmark::State& state)
+{
+    if (!g_server) {
+        state.SkipWithError("no Firebird server");
+        return;
+    }
+    static QTemporaryDir folder;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        ProgressTrace trace;
+        const backup::BackupReport report = backup::BackupDatabase(
+            g_server->params(g_serverCopy), folder.filePath(QStringLiteral("server.fbk.gz")), trace.callback());
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        trace.report(state);
+        state.counters["MB"] = double(report.bytes) / 1e6;
+        state.counters["persons"] = double(report.counts.value(QStringLiteral("OSOBY")));
     }
 }
 
@@ -147,6 +217,8 @@ double minimum(const std::vector<double>& values)
 
 BENCHMARK(BackupAndVerify)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ComputeStatistics("min", minimum);
+BENCHMARK(BackupAndVerifyServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", minimum);
 BENCHMARK(RestoreBeside)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(GbakPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ComputeStatistics("min", minimum);
@@ -167,10 +239,16 @@ int main(int argc, char** argv)
             g_peerPlain = g_peerFolder->filePath(QStringLiteral("peer.fbk"));
             QFile::copy(database, g_peerCopy);
             runShell(QStringLiteral("gbak -b -g '%1' '%2'").arg(g_peerCopy, g_peerPlain));
+            if (test::FirebirdServer::isInstalled()) {
+                g_server = std::make_unique<test::FirebirdServer>();
+                g_serverCopy = g_server->dataFolder() + QStringLiteral("/parafia.fdb");
+                QFile::copy(database, g_serverCopy);
+            }
             g_connection->open(g_connection->params());
         },
         [] {
             g_connection.reset();
+            g_server.reset();
             delete g_peerFolder;
         });
 }

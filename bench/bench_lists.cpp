@@ -7,7 +7,10 @@
 //                     opens the list) until the list says every row arrived (readFinished:
 //                     each row fetched, kept by the dataset and announced to the grid), so
 //                     with the show, the first paint and whatever else the window does
-//                     meanwhile; read_per_raw = read_ms / raw_ms of the same opening.
+//                     meanwhile; read_per_raw = read_ms / raw_ms of the same opening;
+//                     raw_unordered_ms: the client interface fetching the list's select
+//                     without the ORDER BY a read in slices gave it (what reading every row
+//                     and sorting it here would start from)
 //   StatementDuringRead/<list>  a small select of the window's thread on the same connection,
 //                     every 5 ms while the rows arrive: the median and longest it took.
 // Lists: the persons window, the person picker, the baptisms, intentions and offerings
@@ -151,6 +154,7 @@ void ListOpen(benchmark::State& state, const ListKind& kind)
             wholeAt = paint.at;
         const int rows = dataset->rowCount();
         const QString sql = dataset->sentSql();
+        const QString unordered = dataset->sql();
         window.reset();
         QApplication::processEvents();
         long rawRows = 0;
@@ -159,6 +163,8 @@ void ListOpen(benchmark::State& state, const ListKind& kind)
         state.counters["first_ms"] = double(paint.at) / 1e6;
         state.counters["whole_ms"] = double(wholeAt) / 1e6;
         state.counters["raw_ms"] = raw * 1e3;
+        long unorderedRows = 0;
+        state.counters["raw_unordered_ms"] = RawFetchSeconds(unordered, &unorderedRows) * 1e3;
         state.counters["read_ms"] = double(wholeAt - shownAt) / 1e6;
         state.counters["read_per_raw"] = double(wholeAt - shownAt) / 1e9 / raw;
         state.counters["rows"] = rows;

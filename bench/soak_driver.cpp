@@ -880,6 +880,8 @@ int Drive(int argc, char** argv, const QCommandLineParser& args)
     QObject::connect(&mainWindow, &TMain::loginFailed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     soak = new Soak(mainWindow, termination, args);
     termination.SetMainWindow(&mainWindow);
+    // The day's backup runs behind the work from the login on, as in the program.
+    TDailyBackup dailyBackup(mainWindow);
     mainWindow.resize(1280, 1000);
     mainWindow.show();
     mainWindow.activateWindow();
@@ -889,8 +891,6 @@ int Drive(int argc, char** argv, const QCommandLineParser& args)
         return 4;
     soak->start();
     const int result = termination.Requested() ? 0 : QApplication::exec();
-    if (mainWindow.isLoggedIn() && !termination.Requested())
-        RunAutomaticBackup(nullptr);
     delete soak;
     Q_UNUSED(mainPointer);
     return result;

@@ -293,10 +293,11 @@ void TdmfKPiR::qryPiRBeforePost(Dataset& ds)
         ShowError(message);
         throw AbortOperation();
     };
+    // The entry window shows these and puts the focus on the kind.
     if (RodzajPozycji == 1 && ds.isNull(QStringLiteral("PLR_P_ORP_ID")))
-        refuse(u("Wartość pola Ogólny rodzaj przychodu jest wymagana."));
+        throw FieldRefusedError(QStringLiteral("PLR_P_ORP_ID"), u("Wartość pola Ogólny rodzaj przychodu jest wymagana."));
     if (RodzajPozycji == 2 && ds.isNull(QStringLiteral("PLR_R_ORR_ID")))
-        refuse(u("Wartość pola Ogólny rodzaj rozchodu jest wymagana."));
+        throw FieldRefusedError(QStringLiteral("PLR_R_ORR_ID"), u("Wartość pola Ogólny rodzaj rozchodu jest wymagana."));
     // An empty date counts as earlier than every date.
     const QDate wpis = ds.value(QStringLiteral("PLR_DT")).toDate();
     const QDate operacja = ds.value(QStringLiteral("PLR_DT_OG")).toDate();
@@ -310,7 +311,7 @@ void TdmfKPiR::qryPiRBeforePost(Dataset& ds)
     for (const char* field : {"PLR_TRESC", "PLR_DT", "PLR_DT_OG"}) {
         const FieldDef& def = ds.fieldDef(QString::fromLatin1(field));
         if (ds.isNull(def.name))
-            throw DatasetError(RequiredFieldMessage(def));
+            throw FieldRefusedError(def.name, RequiredFieldMessage(def));
     }
 }
 

@@ -69,10 +69,7 @@ public:
                                       : phase == backup::Phase::Verify ? QStringLiteral("Sprawdzanie kopii zapasowej…")
                                                                        : QStringLiteral("Odtwarzanie bazy danych z kopii…"));
             }
-            // The backup's size is known only roughly beforehand: it never reaches the end early.
-            const int share = total > 0 ? int(std::min<qint64>(999, done * 1000 / total)) : 0;
-            const int value = phase == backup::Phase::Backup ? share / 2 : phase == backup::Phase::Verify ? 500 + share / 2 : share;
-            m_dialog.setValue(std::max(value, m_dialog.value()));
+            m_dialog.setValue(std::max(backup::PermilleDone(phase, done, total), m_dialog.value()));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
     }
@@ -132,6 +129,13 @@ bool guarded(Step step)
 
 void RunBackupFromMenu(QWidget* owner)
 {
+    // Never two backups of one database at once: the day's own is let finish.
+    if (const TDailyBackup* daily = TDailyBackup::Current(); daily && daily->state() == TDailyBackup::State::Running) {
+        ShowError(QStringLiteral("Trwa dzisiejsza automatyczna kopia zapasowa bazy danych (%1 %). Poczekaj, aż się "
+                                 "zakończy (jej postęp widać na pasku stanu), i wykonaj kopię ponownie.")
+                      .arg(daily->percent()));
+        return;
+    }
     const TrBackupSettings settings = ReadBackupSettings();
     const QString proposed =
         QDir(settings.Folder).filePath(backup::BackupFileName(parishName(), QDateTime::currentDateTime()));
@@ -223,12 +227,9 @@ void RunRestoreFromMenu(QWidget* owner)
 
 namespace {
 
-// The share of the whole work (0–100) a backup's progress stands for: the backup is the
-// first half, its check the second.
 int percentOf(backup::Phase phase, qint64 done, qint64 total)
 {
-    const int share = total > 0 ? int(std::min<qint64>(99, done * 100 / total)) : 0;
-    return phase == backup::Phase::Backup ? share / 2 : 50 + share / 2;
+    return backup::PermilleDone(phase, done, total) / 10;
 }
 
 // Thrown from the progress callback to stop a postponed backup.
@@ -316,6 +317,11 @@ void TDailyBackup::Start(const QDateTime& now)
         shared->finished = true;
     });
     m_timer->start();
+}
+
+int TDailyBackup::percent() const
+{
+    return m_shared && m_state == State::Running ? m_shared->percent.load() : 0;
 }
 
 void TDailyBackup::poll()

@@ -46,6 +46,8 @@ public:
     // Stops a running backup; the next start of the program takes it.
     void Postpone();
     State state() const { return m_state; }
+    // How far a running backup is (0–100).
+    int percent() const;
     QString failure() const { return m_failure; }
     // The one of this program's main window, null when none.
     static TDailyBackup* Current();

@@ -109,8 +109,8 @@ TdmfKtch::TdmfKtch(QObject* owner) : QObject(owner)
     label(q, "GK_ID", "Nr sys.", true);
     label(q, "GK_NAZWA", "Nazwa", true);
     label(q, "GK_PROWADZACY", "Prowadzący", true);
-    label(q, "GK_DT_ZAL", "Data założenia", true, "yyyy-mm-dd");
-    label(q, "GK_DT_ROZW", "Data rozwiązania", false, "yyyy-mm-dd");
+    label(q, "GK_DT_ZAL", "Data założenia", true);
+    label(q, "GK_DT_ROZW", "Data rozwiązania", false);
     label(q, "GK_NOTATKA", "Notatka");
     SetEntityNames(q, u("Grupy katechetycznej"), u("Grupa katechetyczna"));
     q->beforeOpen = [this](Dataset& d) { d.setParam(QStringLiteral("rktch_id"), Kind); };
@@ -154,7 +154,7 @@ TdmfGrKtch1::TdmfGrKtch1(QObject* owner) : QObject(owner)
                       QStringLiteral("UOGK_ID"));
     p->setMaster(qryGk1, QStringLiteral("GK_ID"), QStringLiteral("gk_id"), QStringLiteral("UOGK_GK_ID"));
     label(p, "UOGK_O_ID", "Uczestnik", true);
-    label(p, "O_DATA_UR", "Data ur.", false, "yyyy-mm-dd");
+    label(p, "O_DATA_UR", "Data ur.", false);
     label(p, "O_MIEJSCE_UR", "Miejsce ur.");
     label(p, "OWN_OCENA_SLO", "Ocena końcowa");
     label(p, "UOGK_FREKWENCJA_PROC", "Frekwencja [%]", false, "0.0");

@@ -5,6 +5,7 @@
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 #include "core/records/registerdecl.h"
+#include "core/text/formats.h"
 #include "core/text/money.h"
 #include "core/text/persontext.h"
 
@@ -39,7 +40,7 @@ const TRegisterDecl kGroby{
         {"GRB_UWAGI", "Notatka"},
         {"MPZ_OKRESLENIE", "Cmentarz"},
         {"RGB_NAZWA", "Rodzaj grobu"},
-        {"GRB_OPLACONY_DO", "Opłacony do", false, "yyyy-mm-dd"},
+        {"GRB_OPLACONY_DO", "Opłacony do", false},
         {"GRB_POCHOWANYCH", "Pochowanych"},
     },
     {},
@@ -52,10 +53,10 @@ const TRegisterDecl kOplaty{
     {
         {"OZG_ID", "Nr sys.", true},
         {"OZG_GRB_ID", "Grób", true},
-        {"OZG_OD", "Opłacony od", true, "yyyy-mm-dd"},
-        {"OZG_DO", "Opłacony do", true, "yyyy-mm-dd"},
+        {"OZG_OD", "Opłacony od", true},
+        {"OZG_DO", "Opłacony do", true},
         {"OZG_KWOTA", "Kwota", true, ",0.00"},
-        {"OZG_DT_WPLATY", "Data wpłaty", true, "yyyy-mm-dd"},
+        {"OZG_DT_WPLATY", "Data wpłaty", true},
         {"OZG_ROK", "Rok", true},
         {"OZG_NR", "Nr pokwitowania", true},
         {"OZG_UWAGI", "Notatka"},
@@ -72,11 +73,11 @@ const TRegisterDecl kPochowani{
         {"PCH_GRB_ID", "Grób", true},
         {"PCH_NAZWISKO", "Nazwisko"},
         {"PCH_IMIONA", "Imiona"},
-        {"PCH_DT_UR", "Data urodzenia", false, "yyyy-mm-dd"},
-        {"PCH_DT_ZGONU", "Data zgonu", false, "yyyy-mm-dd"},
-        {"PCH_DT_POCHOWANIA", "Data pochowania", false, "yyyy-mm-dd"},
-        {"PCH_DT_EKSHUMACJI", "Data ekshumacji", false, "yyyy-mm-dd"},
-        {"PCH_DT_PRZENIESIENIA", "Data przeniesienia", false, "yyyy-mm-dd"},
+        {"PCH_DT_UR", "Data urodzenia", false},
+        {"PCH_DT_ZGONU", "Data zgonu", false},
+        {"PCH_DT_POCHOWANIA", "Data pochowania", false},
+        {"PCH_DT_EKSHUMACJI", "Data ekshumacji", false},
+        {"PCH_DT_PRZENIESIENIA", "Data przeniesienia", false},
         {"PCH_PRZENIESIONY_DO", "Przeniesiony do"},
         {"PCH_UWAGI", "Notatka"},
         {"ZGN_ROK", "Rok zgonu w księdze"},
@@ -104,7 +105,7 @@ Dataset* makeQuery(QObject* owner, const char* name)
 
 QString dateText(const QVariant& day)
 {
-    return day.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return shortDateText(day.toDate());
 }
 
 // The holders' and the buried persons' names for the list and the prints.
@@ -337,8 +338,8 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
             const QVariant v = d.value(QString::fromLatin1(limit.field));
             if (!v.isNull() && (v.toInt() < limit.least || v.toInt() > limit.most)) {
                 ShowError(limit.most == 1000000
-                              ? u("Pole \"%1\" musi mieć wartość co najmniej %2.").arg(u(limit.label)).arg(limit.least)
-                              : u("Pole \"%1\" musi mieć wartość od %2 do %3.").arg(u(limit.label)).arg(limit.least).arg(limit.most));
+                              ? u("Pole „%1” musi mieć wartość co najmniej %2.").arg(u(limit.label)).arg(limit.least)
+                              : u("Pole „%1” musi mieć wartość od %2 do %3.").arg(u(limit.label)).arg(limit.least).arg(limit.most));
                 throw AbortOperation();
             }
         }
@@ -427,11 +428,11 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
         if (!first.isValid() || !last.isValid())
             return;  // the required-field check names them
         if (ToGrosze(d.value(QStringLiteral("OZG_KWOTA"))) < 0) {
-            ShowError(u("Pole \"Kwota\" nie może być ujemne."));
+            ShowError(u("Pole „Kwota” nie może być ujemne."));
             throw AbortOperation();
         }
         if (last < first) {
-            ShowError(u("Data \"Opłacony do\" nie może być wcześniejsza niż data \"Opłacony od\"."));
+            ShowError(u("Data „Opłacony do” nie może być wcześniejsza niż data „Opłacony od”."));
             throw AbortOperation();
         }
         const QString other = OverlappingFee(d.intValue(QStringLiteral("OZG_GRB_ID")), first, last,
@@ -457,11 +458,11 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
     settings->beforePost = [](Dataset& d) {
         const int years = d.intValue(QStringLiteral("UCM_LAT_OPLATY"));
         if (years < 1 || years > 99) {
-            ShowError(u("Pole \"Lata opłaty\" musi mieć wartość od 1 do 99."));
+            ShowError(u("Pole „Lata opłaty” musi mieć wartość od 1 do 99."));
             throw AbortOperation();
         }
         if (!d.isNull(QStringLiteral("UCM_KWOTA_OPLATY")) && ToGrosze(d.value(QStringLiteral("UCM_KWOTA_OPLATY"))) < 0) {
-            ShowError(u("Pole \"Kwota opłaty\" nie może być ujemne."));
+            ShowError(u("Pole „Kwota opłaty” nie może być ujemne."));
             throw AbortOperation();
         }
     };
@@ -492,7 +493,7 @@ TdmfGroby::TdmfGroby(QObject* owner) : QObject(owner)
     };
     p->beforePost = [](Dataset& d) {
         if (d.isNull(QStringLiteral("PCH_ZGN_ID")) && d.text(QStringLiteral("PCH_NAZWISKO")).trimmed().isEmpty()) {
-            ShowError(u("Pole \"Nazwisko\" musi być wypełnione, gdy pochowany nie jest wpisany do Księgi Zmarłych."));
+            ShowError(u("Pole „Nazwisko” musi być wypełnione, gdy pochowany nie jest wpisany do Księgi Zmarłych."));
             throw AbortOperation();
         }
         // A person who takes a place (not exhumed): newly buried, or brought back.

@@ -19,6 +19,7 @@
 #include "core/db/connection.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "core/text/formats.h"
 #include "core/text/persontext.h"
 #include "dict/lookuplists.h"
 #include "forms/dbgrid.h"
@@ -521,7 +522,7 @@ TGrobZgonu::TGrobZgonu(int deathId, QWidget* owner) : QDialog(owner), m_deathId(
     auto* header = new QLabel(u("Zmarły: %1, data zgonu: %2\nCmentarz: %3")
                                   .arg(text::SurnameNamesText(death.value(0).toString(), death.value(1).toString(),
                                                               death.value(2).toString()),
-                                       death.value(3).toDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                       shortDateText(death.value(3).toDate()),
                                        death.value(5).toString()),
                               this);
     header->setObjectName(QStringLiteral("lblZmarly"));

@@ -20,6 +20,7 @@
 #include "cemetery/dmgroby.h"
 #include "cemetery/groby.h"
 #include "core/db/connection.h"
+#include "core/text/formats.h"
 #include "core/msg/messages.h"
 #include "core/records/records.h"
 
@@ -64,7 +65,7 @@ struct PlanGrave {
 
 QString dayText(const QVariant& day)
 {
-    return day.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return shortDateText(day.toDate());
 }
 
 }  // namespace

@@ -9,13 +9,9 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
+#include "core/text/formats.h"
+
 namespace olvex {
-
-namespace {
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-}  // namespace
 
 DbDateEdit::DbDateEdit(QWidget* parent)
     : QLineEdit(parent),
@@ -40,7 +36,7 @@ DbDateEdit::DbDateEdit(Dataset* dataset, const QString& field, QWidget* parent) 
 
 QSize DbDateEdit::minimumSizeHint() const
 {
-    return LineEditSizeFor(*this, QStringLiteral("0000-00-00"));
+    return LineEditSizeFor(*this, QStringLiteral("00.00.0000"));
 }
 
 QDate DbDateEdit::date() const
@@ -78,7 +74,8 @@ void DbDateEdit::displayValue()
 {
     const QVariant value = m_link.value();
     const QDate shownDate = value.isNull() ? QDate() : value.toDate();
-    const QString shown = shownDate.isValid() ? shownDate.toString(kDateFormat) : QString();
+    const FieldDef* def = m_link.fieldDef();
+    const QString shown = !shownDate.isValid() ? QString() : def ? fieldDateText(shownDate, *def) : shortDateText(shownDate);
     if (text() != shown)
         setText(shown);
 }

@@ -268,7 +268,8 @@ void DbGrid::markSortColumn(int column)
 
 bool DbGrid::sortByColumn(int column)
 {
-    if (!m_dataset || m_dataset->state() != DatasetState::Browse || column < 0 || column >= m_model->columnCount())
+    if (!m_dataset || (m_dataset->state() != DatasetState::Browse && m_dataset->isActive()) || column < 0 ||
+        column >= m_model->columnCount())
         return false;
     const auto& keys = m_dataset->sort();
     const bool descending = !keys.empty() && keys.front().descending;

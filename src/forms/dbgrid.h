@@ -36,8 +36,9 @@ public:
     // Marks a column as the sort column (-1: none) without sorting.
     void markSortColumn(int column);
     int sortColumn() const { return m_model->sortColumn(); }
-    // Only while the dataset is browsing: sorts by the column in the dataset's current
-    // direction and marks it. False when nothing was done.
+    // While the dataset is browsing, or before it opens (then its select is read in that
+    // order): sorts by the column in the dataset's current direction and marks it. False
+    // when nothing was done.
     bool sortByColumn(int column);
     // Only while the dataset is browsing: a column that is not the sort column becomes it
     // (the direction stays); on the sort column the direction flips. False when nothing was done.

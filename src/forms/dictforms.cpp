@@ -178,8 +178,9 @@ void TbcDictT1::FormShow()
     }
     if (!ActiveMarkField.isEmpty())
         GridCenterColumns(grdMain, {ActiveMarkField});
-    OpenIfClosed(ds);
+    // The order first: a list opened in it reads its rows in it (see Dataset::setReadInSlices).
     SortByFirstColumn();
+    OpenIfClosed(ds);
     ds->first();
 }
 
@@ -259,8 +260,8 @@ void TbcDictT2::FormShow()
     ApplyActiveFilter();
     GridCenterTitles(grdMain);
     GridCenterColumns(grdMain, CenteredFields);
+    SortByFirstColumn();  // before the opening, as above
     OpenIfClosed(ds);
-    SortByFirstColumn();
     if (!LocateById(StartId))
         ds->first();
 }

@@ -370,11 +370,11 @@ QString FieldEditText(const FieldDef& field, const QVariant& value)
         return {};
     switch (field.type) {
     case FieldType::Date:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return fieldDateText(value.toDate(), field);
     case FieldType::DateTime: {
         const QDateTime stamp = value.toDateTime();
-        return stamp.time() == QTime(0, 0) ? stamp.date().toString(QStringLiteral("yyyy-MM-dd"))
-                                           : stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        return stamp.time() == QTime(0, 0) ? fieldDateText(stamp.date(), field)
+                                           : fieldDateText(stamp.date(), field) + stamp.toString(QStringLiteral(" HH:mm"));
     }
     case FieldType::Time:
         return value.toTime().toString(QStringLiteral("HH:mm"));

@@ -1,6 +1,7 @@
 #include "pickers.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -8,6 +9,7 @@
 
 #include "core/msg/messages.h"
 #include "core/records/records.h"
+#include "forms/dbgrid.h"
 #include "forms/modal.h"
 
 namespace olvex {
@@ -82,6 +84,24 @@ TbcPicker::TbcPicker(TbcDictList* list, QWidget* owner) : TbcDictDialog(list, ow
         if (CloseOnAnyDoubleClick || ds->state() == DatasetState::Browse)
             done(QDialog::Accepted);
     };
+    list->grdMain->installEventFilter(this);
+}
+
+bool TbcPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    DbGrid* grid = List()->grdMain;
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        Dataset* ds = DataSet();
+        // (A cell being edited gets its keys itself: they never reach the grid.)
+        if (enter && key->modifiers() == Qt::NoModifier && ds && ds->isActive() && !ds->isEmpty() &&
+            ds->state() == DatasetState::Browse) {
+            done(QDialog::Accepted);
+            return true;
+        }
+    }
+    return TbcDictDialog::eventFilter(watched, event);
 }
 
 void TbcPicker::SetStartId(int id)

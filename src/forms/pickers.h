@@ -62,6 +62,10 @@ public:
 
     // Every field of the current record by upper-case name; empty when there is none.
     QVariantMap Chosen() const;
+
+protected:
+    // Enter on a row of the grid chooses it, as a double click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Runs a picker modally (the picker protocol): opens it on startId when given; returns the

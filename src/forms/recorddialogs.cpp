@@ -350,6 +350,10 @@ void TbcRecordDialog::done(int result)
                 return;
         } catch (const AbortOperation&) {
             return;
+        } catch (const FieldRefusedError& refused) {
+            ShowFailure(refused);
+            FocusField(refused.field());
+            return;
         } catch (const std::exception& failure) {
             ShowFailure(failure);
             return;
@@ -361,6 +365,20 @@ void TbcRecordDialog::done(int result)
         ShowFailure(failure);
     }
     QDialog::done(result);
+}
+
+void TbcRecordDialog::FocusField(const QString& field)
+{
+    for (TRecordLink* link : m_links)
+        if (link->StoresInto(field)) {
+            link->btnPick->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    for (const Declared& declared : m_fields)
+        if (declared.field.compare(field, Qt::CaseInsensitive) == 0 && declared.widget->isEnabled()) {
+            declared.widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 TbcDictItem::TbcDictItem(QWidget* owner) : TbcRecordDialog(owner)

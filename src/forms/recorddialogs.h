@@ -222,6 +222,8 @@ private:
         TNameList names;
     };
     QWidget* BoxWidget(const char* name) const;
+    // Gives the focus to the control that edits the field (a link: its pick button).
+    void FocusField(const QString& field);
     void BindLookup(const Declared& declared);
     void FillNames(const Declared& declared);
     std::vector<Declared> m_fields;

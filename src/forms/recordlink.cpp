@@ -71,6 +71,14 @@ const TLinkKind RestingPlace{"TMiejscaSpoczynkuZmarlychLW", "MPZ_ID", "Wybierz m
                              "Wyczyść"};
 }  // namespace LinkKinds
 
+bool TRecordLink::StoresInto(const QString& field) const
+{
+    for (const TLinkOption& option : m_options)
+        if (!option.linkField.isEmpty() && option.linkField.compare(field, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 TRecordLink::TRecordLink(const TLinkKind& kind, const QString& linkField, std::vector<TPickerCopy> copies,
                          QWidget* parent)
     : TRecordLink({TLinkOption{&kind, linkField, std::move(copies)}}, QString::fromUtf8(kind.pickHint),

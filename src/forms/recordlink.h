@@ -87,6 +87,8 @@ public:
     // clear button goes, since the text itself can be erased.
     void AllowTyping();
 
+    // Whether the link stores its key in that field (names compared without regard to case).
+    bool StoresInto(const QString& field) const;
     // Of a single-kind link: the field whose key the picker opens on.
     QString StartIdField;
     DbLineEdit* Edit(int index) const { return m_edits.at(static_cast<size_t>(index)); }

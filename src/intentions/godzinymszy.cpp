@@ -48,8 +48,8 @@ TdmfGodzinyMszy::TdmfGodzinyMszy(QObject* owner) : QObject(owner)
     caption("GM_KP_ID", "Kościół", false);
     caption("GM_DZIEN", "Dni", true);
     caption("GM_GODZINA", "Godzina", true, "HH:mm");
-    caption("GM_OD", "Od dnia", false, "yyyy-mm-dd");
-    caption("GM_DO", "Do dnia", false, "yyyy-mm-dd");
+    caption("GM_OD", "Od dnia", false);
+    caption("GM_DO", "Do dnia", false);
     caption("KP_NAZWA", "Kościół", false);
     q->addCalcField(QStringLiteral("CLC_DNI"), FieldType::String, QStringLiteral("Dni"), 20, [](const Dataset& d) -> QVariant {
         return DaysText(d.intValue(QStringLiteral("GM_DZIEN")));

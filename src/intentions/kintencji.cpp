@@ -198,7 +198,7 @@ void TKIntencjiPoz::OpenSeries()
         initial.church = d->value(QStringLiteral("INT_KP_ID"));
         window = std::make_unique<TSeriaIntencji>(initial, SeriesValues(), QVariant(), this);
     } else {
-        ShowInfo(QStringLiteral("Serię zakłada się z nowej intencji: dodaj intencję i wybierz \"Seria…\"."));
+        ShowInfo(QStringLiteral("Serię zakłada się z nowej intencji: dodaj intencję i wybierz „Seria…”."));
         return;
     }
     if (ExecModal(*window) != QDialog::Accepted || window->Series().isNull())

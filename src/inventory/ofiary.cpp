@@ -40,7 +40,7 @@ const TRegisterDecl kOfiary{
     {"g_ofiary", "ofiary", "OFR_ID", "", "", "OFR_DT"},
     {
         {"OFR_ID", "Nr sys.", true},
-        {"OFR_DT", "Data ofiary", true, "yyyy-mm-dd"},
+        {"OFR_DT", "Data ofiary", true},
         {"OFR_COF_ID", "Cel ofiary", true},
         {"OFR_R_ID", "Rodzina"},
         {"OFR_O_ID", "Osoba"},

@@ -205,6 +205,8 @@ void TdmfOsoby::configurePersons()
     q.setRecordSql(PersonSelect(QStringLiteral("o.o_id = :O_ID")), QStringLiteral("O_ID"));
     // Every persons window and person picker of the run shows the same rows.
     q.setSharedRows(QStringLiteral("osoby"), QStringLiteral("O_ID"));
+    // The list's order, by surname, read from the start of the database's index over it.
+    q.setOrderedInDatabase(QStringLiteral("O_NAZWISKO"), QStringLiteral("o.o_nazwisko"));
     addPersonLookups();
     q.setUpdateTable(QStringLiteral("osoby"), PersonColumns(), QStringLiteral("O_ID"));
 

@@ -101,7 +101,7 @@ TdmfWnioski::TdmfWnioski(QObject* parent) : QObject(parent)
     qryUstawienia->beforePost = [](Dataset& d) {
         const int years = d.intValue(QStringLiteral("UOD_LAT_PRZEGLADU"));
         if (years < 1 || years > 99) {
-            ShowError(u("Pole \"Lata bez zmian\" musi mieć wartość od 1 do 99."));
+            ShowError(u("Pole „Lata bez zmian” musi mieć wartość od 1 do 99."));
             throw AbortOperation();
         }
     };

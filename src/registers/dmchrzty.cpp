@@ -33,7 +33,7 @@ const TRegisterDecl kRegister{
         {"CH_OCH_O_ID", "Ojciec chrzestny"},
         {"CH_MCH_O_ID", "Matka chrzestna"},
         {"CH_AKTURO_NR", "Nr aktu ur."},
-        {"CH_AKTURO_DT", "Data aktu ur.", false, "yyyy-mm-dd"},
+        {"CH_AKTURO_DT", "Data aktu ur.", false},
         {"CH_AKTURO_USC_ID", "USC"},
         {"CH_UWAGI", "Notatka"},
         {"OS_O_NAZWISKO", "Nazwisko"},
@@ -46,6 +46,10 @@ const TRegisterDecl kRegister{
     {{"CH_KAP_ID", "kaplani_parafii", "kap"}, {"CH_MCH_ID", "miejsca_chrztu", "mch"}},
     "Pozycji Księgi Ochrzczonych",
     "Pozycja Księgi Ochrzczonych",
+    {{"CH_OJCIEC_O_ID", 'M', "Ojciec"},
+     {"CH_MATKA_O_ID", 'K', "Matka"},
+     {"CH_OCH_O_ID", 'M', "Ojciec chrzestny"},
+     {"CH_MCH_O_ID", 'K', "Matka chrzestna"}},
 };
 
 // The names of the parents and godparents: field, caption, prefix of the joined person.

@@ -24,11 +24,11 @@ const TRegisterDecl kRegister{
         {"PKM_ID", "Nr sys.", true},
         {"PKM_ROK", "Rok", true},
         {"PKM_LP", "Nr", true},
-        {"PKM_DT_WPISU", "Data wpisu", true, "yyyy-mm-dd"},
+        {"PKM_DT_WPISU", "Data wpisu", true},
         {"PKM_F_METRYKA_CHR", "Metryka chrztu", true},
         {"PKM_F_PRZYGOTOWANY", "Przygotowany", true},
         {"PKM_F_PRZYJAL", "Przyjął", true},
-        {"PKM_DT", "Data I K.", false, "yyyy-mm-dd"},
+        {"PKM_DT", "Data I K.", false},
         {"PKM_KAP_ID", "Szafarz"},
         {"PKM_O_ID", "Dziecko", true},
         {"PKM_SZK_ID", "Szkoła"},
@@ -66,8 +66,6 @@ TdmfKPKomunii::TdmfKPKomunii(QObject* owner) : QObject(owner)
         QStringLiteral("  LEFT OUTER JOIN szkoly ON pkm_szk_id = szk_id")});
     qryKPK->setUpdateTable(QStringLiteral("pierwsze_komunie"), kColumns, QStringLiteral("PKM_ID"));
     InstallRegister(qryKPK, kRegister);
-    for (const char* date : {"O_DATA_UR", "O_CHRZEST_DATA"})
-        qryKPK->fieldDef(QString::fromLatin1(date)).displayFormat = QStringLiteral("yyyy-mm-dd");
     qryKPK->afterInsert = [](Dataset& q) {
         NewRegisterEntry(q, kRegister);
         for (const char* flag : {"PKM_F_METRYKA_CHR", "PKM_F_PRZYGOTOWANY", "PKM_F_PRZYJAL"})

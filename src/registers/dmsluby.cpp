@@ -26,19 +26,20 @@ const TRegisterDecl kRegister{
         {"SLB_ID", "Nr sys.", true},
         {"SLB_ROK", "Rok", true},
         {"SLB_LP", "Nr", true},
-        {"SLB_DATA", "Data", true, "yyyy-mm-dd"},
+        {"SLB_DATA", "Data", true},
         {"SLB_MAZ_O_ID", "", true},
         {"SLB_ZONA_O_ID", "", true},
         {"MAZ_O_NAZWISKO", "", true},
         {"ZONA_O_NAZWISKO", "", true},
-        {"SLB_LIC_DT", "", false, "yyyy-mm-dd"},
-        {"SLB_NOTEM_DT", "", false, "yyyy-mm-dd"},
+        {"SLB_LIC_DT", "", false},
+        {"SLB_NOTEM_DT", "", false},
         {"KAP_NAZWA", "Pobłogosławił"},
         {"KP_NAZWA", "Kościół"},
     },
     {{"SLB_KAP_ID", "kaplani_parafii", "kap"}, {"SLB_KP_ID", "koscioly_parafii", "kp"}},
     "Pozycji Księgi Zaślubionych",
     "Pozycja Księgi Zaślubionych",
+    {{"SLB_MAZ_O_ID", 'M', "Mąż"}, {"SLB_ZONA_O_ID", 'K', "Żona"}},
 };
 
 QString t(const Dataset& q, const char* field)

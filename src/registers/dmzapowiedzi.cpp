@@ -35,6 +35,7 @@ const TRegisterDecl kRegister{
     {},
     "pozycji Księgi Zapowiedzi",
     "pozycja Księgi Zapowiedzi",
+    {{"ZAP_ON_O_ID", 'M', "Narzeczony"}, {"ZAP_ONA_O_ID", 'K', "Narzeczona"}},
 };
 
 

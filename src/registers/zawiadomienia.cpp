@@ -314,7 +314,7 @@ TParafiaChrztu::TParafiaChrztu(QWidget* parent) : QDialog(parent)
 void TParafiaChrztu::done(int result)
 {
     if (result == QDialog::Accepted && cbxParafia->currentIndex() < 0) {
-        ShowError(QStringLiteral("Pole „Parafia chrztu” jest wymagane (parafię dopisuje się w słowniku \"Parafie\")."));
+        ShowError(QStringLiteral("Pole „Parafia chrztu” jest wymagane (parafię dopisuje się w słowniku „Parafie”)."));
         cbxParafia->setFocus();
         return;
     }
@@ -443,7 +443,7 @@ int TZnajdzChrzest::ChosenBaptism() const
 void TZnajdzChrzest::done(int result)
 {
     if (result == QDialog::Accepted && ChosenBaptism() == 0) {
-        ShowInfo(QStringLiteral("Wybierz akt chrztu z listy (najpierw \"Szukaj\")."));
+        ShowInfo(QStringLiteral("Wybierz akt chrztu z listy (najpierw „Szukaj”)."));
         return;
     }
     QDialog::done(result);

@@ -184,7 +184,8 @@ protected:
     }
     // Adds an entry through the window: the step fills the dialog, "&Zapisz" is clicked; a
     // dialog left open is cancelled. Returns whether it stayed open.
-    bool addThroughWindow(TKPiR1& window, int kind, const std::function<void(TKPiRPozycja&)>& fill)
+    bool addThroughWindow(TKPiR1& window, int kind, const std::function<void(TKPiRPozycja&)>& fill,
+                          const std::function<void(TKPiRPozycja&)>& afterSave = {})
     {
         bool stayedOpen = false;
         modal.then([&](QDialog& dialog) {
@@ -193,6 +194,8 @@ protected:
             fill(entry);
             QTest::mouseClick(entry.btnZapisz, Qt::LeftButton);
             stayedOpen = dialog.isVisible();
+            if (stayedOpen && afterSave)
+                afterSave(entry);
             if (stayedOpen)
                 QTest::mouseClick(entry.btnAnuluj, Qt::LeftButton);
             return dialog.result();
@@ -573,7 +576,7 @@ TEST_F(AccountingTest, NumberingIsSharedBetweenBooksAndADuplicateIsRefused)
 }
 
 // The checks of an entry, in their order, each with its message; the dialog stays open
-// with what was typed.
+// with what was typed, the focus on the field the message is about where there is one.
 TEST_F(AccountingTest, EntryChecksComeInTheirOrder)
 {
     const int book = addBook(QStringLiteral("Księga główna"));
@@ -587,28 +590,37 @@ TEST_F(AccountingTest, EntryChecksComeInTheirOrder)
         bool generalKind;
         QDate entered, operation;
         const char* description;
-        QString message;  // empty: saved
+        QString message;    // empty: saved
+        const char* focus;  // the control given the focus; empty: none in particular
     };
     const Case cases[] = {
         {"income without its general kind", 1, false, QDate(2009, 3, 1), QDate(2009, 3, 2), "",
-         QStringLiteral("Wartość pola Ogólny rodzaj przychodu jest wymagana.")},
+         QStringLiteral("Wartość pola Ogólny rodzaj przychodu jest wymagana."), "cbxOgolny"},
         {"expense without its general kind", 2, false, QDate(2009, 3, 2), QDate(2009, 3, 2), "Opłata",
-         QStringLiteral("Wartość pola Ogólny rodzaj rozchodu jest wymagana.")},
+         QStringLiteral("Wartość pola Ogólny rodzaj rozchodu jest wymagana."), "cbxOgolny"},
         {"entered before the operation", 1, true, QDate(2009, 3, 1), QDate(2009, 3, 2), "",
-         QStringLiteral("Data wpisu do księgi nie może poprzedzać daty operacji gospodarczej.")},
+         QStringLiteral("Data wpisu do księgi nie może poprzedzać daty operacji gospodarczej."), ""},
         {"no entry date", 1, true, QDate(), QDate(2009, 3, 2), "",
-         QStringLiteral("Data wpisu do księgi nie może poprzedzać daty operacji gospodarczej.")},
-        {"operation of the year before", 1, true, QDate(2009, 1, 2), QDate(2008, 12, 31), "", yearMessage},
-        {"no operation date", 2, true, QDate(2009, 1, 2), QDate(), "", yearMessage},
+         QStringLiteral("Data wpisu do księgi nie może poprzedzać daty operacji gospodarczej."), ""},
+        {"operation of the year before", 1, true, QDate(2009, 1, 2), QDate(2008, 12, 31), "", yearMessage, ""},
+        {"no operation date", 2, true, QDate(2009, 1, 2), QDate(), "", yearMessage, ""},
         {"no description", 1, true, QDate(2009, 3, 2), QDate(2009, 3, 2), "",
-         QStringLiteral("Pole „Treść operacji” musi być wypełnione.")},
-        {"the same day", 2, true, QDate(2009, 3, 2), QDate(2009, 3, 2), "Opłata", QString()},
+         QStringLiteral("Pole „Treść operacji” musi być wypełnione."), "edtTresc"},
+        {"the same day", 2, true, QDate(2009, 3, 2), QDate(2009, 3, 2), "Opłata", QString(), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         presenter.clear();
         const int before = value(QStringLiteral("SELECT COUNT(*) FROM przychody_rozchody")).toInt();
         QString kept;
+        bool focusedThere = true;
+        const auto focusAfterSave = [&](TKPiRPozycja& d) {
+            if (*c.focus == 0)
+                return;
+            auto* control = d.Field<QWidget>(c.focus);
+            QWidget* focused = QApplication::focusWidget();
+            focusedThere = control && (focused == control || control->isAncestorOf(focused));
+        };
         const bool stayedOpen = addThroughWindow(*window, c.kind, [&](TKPiRPozycja& d) {
             Dataset* ds = d.DataSet();
             if (c.generalKind)
@@ -620,7 +632,7 @@ TEST_F(AccountingTest, EntryChecksComeInTheirOrder)
             typeInto(d.Field<QLineEdit>("edtNrDowodu"), QStringLiteral("FV/12"));
             QObject::connect(d.btnZapisz, &QPushButton::clicked, &d,
                              [&] { kept = d.Field<QLineEdit>("edtNrDowodu")->text(); });
-        });
+        }, focusAfterSave);
         const int after = value(QStringLiteral("SELECT COUNT(*) FROM przychody_rozchody")).toInt();
         if (c.message.isEmpty()) {
             EXPECT_FALSE(stayedOpen);
@@ -632,6 +644,7 @@ TEST_F(AccountingTest, EntryChecksComeInTheirOrder)
             EXPECT_EQ(after, before);
             ASSERT_EQ(presenter.count(), 1);
             EXPECT_EQ(presenter.last().text, c.message) << presenter.last().text.toStdString();
+            EXPECT_TRUE(focusedThere) << "the focus is not on " << c.focus;
         }
     }
 }

@@ -96,6 +96,27 @@ TEST_F(BackupWindows, AdministratorBacksUpWhileAListIsOpen)
     EXPECT_NE(FindChild(QStringLiteral("TAppUsers"), main.get()), nullptr) << "the list stays open";
 }
 
+// A backup from the menu while the day's own runs is refused with the reason, before any file
+// is chosen; the day's backup goes on to its end.
+TEST_F(BackupWindows, MenuBackupWaitsForTheDaysBackup)
+{
+    QDir(backups()).removeRecursively();
+    auto main = loggedInMain(QStringLiteral("proboszcz"), QStringLiteral("a"));
+    TDailyBackup daily(*main);
+    daily.Start(QDateTime(QDate(2026, 12, 15), QTime(9, 12, 0)));
+    ASSERT_EQ(daily.state(), TDailyBackup::State::Running);
+    const qsizetype dialogs = modal.seen().size();
+    messages.clear();
+    main->action(QStringLiteral("actKopiaZapasowa"))->trigger();
+    EXPECT_EQ(modal.seen().size(), dialogs) << "no file chooser";
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Trwa dzisiejsza automatyczna kopia zapasowa bazy danych (")))
+        << messages.last().text.toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(daily.state() != TDailyBackup::State::Running, 60000);
+    EXPECT_EQ(daily.state(), TDailyBackup::State::Done) << daily.failure().toStdString();
+    EXPECT_EQ(backup::BackupsIn(backups()).size(), 1);
+}
+
 TEST_F(BackupWindows, BackupAndRestoreAreForAdministratorsOnly)
 {
     auto main = loggedInMain(QStringLiteral("siostra"), QStringLiteral("b"));

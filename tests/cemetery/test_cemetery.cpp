@@ -231,7 +231,7 @@ TEST_F(CemeteryTest, ABurialNeedsADeathOrASurname)
     p->setValue(QStringLiteral("PCH_IMIONA"), QStringLiteral("Anna"));
     EXPECT_FALSE(p->post());
     ASSERT_EQ(presenter.count(), 1);
-    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("\"Nazwisko\"")));
+    EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("„Nazwisko”")));
     EXPECT_TRUE(p->isEditing());
     p->cancel();
 }
@@ -243,10 +243,10 @@ TEST_F(CemeteryTest, AGraveOutsideTheLimitsIsRefusedInWords)
         int value;
         const char* message;
     } cases[] = {
-        {"GRB_RZAD", 0, "Pole \"Rząd\" musi mieć wartość co najmniej 1."},
-        {"GRB_NUMER", -3, "Pole \"Numer\" musi mieć wartość co najmniej 1."},
-        {"GRB_MIEJSC", 0, "Pole \"Miejsc\" musi mieć wartość od 1 do 99."},
-        {"GRB_MIEJSC", 100, "Pole \"Miejsc\" musi mieć wartość od 1 do 99."},
+        {"GRB_RZAD", 0, "Pole „Rząd” musi mieć wartość co najmniej 1."},
+        {"GRB_NUMER", -3, "Pole „Numer” musi mieć wartość co najmniej 1."},
+        {"GRB_MIEJSC", 0, "Pole „Miejsc” musi mieć wartość od 1 do 99."},
+        {"GRB_MIEJSC", 100, "Pole „Miejsc” musi mieć wartość od 1 do 99."},
     };
     auto m = std::make_unique<TdmfGroby>();
     m->ApplyFilter({});
@@ -296,9 +296,9 @@ TEST_F(CemeteryTest, ClosingAGraveAsksWithWhatItsFeeSays)
         QDate paidUntil;  // null: never paid
         const char* question;
     } cases[] = {
-        {"expired", {2025, 6, 9}, "Opłata za grób wygasła 2025-06-09. Czy zamknąć grób?"},
+        {"expired", {2025, 6, 9}, "Opłata za grób wygasła 09.06.2025. Czy zamknąć grób?"},
         {"never paid", {}, "Za grób nigdy nie wniesiono opłaty. Czy zamknąć grób?"},
-        {"still paid", {2025, 6, 10}, "Opłata za grób jest ważna do 2025-06-10. Czy mimo to zamknąć grób?"},
+        {"still paid", {2025, 6, 10}, "Opłata za grób jest ważna do 10.06.2025. Czy mimo to zamknąć grób?"},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -486,7 +486,7 @@ TEST_F(CemeteryTest, TheGraveWindowMakesAGraveWithItsHolderAndFee)
         return window.result();
     });
     list->actUstawienia->trigger();
-    EXPECT_EQ(refusal, QStringLiteral("Pole \"Lata opłaty\" musi mieć wartość od 1 do 99."));
+    EXPECT_EQ(refusal, QStringLiteral("Pole „Lata opłaty” musi mieć wartość od 1 do 99."));
     EXPECT_EQ(TdmfGroby::FeeYears(), 25);
     connection().execute(QStringLiteral("UPDATE ustawienia_cmentarza SET ucm_lat_oplaty = 20"));
 

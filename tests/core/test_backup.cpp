@@ -7,7 +7,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSysInfo>
+#include <QThread>
+#include <optional>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -15,6 +19,7 @@
 #include <unistd.h>
 
 #include "core/backup/backup.h"
+#include "core/backup/localpipe.h"
 #include "core/db/dberror.h"
 #include "dbcreate.h"
 #include "demodata.h"
@@ -627,4 +632,278 @@ TEST(BackupServer, BackupAndRestoreThroughTheServer)
     EXPECT_EQ(backup::CountRows(c), counts);
 }
 
+
+// A server of the test's own on this machine holding a small demo parish, shared by the suite.
+class ServerBackups : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!test::FirebirdServer::isInstalled())
+            return;
+        server = std::make_unique<test::FirebirdServer>();
+        source = server->params(server->dataFolder() + QStringLiteral("/parafia.fdb"));
+        counts = CreateDemoParish(source);
+    }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override
+    {
+        OLVEX_SKIP_WITHOUT_FIREBIRD_SERVER();
+        logged.clear();
+        previousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            logged << text;
+        });
+        // The pipes go into a temporary folder of the test's own, where what stays is seen.
+        previousTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(previousHandler);
+        if (previousTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    }
+    // Everything in a folder, hidden entries too.
+    static QStringList entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    static QStringList serverFolder() { return entries(server->dataFolder()); }
+
+    static std::unique_ptr<test::FirebirdServer> server;
+    static db::ConnectionParams source;
+    static backup::TableCounts counts;
+    static inline QStringList logged;
+    QtMessageHandler previousHandler = nullptr;
+    QByteArray previousTemp;
+    QTemporaryDir temp;
+    QTemporaryDir local;
+};
+
+std::unique_ptr<test::FirebirdServer> ServerBackups::server;
+db::ConnectionParams ServerBackups::source;
+backup::TableCounts ServerBackups::counts;
+
+// The server on this machine writes the backup into a pipe of this user's; where no pipe can be
+// made the backup streams through the service manager, which the log says. Either way the
+// backup is whole and nothing else stays, neither on the server nor here.
+TEST_F(ServerBackups, BackupThroughAPipeOrTheServiceManagerRestoresEveryRow)
+{
+    const struct {
+        const char* name;
+        bool pipe;
+    } cases[] = {{"the pipe", true}, {"no pipe can be made", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        // A temporary folder that is a file: the pipe's folder cannot be made in it.
+        const QString notAFolder = local.filePath(QStringLiteral("plik"));
+        if (!c.pipe) {
+            QFile blocker(notAFolder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            qputenv("TMPDIR", QFile::encodeName(notAFolder));
+        }
+        const QString file = local.filePath(QStringLiteral("kopia.fbk.gz"));
+        const backup::BackupReport report = backup::BackupDatabase(source, file);
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        QFile::remove(notAFolder);
+        EXPECT_EQ(report.counts, counts);
+        EXPECT_EQ(logged.filter(QStringLiteral("service manager")).isEmpty(), c.pipe) << logged.join('\n').toStdString();
+        EXPECT_EQ(serverFolder(), QStringList{QStringLiteral("parafia.fdb")}) << "the check left nothing on the server";
+        EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("kopia.fbk.gz")});
+        EXPECT_EQ(entries(temp.path()), QStringList()) << "the pipe is gone";
+        const backup::RestoredCopy copy = backup::RestoreBeside(file, source);
+        EXPECT_EQ(copy.counts, counts);
+        backup::DiscardRestored(copy);
+        QFile::remove(file);
+    }
+}
+
+// A backup stopped by its caller (the day's backup postponed) in either phase leaves no file
+// anywhere, and the server, whose writing into the pipe was broken off, serves the next one.
+TEST_F(ServerBackups, StoppedBackupLeavesNothingAndTheServerServesTheNext)
+{
+    struct Postponed {};
+    for (const backup::Phase phase : {backup::Phase::Backup, backup::Phase::Verify}) {
+        SCOPED_TRACE(phase == backup::Phase::Backup ? "backup" : "check");
+        const QString file = local.filePath(QStringLiteral("kopia.fbk.gz"));
+        EXPECT_THROW(backup::BackupDatabase(source, file,
+                                            [&](backup::Phase now, qint64 done, qint64) {
+                                                if (now == phase && done > 0)
+                                                    throw Postponed();
+                                            }),
+                     Postponed);
+        EXPECT_EQ(entries(local.path()), QStringList());
+        EXPECT_EQ(entries(temp.path()), QStringList());
+        EXPECT_EQ(serverFolder(), QStringList{QStringLiteral("parafia.fdb")});
+    }
+    EXPECT_EQ(backup::BackupDatabase(source, local.filePath(QStringLiteral("kopia.fbk.gz"))).counts, counts);
+}
+
+// olvex-db killed at any moment of a backup leaves nothing that another user could read, and
+// the next backup into the same folder clears what it left.
+TEST_F(ServerBackups, KilledBackupLeavesNothingOthersCanRead)
+{
+    const QString file = local.filePath(QStringLiteral("kopia.fbk.gz"));
+    for (const int delayMs : {0, 150, 400}) {
+        SCOPED_TRACE(delayMs);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ISC_PASSWORD"), server->password());
+        environment.insert(QStringLiteral("TMPDIR"), temp.path());
+        program.setProcessEnvironment(environment);
+        program.start(test::buildDir() + QStringLiteral("/olvex-db"),
+                      {QStringLiteral("backup"), server->target(source.database), file, QStringLiteral("--user"),
+                       server->user()});
+        ASSERT_TRUE(program.waitForStarted(10'000));
+        for (int i = 0; i < 2000 && entries(local.path()).isEmpty(); ++i)
+            QThread::msleep(5);
+        QThread::msleep(delayMs);
+        ::kill(pid_t(program.processId()), SIGKILL);
+        program.waitForFinished(10'000);
+        for (const QString& folder : {local.path(), temp.path()}) {
+            const QFileInfoList left =
+                QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QFileInfo& entry : left) {
+                EXPECT_FALSE(entry.permissions() & QFile::ReadOther) << entry.absoluteFilePath().toStdString();
+                if (!entry.isDir() || !(entry.permissions() & QFile::ExeOther))
+                    continue;
+                for (const QFileInfo& inner : QDir(entry.absoluteFilePath())
+                                                  .entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                                 QDir::NoDotAndDotDot)) {
+                    EXPECT_FALSE(inner.permissions() & QFile::ReadOther) << inner.absoluteFilePath().toStdString();
+                }
+            }
+        }
+    }
+    QFile::remove(file);
+    EXPECT_EQ(backup::BackupDatabase(source, file).counts, counts);
+    EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("kopia.fbk.gz")});
+    EXPECT_EQ(serverFolder(), QStringList{QStringLiteral("parafia.fdb")});
+}
+
+// A disk with room for the compressed backup but not for the plain file beside it (the file
+// size limit stands for it): the backup streams through the service manager instead, and the
+// server checks it.
+TEST_F(ServerBackups, DiskTooSmallForThePlainFileSendsTheBackupThroughTheServiceManager)
+{
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = 2 * 1024 * 1024;  // the compressed demo parish takes under 1 MB, the plain one 4
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    std::optional<backup::BackupReport> report;
+    std::optional<BackupError> failure;
+    try {
+        report = backup::BackupDatabase(source, local.filePath(QStringLiteral("kopia.fbk.gz")));
+    } catch (const BackupError& e) {
+        failure = e;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_FALSE(failure.has_value()) << failure->message().toStdString();
+    EXPECT_EQ(report->counts, counts);
+    EXPECT_FALSE(logged.filter(QStringLiteral("no room")).isEmpty()) << logged.join('\n').toStdString();
+    EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("kopia.fbk.gz")});
+    EXPECT_EQ(serverFolder(), QStringList{QStringLiteral("parafia.fdb")});
+    const backup::RestoredCopy copy = backup::RestoreBeside(report->file, source);
+    EXPECT_EQ(copy.counts, counts);
+    backup::DiscardRestored(copy);
+}
+
+// A second backup of a database whose backup is still being taken is refused at once; the first
+// goes on to its end.
+TEST_F(ServerBackups, SecondBackupOfTheSameDatabaseAtOnceIsRefused)
+{
+    std::optional<BackupError> refused;
+    bool asked = false;
+    const backup::BackupReport first = backup::BackupDatabase(
+        source, local.filePath(QStringLiteral("pierwsza.fbk.gz")), [&](backup::Phase, qint64, qint64) {
+            if (asked)
+                return;
+            asked = true;
+            try {
+                backup::BackupDatabase(source, local.filePath(QStringLiteral("druga.fbk.gz")));
+            } catch (const BackupError& e) {
+                refused = e;
+            }
+        });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->kind(), BackupError::InUse);
+    EXPECT_TRUE(refused->message().startsWith(QStringLiteral("Kopia zapasowa tej bazy danych jest właśnie wykonywana")))
+        << refused->message().toStdString();
+    EXPECT_EQ(first.counts, counts);
+    EXPECT_EQ(entries(local.path()), QStringList{QStringLiteral("pierwsza.fbk.gz")});
+}
+
+
+// Only a server on this machine is given a pipe: the names and addresses of this machine.
+TEST(LocalPipe, ThisMachineByItsNamesAndAddresses)
+{
+    const struct {
+        QString host;
+        bool here;
+    } cases[] = {
+        {QStringLiteral("localhost"), true},
+        {QStringLiteral("127.0.0.1"), true},
+        {QStringLiteral("127.0.1.1"), true},
+        {QStringLiteral("::1"), true},
+        {QStringLiteral("[::1]"), true},
+        {QSysInfo::machineHostName(), true},
+        {QString(), false},
+        {QStringLiteral("192.0.2.7"), false},  // an address kept for documentation, nobody's
+        {QStringLiteral("serwer.invalid"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backup::IsThisMachine(c.host), c.here) << c.host.toStdString();
+}
+
+// The pipe: its folder may not be listed and the pipe may not be read by others, whatever the
+// umask; nothing is read before a writer comes; once it came nobody else can find the pipe.
+TEST(LocalPipe, PrivateUntilTheWriterCameAndNamelessAfter)
+{
+    QTemporaryDir temp;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    for (const mode_t mask : {mode_t(0), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        const mode_t previousMask = ::umask(mask);
+        backup::LocalPipe pipe;
+        ::umask(previousMask);
+        const QFileInfo folder(QFileInfo(pipe.path()).absolutePath());
+        EXPECT_EQ(folder.absolutePath(), QDir(temp.path()).canonicalPath());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder.absoluteFilePath()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0711u);
+        ASSERT_EQ(::stat(QFile::encodeName(pipe.path()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0622u);
+        EXPECT_EQ(QFileInfo(pipe.path()).fileName().size(), 32) << "128 random bits";
+
+        char buffer[16];
+        EXPECT_EQ(pipe.read(buffer, sizeof buffer, 10), backup::LocalPipe::kNothingYet);
+        EXPECT_FALSE(pipe.writerCame());
+        const int writer = ::open(QFile::encodeName(pipe.path()).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::write(writer, "kopia", 5), 5);
+        EXPECT_EQ(pipe.read(buffer, sizeof buffer, 1000), 5);
+        EXPECT_TRUE(pipe.writerCame());
+        EXPECT_FALSE(QFileInfo::exists(pipe.path()));
+        EXPECT_FALSE(folder.exists());
+        ::close(writer);
+        EXPECT_EQ(pipe.read(buffer, sizeof buffer, 1000), 0) << "the end";
+    }
+    // One that no writer came to goes with its object.
+    QString left;
+    {
+        backup::LocalPipe pipe;
+        left = pipe.path();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(left).absolutePath()));
+    qputenv("TMPDIR", previousTemp);
+    if (previousTemp.isEmpty())
+        qunsetenv("TMPDIR");
+}
 }  // namespace

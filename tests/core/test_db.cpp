@@ -650,6 +650,32 @@ TEST(OlvexDbProgram, HelpAfterACommandPrintsTheUsage)
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries));
 }
 
+// Options may stand before the names as well as after them; a missing or extra name is
+// refused with the usage and touches nothing.
+TEST(OlvexDbProgram, OptionsMayStandBeforeTheNames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("parafia.fdb"));
+    const test::ProgramRun made =
+        test::runProgram(QStringLiteral("olvex-db"), {"create", "--user", "SYSDBA", path});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const test::ProgramRun demo = test::runProgram(QStringLiteral("olvex-db"), {"demo", "--scale", "1", path});
+    EXPECT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    EXPECT_TRUE(demo.out.contains(QStringLiteral("Dodano dane przykładowe"))) << demo.out.toStdString();
+
+    const QString other = dir.filePath(QStringLiteral("druga.fdb"));
+    for (const QStringList& arguments :
+         {QStringList{"create"}, QStringList{"create", path, other}, QStringList{"backup", path},
+          QStringList{"demo", "--scale", path}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const test::ProgramRun refused = test::runProgram(QStringLiteral("olvex-db"), arguments);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Użycie:"))) << refused.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(other));
+}
+
 // The demo parish hangs together: families and their members, baptisms numbered 1..n in
 // each year in the order of their dates and naming the child's own parents, nothing dated after today; a second run
 // adds nothing. The intentions are numbered 1..n in the year they were entered, and no Mass

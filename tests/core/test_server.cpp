@@ -371,6 +371,8 @@ TEST(ServerLost, RefreshWhileTheServerIsGoneKeepsTheListAndWorksAgainLater)
             EXPECT_TRUE(db::IsConnectionLost(e)) << e.message().toStdString();
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("Połączenie z serwerem bazy danych zostało utracone")))
                 << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("polecenie „Odśwież” połączy program ponownie")))
+                << e.message().toStdString();
             ++lostMessages;
         }
         std::vector<QStringList> painted;

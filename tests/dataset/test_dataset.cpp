@@ -355,6 +355,77 @@ TEST_F(DatasetTest, SlicedReadShowsTheFirstRowsAndAppendsTheRest)
     Dataset::SetSliceRowLimit(0);
 }
 
+// A text field declared as ordered by the database (its Polish collation, close to the
+// dataset's own) reads in slices as a sort by numbers does, and once every row has arrived the
+// rows stand as the dataset's own sort orders them, the current row staying current: Polish
+// letters of either case, hyphens, spaces, apostrophes, letters of other languages (which
+// the two collations place apart), equal values, an empty text and nulls, ascending and
+// descending, alone and with a second key.
+TEST_F(DatasetTest, TextOrderedNearlyByTheDatabaseReadsInSlicesAndEndsInTheDatasetsOrder)
+{
+    int argc = 1;
+    char name[] = "test_dataset";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;  // the slices are read from the event loop
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    const char* const surnames[] = {
+        "zając",      "Zając",        "Żak",           "Źrebiec",  "Zawada",     "Łukasik",   "Lukas",  "Lis",
+        "lis",        "Łoś",          "Nowak-Jeziorański", "Nowak Jeziorański", "Nowakowski", "Nowak", "Nowak",
+        "de la Cruz", "De La Cruz",   "Delacroix",     "O'Brien",  "Obrien",     "Ćwik",      "Cwik",   "Czajka",
+        "Ąbek",       "Abek",         "Ślusarz",       "Szulc",    "Müller",     "Muller",    "św. Jan", "Kowalska",
+        "Kowalski",   "Kowalski",     "Kowalski",      "Ołówek",   "Olbrycht",   "Óbuch",     "Ęcki",   "Ecki",
+        "Mäkinen",    "Mąka",         "Makowski",      "Göbel",    "Gółka",      "Gola",      "O-Neil", "O.Neil",
+    };
+    int id = 0;
+    for (const char* surname : surnames) {
+        ++id;
+        addPerson(id, QString::fromUtf8(surname), {}, QDate(2000, 1, 1).addDays(id % 4));
+    }
+    for (int n = 0; n < 3; ++n) {
+        ++id;
+        addPerson(id, {}, {}, QDate(2000, 1, 1).addDays(n));  // no surname
+    }
+    db->connection().execute(QStringLiteral("INSERT INTO ludzie_proba VALUES (%1, '', NULL, NULL)").arg(++id));
+    Dataset::SetSliceRowLimit(5);
+    for (const char* order : {"L_NAZWISKO", "L_NAZWISKO DESC", "L_NAZWISKO; L_DT DESC", "L_DT; L_NAZWISKO DESC"}) {
+        SCOPED_TRACE(order);
+        // The sort fields of each row, the order itself (equal rows may stand either way).
+        const auto keysOf = [&](const Dataset& d) {
+            QStringList rows;
+            for (int row = 0; row < d.rowCount(); ++row) {
+                QString keys = d.displayText(row, d.fieldIndex(QStringLiteral("L_NAZWISKO")));
+                if (QByteArray(order).contains(';'))
+                    keys += u' ' + d.displayText(row, d.fieldIndex(QStringLiteral("L_DT")));
+                rows << keys;
+            }
+            return rows.join(u'|').toStdString();
+        };
+        Dataset whole(&db->connection());  // read at once and sorted here
+        whole.setSql(QStringLiteral("SELECT * FROM ludzie_proba"));
+        whole.setSortedFields(QString::fromLatin1(order));
+        whole.open();
+
+        Dataset d(&db->connection());
+        d.setSql(QStringLiteral("SELECT * FROM ludzie_proba"));
+        d.setOrderedInDatabase(QStringLiteral("L_NAZWISKO"), QStringLiteral("l_nazwisko"));
+        d.setReadInSlices(true);
+        d.setSortedFields(QString::fromLatin1(order));
+        DatasetModel model(&d);
+        d.open();
+        EXPECT_TRUE(d.isReading());
+        EXPECT_EQ(d.rowCount(), 5);
+        d.moveTo(3);
+        const int current = d.intValue(QStringLiteral("L_ID"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isReading(); }, 10000));
+        ASSERT_EQ(d.rowCount(), id);
+        EXPECT_EQ(model.rowCount(), id);
+        EXPECT_EQ(keysOf(d), keysOf(whole));
+        EXPECT_EQ(d.intValue(QStringLiteral("L_ID")), current);
+    }
+    Dataset::SetSliceRowLimit(0);
+}
+
 // What needs every row while they are still arriving reads the rest at once first: a title
 // click's sort, a search, the last row, an edit, an insert, a delete; a close drops the
 // read and no slice runs after it.

@@ -340,6 +340,27 @@ TEST_F(DictWindowTest, APickerListsActiveEntriesOnlyAndItsClearButtonEmptiesTheC
     EXPECT_TRUE(usc.Pick());
     EXPECT_EQ(person.intValue(QStringLiteral("O_USC_ID")), huta);
     EXPECT_EQ(person.text(QStringLiteral("O_USC_ADRES")), QStringLiteral("os. Zgody 2"));
+
+    // Enter on the row chooses it as well, unless the row is in edit.
+    modal.then([](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& picker = dynamic_cast<TbcPicker&>(dialog);
+        DbGrid* grid = picker.List()->grdMain;
+        grid->setFocus();
+        picker.List()->actPopraw->trigger();
+        picker.List()->DataSetCancel1->trigger();
+        picker.DataSet()->edit();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "a row in edit is not chosen by Enter";
+        picker.List()->DataSetCancel1->trigger();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    });
+    EXPECT_TRUE(usc.Pick());
+    EXPECT_EQ(person.intValue(QStringLiteral("O_USC_ID")), huta);
     EXPECT_EQ(usc.Edit(0)->text(), QStringLiteral("USC Kraków-Nowa Huta"));
     person.post();
 

@@ -262,10 +262,10 @@ TEST_F(FormsTest, ControlsFollowTheCursor)
         QString locality;
     };
     const Row rows[] = {
-        {QStringLiteral("Nowak"), QStringLiteral("Pierwsza linia\ndruga"), QStringLiteral("1970-05-12"), true,
+        {QStringLiteral("Nowak"), QStringLiteral("Pierwsza linia\ndruga"), QStringLiteral("12.05.1970"), true,
          QStringLiteral("Nauczyciel"), 1, QStringLiteral("Kraków")},
         {QStringLiteral("Kowalska"), QString(), QString(), false, QString(), 0, QString()},
-        {QStringLiteral("Żak"), QStringLiteral("Ż"), QStringLiteral("2001-01-31"), false, QString(), -1,
+        {QStringLiteral("Żak"), QStringLiteral("Ż"), QStringLiteral("31.01.2001"), false, QString(), -1,
          QStringLiteral("Łódź")},
         {QStringLiteral("Adamczyk"), QString(), QString(), true, QString(), -1, QString()},
     };
@@ -369,14 +369,14 @@ TEST_F(FormsTest, DateEditTypingClearingAndCalendar)
              replaceText(born, QStringLiteral("2021-03-04"));
              QTest::keyClick(born, Qt::Key_Return);
          },
-         QDate(2021, 3, 4), QStringLiteral("2021-03-04")},
+         QDate(2021, 3, 4), QStringLiteral("04.03.2021")},
         {"a day chosen in the calendar",
          [&] {
              born->showCalendar();
              born->calendar()->setSelectedDate(QDate(1999, 12, 24));
              QTest::keyClick(born->calendar()->findChild<QTableView*>(), Qt::Key_Return);
          },
-         QDate(1999, 12, 24), QStringLiteral("1999-12-24")},
+         QDate(1999, 12, 24), QStringLiteral("24.12.1999")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1036,7 +1036,7 @@ TEST_F(FormsTest, DateEditTakesThePolishFormsAndRefusesTheRest)
         if (c.taken.isValid()) {
             EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
             EXPECT_EQ(people->value(QStringLiteral("os_dt_ur")), QVariant(c.taken));
-            EXPECT_EQ(born->text(), c.taken.toString(QStringLiteral("yyyy-MM-dd")));
+            EXPECT_EQ(born->text(), c.taken.toString(QStringLiteral("dd.MM.yyyy"))) << "shown as the lists show it";
             continue;
         }
         ASSERT_EQ(messages.count(), 1);
@@ -1057,6 +1057,34 @@ TEST_F(FormsTest, DateEditTakesThePolishFormsAndRefusesTheRest)
 // A date or hour box outside a record (a print's date range, a series' hour) takes what a
 // Polish user types and refuses the rest by its label when the edit ends, the text kept and
 // selected, the focus back and the last good value still held.
+// A day typed into a date edit comes back as the field's list shows it: the short form, or the
+// year-first form of a field that the list shows so.
+TEST_F(FormsTest, DateEditShowsTheDayAsTheFieldsListDoes)
+{
+    auto* born = add(new DbDateEdit(people.get(), QStringLiteral("os_dt_ur")));
+    auto* other = add(new DbLineEdit(people.get(), QStringLiteral("os_login")));
+    showWindow();
+    const struct {
+        const char* displayFormat;
+        const char* shown;
+    } cases[] = {{"", "15.03.1990"}, {"yyyy-mm-dd", "1990-03-15"}, {"yyyy-mm-dd hh:nn", "1990-03-15"}, {"dddd", "15.03.1990"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.displayFormat);
+        people->cancel();
+        people->first();
+        people->fieldDef(QStringLiteral("os_dt_ur")).displayFormat = QString::fromLatin1(c.displayFormat);
+        born->setFocus();
+        born->selectAll();
+        QTest::keyClick(born, Qt::Key_Delete);
+        QTest::keyClicks(born, QStringLiteral("15.03.1990"));
+        other->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(people->value(QStringLiteral("os_dt_ur")), QVariant(QDate(1990, 3, 15)));
+        EXPECT_EQ(born->text(), QString::fromLatin1(c.shown));
+    }
+    people->cancel();
+    people->fieldDef(QStringLiteral("os_dt_ur")).displayFormat.clear();
+}
+
 TEST_F(FormsTest, UnboundDateAndHourBoxesTakeTheTypedFormsAndRefuseTheRest)
 {
     auto* dayLabel = new QLabel(QStringLiteral("Data &od:"));
@@ -1177,12 +1205,12 @@ TEST_F(FormsTest, DayAndHourOfOneTimeStamp)
     const Case cases[] = {
         {"another day keeps the hour", tenThirty,
          [&] { replaceText(stamp->edtDate, QStringLiteral("2024-06-02")); }, QDateTime(QDate(2024, 6, 2), QTime(10, 30)),
-         QStringLiteral("2024-06-02"), QStringLiteral("10:30"), 0},
+         QStringLiteral("02.06.2024"), QStringLiteral("10:30"), 0},
         {"another hour keeps the day", tenThirty, [&] { typeHour(QStringLiteral("08:15")); },
-         QDateTime(QDate(2024, 5, 1), QTime(8, 15)), QStringLiteral("2024-05-01"), QStringLiteral("08:15"), 0},
+         QDateTime(QDate(2024, 5, 1), QTime(8, 15)), QStringLiteral("01.05.2024"), QStringLiteral("08:15"), 0},
         {"a day with no hour is midnight", QVariant(),
          [&] { replaceText(stamp->edtDate, QStringLiteral("2024-06-02")); }, QDateTime(QDate(2024, 6, 2), QTime(0, 0)),
-         QStringLiteral("2024-06-02"), QStringLiteral("00:00"), 0},
+         QStringLiteral("02.06.2024"), QStringLiteral("00:00"), 0},
         // The hour is held, shown but not stored, until a day is given.
         {"an hour with no day stores nothing", QVariant(),
          [&] { typeHour(QStringLiteral("09:00")); }, QVariant(), QString(), QStringLiteral("09:00"), 0},
@@ -1192,11 +1220,11 @@ TEST_F(FormsTest, DayAndHourOfOneTimeStamp)
              stamp->edtDate->setFocus();
              replaceText(stamp->edtDate, QStringLiteral("2024-06-02"));
          },
-         QDateTime(QDate(2024, 6, 2), QTime(9, 0)), QStringLiteral("2024-06-02"), QStringLiteral("09:00"), 0},
+         QDateTime(QDate(2024, 6, 2), QTime(9, 0)), QStringLiteral("02.06.2024"), QStringLiteral("09:00"), 0},
         {"an hour alone is on the hour", tenThirty, [&] { typeHour(QStringLiteral("9")); },
-         QDateTime(QDate(2024, 5, 1), QTime(9, 0)), QStringLiteral("2024-05-01"), QStringLiteral("09:00"), 0},
+         QDateTime(QDate(2024, 5, 1), QTime(9, 0)), QStringLiteral("01.05.2024"), QStringLiteral("09:00"), 0},
         {"an hour typed without its colon", tenThirty, [&] { typeHour(QStringLiteral("0915")); },
-         QDateTime(QDate(2024, 5, 1), QTime(9, 15)), QStringLiteral("2024-05-01"), QStringLiteral("09:15"), 0},
+         QDateTime(QDate(2024, 5, 1), QTime(9, 15)), QStringLiteral("01.05.2024"), QStringLiteral("09:15"), 0},
         {"Ctrl+E in the hour empties both", tenThirty,
          [&] {
              stamp->edtTime->setFocus();

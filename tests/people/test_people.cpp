@@ -1,6 +1,7 @@
 // Persons and families: the rules of saving, the address look-ups of the person dialog,
 // the drop-downs and the family choice, on a real database with real windows.
 #include <QAbstractItemModel>
+#include <QCollator>
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include "forms/dbdateedit.h"
 #include "forms/dbgrid.h"
 #include "forms/dblineedit.h"
+#include "forms/pickers.h"
 #include "forms/testing/recordingdesktop.h"
 #include "people/dmosoby.h"
 #include "people/peoplewindows.h"
@@ -394,6 +396,8 @@ TEST_F(PeopleTest, FamilyPickerListsOnlyFamiliesInTheParish)
 
 TEST_F(PeopleTest, FamilySurnameOfBlanksIsRefused)
 {
+    // The new family's locality is the parish's own (required too), whatever an earlier test left.
+    setOurParish(true);
     TRodziny list;
     list.show();
     (void)QTest::qWaitForWindowExposed(&list);
@@ -721,6 +725,61 @@ TEST_F(PeopleTest, PersonsListExportsWhatItShows)
         EXPECT_TRUE(lines[row + 1].startsWith(model->index(row, 0).data().toString())) << lines[row + 1].toStdString();
     for (const char* surname : {"Żebrowska", "Ćwikła", "Łęcki", "Ślusarz"})
         EXPECT_EQ(lines.filter(QString::fromUtf8(surname)).size(), 1) << surname;
+}
+
+// The persons list and the person picker show their first rows while the rest arrive, in
+// the list's order by surname as the database gives it, and once all have arrived they stand
+// in the order of the list's own sort: lower-case first letters, L and Ł, Z, Ź and Ż,
+// hyphenated and many-word surnames, equal surnames, letters of other languages (which the
+// database places apart).
+TEST_F(PeopleTest, PersonsArriveInSlicesInTheListsOwnOrder)
+{
+    const char* const surnames[] = {"zając", "Zając", "Żak", "Źrebiec", "Zawada", "Łukasik", "Lukas", "Lis", "lis",
+                                    "Łoś", "Nowak-Jeziorański", "Nowak Jeziorański", "Nowakowski", "Nowak", "Nowak",
+                                    "de la Cruz", "De La Cruz", "Delacroix", "O'Brien", "Ćwik", "Cwik", "Mäkinen",
+                                    "Mąka", "Göbel", "Gółka", "Kowalski", "Kowalski", "Kowalski"};
+    QList<int> added;
+    for (const char* surname : surnames) {
+        added << NewId(QStringLiteral("g_osoby"));
+        connection().execute(QStringLiteral("INSERT INTO osoby (o_id, o_w_parafii, o_nazwisko, o_imie1) "
+                                            "VALUES (:id, 1, :n, :i)"),
+                             {{QStringLiteral("id"), added.back()},
+                              {QStringLiteral("n"), QString::fromUtf8(surname)},
+                              {QStringLiteral("i"), QStringLiteral("Imię %1").arg(added.size())}});
+    }
+    Dataset::SetSliceRowLimit(4);
+    for (const bool picker : {false, true}) {
+        SCOPED_TRACE(picker ? "person picker" : "persons list");
+        std::unique_ptr<QWidget> window;
+        TbcListWindow* list = nullptr;
+        if (picker) {
+            std::unique_ptr<TbcPicker> p(CreateOsobyLW());
+            list = p->List();
+            window = std::move(p);
+        } else {
+            auto w = std::make_unique<TOsoby>();
+            list = w.get();
+            window = std::move(w);
+        }
+        Dataset* d = list->DataSet();
+        int finished = 0;
+        QObject::connect(d, &Dataset::readFinished, [&] { ++finished; });
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isReading(); }, 10000));
+        EXPECT_EQ(finished, 1);  // the rows arrived in slices
+        QStringList shown;
+        for (int row = 0; row < d->rowCount(); ++row)
+            shown << d->displayText(row, d->fieldIndex(QStringLiteral("O_NAZWISKO")));
+        QStringList sorted = shown;
+        const QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](const QString& a, const QString& b) { return polish.compare(a, b) < 0; });
+        EXPECT_EQ(shown.join(u'|').toStdString(), sorted.join(u'|').toStdString());
+    }
+    Dataset::SetSliceRowLimit(0);
+    for (const int id : added)
+        connection().execute(QStringLiteral("DELETE FROM osoby WHERE o_id = :id"), {{QStringLiteral("id"), id}});
 }
 
 }  // namespace

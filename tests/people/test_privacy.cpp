@@ -714,7 +714,7 @@ TEST_F(PrivacyTest, TheSettingsRefuseYearsOutOfRangeAndKeepTheRowInEdit)
     settings->setValue(QStringLiteral("UOD_LAT_PRZEGLADU"), 0);
     EXPECT_FALSE(settings->post());
     EXPECT_TRUE(settings->isEditing());
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Pole \"Lata bez zmian\" musi mieć wartość od 1 do 99.")});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Pole „Lata bez zmian” musi mieć wartość od 1 do 99.")});
     settings->setValue(QStringLiteral("UOD_LAT_PRZEGLADU"), 7);
     EXPECT_TRUE(settings->post());
     SetMessagePresenter(previous);

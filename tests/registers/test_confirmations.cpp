@@ -141,8 +141,8 @@ TEST_F(ConfirmationTest, TheEntryWindowFillsReplacesAndClearsThePerson)
     EXPECT_EQ(script.pending(), 0);
     EXPECT_TRUE(presenter.empty()) << presenter.last().text.toStdString();
     EXPECT_EQ(offered, (QStringList{QStringLiteral("ks. Pierwszy Proboszcz"), QStringLiteral("ks. Drugi Wikary")}));
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("Ewa Anna Ptak|2008-02-03|Brzesko|17|2008-03-01|Brzesko|św. Jakuba Apostoła"),
-                                 QStringLiteral("Adam Sikora|2007-07-07|||||"), QStringLiteral("|||||||1")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Ewa Anna Ptak|03.02.2008|Brzesko|17|01.03.2008|Brzesko|św. Jakuba Apostoła"),
+                                 QStringLiteral("Adam Sikora|07.07.2007|||||"), QStringLiteral("|||||||1")}));
     const QVariantList stored =
         row(QStringLiteral("SELECT bie_o_id, bie_szafarz, bie_imie, bie_swiadek_o_id FROM bierzmowania"));
     ASSERT_EQ(stored.size(), 4);

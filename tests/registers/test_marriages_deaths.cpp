@@ -22,6 +22,7 @@
 #include "printing/printdlg.h"
 #include "registers/dmchrzty.h"
 #include "registers/dmsluby.h"
+#include "registers/dmzapowiedzi.h"
 #include "registers/dmzgony.h"
 #include "registers/kzaslubionych.h"
 #include "registers/kzmarlych.h"
@@ -250,13 +251,14 @@ TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
         std::vector<const char*> pick;  // links chosen, in order: btnMaz, btnZona
         bool emptyDate;
         const char* message;
+        const char* focus;  // the control given the focus afterwards
     };
     const Case cases[] = {
         // Named as the window labels them, never by a column.
-        {"no husband", {"btnZona"}, false, "Pole „Mąż” musi być wypełnione."},
-        {"no wife", {"btnMaz"}, false, "Pole „Żona” musi być wypełnione."},
-        {"no date", {"btnMaz", "btnZona"}, true, "Pole „Data ślubu” musi być wypełnione."},
-        {"all given", {"btnMaz", "btnZona"}, false, ""},
+        {"no husband", {"btnZona"}, false, "Pole „Mąż” musi być wypełnione.", "btnMaz"},
+        {"no wife", {"btnMaz"}, false, "Pole „Żona” musi być wypełnione.", "btnZona"},
+        {"no date", {"btnMaz", "btnZona"}, true, "Pole „Data ślubu” musi być wypełnione.", "edtData"},
+        {"all given", {"btnMaz", "btnZona"}, false, "", ""},
     };
     auto list = openList<TKZaslubionych>();
     for (const Case& c : cases) {
@@ -279,8 +281,13 @@ TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
             }
             entry.btnZapisz->click();
             stayedOpen = dialog.isVisible();
-            if (stayedOpen)
+            if (stayedOpen) {
+                QWidget* control = entry.findChild<QWidget*>(QString::fromLatin1(c.focus));
+                if (auto* link = qobject_cast<TRecordLink*>(control))
+                    control = link->btnPick;
+                EXPECT_EQ(QApplication::focusWidget(), control) << "the focus is not on " << c.focus;
                 entry.btnAnuluj->click();
+            }
             return dialog.result();
         });
         list->actDodaj->trigger();
@@ -295,6 +302,119 @@ TEST_F(MarriageDeathTest, AMarriageNeedsBothSpousesAndTheDate)
         }
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sluby")).toInt(), fails ? 0 : 1);
     }
+}
+
+// A role only a man or only a woman takes refuses a person recorded with the other sex,
+// naming the role as the entry window labels it; a person whose sex is not recorded, and
+// the roles open to both (the baptised, the witnesses), take anyone.
+TEST_F(MarriageDeathTest, ARoleOfOneSexRefusesAPersonRecordedWithTheOther)
+{
+    emptyTables({"zapowiedzi"});
+    const int man = addPerson(QStringLiteral("Nowak"), QStringLiteral("Adam"), {{QStringLiteral("o_plec"), QStringLiteral("M")}});
+    const int woman = addPerson(QStringLiteral("Nowak"), QStringLiteral("Ewa"), {{QStringLiteral("o_plec"), QStringLiteral("K")}});
+    const int unknown = addPerson(QStringLiteral("Nowak"), QStringLiteral("Kim"));
+    struct Register {
+        std::function<std::unique_ptr<QObject>(Dataset**)> module;
+        std::vector<const char*> required;  // person links a save needs, filled with the man or the woman
+    };
+    const Register baptisms{[](Dataset** q) {
+                                auto m = std::make_unique<TdmfKOchrzczonych>();
+                                *q = m->qryChrzty;
+                                return std::unique_ptr<QObject>(std::move(m));
+                            },
+                            {"CH_O_ID"}};
+    const Register marriages{[](Dataset** q) {
+                                 auto m = std::make_unique<TdmfKZaslubionych>();
+                                 *q = m->qrySluby;
+                                 return std::unique_ptr<QObject>(std::move(m));
+                             },
+                             {"SLB_MAZ_O_ID", "SLB_ZONA_O_ID"}};
+    const Register banns{[](Dataset** q) {
+                             auto m = std::make_unique<TdmfKZapowiedzi>();
+                             *q = m->qryZap;
+                             return std::unique_ptr<QObject>(std::move(m));
+                         },
+                         {"ZAP_ON_O_ID", "ZAP_ONA_O_ID"}};
+    struct Case {
+        const char* name;
+        const Register* reg;
+        const char* link;
+        int person;
+        const char* refusedRole;  // empty: saved
+    };
+    const Case cases[] = {
+        {"a woman as the husband", &marriages, "SLB_MAZ_O_ID", woman, "Mąż"},
+        {"a man as the wife", &marriages, "SLB_ZONA_O_ID", man, "Żona"},
+        {"a husband without a recorded sex", &marriages, "SLB_MAZ_O_ID", unknown, ""},
+        {"a woman as the witness", &marriages, "SLB_SWIADEK1_O_ID", woman, ""},
+        {"a woman as the father", &baptisms, "CH_OJCIEC_O_ID", woman, "Ojciec"},
+        {"a man as the mother", &baptisms, "CH_MATKA_O_ID", man, "Matka"},
+        {"a woman as the godfather", &baptisms, "CH_OCH_O_ID", woman, "Ojciec chrzestny"},
+        {"a man as the godmother", &baptisms, "CH_MCH_O_ID", man, "Matka chrzestna"},
+        {"a godmother without a recorded sex", &baptisms, "CH_MCH_O_ID", unknown, ""},
+        {"a man as the godfather", &baptisms, "CH_OCH_O_ID", man, ""},
+        {"a woman as the groom", &banns, "ZAP_ON_O_ID", woman, "Narzeczony"},
+        {"a man as the bride", &banns, "ZAP_ONA_O_ID", man, "Narzeczona"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dataset* q = nullptr;
+        const auto module = c.reg->module(&q);
+        q->open();
+        q->append();
+        for (const char* link : c.reg->required) {
+            const bool forWoman = QByteArray(link).contains("ZONA") || QByteArray(link).contains("ONA_");
+            q->setValue(QString::fromLatin1(link), forWoman ? woman : man);
+        }
+        for (const char* surname : {"MAZ_O_NAZWISKO", "ZONA_O_NAZWISKO"})
+            if (q->hasField(QString::fromLatin1(surname)))
+                q->setValue(QString::fromLatin1(surname), QStringLiteral("Nowak"));
+        q->setValue(QString::fromLatin1(c.link), c.person);
+        const bool refused = *c.refusedRole != 0;
+        try {
+            EXPECT_TRUE(q->post());
+            EXPECT_FALSE(refused) << "saved";
+        } catch (const FieldRefusedError& e) {
+            EXPECT_TRUE(refused) << e.message().toStdString();
+            EXPECT_EQ(e.field(), QString::fromLatin1(c.link));
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Pole „%1”: ").arg(QString::fromUtf8(c.refusedRole))))
+                << e.message().toStdString();
+            EXPECT_TRUE(q->isEditing());
+            EXPECT_EQ(q->value(QString::fromLatin1(c.link)).toInt(), c.person) << "the choice stays";
+            q->cancel();
+        }
+    }
+}
+
+// In the entry window the refusal keeps the window open with the chosen spouses, tells why and
+// puts the focus on the role's picker.
+TEST_F(MarriageDeathTest, AWomanChosenAsTheHusbandIsRefusedInTheEntryWindow)
+{
+    const int woman = addPerson(QStringLiteral("Nowak"), QStringLiteral("Ewa"), {{QStringLiteral("o_plec"), QStringLiteral("K")}});
+    auto list = openList<TKZaslubionych>();
+    presenter.clear();
+    ModalScript script;
+    script.then([&](QDialog& dialog) {
+        ModalScript::show(dialog);
+        auto& entry = dynamic_cast<TKZaslubionychPoz&>(dialog);
+        chosenPerson() = personRecord(woman);
+        entry.Field<TRecordLink>("btnMaz")->btnPick->click();
+        entry.Field<TRecordLink>("btnZona")->btnPick->click();
+        entry.btnZapisz->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), entry.Field<TRecordLink>("btnMaz")->btnPick);
+        EXPECT_TRUE(entry.DataSet()->isEditing());
+        EXPECT_EQ(entry.DataSet()->text(QStringLiteral("MAZ_O_IMIE1")), QStringLiteral("Ewa"));
+        entry.btnAnuluj->click();
+        return dialog.result();
+    });
+    list->actDodaj->trigger();
+    EXPECT_EQ(script.pending(), 0);
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().text,
+              QStringLiteral("Pole „Mąż”: wybrana osoba jest w kartotece osób zapisana jako kobieta. Wybierz mężczyznę "
+                             "albo popraw płeć tej osoby w kartotece."));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sluby")).toInt(), 0);
 }
 
 // Ticking "Licencja" shows "+" in the list's "Lic." column; clearing it shows "-" and the

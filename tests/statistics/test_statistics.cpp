@@ -628,7 +628,7 @@ TEST_F(SundayCount, DayAndMassesAreTypedWithTheirChecksAndGiveTheRates)
         day.btnZapisz->click();
         EXPECT_TRUE(day.isVisible()) << "a refused day stays in the dialog";
         EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("nie jest niedzielą")));
-        EXPECT_EQ(date->text(), QStringLiteral("2025-10-06"));
+        EXPECT_EQ(date->text(), QStringLiteral("06.10.2025"));
         typeInto(date, QStringLiteral("2025-10-05"));
         day.btnPodpowiedz->setFocus();  // the date's edit ends
         EXPECT_TRUE(day.lblPodpowiedz->text().contains(QStringLiteral("Podpowiedź: 2")));

@@ -201,14 +201,27 @@ int run(int argc, char** argv)
     if (args.size() < 2)
         return usage();
     const QString command = args.takeFirst();
-    // backup DATABASE FILE and restore FILE DATABASE name a file as well.
-    QString file;
-    if (command == QLatin1String("backup") || command == QLatin1String("restore")) {
-        if (args.size() < 2)
-            return usage();
-        file = args.takeAt(command == QLatin1String("backup") ? 1 : 0);
+    // Options may stand before, between or after the names (olvex-db demo --scale 300 BAZA).
+    QStringList names;
+    QList<std::pair<QString, QString>> options;
+    while (!args.isEmpty()) {
+        const QString word = args.takeFirst();
+        if (!word.startsWith(QLatin1String("--"))) {
+            names << word;
+        } else if (word == QLatin1String("--remove-older")) {
+            options.append({word, QString()});
+        } else {
+            if (args.isEmpty())
+                return usage();
+            options.append({word, args.takeFirst()});
+        }
     }
-    db::ConnectionParams target = parseTarget(args.takeFirst());
+    // backup DATABASE FILE and restore FILE DATABASE name a file as well.
+    const bool namesFile = command == QLatin1String("backup") || command == QLatin1String("restore");
+    if (names.size() != (namesFile ? 2 : 1))
+        return usage();
+    const QString file = namesFile ? names.takeAt(command == QLatin1String("backup") ? 1 : 0) : QString();
+    db::ConnectionParams target = parseTarget(names.takeFirst());
     // Without --password the Firebird tools' own variable, kept out of the process list.
     if (const QByteArray fromEnvironment = qgetenv("ISC_PASSWORD"); !fromEnvironment.isEmpty())
         target.password = QString::fromLocal8Bit(fromEnvironment);
@@ -217,16 +230,10 @@ int run(int argc, char** argv)
     QString templates;  // the demo's template folder
     QString upgradeBackup;
     bool removeOlder = false;
-    while (!args.isEmpty()) {
-        const QString option = args.takeFirst();
-        if (option == QLatin1String("--remove-older") && command == QLatin1String("restore")) {
+    for (const auto& [option, value] : options) {
+        if (option == QLatin1String("--remove-older") && command == QLatin1String("restore"))
             removeOlder = true;
-            continue;
-        }
-        if (args.isEmpty())
-            return usage();
-        const QString value = args.takeFirst();
-        if (option == QLatin1String("--user"))
+        else if (option == QLatin1String("--user"))
             target.user = value;
         else if (option == QLatin1String("--password"))
             target.password = secretFrom(value);

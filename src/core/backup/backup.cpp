@@ -1,27 +1,71 @@
 #include "backup.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <thread>
 
 #include "core/db/dberror.h"
 #include "core/db/services.h"
 #include "core/files/outputfile.h"
+#include "localpipe.h"
 
 namespace olvex::backup {
 
 namespace {
+
+// The databases whose backup this program is taking, by their path as the server knows them.
+class RunningBackups {
+public:
+    explicit RunningBackups(const QString& database) : m_database(database)
+    {
+        std::lock_guard lock(mutex());
+        if (!running().contains(database)) {
+            running().insert(database);
+            m_taken = true;
+        }
+    }
+    ~RunningBackups()
+    {
+        if (!m_taken)
+            return;
+        std::lock_guard lock(mutex());
+        running().remove(m_database);
+    }
+    RunningBackups(const RunningBackups&) = delete;
+    RunningBackups& operator=(const RunningBackups&) = delete;
+    bool taken() const { return m_taken; }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QSet<QString>& running()
+    {
+        static QSet<QString> s;
+        return s;
+    }
+    QString m_database;
+    bool m_taken = false;
+};
 
 const QString kSuffix = QStringLiteral(".fbk.gz");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
@@ -330,9 +374,12 @@ const QString kPlainEnding = QStringLiteral(".niespakowana");
     throw e;
 }
 
+// Thrown inside a worker once the caller's progress asked to stop.
+struct Stopped {};
+
 // Compresses the file at plainPath into writer; returns the CRC-32 and the length of what
 // it read, for the comparison with the compressed file read back.
-std::pair<quint32, qint64> compressFile(const QString& plainPath, GzWriter& writer)
+std::pair<quint32, qint64> compressFile(const QString& plainPath, GzWriter& writer, const std::atomic<bool>& stop)
 {
     const int fd = ::open(QFile::encodeName(plainPath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -352,6 +399,10 @@ std::pair<quint32, qint64> compressFile(const QString& plainPath, GzWriter& writ
         }
         if (got == 0)
             break;
+        if (stop) {
+            ::close(fd);
+            throw Stopped();
+        }
         crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
         length += got;
         try {
@@ -383,75 +434,120 @@ std::pair<quint32, qint64> uncompressedChecksum(const QString& path)
     return {static_cast<quint32>(crc), length};
 }
 
-// The backup by the engine of this process: it writes the plain backup file beside out, the
-// file is compressed into out on another thread while the engine restores it into the
-// scratch database, and the compressed file read back must hold exactly what was restored.
-// afterBackup runs once the engine's backup is done (the second count of rows). Returns the
-// rows of the restored copy.
-TableCounts backupByEngine(const db::ConnectionParams& database, const QString& databasePath, qint64 databaseBytes,
-                           files::OutputFile& out, const db::ConnectionParams& scratchParams,
-                           const Progress& progress, const std::function<void()>& afterBackup)
+// The share of the database's size that the plain backup and a check restored without
+// indexes take, measured on the demo parish at scales 100 and 300: the totals the progress
+// expects.
+constexpr double kPlainShare = 0.60;
+constexpr double kCheckShare = 0.75;
+
+qint64 expected(qint64 databaseBytes, double share)
 {
-    std::optional<files::OutputFile> plain;
+    return std::max<qint64>(1, qint64(double(databaseBytes) * share));
+}
+
+using Worker = std::function<void(const std::atomic<bool>& stop)>;
+
+// Runs the workers on threads of their own while this thread calls report about every 50 ms:
+// the service manager answers only about once a second, and the progress callback belongs to
+// the caller's thread. An exception of report stops the workers (they see stop and end) and
+// passes on once they ended. Returns each worker's failure, if any, in their order.
+std::vector<std::exception_ptr> runReporting(const std::vector<Worker>& workers, const std::function<void()>& report)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> running{int(workers.size())};
+    std::vector<std::exception_ptr> failures(workers.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < workers.size(); ++i)
+        threads.emplace_back([&, i] {
+            try {
+                workers[i](stop);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+            --running;
+        });
+    try {
+        while (running > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (report && running > 0)
+                report();
+        }
+    } catch (...) {
+        stop = true;
+        for (std::thread& t : threads)
+            t.join();
+        throw;
+    }
+    for (std::thread& t : threads)
+        t.join();
+    return failures;
+}
+
+// The waiting callback of a service worker: the caller's stop ends the service.
+db::ServiceManager::Waiting stopping(const std::atomic<bool>& stop)
+{
+    return [&stop] {
+        if (stop)
+            throw Stopped();
+    };
+}
+
+void openPlainBeside(files::OutputFile& out, std::optional<files::OutputFile>& plain)
+{
     try {
         plain.emplace(out.path() + kPlainEnding, files::FileKind::Backup);
     } catch (const files::FileRefused& e) {
         failWriting(out.path(), e.systemError() ? e.systemError() : EACCES);
     }
-    const auto sizeOf = [](const QString& path) { return QFileInfo(path).size(); };
-    try {
-        db::ServiceManager service(database);
-        service.backupToFile(databasePath, plain->partialPath(), [&] {
-            if (progress)
-                progress(Phase::Backup, sizeOf(plain->partialPath()), databaseBytes);
-        });
-    } catch (const db::DbError& e) {
-        failEngineWriting(plain->partialPath(), e);
-    }
-    if (progress)
-        progress(Phase::Backup, databaseBytes, databaseBytes);
-    afterBackup();
+}
 
+qint64 sizeOf(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+// The plain backup file at plainPath compressed into out on one thread while the engine of
+// scratchParams restores it into the scratch database on another; the compressed file read
+// back must hold exactly what was restored. Returns the rows of the restored copy.
+TableCounts compressAndCheck(const QString& plainPath, files::OutputFile& out, const db::ConnectionParams& scratchParams,
+                             qint64 databaseBytes, const Progress& progress)
+{
     std::pair<quint32, qint64> compressed;
-    std::exception_ptr compressFailure;
-    std::thread compressing([&] {
-        try {
-            GzWriter writer(out);
-            compressed = compressFile(plain->partialPath(), writer);
-        } catch (...) {
-            compressFailure = std::current_exception();
-        }
-    });
     TableCounts restored;
-    std::exception_ptr checkFailure;
-    try {
-        const QString plainPath = plain->partialPath();
-        const QString& scratch = scratchParams.database;
-        try {
-            db::ServiceManager service(database);
-            service.restoreFromFile(plainPath, scratch, db::ServiceManager::Indexes::Inactive, [&] {
-                if (progress)
-                    progress(Phase::Verify, sizeOf(scratch), databaseBytes);
-            });
-        } catch (const db::DbError& e) {
-            removeDatabase(scratchParams);
-            throw restoreFailure(plainPath, scratch, e);
-        }
-        db::Connection check;
-        check.open(scratchParams);
-        restored = CountRows(check);
-        check.drop();
-    } catch (...) {
-        // A check broken off may still hold its file in the engine: the file goes all the same.
-        removeDatabase(scratchParams);
-        checkFailure = std::current_exception();
-    }
-    compressing.join();
+    const QString& scratch = scratchParams.database;
+    const auto failures = runReporting(
+        {[&](const std::atomic<bool>& stop) {
+             GzWriter writer(out);
+             compressed = compressFile(plainPath, writer, stop);
+         },
+         [&](const std::atomic<bool>& stop) {
+             try {
+                 try {
+                     db::ServiceManager service(scratchParams);
+                     service.restoreFromFile(plainPath, scratch, db::ServiceManager::Indexes::Inactive,
+                                             stopping(stop));
+                 } catch (const db::DbError& e) {
+                     removeDatabase(scratchParams);
+                     throw restoreFailure(plainPath, scratch, e);
+                 }
+                 db::Connection check;
+                 check.open(scratchParams);
+                 restored = CountRows(check);
+                 check.drop();
+             } catch (...) {
+                 // A check broken off may still hold its file in the engine: the file goes all the same.
+                 removeDatabase(scratchParams);
+                 throw;
+             }
+         }},
+        [&] {
+            if (progress)
+                progress(Phase::Verify, sizeOf(scratch), expected(databaseBytes, kCheckShare));
+        });
     // A full disk is named before what it caused in the check.
-    if (compressFailure)
-        std::rethrow_exception(compressFailure);
-    if (checkFailure)
-        std::rethrow_exception(checkFailure);
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
     if (uncompressedChecksum(out.partialPath()) != compressed)
         throw BackupError(BackupError::Mismatch,
                           QStringLiteral("Kopia zapasowa nie przeszła sprawdzenia: spakowany plik %1 różni się od "
@@ -463,11 +559,230 @@ TableCounts backupByEngine(const db::ConnectionParams& database, const QString& 
     return restored;
 }
 
+// The backup by the engine of this process: it writes the plain backup file beside out,
+// which is then compressed and checked (above). afterBackup runs once the engine's backup is
+// done (the second count of rows). Returns the rows of the restored copy.
+TableCounts backupByEngine(const db::ConnectionParams& database, const QString& databasePath, qint64 databaseBytes,
+                           files::OutputFile& out, const db::ConnectionParams& scratchParams,
+                           const Progress& progress, const std::function<void()>& afterBackup)
+{
+    std::optional<files::OutputFile> plain;
+    openPlainBeside(out, plain);
+    const QString plainPath = plain->partialPath();
+    const auto failures = runReporting({[&](const std::atomic<bool>& stop) {
+                                           db::ServiceManager service(database);
+                                           service.backupToFile(databasePath, plainPath, stopping(stop));
+                                       }},
+                                       [&] {
+                                           if (progress)
+                                               progress(Phase::Backup, sizeOf(plainPath),
+                                                        expected(databaseBytes, kPlainShare));
+                                       });
+    if (failures.front()) {
+        try {
+            std::rethrow_exception(failures.front());
+        } catch (const db::DbError& e) {
+            failEngineWriting(plainPath, e);
+        }
+    }
+    if (progress)
+        progress(Phase::Backup, databaseBytes, databaseBytes);
+    afterBackup();
+    return compressAndCheck(plainPath, out, scratchParams, databaseBytes, progress);
+}
+
+// A folder of this user's own beside the backup for the check of a server's backup by the
+// engine of this process (mkdtemp, 0700): the scratch database is nobody else's to read. A
+// killed program's folder is removed by the next backup (clearOldCheckFolders).
+const QString kCheckFolderPrefix = QStringLiteral(".olvex-sprawdzanie-");
+
+class CheckFolder {
+public:
+    explicit CheckFolder(const QString& besideFile)
+    {
+        QByteArray name = QFile::encodeName(QFileInfo(besideFile).absolutePath() + QLatin1Char('/') +
+                                            kCheckFolderPrefix + QStringLiteral("XXXXXX"));
+        if (!::mkdtemp(name.data()))
+            failWriting(besideFile, errno);
+        m_path = QFile::decodeName(name);
+        // Held while the check runs: another backup into the same folder leaves the folder alone.
+        m_lock = ::open(QFile::encodeName(filePath(QStringLiteral("zajety"))).constData(),
+                        O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (m_lock >= 0)
+            ::flock(m_lock, LOCK_EX);
+    }
+    ~CheckFolder()
+    {
+        QDir(m_path).removeRecursively();
+        if (m_lock >= 0)
+            ::close(m_lock);
+    }
+    CheckFolder(const CheckFolder&) = delete;
+    CheckFolder& operator=(const CheckFolder&) = delete;
+    QString filePath(const QString& name) const { return m_path + QLatin1Char('/') + name; }
+
+private:
+    QString m_path;
+    int m_lock = -1;
+};
+
+void clearOldCheckFolders(const QString& folder)
+{
+    const QDir dir(folder);
+    const auto entries = dir.entryInfoList({kCheckFolderPrefix + QLatin1Char('*')},
+                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            continue;  // not one of ours
+        QDir check(entry.absoluteFilePath());
+        const QStringList files = check.entryList(QDir::Files | QDir::Hidden);
+        bool held = files.isEmpty() && entry.lastModified().secsTo(QDateTime::currentDateTime()) < 3600;
+        for (const QString& file : files)
+            held = held || files::IsHeldElsewhere(check.filePath(file));
+        if (!held)
+            check.removeRecursively();
+    }
+}
+
+// The backup of a database behind a server on this machine: the server writes it into a pipe
+// of this user's (LocalPipe) as fast as it writes a file, this process keeps it as the plain
+// file beside out, and the engine of this process checks it in a scratch database of its own
+// while it is compressed. Nothing when the server did not come to the pipe (it may not see
+// this machine's temporary folder, or may not run here after all): the caller then streams
+// the backup through the service manager. afterBackup as for backupByEngine.
+std::optional<TableCounts> backupThroughPipe(const db::ConnectionParams& database, const QString& databasePath,
+                                             qint64 databaseBytes, files::OutputFile& out, const Progress& progress,
+                                             const std::function<void()>& afterBackup)
+{
+    std::unique_ptr<LocalPipe> pipe;
+    try {
+        pipe = std::make_unique<LocalPipe>();
+    } catch (const std::runtime_error& e) {
+        qInfo("backup: no pipe for the server (%s); the backup goes through the service manager", e.what());
+        return std::nullopt;
+    }
+    std::optional<files::OutputFile> plain;
+    openPlainBeside(out, plain);
+    std::atomic<bool> serviceEnded{false};
+    std::exception_ptr serviceFailure;
+    std::atomic<bool> stop{false};
+    std::thread service([&] {
+        try {
+            db::ServiceManager manager(database);
+            manager.backupToFile(databasePath, pipe->path(), stopping(stop));
+        } catch (...) {
+            serviceFailure = std::current_exception();
+        }
+        serviceEnded = true;
+    });
+    qint64 received = 0;
+    try {
+        std::vector<char> buffer(1 << 20);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 reported = -1000;
+        for (;;) {
+            const bool ended = serviceEnded;
+            const qsizetype got = pipe->read(buffer.data(), qsizetype(buffer.size()), 100);
+            if (got == 0 || (got == LocalPipe::kNothingYet && ended && !pipe->writerCame()))
+                break;
+            if (got == -1)
+                failWriting(plain->partialPath(), errno);
+            for (qsizetype written = 0; got > 0 && written < got;) {
+                const ssize_t n = ::write(plain->descriptor(), buffer.data() + written, size_t(got - written));
+                if (n < 0 && errno != EINTR)
+                    failWriting(plain->partialPath(), errno);
+                written += std::max<ssize_t>(n, 0);
+            }
+            received += std::max<qsizetype>(got, 0);
+            if (progress && clock.elapsed() >= reported + 50) {
+                reported = clock.elapsed();
+                progress(Phase::Backup, received, expected(databaseBytes, kPlainShare));
+            }
+        }
+    } catch (...) {
+        stop = true;
+        pipe->closeReading();  // a server still writing stops at once
+        service.join();
+        throw;
+    }
+    pipe->closeReading();
+    service.join();
+    if (!pipe->writerCame()) {
+        QString reason = QStringLiteral("it did not open the pipe");
+        if (serviceFailure) {
+            try {
+                std::rethrow_exception(serviceFailure);
+            } catch (const db::DbError& e) {
+                reason = e.message();
+            } catch (...) {
+            }
+        }
+        qInfo("backup: the server on this machine did not write into the pipe (%s); the backup goes through the "
+              "service manager",
+              qUtf8Printable(reason));
+        return std::nullopt;
+    }
+    if (serviceFailure)
+        std::rethrow_exception(serviceFailure);
+    if (::fsync(plain->descriptor()) != 0 && errno != EINVAL)
+        failWriting(plain->partialPath(), errno);
+    if (progress)
+        progress(Phase::Backup, databaseBytes, databaseBytes);
+    afterBackup();
+    // The check by the engine of this process, in a folder of this user's.
+    CheckFolder folder(out.path());
+    db::ConnectionParams scratch = database;
+    scratch.host.clear();
+    scratch.password.clear();
+    scratch.database = folder.filePath(QStringLiteral("sprawdzanie.fdb"));
+    return compressAndCheck(plain->partialPath(), out, scratch, databaseBytes, progress);
+}
+
+// The same, except that a disk too small for the plain file and the check beside the backup
+// (about 1.4 times the database for a while) sends the backup through the service manager,
+// which keeps only the compressed file here.
+std::optional<TableCounts> pipedUnlessTheDiskIsFull(const db::ConnectionParams& database, const QString& databasePath,
+                                                    qint64 databaseBytes, files::OutputFile& out,
+                                                    const Progress& progress, db::Connection& source,
+                                                    TableCounts& after)
+{
+    try {
+        return backupThroughPipe(database, databasePath, databaseBytes, out, progress,
+                                 [&] { after = CountRows(source); });
+    } catch (const BackupError& e) {
+        if (e.kind() != BackupError::NoSpace)
+            throw;
+        qInfo("backup: no room for the check beside %s; the backup goes through the service manager",
+              qUtf8Printable(out.path()));
+    }
+    // What was compressed so far goes.
+    if (::ftruncate(out.descriptor(), 0) != 0 || ::lseek(out.descriptor(), 0, SEEK_SET) != 0)
+        failWriting(out.path(), errno);
+    return std::nullopt;
+}
+
 }  // namespace
 
 BackupError::BackupError(Kind kind, const QString& message)
     : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
 {
+}
+
+int PermilleDone(Phase phase, qint64 done, qint64 total)
+{
+    // Measured on the demo parish at scales 100 and 300: the backup takes 40–48 % of the time.
+    constexpr int kBackupPermille = 450;
+    const qint64 share = total > 0 ? std::clamp<qint64>(done * 1000 / total, 0, 999) : 0;
+    switch (phase) {
+    case Phase::Backup:
+        return int(share * kBackupPermille / 1000);
+    case Phase::Verify:
+        return kBackupPermille + int(share * (1000 - kBackupPermille) / 1000);
+    case Phase::Restore:
+        break;
+    }
+    return int(share);
 }
 
 TableCounts CountRows(db::Connection& connection)
@@ -502,6 +817,7 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
         failWriting(file, EACCES);
     files::RemoveAbandonedPartials(target.absolutePath(), QStringLiteral("*") + kSuffix);
     files::RemoveAbandonedPartials(target.absolutePath(), QStringLiteral("*") + kPlainEnding);
+    clearOldCheckFolders(target.absolutePath());
 
     // The path is checked before the database is touched: a backup is never written over it.
     std::optional<files::OutputFile> out;
@@ -529,6 +845,12 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
     }
     const DatabaseFile described = describe(source);
     const QString databasePath = described.serverPath.isEmpty() ? database.database : described.serverPath;
+    const RunningBackups running(databasePath);
+    if (!running.taken())
+        throw BackupError(BackupError::InUse,
+                          QStringLiteral("Kopia zapasowa tej bazy danych jest właśnie wykonywana (na przykład "
+                                         "dzisiejsza kopia automatyczna). Poczekaj, aż się zakończy; drugiej kopii "
+                                         "w tym samym czasie nie wykonano."));
     ClearLeftovers(databasePath);
     const TableCounts before = CountRows(source);
     const QString scratch =
@@ -548,6 +870,11 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
             again.open(database);
             after = CountRows(again);
         });
+    } else if (const auto piped = IsThisMachine(database.host) ? pipedUnlessTheDiskIsFull(database, databasePath,
+                                                                                           described.bytes, *out,
+                                                                                           progress, source, after)
+                                                                 : std::nullopt) {
+        restored = *piped;
     } else {
         {
             GzWriter writer(*out);
@@ -555,7 +882,7 @@ BackupReport BackupDatabase(const db::ConnectionParams& database, const QString&
             service.backup(databasePath, [&](const char* data, qsizetype size) {
                 writer.write(data, size);
                 if (progress)
-                    progress(Phase::Backup, writer.written(), described.bytes);
+                    progress(Phase::Backup, writer.written(), expected(described.bytes, kPlainShare));
             });
             writer.close();
         }

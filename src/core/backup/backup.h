@@ -36,6 +36,10 @@ TableCounts CountRows(db::Connection& connection);
 // Where the work is: the bytes done of an expected total (0 when unknown).
 enum class Phase { Backup, Verify, Restore };
 using Progress = std::function<void(Phase phase, qint64 done, qint64 total)>;
+// How far the whole work is (0–1000) when a phase is at done of total: a backup's two phases are
+// weighted by the time each takes (the backup about 45 %, its check the rest), so that a bar
+// moves evenly over both; a restore is its one phase. Never the end before the end.
+int PermilleDone(Phase phase, qint64 done, qint64 total);
 
 struct BackupReport {
     QString file;
@@ -46,7 +50,8 @@ struct BackupReport {
 // Takes a logical backup of the database into file, compressed with gzip. It is written
 // under a temporary name beside file, verified by restoring it into a scratch database
 // beside the database and comparing the rows of every table, and only then renamed to file.
-// A backup that fails is removed and never replaces what file held before. With the engine
+// A backup that fails is removed and never replaces what file held before. A second backup of
+// a database whose backup this program is still taking is refused at once (InUse). With the engine
 // in this process (no host) the engine writes an uncompressed backup beside file itself,
 // which is compressed while the check restores it, and the compressed file read back must
 // hold exactly those bytes; through a server the backup streams across the service manager.

@@ -378,8 +378,9 @@ void Dataset::fetchRows(bool fresh)
         std::unique_ptr<db::Statement> statement = prepared(m_sql);
         m_sentSql = m_sql;
         bool slices = m_readInSlices && !m_connection->sharedTransaction();
+        m_sortWhenRead = false;
         if (slices && !m_sort.empty()) {
-            const QString order = servedOrder(statement->columns());
+            const QString order = servedOrder(statement->columns(), &m_sortWhenRead);
             slices = !order.isEmpty();
             if (slices) {
                 m_sentSql = m_sql + u'\n' + order;
@@ -489,8 +490,14 @@ void Dataset::shareRows(const QString& shareKey, std::vector<db::Column> columns
     m_shared = shared;
 }
 
-QString Dataset::servedOrder(const std::vector<db::Column>& columns) const
+void Dataset::setOrderedInDatabase(const QString& field, const QString& expression)
 {
+    m_orderedInDatabase.insert(field.toUpper(), expression);
+}
+
+QString Dataset::servedOrder(const std::vector<db::Column>& columns, bool* nearly) const
+{
+    *nearly = false;
     // A select with an order, a union or a plan of its own is left as written.
     static const QRegularExpression own(QStringLiteral("\\b(ORDER\\s+BY|UNION|PLAN|ROWS|FIRST|SKIP)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -503,8 +510,15 @@ QString Dataset::servedOrder(const std::vector<db::Column>& columns) const
         });
         if (column == columns.end() || column->scale != 0)
             return {};
+        const QString direction = key.descending ? QStringLiteral(" DESC") : QString();
+        if (const auto declared = m_orderedInDatabase.constFind(key.field.toUpper());
+            declared != m_orderedInDatabase.cend() && db::valueKind(*column) == db::ValueKind::Text) {
+            keys << *declared + direction;
+            *nearly = true;
+            continue;
+        }
         // Whole numbers, dates and times order alike here and in the database (nulls first
-        // ascending, last descending); text and fractions are sorted here.
+        // ascending, last descending); other text and fractions are sorted here.
         switch (db::valueKind(*column)) {
         case db::ValueKind::Integer:
         case db::ValueKind::BigInteger:
@@ -515,7 +529,7 @@ QString Dataset::servedOrder(const std::vector<db::Column>& columns) const
         default:
             return {};
         }
-        keys << QString::number(column - columns.begin() + 1) + (key.descending ? QStringLiteral(" DESC") : QString());
+        keys << QString::number(column - columns.begin() + 1) + direction;
     }
     return QStringLiteral("ORDER BY ") + keys.join(QStringLiteral(", "));
 }
@@ -682,7 +696,22 @@ void Dataset::finishReading(bool complete)
     // Rows only partly read are not handed to others.
     if (const QString key = std::exchange(m_readShareKey, QString()); complete && !key.isEmpty() && !m_shared)
         shareRows(key, feed->columns());
+    if (std::exchange(m_sortWhenRead, false))
+        sortArrived();
     emit readFinished();
+}
+
+void Dataset::sortArrived()
+{
+    const std::vector<RowId> arrived = m_order;
+    const RowId current = m_current >= 0 ? idAt(m_current) : -1;
+    sortOrder();
+    if (m_order == arrived)
+        return;
+    const auto it = std::find(m_order.begin(), m_order.end(), current);
+    m_current = it == m_order.end() ? (m_order.empty() ? -1 : 0) : static_cast<int>(it - m_order.begin());
+    emit opened();
+    emit currentChanged(m_current);
 }
 
 void Dataset::orderFetchedRows()
@@ -1226,6 +1255,19 @@ QVariant Dataset::normalized(int field, const QVariant& value) const
     case FieldType::DateTime: {
         if (value.typeId() == QMetaType::QDate)
             return QDateTime(value.toDate(), QTime(0, 0));
+        if (value.typeId() == QMetaType::QString) {
+            // As an edit shows it (15.03.1990 10:30, a day alone at midnight) or year first.
+            const QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            QDateTime d = QDateTime::fromString(t, Qt::ISODate);
+            for (const char* form : {"dd.MM.yyyy HH:mm", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy"})
+                if (!d.isValid())
+                    d = QDateTime::fromString(t, QString::fromLatin1(form));
+            if (!d.isValid())
+                throw invalid();
+            return d;
+        }
         const QDateTime d = value.toDateTime();
         if (!d.isValid())
             throw invalid();
@@ -1360,7 +1402,7 @@ void Dataset::checkRequired() const
         if (def.filledByDatabase && m_state == DatasetState::Insert)
             continue;
         if (m_buffer[f].isNull())
-            throw DatasetError(RequiredFieldMessage(def));
+            throw FieldRefusedError(def.name, RequiredFieldMessage(def));
     }
 }
 

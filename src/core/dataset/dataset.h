@@ -86,6 +86,17 @@ public:
     using DatasetError::DatasetError;
 };
 
+// A save refused for what one field holds (left empty, a person who cannot take a role): the
+// window that edits the record shows the message and puts the focus on that field.
+class FieldRefusedError : public DatasetError {
+public:
+    FieldRefusedError(const QString& field, const QString& message) : DatasetError(message), m_field(field) {}
+    QString field() const { return m_field; }
+
+private:
+    QString m_field;
+};
+
 // Thrown by an event handler to end the current operation without a message
 // (a before-post check that has already told the user what is wrong).
 class AbortOperation : public std::exception {
@@ -163,13 +174,23 @@ public:
     // and shows them, while a thread of its own fetches the rest on the same cursor (see
     // db::RowFeed); the window's thread takes what arrived between its paints and appends it
     // at the end, the views hearing of new rows about once a second (rowsArrived). Only
-    // where the rows arrive in their final order: no sort, or a sort by whole numbers, dates
-    // and times, which the select is then given as its ORDER BY (an index of the table
-    // serves it); any other sort reads every row at open, as without slices. Whatever needs
-    // every row waits for the rest first: a sort, a search, an edit, an insert or delete,
-    // the last row, a bookmark not yet arrived, a re-read of one row; a close or refresh
-    // drops them (the fetch stopped, its cursor closed, its transaction rolled back).
+    // where the rows arrive in their order (or nearly, see setOrderedInDatabase): no sort,
+    // or a sort by whole numbers, dates and times or declared text, which the select is then
+    // given as its ORDER BY (an index of the table serves it); any other sort reads every row
+    // at open, as without slices. Whatever needs every row waits for the rest first: a sort,
+    // a search, an edit, an insert or delete, the last row, a bookmark not yet arrived, a
+    // re-read of one row; a close or refresh drops them (the fetch stopped, its cursor
+    // closed, its transaction rolled back).
     void setReadInSlices(bool on) { m_readInSlices = on; }
+    // A text field that the database orders nearly as this dataset sorts it, by expression
+    // (the column itself, "o.o_nazwisko", in the database's Polish collation, where an index
+    // over it gives the first rows at once): a list sorted by it, either way and with other
+    // keys the database orders, reads in slices with the select ordered by expression, and
+    // once every row has arrived sorts them here (views reset only when a row moved). The
+    // two collations agree on Polish letters of either case, and both put nulls first
+    // ascending, last descending; they differ on rare punctuation and letters of other
+    // languages ("Göbel", "Mäkinen"), whose rows take their place when the last slice arrives.
+    void setOrderedInDatabase(const QString& field, const QString& expression);
     bool readsInSlices() const { return m_readInSlices; }
     bool isReading() const { return m_feed != nullptr; }  // rows are still arriving
     void readRest();
@@ -318,8 +339,10 @@ private:
     using RowId = qint64;
     void fetchRows(bool fresh);
     // The ORDER BY that gives the rows in the current sort, empty when the server cannot
-    // give them so (text in Polish collation, calculated fields, a select with its own order).
-    QString servedOrder(const std::vector<db::Column>& columns) const;
+    // give them so (text not declared with setOrderedInDatabase, calculated fields, a select
+    // with its own order); *nearly when a declared text field is among its keys.
+    QString servedOrder(const std::vector<db::Column>& columns, bool* nearly) const;
+    void sortArrived();
     // Starts the fetch of a select whose cursor is open and takes its first rows into store;
     // false when they were all the rows.
     bool startFeed(std::unique_ptr<db::Statement> statement, DatasetStore& store);
@@ -442,6 +465,8 @@ private:
     QString m_masterKeyField, m_masterParam, m_linkField;
     std::vector<QMetaObject::Connection> m_masterConnections;
     bool m_readInSlices = false;
+    QHash<QString, QString> m_orderedInDatabase;  // upper-case field -> expression ordering it
+    bool m_sortWhenRead = false;                  // the rows arrive nearly in their order
     std::unique_ptr<db::RowFeed> m_feed;  // fetches the rows still arriving
     // Feeds dropped while readRest waited (a server's notice runs the event loop), kept
     // until that wait is over.

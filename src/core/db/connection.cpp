@@ -67,7 +67,7 @@ long lostConnectionCode(const ISC_STATUS* vector)
 
 const QString kConnectionLost = QStringLiteral(
     "Połączenie z serwerem bazy danych zostało utracone. Gdy serwer znów będzie dostępny, "
-    "polecenie \"Odśwież\" połączy program ponownie; program można też zamknąć.");
+    "polecenie „Odśwież” połączy program ponownie; program można też zamknąć.");
 
 }  // namespace
 

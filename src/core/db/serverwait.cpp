@@ -189,7 +189,7 @@ const QString& ServerWait::GaveUpMessage()
     static const QString text = QStringLiteral(
         "Przerwano oczekiwanie na serwer bazy danych: serwer nie odpowiadał. Polecenie nie zostało dokończone, "
         "a to, co wpisano, pozostało w oknie. Gdy serwer znów będzie odpowiadał, polecenie można ponowić "
-        "(na przykład \"Zapisz\" lub \"Odśwież\"); program połączy się wtedy z nim ponownie.");
+        "(na przykład „Zapisz” lub „Odśwież”); program połączy się wtedy z nim ponownie.");
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "core/dataset/dataset.h"
+#include "core/db/connection.h"
 #include "core/records/records.h"
 
 namespace olvex {
@@ -69,6 +70,31 @@ void NewRegisterEntry(Dataset& q, const TRegisterDecl& decl, const QDate& today)
     }
 }
 
+void CheckPersonRoles(const Dataset& q, const std::vector<TPersonRole>& roles)
+{
+    for (const TPersonRole& role : roles) {
+        const QVariant person = q.value(name(role.linkField));
+        if (person.isNull())
+            continue;
+        db::Connection& connection = q.connection() ? *q.connection() : cnMain();
+        const QString sex = connection
+                                .selectValue(QStringLiteral("SELECT o_plec FROM osoby WHERE o_id = :id"),
+                                             {{QStringLiteral("id"), person}})
+                                .toString()
+                                .trimmed()
+                                .toUpper();
+        if (sex.isEmpty() || sex == QChar::fromLatin1(role.sex))
+            continue;
+        const bool wantsMan = role.sex == 'M';
+        throw FieldRefusedError(
+            name(role.linkField),
+            QStringLiteral("Pole „%1”: wybrana osoba jest w kartotece osób zapisana jako %2. Wybierz %3 "
+                           "albo popraw płeć tej osoby w kartotece.")
+                .arg(name(role.label), wantsMan ? QStringLiteral("kobieta") : QStringLiteral("mężczyzna"),
+                     wantsMan ? QStringLiteral("mężczyznę") : QStringLiteral("kobietę")));
+    }
+}
+
 void InstallRegister(Dataset* query, const TRegisterDecl& decl)
 {
     for (const TFieldLabel& l : decl.labels) {
@@ -91,6 +117,8 @@ void InstallRegister(Dataset* query, const TRegisterDecl& decl)
         query->fieldChanged[name(decl.numbering.yearField)] = [held](Dataset& q) {
             RenumberForYear(q, held->numbering);
         };
+    if (!decl.roles.empty())
+        query->beforePost = [held](Dataset& q) { CheckPersonRoles(q, held->roles); };
     SetEntityNames(query, name(decl.genitiveName), name(decl.nominativeName));
     if (!installed().contains(query))
         QObject::connect(query, &QObject::destroyed, [query] { installed().remove(query); });

@@ -43,16 +43,26 @@ struct TDefaultEntry {
     const char* prefix;  // "kap"
 };
 
+// A role of an entry that only a man or only a woman takes (the husband, the godmother): the
+// save refuses a person whose recorded sex is the other one, naming the role by its label. A
+// person whose sex is not recorded is taken.
+struct TPersonRole {
+    const char* linkField;  // "SLB_MAZ_O_ID"
+    char sex;               // 'M' or 'K', as the person's record holds it
+    const char* label;      // "Mąż", as the entry window labels the role
+};
+
 struct TRegisterDecl {
     TRegisterNumbering numbering;
     std::vector<TFieldLabel> labels;
     std::vector<TDefaultEntry> defaults;
     const char* genitiveName = "";    // the delete message: "Pozycji Księgi Ochrzczonych"
     const char* nominativeName = "";  // the save message: "Pozycja Księgi Ochrzczonych"
+    std::vector<TPersonRole> roles = {};
 };
 
-// Labels the fields and installs the after-insert handler, the year's change handler and the
-// two failure handlers. A data module that needs more of a handler wraps the one installed.
+// Labels the fields and installs the after-insert handler, the year's change handler, the
+// check of the roles (before the save) and the two failure handlers. A data module that needs more of a handler wraps the one installed.
 void InstallRegister(Dataset* query, const TRegisterDecl& decl);
 // The numbering InstallRegister was given for a query; null when it was not installed.
 const TRegisterNumbering* InstalledNumbering(const Dataset* query);
@@ -61,5 +71,7 @@ const TRegisterNumbering* InstalledNumbering(const Dataset* query);
 // today: the day the entry is made (a register that proposes dates from it passes its own).
 void NewRegisterEntry(Dataset& query, const TRegisterDecl& decl, const QDate& today = QDate::currentDate());
 void RenumberForYear(Dataset& query, const TRegisterNumbering& numbering);
+// Throws FieldRefusedError for the first role whose person's recorded sex is the other one.
+void CheckPersonRoles(const Dataset& query, const std::vector<TPersonRole>& roles);
 
 }  // namespace olvex

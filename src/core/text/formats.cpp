@@ -121,6 +121,14 @@ QString shortDateText(const QDate& date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+QString fieldDateText(const QDate& date, const FieldDef& field)
+{
+    const QString dayPart = field.displayFormat.section(u' ', 0, 0);
+    if (dayPart.contains(u'y', Qt::CaseInsensitive) && dayPart.contains(u'd', Qt::CaseInsensitive))
+        return formatDateTime(QDateTime(date, QTime(0, 0)), dayPart);
+    return shortDateText(date);
+}
+
 QString formatFieldValue(const QVariant& value, const FieldDef& field)
 {
     if (value.isNull() || !value.isValid())

@@ -24,5 +24,8 @@ QString formatFieldValue(const QVariant& value, const FieldDef& field);
 
 // The short forms of the system's date and time (Polish regional settings).
 QString shortDateText(const QDate& date);
+// A day as the field shows it in its list, for the edits of the field: the day part of the
+// field's display format ("yyyy-mm-dd" of "yyyy-mm-dd hh:nn"), else the short form.
+QString fieldDateText(const QDate& date, const FieldDef& field);
 
 }  // namespace olvex
