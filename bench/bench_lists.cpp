@@ -3,18 +3,25 @@
 //   ListOpen/<list>   from creating the window until its grid first paints rows (the time
 //                     reported, and first_ms), until every row has arrived (whole_ms), and
 //                     the client interface fetching the select the list sent, nothing
-//                     converted or kept (raw_ms); read_ms: from the window's show (where
-//                     the list starts reading) until every row arrived; read_per_raw =
-//                     read_ms / raw_ms; raw_unordered_ms: the client interface fetching the
-//                     list's select without the ORDER BY a read in slices gave it (what
-//                     reading every row and sorting it here would start from)
+//                     converted or kept (raw_ms); read_ms: from the window's show() (which
+//                     opens the list) until the list says every row arrived (readFinished:
+//                     each row fetched, kept by the dataset and announced to the grid), so
+//                     with the show, the first paint and whatever else the window does
+//                     meanwhile; read_per_raw = read_ms / raw_ms of the same opening;
+//                     raw_unordered_ms: the client interface fetching the list's select
+//                     without the ORDER BY a read in slices gave it (what reading every row
+//                     and sorting it here would start from)
+//   StatementDuringRead/<list>  a small select of the window's thread on the same connection,
+//                     every 5 ms while the rows arrive: the median and longest it took.
 // Lists: the persons window, the person picker, the baptisms, intentions and offerings
-// registers. Five repetitions of one opening each; the min and median are reported.
+// registers. Five repetitions of one opening each (OLVEX_BENCH_REPETITIONS: more); the min
+// and median are reported.
 // Database: $OLVEX_BENCH_LISTS_DB or /tmp/olvex-bench-people.fdb (the demo parish, made on
 // first run at the scale OLVEX_BENCH_SCALE gives).
 #include <firebird/Interface.h>
 
 #include <QDialog>
+#include <QTimer>
 #include <algorithm>
 
 #include "demoparish.h"
@@ -139,8 +146,10 @@ void ListOpen(benchmark::State& state, const ListKind& kind)
         window->resize(1200, 700);
         const qint64 shownAt = clock.nsecsElapsed();  // the list reads its rows when shown
         window->show();
+        // The window's event loop as the program runs it: asleep until something happens
+        // (spinning here would take a core from the fetch).
         while ((paint.at < 0 || dataset->isReading()) && clock.elapsed() < 60000)
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (wholeAt < 0)  // every row was read at the opening
             wholeAt = paint.at;
         const int rows = dataset->rowCount();
@@ -163,6 +172,44 @@ void ListOpen(benchmark::State& state, const ListKind& kind)
     }
 }
 
+// While a list's rows arrive, the window's thread runs a small select of its own on the same
+// connection every 5 ms (a dictionary read, a count): how long each takes, waiting behind
+// the list's fetch. stmt_med_ms and stmt_max_ms: the median and the longest of one opening.
+void StatementDuringRead(benchmark::State& state, const ListKind& kind)
+{
+    for (auto _ : state) {
+        Dataset::KeepSharedRows(false);
+        auto [window, list] = kind.make();
+        Dataset* dataset = list->DataSet();
+        std::vector<double> waits;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (!dataset->isReading())
+                return;
+            QElapsedTimer took;
+            took.start();
+            g_connection->selectValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            waits.push_back(double(took.nsecsElapsed()) / 1e6);
+        });
+        probe.start(5);
+        QElapsedTimer clock;
+        clock.start();
+        window->resize(1200, 700);
+        window->show();
+        // A list read whole at its opening (sorted here) has nothing to wait behind.
+        while (dataset->isReading() && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        probe.stop();
+        window.reset();
+        QApplication::processEvents();
+        std::sort(waits.begin(), waits.end());
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["statements"] = double(waits.size());
+        state.counters["stmt_med_ms"] = waits.empty() ? 0 : waits[waits.size() / 2];
+        state.counters["stmt_max_ms"] = waits.empty() ? 0 : waits.back();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -173,8 +220,17 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
-            ->Repetitions(5)
+            ->Repetitions(std::max(qEnvironmentVariableIntValue("OLVEX_BENCH_REPETITIONS"), 5))
             ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+            ->ReportAggregatesOnly(true);
+    for (const ListKind& kind : Lists())
+        benchmark::RegisterBenchmark((std::string("StatementDuringRead/") + kind.name).c_str(),
+                                     [&kind](benchmark::State& state) { StatementDuringRead(state, kind); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
             ->ReportAggregatesOnly(true);
     return RunWindowBenchmarks(
         argc, argv,

@@ -61,8 +61,9 @@ TEST(OutputFile, ReplacesOnlyAFileOfItsOwnKind)
         SCOPED_TRACE(c.name);
         const QString refusal = files::RefusalOf(c.path, c.kind);
         EXPECT_EQ(refusal.isEmpty(), c.allowed) << refusal.toStdString();
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_TRUE(refusal.startsWith(QStringLiteral("Nie"))) << refusal.toStdString();
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QTest>
+#include <QThread>
 
 #include <QDate>
 #include <QDateTime>
@@ -341,9 +343,7 @@ TEST_F(DatasetTest, SlicedReadShowsTheFirstRowsAndAppendsTheRest)
         if (k.firstId) {
             EXPECT_EQ(d.value(QStringLiteral("L_ID")).toInt(), k.firstId);
         }
-        for (int turn = 0; turn < 20 && d.isReading(); ++turn)
-            QCoreApplication::processEvents();
-        EXPECT_FALSE(d.isReading());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isReading(); }, 10000));
         EXPECT_EQ(finished, k.slices ? 1 : 0);
         ASSERT_EQ(d.rowCount(), 450);
         EXPECT_EQ(model.rowCount(), 450);
@@ -417,9 +417,7 @@ TEST_F(DatasetTest, TextOrderedNearlyByTheDatabaseReadsInSlicesAndEndsInTheDatas
         EXPECT_EQ(d.rowCount(), 5);
         d.moveTo(3);
         const int current = d.intValue(QStringLiteral("L_ID"));
-        for (int turn = 0; turn < 20 && d.isReading(); ++turn)
-            QCoreApplication::processEvents();
-        ASSERT_FALSE(d.isReading());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isReading(); }, 10000));
         ASSERT_EQ(d.rowCount(), id);
         EXPECT_EQ(model.rowCount(), id);
         EXPECT_EQ(keysOf(d), keysOf(whole));
@@ -506,8 +504,7 @@ TEST_F(DatasetTest, WhatNeedsEveryRowReadsTheRestFirst)
     DatasetModel model(d.get());
     d->close();
     EXPECT_FALSE(d->isReading());
-    for (int turn = 0; turn < 10; ++turn)
-        QCoreApplication::processEvents();
+    QTest::qWait(100);
     EXPECT_EQ(d->rowCount(), 0);
     EXPECT_EQ(model.rowCount(), 0);
     d->open();
@@ -515,6 +512,185 @@ TEST_F(DatasetTest, WhatNeedsEveryRowReadsTheRestFirst)
     d->refresh();  // a refresh drops the rows still arriving and reads from the start
     EXPECT_EQ(d->rowCount(), 50);
     EXPECT_TRUE(d->isReading());
+    Dataset::SetSliceRowLimit(0);
+}
+
+// The rows of a long list keep their order and number across the fetch's blocks (real block
+// sizes here), while other statements of the same connection answer meanwhile.
+TEST_F(DatasetTest, RowsArrivingInBlocksKeepTheirOrderAndNumber)
+{
+    int argc = 1;
+    char name[] = "test_dataset";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;  // the rows are taken from the event loop
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    auto& c = db->connection();
+    constexpr int kRows = 20000;
+    c.executeRaw(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+                                "INSERT INTO ludzie_proba VALUES (:i, 'N' || :i, NULL, NULL); i = i + 1; END END")
+                     .arg(kRows));
+    Dataset d(&c);
+    d.setSql(QStringLiteral("SELECT * FROM ludzie_proba"));
+    d.setReadInSlices(true);
+    d.setSortedFields(QStringLiteral("L_ID DESC"));
+    DatasetModel model(&d);
+    std::vector<std::pair<int, int>> arrivals;
+    QObject::connect(&d, &Dataset::rowsArrived, [&](int first, int last) { arrivals.emplace_back(first, last); });
+    d.open();
+    ASSERT_TRUE(d.isReading());
+    const int first = d.rowCount();
+    EXPECT_GT(first, 30) << "a screenful at once";
+    EXPECT_LT(first, kRows);
+    EXPECT_EQ(c.selectValue(QStringLiteral("SELECT COUNT(*) FROM ludzie_proba")).toInt(), kRows);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isReading(); }, 20000));
+    ASSERT_EQ(d.rowCount(), kRows);
+    EXPECT_EQ(model.rowCount(), kRows);
+    const int id = d.fieldIndex(QStringLiteral("L_ID"));
+    int outOfOrder = 0;
+    for (int row = 0; row < kRows; ++row)
+        outOfOrder += d.valueAt(row, id).toInt() != kRows - row;
+    EXPECT_EQ(outOfOrder, 0);
+    // Each announcement follows the one before.
+    int next = first;
+    for (const auto& [from, to] : arrivals) {
+        EXPECT_EQ(from, next);
+        next = to + 1;
+    }
+    EXPECT_EQ(next, kRows);
+}
+
+// A read broken off while rows arrive leaves nothing running on the attachment (the fetch's
+// cursor closed, its transaction rolled back: only the asking statement's transaction is
+// left); a refresh reads anew from the start; a connection that closes under the read ends
+// it with a message and keeps the rows that arrived.
+TEST_F(DatasetTest, AReadBrokenOffLeavesNothingRunning)
+{
+    int argc = 1;
+    char name[] = "test_dataset";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    db->connection().executeRaw(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 3000) DO BEGIN "
+                       "INSERT INTO ludzie_proba VALUES (:i, 'N' || :i, NULL, NULL); i = i + 1; END END"));
+    Dataset::SetSliceRowLimit(50);
+    struct Case {
+        const char* what;
+        std::function<void(std::unique_ptr<Dataset>&, db::Connection&)> breakOff;
+        int transactions;  // of the attachment afterwards, the asking one's included; 0: closed
+        int rows;          // once the dust settled; -1: what arrived before, at least the first slice
+        bool told;         // a message says the list is not whole
+    } cases[] = {
+        {"close", [](auto& d, auto&) { d->close(); }, 1, 0, false},
+        {"refresh", [](auto& d, auto&) { d->refresh(); }, 2, 3000, false},
+        {"the dataset goes", [](auto& d, auto&) { d.reset(); }, 1, 0, false},
+        {"the connection closes", [](auto&, db::Connection& c) { c.close(); }, 0, -1, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        messages.clear();
+        db::Connection other;
+        other.open(db->params());
+        const auto transactions = [&] {
+            return other.selectValue(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS "
+                                                    "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+                .toInt();
+        };
+        auto d = std::make_unique<Dataset>(&other);
+        d->setSql(QStringLiteral("SELECT * FROM ludzie_proba"));
+        d->setReadInSlices(true);
+        d->setSortedFields(QStringLiteral("L_ID"));
+        d->open();
+        ASSERT_TRUE(d->isReading());
+        EXPECT_EQ(transactions(), 2);  // the fetch's and the asking one's
+        k.breakOff(d, other);
+        if (k.transactions) {
+            EXPECT_EQ(transactions(), k.transactions);
+        }
+        if (d) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !d->isReading(); }, 10000));
+            QTest::qWait(50);  // nothing arrives after
+            if (k.rows >= 0) {
+                ASSERT_EQ(d->rowCount(), k.rows);
+            } else {
+                EXPECT_GE(d->rowCount(), 50);
+                EXPECT_LT(d->rowCount(), 3000);
+            }
+            for (int row = 0; row < d->rowCount(); ++row)
+                ASSERT_EQ(d->valueAt(row, d->fieldIndex(QStringLiteral("L_ID"))).toInt(), row + 1);
+        }
+        if (other.isOpen()) {
+            EXPECT_EQ(transactions(), 1);
+        }
+        ASSERT_EQ(messages.count(), k.told ? 1 : 0);
+        if (k.told) {
+            EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Nie odczytano wszystkich wierszy listy")))
+                << messages.last().text.toStdString();
+            EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Połączenie z bazą danych zamknięto")));
+        }
+    }
+    Dataset::SetSliceRowLimit(0);
+}
+
+// A failure of the database while rows arrive comes to the window's thread in the user's
+// words, after the rows fetched before it: between paints as a message, to what needed
+// every row (a title click) as its error. Here the 250th row fetched divides by zero.
+TEST_F(DatasetTest, AFailureWhileRowsArriveIsToldAfterTheRowsBeforeIt)
+{
+    int argc = 1;
+    char name[] = "test_dataset";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    auto& c = db->connection();
+    c.executeRaw(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 450) DO BEGIN "
+                                "INSERT INTO ludzie_proba VALUES (:i, 'N' || :i, NULL, NULL); i = i + 1; END END"));
+    c.execute(QStringLiteral("CREATE SEQUENCE wiersz_proba"));
+    Dataset::SetSliceRowLimit(100);
+    const QString lead = QStringLiteral("Nie odczytano wszystkich wierszy listy");
+    struct Case {
+        const char* what;
+        bool titleClick;
+    } cases[] = {{"between paints", false}, {"title click", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        messages.clear();
+        c.execute(QStringLiteral("ALTER SEQUENCE wiersz_proba RESTART WITH 0"));
+        QThread* toldOn = nullptr;
+        const MessagePresenter recording = SetMessagePresenter([&](const MessageRequest& request) {
+            toldOn = QThread::currentThread();
+            return recording(request);
+        });
+        Dataset d(&c);
+        d.setSql(QStringLiteral("SELECT l_id, 1 / (250 - GEN_ID(wiersz_proba, 1)) AS q FROM ludzie_proba"));
+        d.setReadInSlices(true);
+        d.open();
+        ASSERT_TRUE(d.isReading());
+        EXPECT_EQ(d.rowCount(), 100);
+        if (k.titleClick) {
+            try {
+                d.setSortedFields(QStringLiteral("L_ID"));
+                ADD_FAILURE() << "no failure";
+            } catch (const db::DbError& e) {
+                EXPECT_TRUE(e.message().startsWith(lead)) << e.message().toStdString();
+            }
+            EXPECT_EQ(messages.count(), 0);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isReading(); }, 10000));
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_TRUE(messages.last().text.startsWith(lead)) << messages.last().text.toStdString();
+            EXPECT_EQ(toldOn, QCoreApplication::instance()->thread());
+        }
+        SetMessagePresenter(recording);
+        EXPECT_FALSE(d.isReading());
+        EXPECT_EQ(d.rowCount(), 249);
+        QTest::qWait(20);
+        EXPECT_EQ(messages.count(), k.titleClick ? 0 : 1) << "told once";
+    }
+    c.execute(QStringLiteral("DROP SEQUENCE wiersz_proba"));
     Dataset::SetSliceRowLimit(0);
 }
 

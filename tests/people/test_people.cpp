@@ -766,9 +766,7 @@ TEST_F(PeopleTest, PersonsArriveInSlicesInTheListsOwnOrder)
         QObject::connect(d, &Dataset::readFinished, [&] { ++finished; });
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
-        for (int turn = 0; turn < 100 && d->isReading(); ++turn)
-            QApplication::processEvents();
-        ASSERT_FALSE(d->isReading());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isReading(); }, 10000));
         EXPECT_EQ(finished, 1);  // the rows arrived in slices
         QStringList shown;
         for (int row = 0; row < d->rowCount(); ++row)

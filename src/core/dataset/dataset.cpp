@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -17,6 +16,8 @@
 
 #include "core/db/connection.h"
 #include "core/db/dberror.h"
+#include "core/db/rowfeed.h"
+#include "core/db/serverwait.h"
 #include "core/db/statement.h"
 #include "core/db/win1250.h"
 #include "core/msg/messages.h"
@@ -340,17 +341,6 @@ void Dataset::open()
         afterOpen(*this);
     if (afterScroll)
         afterScroll(*this);
-    scheduleSlice();
-}
-
-void Dataset::scheduleSlice()
-{
-    if (!m_reader)
-        return;
-    QTimer::singleShot(0, this, [this, generation = m_readGeneration] {
-        if (generation == m_readGeneration)
-            readSlice();
-    });
 }
 
 void Dataset::fetchRows(bool fresh)
@@ -399,21 +389,14 @@ void Dataset::fetchRows(bool fresh)
         }
         store = std::make_shared<DatasetStore>(statement->columns(), m_connection);
         columns = statement->columns();
-        const auto append = [&](const unsigned char* message) { store->appendRow(message); };
+        bool reading = false;
         if (slices) {
-            // The first slice: what arrives while a window would be made and painted.
             statement->beginFetch();
-            QElapsedTimer clock;
-            clock.start();
-            int rows = 0;
-            if (statement->fetchSome(append, [&] { return sliceGoesOn(++rows, clock.elapsed(), kFirstSliceMs); })) {
-                m_reader = std::move(statement);
-                m_announced.start();
-            }
+            reading = startFeed(std::move(statement), *store);
         } else {
-            statement->fetch(append);
+            statement->fetch([&](const unsigned char* message) { store->appendRow(message); });
         }
-        if (!m_reader)
+        if (!reading)
             store->shrinkToFit();
     }
 
@@ -482,7 +465,7 @@ void Dataset::fetchRows(bool fresh)
         shared.reset();  // another layout of the same select: not shared
     m_shared = shared;
     if (!shared && !shareKey.isEmpty()) {
-        if (m_reader)
+        if (m_feed)
             m_readShareKey = shareKey;  // the others take the rows once all have arrived
         else
             shareRows(shareKey, std::move(columns));
@@ -554,9 +537,15 @@ QString Dataset::servedOrder(const std::vector<db::Column>& columns, bool* nearl
 int Dataset::s_sliceRowLimit = 0;
 
 namespace {
-// How often the views hear of rows arrived in slices: each time they lay out and repaint
-// the rows in sight.
+// How often the views hear of rows that arrived: each time they lay out and repaint the rows
+// in sight, which after every block would take the window's thread from the user.
 constexpr qint64 kAnnounceMs = 1000;
+// The first rows, shown before the rest arrive: a screenful on any screen, with some to scroll.
+constexpr int kFirstRows = 256;
+// Later blocks: about this many bytes of fetched messages, or what a slow server gave in
+// this time.
+constexpr size_t kBlockBytes = 512 * 1024;
+constexpr int kBlockMs = 100;
 }  // namespace
 
 void Dataset::SetSliceRowLimit(int rows)
@@ -564,55 +553,120 @@ void Dataset::SetSliceRowLimit(int rows)
     s_sliceRowLimit = std::max(rows, 0);
 }
 
-// Whether a slice reads one more row (rows counts it already): the clock is asked every
-// 64 rows.
-bool Dataset::sliceGoesOn(int rows, qint64 elapsedMs, qint64 budgetMs)
+namespace {
+
+// A failure that broke off reading a list: the rows read before it stay, and the user hears
+// that the list is not whole.
+db::DbError readFailure(const std::exception& failure)
 {
-    if (s_sliceRowLimit > 0)
-        return rows <= s_sliceRowLimit;
-    return (rows & 63) != 0 || elapsedMs < budgetMs;
+    static const QString lead =
+        QStringLiteral("Nie odczytano wszystkich wierszy listy: pokazuje ona tylko wiersze odczytane przed błędem.");
+    if (const auto* error = dynamic_cast<const db::DbError*>(&failure))
+        return error->translated(lead);
+    return db::DbError(0, 0, lead + QStringLiteral("\nSzczegóły: ") + QString::fromLocal8Bit(failure.what()));
 }
 
-void Dataset::readSlice()
+}  // namespace
+
+bool Dataset::startFeed(std::unique_ptr<db::Statement> statement, DatasetStore& store)
 {
-    if (!m_reader)
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    int rows = 0;
+    const size_t message = std::max<size_t>(statement->messageLength(), 1);
+    const int blockRows = s_sliceRowLimit > 0 ? s_sliceRowLimit
+                                              : static_cast<int>(std::clamp<size_t>(kBlockBytes / message, 64, 4096));
+    const quint64 generation = ++m_readGeneration;
+    // The fetch thread only posts a call; this thread takes the rows.
+    m_feed = std::make_unique<db::RowFeed>(
+        std::move(statement), s_sliceRowLimit > 0 ? s_sliceRowLimit : kFirstRows, blockRows, kBlockMs,
+        [this, generation] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation] {
+                    if (generation == m_readGeneration)
+                        takeArrived();
+                },
+                Qt::QueuedConnection);
+        },
+        s_sliceRowLimit > 0 ? 1 : 0);
     bool more = false;
     try {
-        more = m_reader->fetchSome([&](const unsigned char* message) { m_store->appendRow(message); },
-                                   [&] { return sliceGoesOn(++rows, clock.elapsed(), kSliceMs); });
+        waitForFeed();
+        more = m_feed->take([&](const unsigned char* row) { store.appendRow(row); }, 1);
+    } catch (...) {
+        m_feed.reset();
+        throw;
+    }
+    if (!more)
+        m_feed.reset();
+    else
+        m_announced.start();
+    return more;
+}
+
+void Dataset::waitForFeed()
+{
+    // Through the server's watch: a server that stops answering shows its notice, and giving
+    // the wait up cuts the attachment, which ends the fetch too.
+    db::RowFeed* feed = m_feed.get();
+    db::RunWatchedWaitingForFeed(*m_connection, [feed] { feed->waitForRows(); });
+}
+
+void Dataset::takeArrived()
+{
+    if (!m_feed || m_waitingForRest)
+        return;
+    bool more = false;
+    try {
+        more = m_feed->take([&](const unsigned char* row) { m_store->appendRow(row); }, s_sliceRowLimit > 0 ? 1 : -1);
     } catch (const std::exception& failure) {
         // The rows read so far stay; the failure is told once, as a failed read is.
         appendArrived();
         finishReading(false);
-        ShowFailure(failure);
+        ShowFailure(readFailure(failure));
         return;
     }
-    // The views hear of new rows once a second, not after every slice: each time they lay
-    // out and repaint, which after every slice would cost a tenth of the read.
     if (!more || s_sliceRowLimit > 0 || m_announced.elapsed() >= kAnnounceMs) {
         appendArrived();
         m_announced.start();
     }
-    if (more)
-        scheduleSlice();
-    else
+    if (!more)
         finishReading(true);
+    else if (s_sliceRowLimit > 0)  // a slice at a time: the next may be waiting already
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation = m_readGeneration] {
+                if (generation == m_readGeneration)
+                    takeArrived();
+            },
+            Qt::QueuedConnection);
 }
 
 void Dataset::readRest()
 {
-    if (!m_reader)
+    if (!m_feed || m_waitingForRest)
         return;
+    const quint64 generation = m_readGeneration;
     try {
-        m_reader->fetchSome([&](const unsigned char* message) { m_store->appendRow(message); }, [] { return true; });
-    } catch (...) {
+        while (m_feed->take([&](const unsigned char* row) { m_store->appendRow(row); })) {
+            m_waitingForRest = true;
+            try {
+                waitForFeed();
+            } catch (...) {
+                m_waitingForRest = false;
+                m_droppedFeeds.clear();
+                throw;
+            }
+            m_waitingForRest = false;
+            if (generation != m_readGeneration) {  // closed or read anew meanwhile
+                m_droppedFeeds.clear();
+                return;
+            }
+        }
+    } catch (const std::exception& failure) {
+        if (generation != m_readGeneration || !m_feed)
+            throw;
         appendArrived();
         finishReading(false);
-        throw;
+        throw readFailure(failure);
     }
     appendArrived();
     finishReading(true);
@@ -637,11 +691,11 @@ void Dataset::appendArrived()
 void Dataset::finishReading(bool complete)
 {
     ++m_readGeneration;
-    std::unique_ptr<db::Statement> reader = std::move(m_reader);
+    const std::unique_ptr<db::RowFeed> feed = std::move(m_feed);  // its thread is done
     m_store->shrinkToFit();
     // Rows only partly read are not handed to others.
     if (const QString key = std::exchange(m_readShareKey, QString()); complete && !key.isEmpty() && !m_shared)
-        shareRows(key, reader->columns());
+        shareRows(key, feed->columns());
     if (std::exchange(m_sortWhenRead, false))
         sortArrived();
     emit readFinished();
@@ -698,7 +752,7 @@ void Dataset::orderFetchedRows()
         }
         std::erase_if(m_order, [&](RowId id) { return id < m_store->size() && deleted[static_cast<size_t>(id)]; });
     }
-    if (!m_reader)  // rows read in slices arrive in their order
+    if (!m_feed)  // rows read in slices arrive in their order
         sortOrder();
 }
 
@@ -755,14 +809,17 @@ void Dataset::refresh()
     emit currentChanged(m_current);
     if (afterScroll)
         afterScroll(*this);
-    scheduleSlice();
 }
 
 void Dataset::dropReader()
 {
     ++m_readGeneration;
-    m_reader.reset();
     m_readShareKey.clear();
+    if (m_waitingForRest && m_feed) {
+        m_feed->stop();  // readRest's wait ends; the feed goes once it is over
+        m_droppedFeeds.push_back(std::move(m_feed));
+    }
+    m_feed.reset();
 }
 
 bool Dataset::refreshRecord(const QString& keyField)

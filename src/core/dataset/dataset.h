@@ -15,6 +15,7 @@
 
 namespace olvex::db {
 class Connection;
+class RowFeed;
 class Statement;
 struct Column;
 }
@@ -169,15 +170,17 @@ public:
     // (the program keeps them; off by default, so that each opening reads the database).
     static void KeepSharedRows(bool keep);
 
-    // A long list read in slices: open() reads what arrives in the first few hundredths of
-    // a second and shows it, then reads the rest on the same cursor in slices between the
-    // window's paints, each slice appended at the end (rowsArrived). Only where the rows
-    // arrive in their order (or nearly, see setOrderedInDatabase): no sort, or a sort by
-    // whole numbers, dates and times or declared text, which the select is then given as
-    // its ORDER BY (an index of the table serves it); any other sort reads every row at
-    // open, as without slices. Whatever needs every row reads the rest at once first: a
-    // sort, a search, an edit, an insert or delete, the last row, a bookmark not yet
-    // arrived, a re-read of one row; a close or refresh drops them.
+    // A long list read in slices: open() waits for the first rows (a screenful and more)
+    // and shows them, while a thread of its own fetches the rest on the same cursor (see
+    // db::RowFeed); the window's thread takes what arrived between its paints and appends it
+    // at the end, the views hearing of new rows about once a second (rowsArrived). Only
+    // where the rows arrive in their order (or nearly, see setOrderedInDatabase): no sort,
+    // or a sort by whole numbers, dates and times or declared text, which the select is then
+    // given as its ORDER BY (an index of the table serves it); any other sort reads every row
+    // at open, as without slices. Whatever needs every row waits for the rest first: a sort,
+    // a search, an edit, an insert or delete, the last row, a bookmark not yet arrived, a
+    // re-read of one row; a close or refresh drops them (the fetch stopped, its cursor
+    // closed, its transaction rolled back).
     void setReadInSlices(bool on) { m_readInSlices = on; }
     // A text field that the database orders nearly as this dataset sorts it, by expression
     // (the column itself, "o.o_nazwisko", in the database's Polish collation, where an index
@@ -189,10 +192,11 @@ public:
     // languages ("Göbel", "Mäkinen"), whose rows take their place when the last slice arrives.
     void setOrderedInDatabase(const QString& field, const QString& expression);
     bool readsInSlices() const { return m_readInSlices; }
-    bool isReading() const { return m_reader != nullptr; }  // rows are still arriving
+    bool isReading() const { return m_feed != nullptr; }  // rows are still arriving
     void readRest();
-    // At most this many rows a slice instead of a slice's time (0: by time), for tests
-    // that follow a read slice by slice.
+    // Slices of this many rows, fetched one ahead of the window and each told to the views
+    // as it is taken (0: as many as the fetch gives), for tests that follow a read slice by
+    // slice.
     static void SetSliceRowLimit(int rows);
 
     // Parameters of the select
@@ -342,14 +346,15 @@ private:
     // with its own order); *nearly when a declared text field is among its keys.
     QString servedOrder(const std::vector<db::Column>& columns, bool* nearly) const;
     void sortArrived();
-    void readSlice();
-    void scheduleSlice();
+    // Starts the fetch of a select whose cursor is open and takes its first rows into store;
+    // false when they were all the rows.
+    bool startFeed(std::unique_ptr<db::Statement> statement, DatasetStore& store);
+    void waitForFeed();  // a block fetched, or the fetch ended
+    void takeArrived();
     void dropReader();
     void appendArrived();
     void finishReading(bool complete);
-    static constexpr qint64 kFirstSliceMs = 40, kSliceMs = 60;
     static int s_sliceRowLimit;
-    static bool sliceGoesOn(int rows, qint64 elapsedMs, qint64 budgetMs);
     void shareRows(const QString& shareKey, std::vector<db::Column> columns);
     void readRestOf() const { const_cast<Dataset*>(this)->readRest(); }
     void orderFetchedRows();
@@ -465,9 +470,13 @@ private:
     bool m_readInSlices = false;
     QHash<QString, QString> m_orderedInDatabase;  // upper-case field -> expression ordering it
     bool m_sortWhenRead = false;                  // the rows arrive nearly in their order
-    std::unique_ptr<db::Statement> m_reader;  // the select whose rows are still arriving
+    std::unique_ptr<db::RowFeed> m_feed;  // fetches the rows still arriving
+    // Feeds dropped while readRest waited (a server's notice runs the event loop), kept
+    // until that wait is over.
+    std::vector<std::unique_ptr<db::RowFeed>> m_droppedFeeds;
+    bool m_waitingForRest = false;
     QString m_readShareKey;                   // shared once every row arrived
-    quint64 m_readGeneration = 0;             // a slice scheduled for an earlier read ends
+    quint64 m_readGeneration = 0;             // rows that arrived for an earlier read are not taken
     QElapsedTimer m_announced;                // since the views last heard of arrived rows
 };
 

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "clientenv.h"
 #include "fbapi.h"
+#include "rowfeed.h"
 #include "serverwait.h"
 #include "statement.h"
 #include "win1250.h"
@@ -335,8 +337,47 @@ void Connection::setDefaultSessionContext(const QString& name, const QString& va
     g_defaultSessionContext.insert(name, value);
 }
 
+void Connection::removeFeed(RowFeed* feed)
+{
+    std::erase(m_feeds, feed);
+}
+
+namespace {
+thread_local bool t_feedThread = false;
+}  // namespace
+
+void Connection::SetFeedThread()
+{
+    t_feedThread = true;
+}
+
+Connection::FirstCall::FirstCall(Connection& connection) : m_connection(t_feedThread ? nullptr : &connection)
+{
+    if (m_connection)
+        ++m_connection->m_firstCalls;
+}
+
+Connection::FirstCall::~FirstCall()
+{
+    if (!m_connection)
+        return;
+    {
+        const std::lock_guard lock(m_connection->m_firstCallsMutex);  // a feed about to wait hears of it
+        --m_connection->m_firstCalls;
+    }
+    m_connection->m_firstCallsDone.notify_all();
+}
+
+void Connection::waitForFirstCalls()
+{
+    std::unique_lock lock(m_firstCallsMutex);
+    m_firstCallsDone.wait(lock, [this] { return m_firstCalls.load() == 0; });
+}
+
 void Connection::close()
 {
+    for (RowFeed* feed : std::exchange(m_feeds, {}))
+        feed->breakOff();
     m_shared.reset();
     {
         const std::lock_guard lock(g_openMutex);
@@ -410,8 +451,10 @@ QByteArray Connection::readBlob(const void* blobId)
         throw DbError(-901, 0, QStringLiteral("Brak połączenia z bazą danych."));
     ISC_QUAD id;
     std::memcpy(&id, blobId, sizeof id);
-    if (m_shared)
+    if (m_shared) {
+        const FirstCall first(*this);
         return fb::readBlob(m_attachment.get(), m_shared.get(), id);
+    }
     QByteArray result;
     RunWatched(*this, [&] {
         auto transaction = fb::startTransaction(m_attachment.get());
@@ -427,13 +470,18 @@ void Connection::inOneTransaction(const std::function<void()>& work)
         throw DbError(-901, 0, QStringLiteral("Brak połączenia z bazą danych."));
     if (m_shared)
         throw DbError(-901, 0, QStringLiteral("Transakcja zbiorcza już trwa."));
-    m_shared = fb::startTransaction(m_attachment.get());
+    {
+        const FirstCall first(*this);
+        m_shared = fb::startTransaction(m_attachment.get());
+    }
     try {
         work();
     } catch (...) {
+        const FirstCall first(*this);
         m_shared.reset();  // rolled back
         throw;
     }
+    const FirstCall first(*this);
     fb::commit(m_shared);
 }
 

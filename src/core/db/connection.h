@@ -4,8 +4,12 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "fbhandle.h"
 
@@ -25,6 +29,7 @@ struct ConnectionParams {
 };
 
 class Statement;
+class RowFeed;
 
 // The client library takes SIGINT and SIGTERM for a shutdown of its own, which kills every
 // attachment (and an embedded engine) under the running program. After this call it
@@ -89,11 +94,36 @@ public:
     // names itself once for all its connections).
     static void setDefaultSessionContext(const QString& name, const QString& value);
 
-    // A statement that found the server gone marks the connection lost; the next statement
-    // attaches again first (and fails with the same message while the server is away).
+    // A statement that found the server gone marks the connection lost (also a row feed's
+    // fetch, from its own thread); the next statement attaches again first (and fails with
+    // the same message while the server is away).
     void markLost() { m_lost = true; }
     bool isLost() const { return m_lost; }
     void reconnectIfLost();
+
+    // The row feeds fetching on this connection's attachment (RowFeed registers itself):
+    // broken off before the attachment goes, so that no fetch outlives it.
+    void addFeed(RowFeed* feed) { m_feeds.push_back(feed); }
+    void removeFeed(RowFeed* feed);
+
+    // A call on the attachment from any thread but a row feed's goes before the feed's next
+    // row: the client's lock on an attachment is not fair, and a fetch taking it again row
+    // after row would keep a statement of the window waiting for most of a read. Each call
+    // holds one of these (RunWatched does); a feed waits between two rows while any is held.
+    class FirstCall {
+    public:
+        explicit FirstCall(Connection& connection);
+        ~FirstCall();
+        FirstCall(const FirstCall&) = delete;
+        FirstCall& operator=(const FirstCall&) = delete;
+
+    private:
+        Connection* m_connection;  // null on a feed's own thread
+    };
+    bool hasFirstCalls() const { return m_firstCalls.load(std::memory_order_relaxed) > 0; }
+    void waitForFirstCalls();  // on a feed's thread, between two rows
+    // Marks the calling thread as a row feed's: its calls wait for the others'.
+    static void SetFeedThread();
 
 private:
     // reconnecting: the connection was made before and lost, so a network error still says so.
@@ -105,7 +135,11 @@ private:
     ConnectionParams m_params;
     fb::Handle<Firebird::IAttachment> m_attachment;
     fb::Handle<Firebird::ITransaction> m_shared;
-    bool m_lost = false;
+    std::atomic<bool> m_lost{false};
+    std::vector<RowFeed*> m_feeds;
+    std::atomic<int> m_firstCalls{0};
+    std::mutex m_firstCallsMutex;
+    std::condition_variable m_firstCallsDone;
 };
 
 }  // namespace olvex::db

@@ -193,7 +193,9 @@ const QString& ServerWait::GaveUpMessage()
     return text;
 }
 
-void RunWatched(Connection& connection, const std::function<void()>& work)
+namespace {
+
+void runWatched(Connection& connection, const std::function<void()>& work)
 {
     const auto call = runWaited(!connection.params().host.isEmpty(), connection.attachment(), work);
     if (!call)
@@ -207,6 +209,19 @@ void RunWatched(Connection& connection, const std::function<void()>& work)
     }
     if (const std::exception_ptr error = call->error())
         std::rethrow_exception(error);
+}
+
+}  // namespace
+
+void RunWatched(Connection& connection, const std::function<void()>& work)
+{
+    const Connection::FirstCall first(connection);
+    runWatched(connection, work);
+}
+
+void RunWatchedWaitingForFeed(Connection& connection, const std::function<void()>& work)
+{
+    runWatched(connection, work);
 }
 
 void RunWatchedAlone(const ConnectionParams& params, std::function<void()> work)

@@ -53,6 +53,9 @@ public:
 // waits for work to end. RunWatchedAlone is for a connection being made (nothing to cut
 // yet): work must own all it uses, and a call given up is left to end alone.
 void RunWatched(Connection& connection, const std::function<void()>& work);
+// The same for work that waits for a row feed of the connection (see RowFeed) instead of
+// calling the client itself: it does not hold the feed back (Connection::FirstCall).
+void RunWatchedWaitingForFeed(Connection& connection, const std::function<void()>& work);
 void RunWatchedAlone(const ConnectionParams& params, std::function<void()> work);
 
 }  // namespace olvex::db

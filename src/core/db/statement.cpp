@@ -301,7 +301,7 @@ Statement::Statement(Connection& connection, const QString& sql, Params params)
             m_columns.push_back(c);
         }
         // 16 bytes to spare: the dataset copies texts out of a row in 16-byte blocks.
-        m_outputBuffer.assign(m_outputMeta->getMessageLength(&status) + 16, 0);
+        m_outputBuffer.assign(m_outputMeta->getMessageLength(&status) + kMessageSlack, 0);
     });
     if (m_inputMeta) {
         fb::Status status;
@@ -314,7 +314,16 @@ Statement::Statement(Connection& connection, const QString& sql, Params params)
     }
 }
 
-Statement::~Statement() = default;
+Statement::~Statement()
+{
+    // Freeing the statement asks for the attachment too.
+    const Connection::FirstCall first(m_connection);
+    m_cursor.reset();
+    m_fetchTransaction.reset();
+    m_inputMeta.reset();
+    m_outputMeta.reset();
+    m_statement.reset();
+}
 
 bool Statement::hasParam(const QString& name) const
 {
@@ -594,6 +603,7 @@ bool Statement::fetchSome(const std::function<void(const unsigned char*)>& onRow
 
 void Statement::endFetch()
 {
+    const Connection::FirstCall first(m_connection);
     m_activeTransaction = nullptr;
     m_cursor.reset();
     m_fetchTransaction.reset();  // rolled back: it only read

@@ -71,12 +71,16 @@ public:
     bool fetchSome(const std::function<void(const unsigned char* message)>& onRow, const std::function<bool()>& more);
     void endFetch();  // the rest unread: cursor closed, transaction rolled back
     bool isFetching() const { return bool(m_cursor); }
+    // Bytes of a row's output message.
+    size_t messageLength() const { return m_outputBuffer.size() - kMessageSlack; }
+    Connection& connection() const { return m_connection; }
 
     // The value of one column of a raw row as a QVariant (null for SQL NULL). Text blobs
     // are read through the running fetch, so this too is only valid inside onRow.
     QVariant value(const unsigned char* message, int column);
 
 private:
+    static constexpr size_t kMessageSlack = 16;  // readable past a message (DatasetStore reads in 16-byte steps)
     std::vector<unsigned char> buildInput(Firebird::ITransaction* transaction,
                                           fb::Handle<Firebird::IMessageMetadata>& inputMeta);
     template <typename Body> void inTransaction(Body body);
