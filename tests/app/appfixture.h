@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QTest>
 #include <memory>
 
 #include "app/appuser.h"
 #include "app/login.h"
 #include "app/mainwindow.h"
+#include "app/startup.h"
 #include "core/records/records.h"
 #include "core/text/hashstring.h"
+#include "dict/dmdict.h"
 #include "forms/testing/modalscript.h"
 #include "forms/testing/recordingpresenter.h"
 #include "support/tempdatabase.h"
@@ -91,6 +94,38 @@ protected:
     static inline std::unique_ptr<TempDatabase> database;
     RecordingPresenter messages;
     ModalScript modal;
+};
+
+// The workspace as the administrator sees it: every window registered, the administrator
+// the current user, the area of child windows shown, the dictionaries open.
+class WorkspaceTest : public AppTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        AppTest::SetUpTestSuite();
+        RegisterSubsystemForms();
+        RegisterSessionForms();
+    }
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        SetCurrentUser(adminUser());
+        area.resize(1200, 760);
+        area.show();
+        (void)QTest::qWaitForWindowExposed(&area);
+    }
+    static TrAppUser adminUser()
+    {
+        TrAppUser admin;
+        admin.Id = 1;
+        admin.Login = QStringLiteral("ADMIN");
+        admin.Active = true;
+        admin.Administrator = true;
+        return admin;
+    }
+
+    TdmfDict dictionaries{&connection()};
+    QMdiArea area;
 };
 
 }  // namespace olvex::test

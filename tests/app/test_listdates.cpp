@@ -18,31 +18,7 @@ using namespace olvex::test;
 
 namespace {
 
-class ListDatesTest : public AppTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        AppTest::SetUpTestSuite();
-        RegisterSubsystemForms();
-        RegisterSessionForms();
-    }
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        TrAppUser admin;
-        admin.Id = 1;
-        admin.Login = QStringLiteral("ADMIN");
-        admin.Active = true;
-        admin.Administrator = true;
-        SetCurrentUser(admin);
-        area.resize(1200, 760);
-        area.show();
-    }
-
-    TdmfDict dictionaries{&connection()};
-    QMdiArea area;
-    RecordingPresenter messages;
-};
+using ListDatesTest = WorkspaceTest;
 
 // What a window opened after a picker is handed: an accounting book in a year, a group.
 QVariant ArgumentFor(const QString& window)

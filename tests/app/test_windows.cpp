@@ -19,36 +19,7 @@ using namespace olvex::test;
 
 namespace {
 
-class WindowsTest : public AppTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        AppTest::SetUpTestSuite();
-        RegisterSubsystemForms();
-        RegisterSessionForms();
-    }
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        SetCurrentUser(adminUser());
-        area.resize(1200, 760);
-        area.show();
-        (void)QTest::qWaitForWindowExposed(&area);
-    }
-    static TrAppUser adminUser()
-    {
-        TrAppUser admin;
-        admin.Id = 1;
-        admin.Login = QStringLiteral("ADMIN");
-        admin.Active = true;
-        admin.Administrator = true;
-        return admin;
-    }
-
-    TdmfDict dictionaries{&connection()};
-    QMdiArea area;
-    RecordingPresenter messages;
-};
+using WindowsTest = WorkspaceTest;
 
 // Whether every action of the window's tool bar is shown (none behind its "»").
 bool everyCommandShown(QWidget* window)
