@@ -339,6 +339,15 @@ private:
     // with its own order); *nearly when a declared text field is among its keys.
     QString servedOrder(const std::vector<db::Column>& columns, bool* nearly) const;
     void sortArrived();
+    // A list sorted by a declared text field shows this many rows at once, read by their
+    // order from the index, while the whole list is read as written; sorted here once read,
+    // it takes their place.
+    static constexpr int kFirstScreenRows = 200;
+    static int firstScreenSize();
+    static QString firstScreenRows();
+    std::shared_ptr<DatasetStore> readFirstScreen(db::Statement& statement) const;
+    void placeWholeList(bool complete);
+    static std::vector<QVariant> storedRow(const DatasetStore& store, RowId id);
     void readSlice();
     void scheduleSlice();
     void dropReader();
@@ -463,6 +472,7 @@ private:
     QHash<QString, QString> m_orderedInDatabase;  // upper-case field -> expression ordering it
     bool m_sortWhenRead = false;                  // the rows arrive nearly in their order
     std::unique_ptr<db::Statement> m_reader;  // the select whose rows are still arriving
+    std::shared_ptr<DatasetStore> m_wholeList;  // while the first screen is shown: the rows arrived
     QString m_readShareKey;                   // shared once every row arrived
     quint64 m_readGeneration = 0;             // a slice scheduled for an earlier read ends
     QElapsedTimer m_announced;                // since the views last heard of arrived rows
