@@ -182,8 +182,11 @@ public:
     // A text field that the database orders nearly as this dataset sorts it, by expression
     // (the column itself, "o.o_nazwisko", in the database's Polish collation, where an index
     // over it gives the first rows at once): a list sorted by it, either way and with other
-    // keys the database orders, reads in slices with the select ordered by expression, and
-    // once every row has arrived sorts them here (views reset only when a row moved). The
+    // keys the database orders, shows at once its first screen, read by the select ordered
+    // by expression (an index serves it), while the whole list is read in slices as written
+    // (a plain scan costs the engine less than every row through the index); once every row
+    // has arrived they are sorted here and take the first screen's place (views reset only
+    // when what they showed changed, the current row stays current). The
     // two collations agree on Polish letters of either case, and both put nulls first
     // ascending, last descending; they differ on rare punctuation and letters of other
     // languages ("Göbel", "Mäkinen"), whose rows take their place when the last slice arrives.
