@@ -396,6 +396,7 @@ TEST_F(PeopleTest, FamilyPickerListsOnlyFamiliesInTheParish)
 
 TEST_F(PeopleTest, FamilySurnameOfBlanksIsRefused)
 {
+    setOurParish(true);  // a new family starts in Zawoja: only its surname is missing
     TRodziny list;
     list.show();
     (void)QTest::qWaitForWindowExposed(&list);

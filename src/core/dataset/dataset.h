@@ -189,7 +189,7 @@ public:
     // when what they showed changed, the current row stays current). The
     // two collations agree on Polish letters of either case, and both put nulls first
     // ascending, last descending; they differ on rare punctuation and letters of other
-    // languages ("Göbel", "Mäkinen"), whose rows take their place when the last slice arrives.
+    // languages ("Göbel", "Mäkinen"), whose rows take their place when the whole list arrives.
     void setOrderedInDatabase(const QString& field, const QString& expression);
     bool readsInSlices() const { return m_readInSlices; }
     bool isReading() const { return m_reader != nullptr; }  // rows are still arriving
