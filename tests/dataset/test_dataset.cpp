@@ -442,9 +442,19 @@ TEST_F(DatasetTest, WhatNeedsEveryRowReadsTheRestFirst)
                              "INSERT INTO ludzie_proba VALUES (:i, 'N' || LPAD(:i, 3, '0'), NULL, NULL); "
                              "i = i + 1; END END"));
     Dataset::SetSliceRowLimit(50);
+    // Either rows arriving in their order, or a first screen by a text order the database
+    // gives nearly, shown while the whole list is read.
+    for (const bool firstScreen : {false, true}) {
+    SCOPED_TRACE(firstScreen ? "first screen" : "in order");
     const auto opened = [&] {
         auto d = std::make_unique<Dataset>(&c);
-        d->setSql(QStringLiteral("SELECT * FROM ludzie_proba ORDER BY l_id"));
+        if (firstScreen) {
+            d->setSql(QStringLiteral("SELECT * FROM ludzie_proba"));
+            d->setOrderedInDatabase(QStringLiteral("L_NAZWISKO"), QStringLiteral("l_nazwisko"));
+            d->setSortedFields(QStringLiteral("L_NAZWISKO"));
+        } else {
+            d->setSql(QStringLiteral("SELECT * FROM ludzie_proba ORDER BY l_id"));
+        }
         d->setUpdateTable(QStringLiteral("ludzie_proba"),
                           {QStringLiteral("L_ID"), QStringLiteral("L_NAZWISKO"), QStringLiteral("L_ZAW_ID"),
                            QStringLiteral("L_DT")},
@@ -512,6 +522,14 @@ TEST_F(DatasetTest, WhatNeedsEveryRowReadsTheRestFirst)
     d->refresh();  // a refresh drops the rows still arriving and reads from the start
     EXPECT_EQ(d->rowCount(), 50);
     EXPECT_TRUE(d->isReading());
+    // The first screen is the start of the whole list here: the views are not reset.
+    int resets = 0;
+    QObject::connect(d.get(), &Dataset::opened, [&] { ++resets; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d->isReading(); }, 10000));  // rows come from the fetch's thread
+    EXPECT_EQ(d->rowCount(), 300);
+    EXPECT_EQ(model.rowCount(), 300);
+    EXPECT_EQ(resets, 0);
+    }
     Dataset::SetSliceRowLimit(0);
 }
 

@@ -378,11 +378,14 @@ void Dataset::fetchRows(bool fresh)
         std::unique_ptr<db::Statement> statement = prepared(m_sql);
         m_sentSql = m_sql;
         bool slices = m_readInSlices && !m_connection->sharedTransaction();
-        m_sortWhenRead = false;
+        std::shared_ptr<DatasetStore> firstScreen;
         if (slices && !m_sort.empty()) {
-            const QString order = servedOrder(statement->columns(), &m_sortWhenRead);
+            bool nearly = false;
+            const QString order = servedOrder(statement->columns(), &nearly);
             slices = !order.isEmpty();
-            if (slices) {
+            if (slices && nearly)
+                firstScreen = readFirstScreen(*prepared(m_sql + u'\n' + order + u'\n' + firstScreenRows()));
+            else if (slices) {
                 m_sentSql = m_sql + u'\n' + order;
                 statement = prepared(m_sentSql);
             }
@@ -390,7 +393,20 @@ void Dataset::fetchRows(bool fresh)
         store = std::make_shared<DatasetStore>(statement->columns(), m_connection);
         columns = statement->columns();
         bool reading = false;
-        if (slices) {
+        if (firstScreen) {
+            // The first screen is shown while the whole list is read as written, which costs
+            // the engine less than reading every row through the index.
+            if (firstScreen->size() < firstScreenSize()) {
+                store = std::move(firstScreen);  // it was the whole list
+            } else {
+                statement->beginFetch();
+                makeFeed(std::move(statement));
+                m_announced.start();
+                reading = true;
+                m_wholeList = std::move(store);
+                store = std::move(firstScreen);
+            }
+        } else if (slices) {
             statement->beginFetch();
             reading = startFeed(std::move(statement), *store);
         } else {
@@ -490,6 +506,71 @@ void Dataset::shareRows(const QString& shareKey, std::vector<db::Column> columns
     m_shared = shared;
 }
 
+int Dataset::firstScreenSize()
+{
+    return s_sliceRowLimit > 0 ? s_sliceRowLimit : kFirstScreenRows;
+}
+
+QString Dataset::firstScreenRows()
+{
+    return QStringLiteral("ROWS ") + QString::number(firstScreenSize());
+}
+
+std::shared_ptr<DatasetStore> Dataset::readFirstScreen(db::Statement& statement) const
+{
+    auto screen = std::make_shared<DatasetStore>(statement.columns(), m_connection);
+    statement.fetch([&](const unsigned char* message) { screen->appendRow(message); });
+    return screen;
+}
+
+std::vector<QVariant> Dataset::storedRow(const DatasetStore& store, RowId id)
+{
+    std::vector<QVariant> row;
+    row.reserve(static_cast<size_t>(store.columnCount()));
+    for (int column = 0; column < store.columnCount(); ++column)
+        row.push_back(store.value(id, column));
+    return row;
+}
+
+void Dataset::placeWholeList(bool complete)
+{
+    std::shared_ptr<DatasetStore> whole = std::move(m_wholeList);
+    if (!complete && whole->size() < m_store->size())
+        return;  // a failed read: the first screen stays
+    // What the views show now, to tell whether the whole list changes it.
+    std::vector<std::vector<QVariant>> shown;
+    shown.reserve(m_order.size());
+    for (const RowId id : m_order)
+        shown.push_back(storedRow(*m_store, id));
+    const int shownCurrent = m_current;
+    m_store = std::move(whole);
+    invalidateCalc();
+    m_nextNewId = m_store->size();
+    m_order.resize(static_cast<size_t>(m_store->size()));
+    std::iota(m_order.begin(), m_order.end(), RowId(0));
+    sortOrder();
+    bool same = m_order.size() >= shown.size();
+    for (size_t row = 0; same && row < shown.size(); ++row)
+        same = storedRow(*m_store, m_order[row]) == shown[row];
+    if (same) {
+        if (rowCount() > static_cast<int>(shown.size()))
+            emit rowsArrived(static_cast<int>(shown.size()), rowCount() - 1);
+        if (m_current < 0 && rowCount() > 0)
+            setCurrent(0);
+        return;
+    }
+    // The current row stays current: the row of the whole list equal to it.
+    m_current = m_order.empty() ? -1 : 0;
+    if (shownCurrent >= 0)
+        for (int row = 0; row < rowCount(); ++row)
+            if (storedRow(*m_store, idAt(row)) == shown[static_cast<size_t>(shownCurrent)]) {
+                m_current = row;
+                break;
+            }
+    emit opened();
+    emit currentChanged(m_current);
+}
+
 void Dataset::setOrderedInDatabase(const QString& field, const QString& expression)
 {
     m_orderedInDatabase.insert(field.toUpper(), expression);
@@ -568,7 +649,7 @@ db::DbError readFailure(const std::exception& failure)
 
 }  // namespace
 
-bool Dataset::startFeed(std::unique_ptr<db::Statement> statement, DatasetStore& store)
+void Dataset::makeFeed(std::unique_ptr<db::Statement> statement)
 {
     const size_t message = std::max<size_t>(statement->messageLength(), 1);
     const int blockRows = s_sliceRowLimit > 0 ? s_sliceRowLimit
@@ -587,6 +668,11 @@ bool Dataset::startFeed(std::unique_ptr<db::Statement> statement, DatasetStore& 
                 Qt::QueuedConnection);
         },
         s_sliceRowLimit > 0 ? 1 : 0);
+}
+
+bool Dataset::startFeed(std::unique_ptr<db::Statement> statement, DatasetStore& store)
+{
+    makeFeed(std::move(statement));
     bool more = false;
     try {
         waitForFeed();
@@ -616,7 +702,8 @@ void Dataset::takeArrived()
         return;
     bool more = false;
     try {
-        more = m_feed->take([&](const unsigned char* row) { m_store->appendRow(row); }, s_sliceRowLimit > 0 ? 1 : -1);
+        DatasetStore& target = m_wholeList ? *m_wholeList : *m_store;
+        more = m_feed->take([&](const unsigned char* row) { target.appendRow(row); }, s_sliceRowLimit > 0 ? 1 : -1);
     } catch (const std::exception& failure) {
         // The rows read so far stay; the failure is told once, as a failed read is.
         appendArrived();
@@ -646,7 +733,9 @@ void Dataset::readRest()
         return;
     const quint64 generation = m_readGeneration;
     try {
-        while (m_feed->take([&](const unsigned char* row) { m_store->appendRow(row); })) {
+        while (m_feed->take([&](const unsigned char* row) {
+            (m_wholeList ? *m_wholeList : *m_store).appendRow(row);
+        })) {
             m_waitingForRest = true;
             try {
                 waitForFeed();
@@ -674,6 +763,8 @@ void Dataset::readRest()
 
 void Dataset::appendArrived()
 {
+    if (m_wholeList)
+        return;  // the whole list takes the first screen's place once it is read
     const RowId from = m_nextNewId, to = m_store->size();
     if (to == from)
         return;
@@ -692,26 +783,13 @@ void Dataset::finishReading(bool complete)
 {
     ++m_readGeneration;
     const std::unique_ptr<db::RowFeed> feed = std::move(m_feed);  // its thread is done
+    if (m_wholeList)
+        placeWholeList(complete);
     m_store->shrinkToFit();
     // Rows only partly read are not handed to others.
     if (const QString key = std::exchange(m_readShareKey, QString()); complete && !key.isEmpty() && !m_shared)
         shareRows(key, feed->columns());
-    if (std::exchange(m_sortWhenRead, false))
-        sortArrived();
     emit readFinished();
-}
-
-void Dataset::sortArrived()
-{
-    const std::vector<RowId> arrived = m_order;
-    const RowId current = m_current >= 0 ? idAt(m_current) : -1;
-    sortOrder();
-    if (m_order == arrived)
-        return;
-    const auto it = std::find(m_order.begin(), m_order.end(), current);
-    m_current = it == m_order.end() ? (m_order.empty() ? -1 : 0) : static_cast<int>(it - m_order.begin());
-    emit opened();
-    emit currentChanged(m_current);
 }
 
 void Dataset::orderFetchedRows()
@@ -814,6 +892,7 @@ void Dataset::refresh()
 void Dataset::dropReader()
 {
     ++m_readGeneration;
+    m_wholeList.reset();
     m_readShareKey.clear();
     if (m_waitingForRest && m_feed) {
         m_feed->stop();  // readRest's wait ends; the feed goes once it is over

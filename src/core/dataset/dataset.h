@@ -185,11 +185,14 @@ public:
     // A text field that the database orders nearly as this dataset sorts it, by expression
     // (the column itself, "o.o_nazwisko", in the database's Polish collation, where an index
     // over it gives the first rows at once): a list sorted by it, either way and with other
-    // keys the database orders, reads in slices with the select ordered by expression, and
-    // once every row has arrived sorts them here (views reset only when a row moved). The
+    // keys the database orders, shows at once its first screen, read by the select ordered
+    // by expression (an index serves it), while the whole list is read in slices as written
+    // (a plain scan costs the engine less than every row through the index); once every row
+    // has arrived they are sorted here and take the first screen's place (views reset only
+    // when what they showed changed, the current row stays current). The
     // two collations agree on Polish letters of either case, and both put nulls first
     // ascending, last descending; they differ on rare punctuation and letters of other
-    // languages ("Göbel", "Mäkinen"), whose rows take their place when the last slice arrives.
+    // languages ("Göbel", "Mäkinen"), whose rows take their place when the whole list arrives.
     void setOrderedInDatabase(const QString& field, const QString& expression);
     bool readsInSlices() const { return m_readInSlices; }
     bool isReading() const { return m_feed != nullptr; }  // rows are still arriving
@@ -345,12 +348,21 @@ private:
     // give them so (text not declared with setOrderedInDatabase, calculated fields, a select
     // with its own order); *nearly when a declared text field is among its keys.
     QString servedOrder(const std::vector<db::Column>& columns, bool* nearly) const;
-    void sortArrived();
-    // Starts the fetch of a select whose cursor is open and takes its first rows into store;
-    // false when they were all the rows.
+    // Starts the fetch of a select whose cursor is open (makeFeed), and startFeed takes its
+    // first rows into store; false when they were all the rows.
+    void makeFeed(std::unique_ptr<db::Statement> statement);
     bool startFeed(std::unique_ptr<db::Statement> statement, DatasetStore& store);
     void waitForFeed();  // a block fetched, or the fetch ended
     void takeArrived();
+    // A list sorted by a declared text field shows this many rows at once, read by their
+    // order from the index, while the whole list is read as written; sorted here once read,
+    // it takes their place.
+    static constexpr int kFirstScreenRows = 200;
+    static int firstScreenSize();
+    static QString firstScreenRows();
+    std::shared_ptr<DatasetStore> readFirstScreen(db::Statement& statement) const;
+    void placeWholeList(bool complete);
+    static std::vector<QVariant> storedRow(const DatasetStore& store, RowId id);
     void dropReader();
     void appendArrived();
     void finishReading(bool complete);
@@ -469,12 +481,12 @@ private:
     std::vector<QMetaObject::Connection> m_masterConnections;
     bool m_readInSlices = false;
     QHash<QString, QString> m_orderedInDatabase;  // upper-case field -> expression ordering it
-    bool m_sortWhenRead = false;                  // the rows arrive nearly in their order
     std::unique_ptr<db::RowFeed> m_feed;  // fetches the rows still arriving
     // Feeds dropped while readRest waited (a server's notice runs the event loop), kept
     // until that wait is over.
     std::vector<std::unique_ptr<db::RowFeed>> m_droppedFeeds;
     bool m_waitingForRest = false;
+    std::shared_ptr<DatasetStore> m_wholeList;  // while the first screen is shown: the rows arrived
     QString m_readShareKey;                   // shared once every row arrived
     quint64 m_readGeneration = 0;             // rows that arrived for an earlier read are not taken
     QElapsedTimer m_announced;                // since the views last heard of arrived rows
