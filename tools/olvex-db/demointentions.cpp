@@ -100,9 +100,12 @@ void fillDemoIntentions(db::Connection& c, int scale)
     // Several intentions share each Mass of the demo book: they are collective ones, and the
     // first intention of each Sunday's first Mass is said for the people.
     c.execute(QStringLiteral("UPDATE intencje SET int_f_zbiorowa = 1"));
-    c.execute(QStringLiteral("UPDATE intencje i SET int_f_pro_populo = 1 WHERE EXTRACT(WEEKDAY FROM i.int_dt_odprawienia) = 0 "
-                             "AND i.int_id = (SELECT MIN(j.int_id) FROM intencje j "
-                             "WHERE CAST(j.int_dt_odprawienia AS DATE) = CAST(i.int_dt_odprawienia AS DATE))"));
+    // One pass over the intentions, each Sunday's first found by its key (a subquery per row
+    // would read the whole book once for every Sunday intention).
+    c.execute(QStringLiteral("MERGE INTO intencje i USING (SELECT MIN(j.int_id) AS first_id FROM intencje j "
+                             "WHERE EXTRACT(WEEKDAY FROM j.int_dt_odprawienia) = 0 "
+                             "GROUP BY CAST(j.int_dt_odprawienia AS DATE)) s ON i.int_id = s.first_id "
+                             "WHEN MATCHED THEN UPDATE SET int_f_pro_populo = 1"));
 }
 
 }  // namespace olvex::dbtools
