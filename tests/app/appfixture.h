@@ -96,9 +96,8 @@ protected:
     ModalScript modal;
 };
 
-// The workspace as the administrator sees it: every window registered, the administrator
-// the current user, the area of child windows shown, the dictionaries open.
-class WorkspaceTest : public AppTest {
+// Every window and print of the program registered.
+class AllFormsTest : public AppTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -106,9 +105,15 @@ protected:
         RegisterSubsystemForms();
         RegisterSessionForms();
     }
+};
+
+// The workspace as the administrator sees it: every window registered, the administrator
+// the current user, the area of child windows shown, the dictionaries open.
+class WorkspaceTest : public AllFormsTest {
+protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        AllFormsTest::SetUp();
         SetCurrentUser(adminUser());
         area.resize(1200, 760);
         area.show();

@@ -51,17 +51,11 @@ std::set<QString> capturedAll(const QString& text, const QString& pattern)
     return found;
 }
 
-class ManualTest : public AppTest {
+class ManualTest : public AllFormsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        AppTest::SetUpTestSuite();
-        RegisterSubsystemForms();
-        RegisterSessionForms();
-    }
     void SetUp() override
     {
-        AppTest::SetUp();
+        AllFormsTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         SetProgramPathForTesting(m_dir.filePath(QStringLiteral("olvex")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(OLVEX_MANUAL_HTML), HelpFileName()));

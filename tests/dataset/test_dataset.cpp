@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <limits>
-#include <optional>
+#include <memory>
 
 #include "core/dataset/dataset.h"
 #include "core/dataset/datasetmodel.h"
@@ -29,6 +29,18 @@
 using namespace olvex;
 
 namespace {
+
+// An application for the tests whose rows arrive through the event loop, made only when
+// none runs yet (most of these tests need none).
+std::unique_ptr<QCoreApplication> EventLoopApplication()
+{
+    static int argc = 1;
+    static char name[] = "test_dataset";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance())
+        return nullptr;
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
 
 class DatasetTest : public ::testing::Test {
 protected:
@@ -304,12 +316,7 @@ TEST_F(DatasetTest, OneNumberKeySortKeepsTiesInTheirOrder)
 // in it; a sort by text reads everything at open.
 TEST_F(DatasetTest, SlicedReadShowsTheFirstRowsAndAppendsTheRest)
 {
-    int argc = 1;
-    char name[] = "test_dataset";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;  // the slices are read from the event loop
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
+    const auto app = EventLoopApplication();  // the slices are read from the event loop
     auto& c = db->connection();
     c.executeRaw(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 450) DO BEGIN "
                              "INSERT INTO ludzie_proba VALUES (:i, 'N' || :i, NULL, DATEADD(:i DAY TO DATE '2000-01-01')); "
@@ -363,12 +370,7 @@ TEST_F(DatasetTest, SlicedReadShowsTheFirstRowsAndAppendsTheRest)
 // descending, alone and with a second key.
 TEST_F(DatasetTest, TextOrderedNearlyByTheDatabaseReadsInSlicesAndEndsInTheDatasetsOrder)
 {
-    int argc = 1;
-    char name[] = "test_dataset";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;  // the slices are read from the event loop
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
+    const auto app = EventLoopApplication();  // the slices are read from the event loop
     const char* const surnames[] = {
         "zając",      "Zając",        "Żak",           "Źrebiec",  "Zawada",     "Łukasik",   "Lukas",  "Lis",
         "lis",        "Łoś",          "Nowak-Jeziorański", "Nowak Jeziorański", "Nowakowski", "Nowak", "Nowak",
@@ -431,12 +433,7 @@ TEST_F(DatasetTest, TextOrderedNearlyByTheDatabaseReadsInSlicesAndEndsInTheDatas
 // read and no slice runs after it.
 TEST_F(DatasetTest, WhatNeedsEveryRowReadsTheRestFirst)
 {
-    int argc = 1;
-    char name[] = "test_dataset";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;  // the slices are read from the event loop
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
+    const auto app = EventLoopApplication();  // the slices are read from the event loop
     auto& c = db->connection();
     c.executeRaw(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 300) DO BEGIN "
                              "INSERT INTO ludzie_proba VALUES (:i, 'N' || LPAD(:i, 3, '0'), NULL, NULL); "
@@ -537,12 +534,7 @@ TEST_F(DatasetTest, WhatNeedsEveryRowReadsTheRestFirst)
 // sizes here), while other statements of the same connection answer meanwhile.
 TEST_F(DatasetTest, RowsArrivingInBlocksKeepTheirOrderAndNumber)
 {
-    int argc = 1;
-    char name[] = "test_dataset";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;  // the rows are taken from the event loop
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
+    const auto app = EventLoopApplication();  // the rows are taken from the event loop
     auto& c = db->connection();
     constexpr int kRows = 20000;
     c.executeRaw(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
@@ -584,12 +576,7 @@ TEST_F(DatasetTest, RowsArrivingInBlocksKeepTheirOrderAndNumber)
 // it with a message and keeps the rows that arrived.
 TEST_F(DatasetTest, AReadBrokenOffLeavesNothingRunning)
 {
-    int argc = 1;
-    char name[] = "test_dataset";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
+    const auto app = EventLoopApplication();
     db->connection().executeRaw(
         QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 3000) DO BEGIN "
                        "INSERT INTO ludzie_proba VALUES (:i, 'N' || :i, NULL, NULL); i = i + 1; END END"));
@@ -657,12 +644,7 @@ TEST_F(DatasetTest, AReadBrokenOffLeavesNothingRunning)
 // every row (a title click) as its error. Here the 250th row fetched divides by zero.
 TEST_F(DatasetTest, AFailureWhileRowsArriveIsToldAfterTheRowsBeforeIt)
 {
-    int argc = 1;
-    char name[] = "test_dataset";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
+    const auto app = EventLoopApplication();
     auto& c = db->connection();
     c.executeRaw(QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 450) DO BEGIN "
                                 "INSERT INTO ludzie_proba VALUES (:i, 'N' || :i, NULL, NULL); i = i + 1; END END"));
@@ -1217,12 +1199,7 @@ TEST_F(DatasetTest, AmountsSumAndSortExactly)
 // after the painting, not once per cell.
 TEST_F(DatasetTest, PaintingAfterTheConnectionIsGoneNeverRaises)
 {
-    int argc = 1;
-    char name[] = "test_dataset";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;  // the loss is told from the event loop
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
+    const auto app = EventLoopApplication();  // the loss is told from the event loop
     test::TempDatabase other;  // its own, closed below
     auto& c = other.connection();
     c.execute(QStringLiteral("CREATE TABLE uwagi_proba (u_id INTEGER NOT NULL PRIMARY KEY, u_tekst BLOB SUB_TYPE 1)"));
